@@ -1,0 +1,289 @@
+#include "mabo/com/mstring.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "mabo/com/xerror.h"
+
+namespace mabo {
+
+namespace {
+const char* const UNIT = "mstring";
+}
+
+char* string::newblock(int n) {
+  int capa = capafor(n);
+  Rec* r = static_cast<Rec*>(std::malloc(sizeof(Rec) + size_t(capa) + 1));
+  if (!r) raiseerror<XNoMemory>(UNIT, "string::newblock", 40);
+  r->len = 0;
+  r->capa = capa;
+  r->refcnt = 1;
+  char* b = reinterpret_cast<char*>(r + 1);
+  b[0] = 0;
+  return b;
+}
+
+void string::release() {
+  if (buf && --getrec()->refcnt == 0) std::free(getrec());
+  buf = nullptr;
+}
+
+string::string(const char* text) : buf(nullptr) {
+  if (!text) return;
+  int n = int(std::strlen(text));
+  buf = newblock(n);
+  std::memcpy(buf, text, size_t(n) + 1);
+  getrec()->len = n;
+}
+
+string::string(const char* text, int n) : buf(nullptr) {
+  if (n < 0) n = 0;
+  buf = newblock(n);
+  std::memcpy(buf, text, size_t(n));
+  buf[n] = 0;
+  getrec()->len = n;
+}
+
+string::string(const string& s, int from, int count) : buf(nullptr) {
+  int sl = s.length();
+  if (sl == 0 || from >= sl || from < 0 || count < 0) return;
+  if (count > sl - from) count = sl - from;
+  buf = newblock(count);
+  std::memcpy(buf, s.buf + from, size_t(count));
+  buf[count] = 0;
+  updatelen();
+}
+
+string::string(const string& a, const string& b) : buf(nullptr) {
+  int la = a.length(), lb = b.length();
+  buf = newblock(la + lb);
+  std::memcpy(buf, a.cstr(), size_t(la));
+  std::memcpy(buf + la, b.cstr(), size_t(lb) + 1);
+  getrec()->len = la + lb;
+}
+
+string& string::operator=(const string& s) {
+  char* nb = s.buf;
+  if (nb) ++reinterpret_cast<Rec*>(nb)[-1].refcnt;
+  release();
+  buf = nb;
+  return *this;
+}
+
+string& string::operator=(string&& s) noexcept {
+  if (this != &s) {
+    release();
+    buf = s.buf;
+    s.buf = nullptr;
+  }
+  return *this;
+}
+
+void string::updatelen() {
+  if (!buf) return;
+  getrec()->len = int(std::strlen(buf));
+  if (!(getrec()->len <= getrec()->capa))
+    raiseassert(UNIT, "string::updatelen", 69, "getrec()->len<=getrec()->capa");
+}
+
+char* string::reservebuffer(int n) {
+  if (!(buf == nullptr)) raiseassert(UNIT, "string::reservebuffer", 108, "buf==0");
+  buf = newblock(n);
+  getrec()->len = n;
+  return buf;
+}
+
+string::Rec* string::reserve(int n) {
+  if (!buf) {
+    buf = newblock(n);
+    return getrec();
+  }
+  if (getrec()->capa >= n) return getrec();
+  char* nb = newblock(n);
+  int len = getrec()->len;
+  std::memcpy(nb, buf, size_t(len) + 1);
+  reinterpret_cast<Rec*>(nb)[-1].len = len;
+  release();
+  buf = nb;
+  return getrec();
+}
+
+void string::setlen(int newlen) {
+  if (!buf) raiseassert(UNIT, "string::setlen", 179, "buf");
+  Rec* r = getrec();
+  if (!(r->refcnt == 1)) raiseassert(UNIT, "string::setlen", 181, "r->refcnt==1");
+  if (!(newlen <= r->capa)) raiseassert(UNIT, "string::setlen", 182, "newlen<=r->capa");
+  buf[newlen] = 0;
+  r->len = newlen;
+}
+
+void string::detach() {
+  if (!buf || getrec()->refcnt <= 1) return;
+  int n = int(std::strlen(buf));
+  char* nb = newblock(n);
+  std::memcpy(nb, buf, size_t(n) + 1);
+  reinterpret_cast<Rec*>(nb)[-1].len = n;
+  release();
+  buf = nb;
+}
+
+void string::insert(int pos, string s) {
+  if (!(pos >= 0 && pos <= length())) raiseassert(UNIT, "string::insert", 129, "pos<=length()");
+  detach();
+  int old = length(), ls = s.length();
+  reserve(old + ls);
+  std::memmove(buf + pos + ls, buf + pos, size_t(old - pos) + 1);
+  std::memcpy(buf + pos, s.cstr(), size_t(ls));
+  setlen(old + ls);
+}
+
+void string::erase(int pos, int n) {
+  // A negative position is outside the text and fails the bounds test.
+  if (!(pos >= 0 && pos < length())) raiseassert(UNIT, "string::erase", 136, "pos<length()");
+  if (n <= 0) return;
+  detach();
+  int len = length();
+  if (n > len - pos) n = len - pos;
+  std::memmove(buf + pos, buf + pos + n, size_t(len - pos - n) + 1);
+  updatelen();
+}
+
+int string::find(const char* text, int from) const {
+  if (from < 0) from = 0;
+  if (from > length()) return -1;
+  const char* p = std::strstr(cstr() + from, text ? text : "");
+  return p ? int(p - cstr()) : -1;
+}
+
+bool string::replace(const char* a, const char* b) {
+  int pos = find(a);
+  if (pos < 0) return false;
+  detach();
+  int la = safestrlen(a);
+  if (la > 0) erase(pos, la);
+  insert(pos, string(b ? b : ""));
+  return true;
+}
+
+int string::replaceall(const char* a, const char* b) {
+  // An empty search text would be found forever; it changes nothing.
+  int la = safestrlen(a);
+  if (la == 0) return 0;
+  int lb = safestrlen(b);
+  // Where the replacement holds the search text, a search from the start would
+  // find it again and again: resume behind the inserted text instead. Otherwise
+  // only matches overlapping the replacement can be new, so searching from just
+  // before it gives the same result as searching from the start.
+  bool loops = std::strstr(b ? b : "", a) != nullptr;
+  int count = 0, from = 0;
+  for (;;) {
+    int pos = find(a, from);
+    if (pos < 0) break;
+    detach();
+    erase(pos, la);
+    insert(pos, string(b ? b : ""));
+    ++count;
+    from = loops ? pos + lb : (pos - la + 1 > 0 ? pos - la + 1 : 0);
+  }
+  return count;
+}
+
+void string::trimright() {
+  if (!buf) return;
+  detach();
+  strtrimright(buf);
+  updatelen();
+}
+
+void string::makelower() {
+  if (!buf) return;
+  detach();
+  for (char* p = buf; *p; ++p) *p = asciilower(*p);
+}
+
+void string::makeupper() {
+  if (!buf) return;
+  detach();
+  for (char* p = buf; *p; ++p) *p = asciiupper(*p);
+}
+
+string& string::addchar(char c) {
+  detach();
+  int len = length();
+  reserve(len + 1);
+  buf[len] = c;
+  buf[len + 1] = 0;
+  getrec()->len = len + 1;
+  return *this;
+}
+
+string& string::append(const char* text) {
+  if (!text) text = "";
+  int n = int(std::strlen(text));
+  // The text may lie inside our own block, which reserve can free.
+  string own;
+  if (buf && text >= buf && text <= buf + getrec()->capa) {
+    own = string(text);
+    text = own.cstr();
+  }
+  detach();
+  int len = length();
+  reserve(len + n);
+  std::memmove(buf + len, text, size_t(n));
+  buf[len + n] = 0;
+  updatelen();
+  return *this;
+}
+
+string& string::append(const string& s) {
+  if (!buf) {
+    *this = s;
+    return *this;
+  }
+  string keep = s;  // self-append: the argument shares our block
+  int ls = keep.length();
+  detach();
+  int len = length();
+  reserve(len + ls);
+  if (ls) std::memmove(buf + len, keep.cstr(), size_t(ls));
+  buf[len + ls] = 0;
+  getrec()->len = len + ls;
+  return *this;
+}
+
+string string::trim() const {
+  const char* p = cstr();
+  while (*p && std::isspace((unsigned char)*p)) ++p;
+  string r(p);
+  r.trimright();
+  return r;
+}
+
+string string::toupper() const {
+  string r = *this;
+  r.makeupper();
+  return r;
+}
+
+string string::tolower() const {
+  string r = *this;
+  r.makelower();
+  return r;
+}
+
+bool operator==(const string& a, const char* b) { return std::strcmp(a.cstr(), b ? b : "") == 0; }
+bool operator==(const string& a, const string& b) {
+  return a.getbuf() == b.getbuf() || std::strcmp(a.cstr(), b.cstr()) == 0;
+}
+
+string inttostr(int v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%d", v);
+  return string(b);
+}
+
+int strtoint(const char* text) { return int(std::atol(text ? text : "")); }
+
+}  // namespace mabo

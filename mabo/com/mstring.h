@@ -1,0 +1,129 @@
+// mabo::string: the reference-counted, copy-on-write 8-bit text of the whole
+// system. One pointer to the characters, preceded by {len, capa, refcnt};
+// a null pointer is the empty string.
+#pragma once
+
+#include <cstdint>
+
+#include "mabo/com/strcom.h"
+
+namespace mabo {
+
+class string {
+ public:
+  struct Rec {
+    int32_t len;
+    int32_t capa;
+    int32_t refcnt;
+  };
+
+  string() : buf(nullptr) {}
+  string(const char* text);  // NOLINT: implicit by design, texts convert freely
+  string(const string& s) : buf(s.buf) {
+    if (buf) ++getrec()->refcnt;
+  }
+  string(string&& s) noexcept : buf(s.buf) { s.buf = nullptr; }
+  // The first n characters of text (n must not pass its end).
+  string(const char* text, int n);
+  // Substring of at most count characters from `from`; empty when out of range.
+  string(const string& s, int from, int count);
+  // Concatenation.
+  string(const string& a, const string& b);
+  ~string() { release(); }
+
+  string& operator=(const string& s);
+  string& operator=(string&& s) noexcept;
+  string& operator=(const char* text) { return *this = string(text); }
+
+  int length() const { return buf ? getrec()->len : 0; }
+  bool isempty() const { return length() == 0; }
+  Rec* getrec() const { return reinterpret_cast<Rec*>(buf) - 1; }
+  const char* cstr() const { return buf ? buf : ""; }
+  // Direct access to the block for code that fills it; null for the null string.
+  char* getbuf() const { return buf; }
+  char operator[](int i) const { return cstr()[i]; }
+
+  void updatelen();
+  char* reservebuffer(int n);
+  Rec* reserve(int n);
+  void setlen(int newlen);
+  void detach();
+
+  void insert(int pos, string s);
+  void erase(int pos, int n);
+  bool replace(const char* a, const char* b);
+  int replaceall(const char* a, const char* b);
+  void trimright();
+  void makelower();
+  void makeupper();
+  string& addchar(char c);
+  string& append(const char* text);
+  string& append(const string& s);
+  string& operator<<(string s) { return append(s); }
+  string& operator+=(const string& s) { return append(s); }
+
+  string trim() const;
+  string toupper() const;
+  string tolower() const;
+  bool beginswith(const char* p) const { return strbegins(p, cstr()); }
+  bool beginswith(const string& p) const { return strbegins(p.cstr(), cstr()); }
+  bool endswith(const char* p) const { return strends(p, cstr()); }
+  bool endswith(const string& p) const { return strends(p.cstr(), cstr()); }
+  // Index of the first occurrence of text at or after from; -1 when none.
+  int find(const char* text, int from = 0) const;
+
+  // The capacity a block gets when made for n characters.
+  static int capafor(int n) { return n + 16 > n * 3 / 2 ? n + 16 : n * 3 / 2; }
+
+ private:
+  void release();
+  static char* newblock(int n);
+  char* buf;
+};
+
+bool operator==(const string& a, const char* b);
+bool operator==(const string& a, const string& b);
+inline bool operator!=(const string& a, const char* b) { return !(a == b); }
+inline bool operator!=(const string& a, const string& b) { return !(a == b); }
+inline string operator+(const string& a, const string& b) { return string(a, b); }
+
+string inttostr(int v);
+int strtoint(const char* text);
+
+// Collects characters in a fixed buffer and flushes it into a string when full.
+template <int N>
+class TBufStringWriter {
+ public:
+  TBufStringWriter() = default;
+  TBufStringWriter& operator<<(char c) {
+    chars[fill++] = c;
+    if (fill >= N) flush();
+    return *this;
+  }
+  TBufStringWriter& operator<<(string s) {
+    flush();
+    result << s;
+    return *this;
+  }
+  TBufStringWriter& operator<<(const char* s) {
+    while (*s) *this << *s++;
+    return *this;
+  }
+  string getstring() {
+    flush();
+    return result;
+  }
+  int buffered() const { return fill; }
+
+ private:
+  void flush() {
+    chars[fill] = 0;
+    if (fill) result.append(chars);
+    fill = 0;
+  }
+  string result;
+  char chars[N + 1];
+  int32_t fill = 0;
+};
+
+}  // namespace mabo

@@ -1,0 +1,136 @@
+#include "mabo/com/stdsystem.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "mabo/com/sfile.h"
+#include "mabo/com/utils.h"
+
+namespace fs = std::filesystem;
+
+namespace mabo {
+
+bool wildcardmatch(const char* mask, const char* name) {
+  if (std::strcmp(mask, "*.*") == 0) return true;
+  // Iterative match with one backtrack point for the last '*'.
+  const char *m = mask, *n = name, *star = nullptr, *resume = nullptr;
+  while (*n) {
+    if (*m == '*') {
+      star = m++;
+      resume = n;
+    } else if (*m == '?' || (*m && asciiupper(*m) == asciiupper(*n))) {
+      ++m;
+      ++n;
+    } else if (star) {
+      m = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*m == '*') ++m;
+  // "name.*" also matches "name": a trailing ".*" may match nothing.
+  if (m[0] == '.' && m[1] == '*' && !m[2]) return true;
+  return !*m;
+}
+
+namespace {
+
+struct Entry {
+  string name;
+  bool isdir;
+};
+
+// Splits a pattern into its folder and its mask and lists the matches,
+// "." and ".." first when the mask takes them.
+template <class Fn>
+void listmatches(const char* pattern, Fn fn) {
+  sFile p(pattern ? pattern : "");
+  const char* text = p.cstr();
+  const char* sep = std::strrchr(text, '\\');
+  string mask(sep ? sep + 1 : text);
+  string dir = sep ? string(text, int(sep - text)) : string(".");
+  if (sep == text) dir = string("\\");
+  string native = nativepath(dir.cstr());
+  if (native.isempty()) native = string(".");
+  std::error_code ec;
+  fs::directory_iterator it(fs::path(native.cstr()), ec);
+  if (ec) return;
+  for (const char* dot : {".", ".."})
+    if (wildcardmatch(mask.cstr(), dot)) fn(Entry{string(dot), true});
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::string name = it->path().filename().string();
+    if (!wildcardmatch(mask.cstr(), name.c_str())) continue;
+    std::error_code e2;
+    fn(Entry{string(name.c_str()), it->is_directory(e2)});
+  }
+}
+
+}  // namespace
+
+string StdSystem::listfiles(const char* pattern) {
+  string r("");
+  listmatches(pattern, [&](const Entry& e) { r << e.name << ";"; });
+  return r;
+}
+
+string StdSystem::listfolders(const char* pattern) {
+  string r("");
+  listmatches(pattern, [&](const Entry& e) {
+    if (e.isdir) r << e.name << ";";
+  });
+  return r;
+}
+
+void StdSystem::findfiles(const char* pattern, FileRecSink& list) {
+  listmatches(pattern, [&](const Entry& e) {
+    if (e.name == "." || e.name == "..") return;
+    FileRec rec;
+    std::memset(&rec, 0, sizeof rec);
+    std::strncpy(rec.name, e.name.cstr(), sizeof rec.name - 1);
+    rec.isdir = e.isdir ? 1 : 0;
+    rec.reserved = 0;
+    list.addfilerec(rec);
+  });
+}
+
+bool StdSystem::copyfile(const char* source, const char* target) {
+  // Copied by hand: the library's copy_file misjudges an existing target as
+  // the source itself on some Windows runtimes.
+  if (!source || !target) return false;
+  FILE* in = mfopen(source, "rb");
+  if (!in) return false;
+  SafeFile out;
+  bool ok = out.open(target, "wb");
+  char buf[65536];
+  while (ok) {
+    size_t n = std::fread(buf, 1, sizeof buf, in);
+    if (n && !out.write(buf, n)) ok = false;
+    if (n < sizeof buf) {
+      if (std::ferror(in)) ok = false;
+      break;
+    }
+  }
+  std::fclose(in);
+  return ok && out.commit();
+}
+
+bool StdSystem::makedirectory(const char* path) {
+  if (!path || !*path) return false;
+  std::error_code ec;
+  return fs::create_directory(fs::path(nativepath(path).cstr()), ec) && !ec;
+}
+
+void startsystem(MSystem* sys, const char* argv0) {
+  MSystem::systemobject = sys;
+  messagecallback = systemmessage;
+  std::error_code ec;
+  fs::path exe = fs::absolute(fs::path(argv0 ? argv0 : ""), ec);
+  sFile f(exe.string().c_str());
+  f.cuttodirectory();
+  programfolder = f;
+}
+
+}  // namespace mabo

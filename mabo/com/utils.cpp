@@ -1,0 +1,207 @@
+#include "mabo/com/utils.h"
+
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "mabo/com/xerror.h"
+
+namespace mabo {
+
+string fmtstr(const char* format, ...) {
+  char b[4096];
+  va_list ap;
+  va_start(ap, format);
+  int n = std::vsnprintf(b, sizeof b, format, ap);
+  va_end(ap);
+  if (n < 0 || n >= int(sizeof b)) raiseerror<XMemoryOverwrited>("utils", "fmtstr", 143);
+  return string(b);
+}
+
+string floattostr(double v) {
+  char b[512];
+  std::snprintf(b, sizeof b, "%f", v);
+  char* e = strend(b) - 1;
+  while (e > b && *e == '0') *e-- = 0;
+  if (e > b && *e == '.') *e = 0;
+  return string(b);
+}
+
+string stripcr(const char* text) {
+  string r;
+  char* d = r.reservebuffer(safestrlen(text));
+  for (const char* s = text ? text : ""; *s; ++s)
+    if (*s != '\r') *d++ = *s;
+  *d = 0;
+  r.updatelen();
+  return r;
+}
+
+string nativepath(const char* path) {
+  string r(path ? path : "");
+#ifndef _WIN32
+  if (r.find("\\") >= 0) {
+    r.detach();
+    for (char* p = r.getbuf(); *p; ++p)
+      if (*p == '\\') *p = '/';
+  }
+#endif
+  return r;
+}
+
+FILE* mfopen(const char* path, const char* mode) {
+  if (!path || !*path) return nullptr;
+  return std::fopen(nativepath(path).cstr(), mode);
+}
+
+bool istextmode(const char* mode) { return mode && !std::strchr(mode, 'b'); }
+
+long filesize(FILE* f) {
+  if (!f) return 0;
+  long pos = std::ftell(f);
+  std::fseek(f, 0, SEEK_END);
+  long size = std::ftell(f);
+  std::fseek(f, pos, SEEK_SET);
+  return size < 0 ? 0 : size;
+}
+
+namespace {
+
+bool isregularfile(FILE* f) {
+  struct stat st;
+  return fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+#ifndef _WIN32
+// Removes CR in place; returns the new length.
+int dropcr(char* buf, int n) {
+  int d = 0;
+  for (int i = 0; i < n; ++i)
+    if (buf[i] != '\r') buf[d++] = buf[i];
+  buf[d] = 0;
+  return d;
+}
+#endif
+
+}  // namespace
+
+char* readopenfile(FILE* f, int* count, bool textmode) {
+  if (count) *count = 0;
+  if (!f) return nullptr;
+  if (!isregularfile(f)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  long size = filesize(f);
+  // Guard the size before adding room for the terminator.
+  if (size < 0 || size > 0x7fffffffL - 16) {
+    std::fclose(f);
+    raiseerror<XNoMemory>("utils", "readopenfile", 60);
+  }
+  char* buf;
+  try {
+    buf = challoc(int(size) + 16);
+  } catch (...) {
+    std::fclose(f);
+    throw;
+  }
+  if (count) *count = int(size);
+  size_t n = std::fread(buf, 1, size_t(size), f);
+  bool err = std::ferror(f) != 0;
+  std::fclose(f);
+  if (err) {
+    std::free(buf);
+    if (count) *count = 0;
+    return nullptr;
+  }
+  buf[n] = 0;
+  int got = int(n);
+#ifndef _WIN32
+  if (textmode) got = dropcr(buf, got);
+#else
+  (void)textmode;
+#endif
+  if (count) *count = got;
+  return buf;
+}
+
+char* readfilebuffer(const char* path, int* count, const char* mode) {
+  return readopenfile(mfopen(path, mode), count, istextmode(mode));
+}
+
+string readfile(const char* path, const char* mode) {
+  int n = 0;
+  char* b = readfilebuffer(path, &n, mode);
+  if (!b) return string("");
+  string r(b, n);
+  std::free(b);
+  return r;
+}
+
+bool writefile(const char* path, const char* text, const char* mode) {
+  SafeFile f;
+  if (!f.open(path, mode)) return false;
+  f.puts(text);
+  return f.commit();
+}
+
+bool SafeFile::open(const char* path, const char* mode) {
+  discard();
+  bad = false;
+  if (!path || !*path) return false;
+  target = nativepath(path);
+  temp = target;
+  temp << ".tmp~";
+  f = std::fopen(temp.cstr(), mode);
+  return f != nullptr;
+}
+
+bool SafeFile::write(const void* data, size_t size) {
+  if (!f) return false;
+  if (size && std::fwrite(data, 1, size, f) != size) bad = true;
+  return !bad;
+}
+
+bool SafeFile::puts(const char* text) { return write(text ? text : "", safestrlen(text)); }
+
+bool SafeFile::commit() {
+  if (!f) return false;
+  if (std::fflush(f) != 0 || std::ferror(f)) bad = true;
+  if (std::fclose(f) != 0) bad = true;
+  f = nullptr;
+  if (!bad) {
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(temp.cstr()), std::filesystem::path(target.cstr()), ec);
+    if (ec) bad = true;
+  }
+  if (bad) {
+    std::remove(temp.cstr());
+    return false;
+  }
+  return true;
+}
+
+void SafeFile::discard() {
+  if (f) {
+    std::fclose(f);
+    f = nullptr;
+    std::remove(temp.cstr());
+  }
+}
+
+unsigned int xorhash(const void* data, int size) {
+  unsigned int h = 0;
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  for (int i = 0; i + 4 <= size; i += 4) {
+    unsigned int w;
+    std::memcpy(&w, p + i, 4);
+    h ^= w;
+  }
+  return h;
+}
+
+}  // namespace mabo

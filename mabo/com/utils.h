@@ -1,0 +1,66 @@
+// Formatting, whole-file reading and writing, and small helpers.
+#pragma once
+
+#include <cstdio>
+
+#include "mabo/com/mstring.h"
+
+namespace mabo {
+
+// printf-style formatting; a result of 4096 or more characters raises
+// XMemoryOverwrited.
+string fmtstr(const char* format, ...)
+#ifdef __GNUC__
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+string floattostr(double v);
+string stripcr(const char* text);
+
+// Paths are backslash-separated everywhere; on a non-Windows host the file
+// opening maps them to the native separator so both builds see one tree.
+string nativepath(const char* path);
+FILE* mfopen(const char* path, const char* mode);
+// True when mode reads or writes text (no 'b'): the read helpers then drop CR
+// on hosts whose C library keeps it, so both builds see the same text.
+bool istextmode(const char* mode);
+
+long filesize(FILE* f);
+// Reads the rest of an open regular file into a challoc'd, NUL-terminated
+// buffer and closes the file; null (count 0) for no file or a failed read.
+char* readopenfile(FILE* f, int* count = nullptr, bool textmode = false);
+char* readfilebuffer(const char* path, int* count = nullptr, const char* mode = "rb");
+string readfile(const char* path, const char* mode = "rb");
+// Writes the text through a temporary file beside the target, then renames
+// it over the target: on failure the old file is left as it was.
+bool writefile(const char* path, const char* text, const char* mode = "wb");
+
+// A file written beside its target and moved over it on commit. Every write
+// is checked; an uncommitted file is removed when the object goes.
+class SafeFile {
+ public:
+  SafeFile() = default;
+  SafeFile(const SafeFile&) = delete;
+  SafeFile& operator=(const SafeFile&) = delete;
+  ~SafeFile() { discard(); }
+
+  bool open(const char* path, const char* mode = "wb");
+  bool isopen() const { return f != nullptr; }
+  bool write(const void* data, size_t size);
+  bool puts(const char* text);
+  FILE* handle() const { return f; }
+  // Closes and renames over the target; false (target untouched) on any error.
+  bool commit();
+  void discard();
+  bool failed() const { return bad; }
+
+ private:
+  FILE* f = nullptr;
+  string target;
+  string temp;
+  bool bad = false;
+};
+
+unsigned int xorhash(const void* data, int size);
+
+}  // namespace mabo

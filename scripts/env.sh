@@ -1,0 +1,59 @@
+# Shared set-up of the build and run scripts: packages, Wine and a display.
+
+MABO_PACKAGES=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libpugixml-dev libxml2-utils g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  wine wine64 wine32:i386 xvfb xauth)
+
+mabo_install_packages() {
+  local missing=()
+  for p in "${MABO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo dpkg --add-architecture i386
+  $sudo apt-get update -q >/dev/null || return 1
+  # Post-install triggers of i386 packages may fail where the kernel cannot
+  # execute 32-bit code; the packages themselves are still installed.
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" >/tmp/mabo-apt.log 2>&1
+  for p in "${missing[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || {
+      case "$p" in
+        wine32:i386) ;;  # optional where 32-bit code cannot run
+        *) echo "could not install $p (see /tmp/mabo-apt.log)"; return 1 ;;
+      esac
+    }
+  done
+}
+
+mabo_wine_start() {
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="${MABO_WINEPREFIX:-$BUILD/wineprefix}"
+  mkdir -p "$WINEPREFIX"
+  if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    local n=97
+    while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    MABO_XVFB_PID=$!
+    export DISPLAY=:$n
+    sleep 1
+  fi
+  # Create the prefix once, before tests run in parallel.
+  /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || wine wineboot --init >/dev/null 2>&1 || true
+  wineserver -p >/dev/null 2>&1 || true
+}
+
+mabo_wine_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${MABO_XVFB_PID:-}" ]; then kill "$MABO_XVFB_PID" 2>/dev/null; unset MABO_XVFB_PID; unset DISPLAY; fi
+}
+
+mabo_wine32_works() {  # builddir
+  local exe
+  exe=$(find "$1" -name 'test_*.exe' | head -1)
+  [ -n "$exe" ] || return 1
+  timeout 120 wine "$exe" --gtest_list_tests >/dev/null 2>&1
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds and runs every test: natively (with AddressSanitizer and UBSan) and,
+# cross-built for Windows, under Wine. Installs what is missing first.
+set -uo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${MABO_BUILD:-$ROOT/build}
+JOBS=${MABO_JOBS:-$(nproc)}
+source "$ROOT/scripts/env.sh"
+
+mabo_install_packages || exit 1
+
+status=0
+summary=()
+
+run_ctest() {  # name builddir
+  local name=$1 dir=$2 log
+  log=$(mktemp)
+  echo "=== tests: $name ==="
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" --timeout 900) 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  summary+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -1)")
+  rm -f "$log"
+  [ "$rc" -eq 0 ] || status=1
+}
+
+configure_build() {  # builddir cmake-args...
+  local dir=$1
+  shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null || return 1
+  cmake --build "$dir" -j "$JOBS" || return 1
+}
+
+# Native build and tests.
+if configure_build "$BUILD/native" -DMABO_SANITIZE=ON; then
+  ASAN_OPTIONS=detect_leaks=1 run_ctest native "$BUILD/native"
+else
+  echo "native build failed"; status=1; summary+=("native: build failed")
+fi
+
+# The Windows program: 32-bit, as shipped.
+if configure_build "$BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake"; then
+  mabo_wine_start
+  if mabo_wine32_works "$BUILD/win32"; then
+    run_ctest "wine (32-bit)" "$BUILD/win32"
+  else
+    # This kernel cannot execute 32-bit code, so 32-bit Wine cannot start:
+    # run the same tests built for 64-bit Windows under 64-bit Wine.
+    echo "32-bit Wine cannot run on this machine; running the Windows tests as 64-bit programs"
+    if configure_build "$BUILD/win64" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" -DMABO_BENCH=OFF; then
+      run_ctest "wine (64-bit)" "$BUILD/win64"
+    else
+      echo "win64 build failed"; status=1; summary+=("wine (64-bit): build failed")
+    fi
+  fi
+  mabo_wine_stop
+else
+  echo "win32 build failed"; status=1; summary+=("win32: build failed")
+fi
+
+echo
+echo "=== summary ==="
+for line in "${summary[@]}"; do echo "$line"; done
+exit $status

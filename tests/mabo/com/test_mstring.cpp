@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "mabo/com/mstring.h"
+#include "mabo/com/utils.h"
+#include "mabo/com/xerror.h"
+#include "support/testsupport.h"
+
+using mabo::string;
+
+namespace {
+
+int refs(const string& s) { return s.getbuf() ? s.getrec()->refcnt : 0; }
+int capa(const string& s) { return s.getrec()->capa; }
+
+// Expects an assertion failure whose message names the condition.
+template <class F>
+void expectassert(F f, const char* cond) {
+  try {
+    f();
+    ADD_FAILURE() << "no assertion failure for " << cond;
+  } catch (mabo::XAssertionFailed& e) {
+    EXPECT_NE(e.getmessage().find(cond), -1) << e.getmessage().cstr();
+  }
+}
+
+}  // namespace
+
+TEST(String, NullAndEmptyAreAlike) {
+  string n, e("");
+  EXPECT_EQ(n.getbuf(), nullptr);
+  ASSERT_NE(e.getbuf(), nullptr);
+  EXPECT_EQ(n.length(), 0);
+  EXPECT_EQ(e.length(), 0);
+  EXPECT_EQ(capa(e), 16);
+  EXPECT_TRUE(n == e);
+  EXPECT_TRUE(n == "");
+  EXPECT_TRUE(e == nullptr);
+  EXPECT_STREQ(n.cstr(), "");
+  EXPECT_EQ(string(static_cast<const char*>(nullptr)).getbuf(), nullptr);
+}
+
+TEST(String, CapacityRule) {
+  struct {
+    int n, capa;
+  } cases[] = {{0, 16}, {10, 26}, {32, 48}, {40, 60}, {100, 150}};
+  for (auto c : cases) {
+    EXPECT_EQ(string::capafor(c.n), c.capa) << c.n;
+    EXPECT_EQ(capa(string(std::string(c.n, 'x').c_str())), c.capa) << c.n;
+  }
+  // Appending grows by the same rule from the needed length.
+  string s("0123456789");
+  s.append("0123456789012345678");  // 29 > 26
+  EXPECT_EQ(capa(s), string::capafor(29));
+}
+
+TEST(String, CopyOnWrite) {
+  string a("abc");
+  string b = a;
+  EXPECT_EQ(a.getbuf(), b.getbuf());
+  EXPECT_EQ(refs(a), 2);
+  b.makeupper();
+  EXPECT_NE(a.getbuf(), b.getbuf());
+  EXPECT_EQ(a, "abc");
+  EXPECT_EQ(b, "ABC");
+  EXPECT_EQ(refs(a), 1);
+  EXPECT_EQ(refs(b), 1);
+
+  // Self-assignment and assignment between sharers keep the block.
+  string c = a;
+  a = a;
+  a = c;
+  EXPECT_EQ(a, "abc");
+  EXPECT_EQ(refs(a), 2);
+
+  // Every in-place change detaches.
+  string d = a;
+  d.addchar('d');
+  string e2 = a;
+  e2.erase(0, 1);
+  string f = a;
+  f.insert(1, "X");
+  string g = a;
+  g.append("!");
+  EXPECT_EQ(a, "abc");
+  EXPECT_EQ(d, "abcd");
+  EXPECT_EQ(e2, "bc");
+  EXPECT_EQ(f, "aXbc");
+  EXPECT_EQ(g, "abc!");
+}
+
+TEST(String, AppendToNullShares) {
+  string a("xy"), n;
+  n.append(a);
+  EXPECT_EQ(n.getbuf(), a.getbuf());
+  EXPECT_EQ(refs(a), 2);
+}
+
+TEST(String, SelfAppend) {
+  string a("abc");
+  a.append(a);
+  EXPECT_EQ(a, "abcabc");
+  string b("xyz");
+  b.append(b.cstr());
+  EXPECT_EQ(b, "xyzxyz");
+  // With a full block, so the append must reallocate under the argument.
+  string c("q");
+  while (c.length() < capa(c)) c.addchar('q');
+  int n = c.length();
+  c.append(c.cstr());
+  EXPECT_EQ(c, std::string(2 * n, 'q').c_str());
+  string d = c;
+  d << d;
+  EXPECT_EQ(d.length(), 4 * n);
+  EXPECT_EQ(c.length(), 2 * n);
+}
+
+TEST(String, Substring) {
+  string s("hello");
+  EXPECT_EQ(string(s, 1, 3), "ell");
+  EXPECT_EQ(string(s, 5, 1).getbuf(), nullptr);
+  EXPECT_EQ(string(s, 2, 100), "llo");
+  EXPECT_EQ(string(string(), 0, 3).getbuf(), nullptr);
+  // Script numbers arrive unchecked: negative positions or counts give "".
+  EXPECT_EQ(string(s, -1, 3), "");
+  EXPECT_EQ(string(s, 1, -2), "");
+  EXPECT_EQ(string(s, 0x7fffffff, 0x7fffffff), "");
+  EXPECT_EQ(string(s, 3, 0x7fffffff), "lo");
+}
+
+TEST(String, InsertAndErase) {
+  string s("abc");
+  s.insert(3, "d");
+  EXPECT_EQ(s, "abcd");
+  s.insert(0, "");
+  EXPECT_EQ(s, "abcd");
+  expectassert([&] { s.insert(5, "x"); }, "pos<=length()");
+  expectassert([&] { s.insert(-1, "x"); }, "pos<=length()");
+  EXPECT_EQ(s, "abcd");
+
+  s.erase(1, 100);
+  EXPECT_EQ(s, "a");
+  expectassert([] { string().erase(0, 1); }, "pos<length()");
+  expectassert([] { string("").erase(0, 1); }, "pos<length()");
+  string t("xyz");
+  expectassert([&] { t.erase(-1, 1); }, "pos<length()");
+  t.erase(1, -5);  // a negative count removes nothing
+  EXPECT_EQ(t, "xyz");
+}
+
+TEST(String, AssertionReportIsByteExact) {
+  mabotest::cleardiagnostics();
+  expectassert([] { string("").erase(0, 1); }, "pos<length()");
+  EXPECT_EQ(mabotest::diagnostics(),
+            "mabo::XAssertionFailed\n"
+            "Podminka:pos<length();Soubor:mstring;\n"
+            "Funkce:string::erase;\n"
+            "Radka:136\n"
+            "\n"
+            "--------------------------\n\n");
+  ASSERT_FALSE(mabotest::testsystem().shown.empty());
+  EXPECT_EQ(mabotest::testsystem().shown.back(),
+            "mabo::XAssertionFailed\nPodminka:pos<length();Soubor:mstring;\nFunkce:string::erase;\nRadka:136\n"
+            "\n(tento popis je v souboru stderr)");
+}
+
+TEST(String, Replace) {
+  string a("hello");
+  string b = a;
+  EXPECT_FALSE(b.replace("zz", "y"));
+  EXPECT_EQ(a.getbuf(), b.getbuf());  // no match, no detach
+  EXPECT_TRUE(b.replace("l", "LL"));
+  EXPECT_EQ(b, "heLLlo");
+  EXPECT_EQ(a, "hello");
+}
+
+TEST(String, ReplaceAll) {
+  struct {
+    const char *text, *a, *b, *result;
+    int count;
+  } cases[] = {
+      {"aaa", "a", "b", "bbb", 3},
+      {"aab", "ab", "b", "b", 2},  // restarts find matches made by a replacement
+      {"abc", "", "x", "abc", 0},  // empty search text: nothing to do
+      {"aXa", "a", "aa", "aaXaa", 2},  // replacement holds the search text
+      {"ab", "a", "ba", "bab", 1},
+      {"xx", "x", "", "", 2},
+      {"", "a", "b", "", 0},
+  };
+  for (auto c : cases) {
+    string s(c.text);
+    EXPECT_EQ(s.replaceall(c.a, c.b), c.count) << c.text << " " << c.a << "->" << c.b;
+    EXPECT_EQ(s, c.result) << c.text << " " << c.a << "->" << c.b;
+  }
+}
+
+TEST(String, TrimAndCase) {
+  string s("  x \t");
+  EXPECT_EQ(s.trim(), "x");
+  string e = string("").trim();
+  EXPECT_NE(e.getbuf(), nullptr);
+  EXPECT_EQ(e.length(), 0);
+  EXPECT_NE(string().trim().getbuf(), nullptr);
+  string t("ab\x01\x20");
+  t.trimright();
+  EXPECT_EQ(t, "ab");
+
+  // Only the 26 ASCII letters change; Windows-1250 letters stay.
+  string u("abz\xf8\x9a");
+  EXPECT_EQ(u.toupper(), "ABZ\xf8\x9a");
+  EXPECT_EQ(string("ABZ\xd8\x8a").tolower(), "abz\xd8\x8a");
+  EXPECT_EQ(u, "abz\xf8\x9a");
+}
+
+TEST(String, BeginsEnds) {
+  EXPECT_FALSE(mabo::strends("abc", "ab"));
+  EXPECT_TRUE(mabo::strbegins("", "ab"));
+  EXPECT_FALSE(string().beginswith("a"));
+  EXPECT_TRUE(string().beginswith(""));
+  EXPECT_TRUE(string("abc").endswith("bc"));
+  EXPECT_TRUE(string("abc").beginswith(string("ab")));
+  EXPECT_TRUE(mabo::equalsnocase("aBc", "AbC"));
+  EXPECT_FALSE(mabo::equalsnocase("abc", "ab"));
+  EXPECT_TRUE(mabo::beginswithnocase("AB", "abc"));
+  EXPECT_FALSE(mabo::beginswithnocase("abcd", "abc"));
+}
+
+TEST(String, NumbersAndFormatting) {
+  struct {
+    double v;
+    const char* text;
+  } cases[] = {{2.5, "2.5"}, {3.0, "3"}, {0.0, "0"}, {-0.0000001, "-0"}, {0.000001, "0.000001"}, {-2.25, "-2.25"},
+               {100.0, "100"}};
+  for (auto c : cases) EXPECT_EQ(mabo::floattostr(c.v), c.text) << c.v;
+  EXPECT_EQ(mabo::inttostr(-42), "-42");
+  EXPECT_EQ(mabo::strtoint("12abc"), 12);
+  EXPECT_EQ(mabo::strtoint("x"), 0);
+  EXPECT_EQ(mabo::fmtstr("%s-%d", "a", 5), "a-5");
+
+  std::string big(4095, 'x');
+  EXPECT_EQ(mabo::fmtstr("%s", big.c_str()).length(), 4095);
+  big += 'x';
+  EXPECT_THROW(mabo::fmtstr("%s", big.c_str()), mabo::XMemoryOverwrited);
+}
+
+TEST(String, StripCr) { EXPECT_EQ(mabo::stripcr("a\r\nb\r"), "a\nb"); }
+
+TEST(String, BufWriterFlushesInBlocks) {
+  mabo::TBufStringWriter<128> w;
+  for (int i = 0; i < 300; ++i) w << char('a' + i % 26);
+  EXPECT_EQ(w.buffered(), 44);
+  string r = w.getstring();
+  EXPECT_EQ(r.length(), 300);
+  EXPECT_EQ(r[299], char('a' + 299 % 26));
+  w << string("!");
+  EXPECT_EQ(w.getstring().length(), 301);
+}
+
+TEST(PlainTexts, Helpers) {
+  char buf[64];
+  const char* t = "hello world";
+  EXPECT_EQ(mabo::strcopyrange(buf, t + 6, t + 11), 5);
+  EXPECT_STREQ(buf, "world");
+  EXPECT_EQ(mabo::strcopyrange(buf, t, nullptr), 11);
+  EXPECT_EQ(mabo::strcopyrange(buf, nullptr, nullptr), 0);
+  EXPECT_STREQ(buf, "");
+  EXPECT_EQ(mabo::strcopyrange(buf, t + 5, t + 2), 0);  // reversed range copies nothing
+  std::strcpy(buf, "ad");
+  mabo::strinsert(buf + 1, "bc");
+  EXPECT_STREQ(buf, "abcd");
+  std::strcpy(buf, "  \t");
+  mabo::strtrimright(buf);
+  EXPECT_STREQ(buf, "");
+  const char* p = " \t x";
+  mabo::skipspaces(&p);
+  EXPECT_STREQ(p, "x");
+  EXPECT_EQ(mabo::safestrlen(nullptr), 0);
+  char* n = mabo::strnew("abc");
+  EXPECT_STREQ(n, "abc");
+  std::free(n);
+}

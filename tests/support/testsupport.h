@@ -1,0 +1,39 @@
+// Shared set-up of the test programs: a quiet system object whose messages
+// are recorded, and a fresh program folder per run that holds "stderr".
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "mabo/com/sfile.h"
+#include "mabo/com/stdsystem.h"
+
+namespace mabo {
+// Readable failure output for strings.
+inline void PrintTo(const string& s, std::ostream* os) { *os << '"' << s.cstr() << '"'; }
+}  // namespace mabo
+
+namespace mabotest {
+
+class TestSystem : public mabo::StdSystem {
+ public:
+  void showinfo(mabo::string text) override { shown.push_back(text); }
+  void showerror(mabo::string text) override { shown.push_back(text); }
+  void showwarning(mabo::string text) override { shown.push_back(text); }
+  std::vector<mabo::string> shown;
+};
+
+TestSystem& testsystem();
+// The program folder of this run (a fresh temporary folder).
+mabo::sFile testfolder();
+// A new empty sub-folder of the program folder.
+mabo::sFile freshfolder(const char* name);
+// The diagnostics file's content; clearing it starts a test afresh.
+mabo::string diagnostics();
+void cleardiagnostics();
+// Writes bytes to a file (binary), creating it.
+void putfile(const mabo::sFile& path, const std::string& bytes);
+std::string getfile(const mabo::sFile& path);
+
+}  // namespace mabotest
