@@ -1,0 +1,1 @@
+#include "mabo/aws/awsdefs.h"
