@@ -1,7 +1,10 @@
-// Value types of the toolkit: points, sizes and rectangles in device pixels.
+// Value types of the toolkit: points, sizes and rectangles in device pixels;
+// key codes, modifier states and mouse buttons of the event records.
 #pragma once
 
 #include <cstdint>
+
+#include "mabo/com/mstring.h"
 
 namespace aws {
 
@@ -87,5 +90,91 @@ struct Rect {
   }
   friend bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
 };
+
+// Platform-neutral key codes; code 1 means "a character key".
+typedef int32_t KeyCode;
+enum : KeyCode {
+  KC_NONE = 0,
+  KC_CHAR = 1,
+  KC_ENTER = 2,
+  KC_ESC = 3,
+  KC_SPACE = 4,
+  KC_F1 = 5,  // Fn is KC_F1 + n - 1, up to F12 = 16
+  KC_F12 = 16,
+  KC_UP = 17,
+  KC_LEFT = 18,
+  KC_DOWN = 19,
+  KC_RIGHT = 20,
+  KC_HOME = 21,
+  KC_END = 22,
+  KC_PGUP = 23,
+  KC_PGDN = 24,
+  KC_BACK = 25,
+  KC_DELETE = 26,
+  KC_INSERT = 27,
+  KC_TAB = 28,
+  KC_LAST = KC_TAB
+};
+
+// Bits of the first shift byte (the modifier set every test uses) ...
+enum : uint8_t { SS_SHIFT = 1, SS_ALT = 2, SS_CTRL = 4 };
+// ... and of the second, which only reports the physical keys that are down.
+enum : uint8_t { SS_LSHIFT = 1, SS_RSHIFT = 2, SS_LCTRL = 4, SS_RCTRL = 8 };
+
+struct ShiftState {
+  uint8_t keys = 0;
+  uint8_t sides = 0;
+
+  ShiftState() = default;
+  explicit ShiftState(int k, int s = 0) : keys(uint8_t(k)), sides(uint8_t(s)) {}
+  bool contains(int mask) const { return (keys & mask) != 0; }
+  void remove(int mask) { keys = uint8_t(keys & ~mask); }
+  bool isempty() const { return keys == 0; }
+  void clear() { keys = sides = 0; }
+  bool samekeys(const ShiftState& o) const { return ((keys ^ o.keys) & 7) == 0; }
+};
+static_assert(sizeof(ShiftState) == 2, "scripts read a shift state as two bytes");
+
+enum MouseButton : int32_t { MB_LEFT = 0, MB_RIGHT = 1, MB_MIDDLE = 2 };
+static_assert(sizeof(MouseButton) == 4, "a mouse button is read as an int");
+
+// One key press: code, modifiers and, for code 1, the character as typed and
+// upper-cased. Written and read as shortcut texts such as "Shift+Ctrl+F5".
+struct awsKey {
+  KeyCode code = KC_NONE;
+  ShiftState shift;
+  char ch = 0;
+  char upch = 0;
+
+  awsKey() = default;
+  void setchar(char c) {
+    code = KC_CHAR;
+    ch = c;
+    upch = mabo::asciiupper(c);
+  }
+  void setcode(KeyCode c) { code = c; }
+  void clear() { *this = awsKey(); }
+  bool isvalid() const { return code != KC_NONE; }
+  void addshift(int bits) { shift.keys = uint8_t(shift.keys | bits); }
+  bool isplain(KeyCode c) const { return code == c && shift.isempty(); }
+  bool operator==(const awsKey& o) const {
+    return code == o.code && shift.samekeys(o.shift) && ch == o.ch && upch == o.upch;
+  }
+  bool operator!=(const awsKey& o) const { return !(*this == o); }
+
+  // A key name without modifiers; an unknown name gives the empty key.
+  static void parsename(const char* text, awsKey& out);
+  // A full key text with "Ctrl+", "Alt+" and "Shift+" prefixes in any order.
+  static awsKey parse(const char* text);
+  void fromstring(const char* text) { *this = parse(text); }
+  // Writes the key text (at most 24 characters and the NUL) into out, which
+  // must hold FORMATSIZE characters.
+  enum { FORMATSIZE = 32 };
+  void format(char* out) const;
+  mabo::string tostring() const;
+  // The name of a named key code (2 to 28), "" for any other code.
+  static const char* codename(KeyCode c);
+};
+static_assert(sizeof(awsKey) == 8, "the record class \"Key\" has size 8");
 
 }  // namespace aws
