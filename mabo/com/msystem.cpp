@@ -70,7 +70,7 @@ void MSystem::spare2(string) {}
 void MSystem::spare3() {}
 string MSystem::listfiles(const char*) { return string(""); }
 string MSystem::listfolders(const char*) { return string(""); }
-void MSystem::findfiles(const char*, FileRecSink&) {}
+void MSystem::findfiles(const char*, TCntVec<FileRec>&) {}
 bool MSystem::copyfile(const char*, const char*) { return false; }
 
 bool MSystem::makedirectory(const char* path) {

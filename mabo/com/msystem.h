@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "mabo/com/arrays.h"
 #include "mabo/com/mstring.h"
 #include "mabo/com/xerror.h"
 
@@ -13,13 +14,6 @@ struct FileRec {
   char name[256];
   uint8_t isdir;
   int32_t reserved;
-};
-
-// Receives the entries of MSystem::findfiles; the array templates implement it.
-class FileRecSink {
- public:
-  virtual ~FileRecSink() = default;
-  virtual void addfilerec(const FileRec& rec) = 0;
 };
 
 class MMemBlock {
@@ -68,7 +62,7 @@ class MSystem {
   virtual void spare3();
   virtual string listfiles(const char* pattern);
   virtual string listfolders(const char* pattern);
-  virtual void findfiles(const char* pattern, FileRecSink& list);
+  virtual void findfiles(const char* pattern, TCntVec<FileRec>& list);
   virtual bool copyfile(const char* source, const char* target);
   virtual bool makedirectory(const char* path);
   virtual void makeupper(char* text);

@@ -84,7 +84,7 @@ string StdSystem::listfolders(const char* pattern) {
   return r;
 }
 
-void StdSystem::findfiles(const char* pattern, FileRecSink& list) {
+void StdSystem::findfiles(const char* pattern, TCntVec<FileRec>& list) {
   listmatches(pattern, [&](const Entry& e) {
     if (e.name == "." || e.name == "..") return;
     FileRec rec;
@@ -92,7 +92,7 @@ void StdSystem::findfiles(const char* pattern, FileRecSink& list) {
     std::strncpy(rec.name, e.name.cstr(), sizeof rec.name - 1);
     rec.isdir = e.isdir ? 1 : 0;
     rec.reserved = 0;
-    list.addfilerec(rec);
+    list.add(rec);
   });
 }
 

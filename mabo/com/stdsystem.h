@@ -16,7 +16,7 @@ class StdSystem : public MSystem {
   StdSystem() = default;
   string listfiles(const char* pattern) override;
   string listfolders(const char* pattern) override;
-  void findfiles(const char* pattern, FileRecSink& list) override;
+  void findfiles(const char* pattern, TCntVec<FileRec>& list) override;
   bool copyfile(const char* source, const char* target) override;
   bool makedirectory(const char* path) override;
 };

@@ -13,11 +13,6 @@
 using mabo::string;
 
 namespace {
-struct Recs : mabo::FileRecSink {
-  std::vector<mabo::FileRec> recs;
-  void addfilerec(const mabo::FileRec& r) override { recs.push_back(r); }
-};
-
 // Sorted ';'-separated names, so listings compare independent of order.
 std::string sorted(const string& list) {
   std::vector<std::string> v;
@@ -117,10 +112,13 @@ TEST(StdSystem, ListsCopiesAndMakesFolders) {
   EXPECT_EQ(sorted(sys.listfolders(dir.join("*.*").cstr())), ".;..;sub;");
   EXPECT_EQ(sys.listfiles(dir.join("nothere\\*.*").cstr()), "");
 
-  Recs recs;
+  mabo::TCntVec<mabo::FileRec> recs;
   sys.findfiles(dir.join("*").cstr(), recs);
-  EXPECT_EQ(recs.recs.size(), 4u);
-  for (auto& r : recs.recs) EXPECT_EQ(r.isdir, std::strcmp(r.name, "sub") == 0 ? 1 : 0) << r.name;
+  EXPECT_EQ(recs.count(), 4);
+  for (auto& r : recs) {
+    EXPECT_EQ(r.isdir, std::strcmp(r.name, "sub") == 0 ? 1 : 0) << r.name;
+    EXPECT_EQ(r.reserved, 0);
+  }
 
   EXPECT_TRUE(sys.copyfile(dir.join("c.txt").cstr(), dir.join("sub\\d.txt").cstr()));
   EXPECT_TRUE(sys.copyfile(dir.join("a.xml").cstr(), dir.join("sub\\d.txt").cstr()));  // overwrites

@@ -1,0 +1,43 @@
+// VarList: an ordered list of name/value text pairs (XML attributes,
+// translation tables, property rows). Lookups scan from the front and the
+// first record with the name wins; names compare byte for byte.
+#pragma once
+
+#include "mabo/com/arrays.h"
+#include "mabo/com/mstring.h"
+#include "mabo/com/rcobject.h"
+
+namespace mabo {
+
+class VarRecord {
+ public:
+  VarRecord(const string& n, const string& v) : name(n), value(v) {}
+  bool isname(const string& text) const { return name == text; }
+
+  string name;
+  string value;
+};
+
+class VarList : public RCObject, public IObjArray<VarRecord> {
+ public:
+  VarList() = default;
+
+  VarRecord* find(const string& name) const;
+  string get(const string& name) const;
+  string get(const char* name) const { return get(string(name)); }
+  int indexof(const string& name) const;
+  // Changes the first record with the name in place, or appends one.
+  void set(const string& name, const string& value);
+  void setint(const string& name, int value);
+  void setbool(const string& name, bool value);
+  // Appends without looking for the name.
+  void add(const string& name, const string& value);
+  using IObjArray<VarRecord>::add;
+  void erase(const string& name);
+  using IObjArray<VarRecord>::erase;
+  // Becomes a copy of other (sharing its strings); the copy is made before
+  // the own records go, so assigning a list to itself changes nothing.
+  void assign(const VarList& other);
+};
+
+}  // namespace mabo
