@@ -29,88 +29,58 @@ class RCObject {
   int32_t refcount;
 };
 
-// Counted reference through T's own addref/release (RCObject, script
-// objects, data sources with virtual release).
-template <class T>
-class RefBase {
+// How a counted holder takes and drops its references.
+struct OwnCounting {  // T's own addref/release: RCObject, script objects, data sources
+  template <class T>
+  static void addref(T* p) { p->addref(); }
+  template <class T>
+  static void release(T* p) { p->release(); }
+};
+struct RCCounting {  // RCObject's, even where T hides them
+  static void addref(RCObject* p) { p->addref(); }
+  static void release(RCObject* p) { p->release(); }
+};
+
+// One-pointer counted reference; null allowed. A new reference is taken
+// before the old one goes (so assigning the object already held is safe),
+// and the holder is updated before a release may run a destructor.
+template <class T, class Counting>
+class CountedRef {
  public:
   typedef void relocatable;  // one pointer, no self reference
 
-  RefBase() : ptr(nullptr) {}
-  RefBase(T* p) : ptr(p) {  // NOLINT: holders convert from pointers
-    if (p) p->addref();
+  CountedRef() : ptr(nullptr) {}
+  CountedRef(T* p) : ptr(p) {  // NOLINT: holders convert from pointers
+    if (p) Counting::addref(p);
   }
-  RefBase(const RefBase& o) : RefBase(o.ptr) {}
-  RefBase(RefBase&& o) noexcept : ptr(o.ptr) { o.ptr = nullptr; }
-  ~RefBase() {
-    if (ptr) ptr->release();
+  CountedRef(const CountedRef& o) : CountedRef(o.ptr) {}
+  CountedRef(CountedRef&& o) noexcept : ptr(o.ptr) { o.ptr = nullptr; }
+  ~CountedRef() {
+    if (ptr) Counting::release(ptr);
   }
-  // The new reference is taken before the old one goes, and the holder is
-  // already updated when a release runs a destructor that may look at it.
-  RefBase& operator=(const RefBase& o) { return *this = o.ptr; }
-  RefBase& operator=(T* p) {
-    if (p) p->addref();
-    T* old = ptr;
-    ptr = p;
-    if (old) old->release();
-    return *this;
-  }
-  RefBase& operator=(RefBase&& o) noexcept {
-    if (this != &o) {
-      T* old = ptr;
-      ptr = o.ptr;
-      o.ptr = nullptr;
-      if (old) old->release();
-    }
-    return *this;
-  }
-
-  T* get() const { return ptr; }
-  T* operator->() const { return ptr; }
-  operator T*() const { return ptr; }  // NOLINT
-
- private:
-  T* ptr;
-};
-
-// Counted reference on a class derived from RCObject.
-template <class T>
-class RefTo {
- public:
-  typedef void relocatable;
-
-  RefTo() : ptr(nullptr) {}
-  RefTo(T* p) : ptr(p) {  // NOLINT
-    if (p) static_cast<RCObject*>(p)->addref();
-  }
-  RefTo(const RefTo& o) : RefTo(o.ptr) {}
-  RefTo(RefTo&& o) noexcept : ptr(o.ptr) { o.ptr = nullptr; }
-  ~RefTo() {
-    if (ptr) static_cast<RCObject*>(ptr)->release();
-  }
-  RefTo& operator=(const RefTo& o) {
+  CountedRef& operator=(const CountedRef& o) {
     set(o.ptr);
     return *this;
   }
-  RefTo& operator=(RefTo&& o) noexcept {
+  CountedRef& operator=(T* p) {
+    set(p);
+    return *this;
+  }
+  CountedRef& operator=(CountedRef&& o) noexcept {
     if (this != &o) {
       T* old = ptr;
       ptr = o.ptr;
       o.ptr = nullptr;
-      if (old) static_cast<RCObject*>(old)->release();
+      if (old) Counting::release(old);
     }
-    return *this;
-  }
-  RefTo& operator=(T* p) {
-    set(p);
     return *this;
   }
 
   void set(T* p) {
-    if (p) static_cast<RCObject*>(p)->addref();
+    if (p) Counting::addref(p);
     T* old = ptr;
     ptr = p;
-    if (old) static_cast<RCObject*>(old)->release();
+    if (old) Counting::release(old);
   }
   T* get() const { return ptr; }
   T* operator->() const { return ptr; }
@@ -119,6 +89,11 @@ class RefTo {
  private:
   T* ptr;
 };
+
+template <class T>
+using RefBase = CountedRef<T, OwnCounting>;
+template <class T>
+using RefTo = CountedRef<T, RCCounting>;
 
 // Sole owner: deletes the held object when destroyed or given another one.
 // Not copyable (two owners would delete twice); it can be moved.
@@ -186,36 +161,12 @@ class SmartPtr {
  public:
   typedef void relocatable;
 
-  SmartPtr() : proxy(nullptr) {}
+  SmartPtr() = default;
   // The object's own first handle: a new proxy standing for it.
-  explicit SmartPtr(ptrarg<T> a) : proxy(new ProxyObject<T>(a.ptr)) { proxy->addref(); }
+  explicit SmartPtr(ptrarg<T> a) : proxy(new ProxyObject<T>(a.ptr)) {}
   // Another handle on an object that made its own: a copy of that handle
   // (T supplies getsmartptr); null gives an empty handle.
   SmartPtr(T* obj) : SmartPtr(obj ? obj->getsmartptr() : SmartPtr()) {}  // NOLINT
-  SmartPtr(const SmartPtr& o) : proxy(o.proxy) {
-    if (proxy) proxy->addref();
-  }
-  SmartPtr(SmartPtr&& o) noexcept : proxy(o.proxy) { o.proxy = nullptr; }
-  ~SmartPtr() {
-    if (proxy) proxy->release();
-  }
-  SmartPtr& operator=(const SmartPtr& o) {
-    ProxyObject<T>* p = o.proxy;
-    if (p) p->addref();
-    ProxyObject<T>* old = proxy;
-    proxy = p;
-    if (old) old->release();
-    return *this;
-  }
-  SmartPtr& operator=(SmartPtr&& o) noexcept {
-    if (this != &o) {
-      ProxyObject<T>* old = proxy;
-      proxy = o.proxy;
-      o.proxy = nullptr;
-      if (old) old->release();
-    }
-    return *this;
-  }
 
   T* get() const { return proxy ? proxy->get() : nullptr; }
   T* operator->() const { return get(); }
@@ -224,10 +175,10 @@ class SmartPtr {
   void invalidate() {
     if (proxy) proxy->clear();
   }
-  ProxyObject<T>* getproxy() const { return proxy; }
+  ProxyObject<T>* getproxy() const { return proxy.get(); }
 
  private:
-  ProxyObject<T>* proxy;
+  RefTo<ProxyObject<T>> proxy;
 };
 
 }  // namespace mabo
