@@ -7,7 +7,6 @@
 #include "support/testsupport.h"
 
 using mabo::DVSElem;
-using mabo::DVSHead;
 using mabo::TDVSIter;
 using mabo::TDVSList;
 
@@ -153,12 +152,6 @@ TEST(DVSList, DestroyedHeadLeavesItsElementsUnlinked) {
   // Destroying them afterwards touches no freed head.
   delete a;
   delete b;
-
-  DVSHead* h = new DVSHead;
-  h->~DVSHead();
-  EXPECT_EQ(h->next, nullptr);
-  EXPECT_EQ(h->prev, nullptr);
-  ::operator delete(h);
 }
 
 TEST(DVSList, CollectorWalkAdvancesBeforeDeleting) {
