@@ -104,9 +104,11 @@ static_assert(std::is_copy_assignable_v<Strings>);
 static_assert(!std::is_copy_constructible_v<IObjArray<Tracked>>);
 static_assert(!std::is_copy_assignable_v<IObjArray<Tracked>>);
 // pop hands out a copy that owns itself: not for owned pointers or references.
-static_assert(requires(Strings& a) { a.pop(); });
-static_assert(!requires(IObjArray<Tracked>& a) { a.pop(); });
-static_assert(!requires(TRCArray<Shared>& a) { a.pop(); });
+template <class A>
+concept canpop = requires(A& a) { a.pop(); };
+static_assert(canpop<Strings>);
+static_assert(!canpop<IObjArray<Tracked>>);
+static_assert(!canpop<TRCArray<Shared>>);
 // Counts and capacities are 32-bit in every build.
 static_assert(sizeof(mabo::Array<int>::count) == 4);
 static_assert(sizeof(std::declval<TCntVec<int>>().count()) == 4);
