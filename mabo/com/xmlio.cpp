@@ -1,0 +1,392 @@
+// The text form of XML nodes: a small strict reader (one prolog, elements,
+// attributes, text, comments, the five named entities) and the writer.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "mabo/com/bms.h"
+#include "mabo/com/scanner.h"
+#include "mabo/com/strms.h"
+#include "mabo/com/utils.h"
+#include "mabo/com/xml.h"
+
+namespace mabo {
+
+// ---------------------------------------------------------------- reader
+
+XMLLoader::XMLLoader(const string& atext) : text(atext), cur(text.cstr()) {}
+
+void XMLLoader::load(XMLDataNode* node) {
+  try {
+    readprolog();
+    skipcomments();
+    readelement(node);
+  } catch (const gram::AnalError& e) {
+    XMLLoadError x;
+    x.set(text, e.message, int(e.position - text.cstr()), string(""));
+    throw x;
+  }
+}
+
+namespace {
+
+[[noreturn]] void fail(const char* at, const string& msg) { throw gram::AnalError(msg, at); }
+
+[[noreturn]] void expected(const char* at, char c) { fail(at, fmtstr("%c expected", c)); }
+
+bool isblank(char c) { return gram::blanks[c]; }
+
+const char* skipblanks(const char* p) {
+  while (isblank(*p)) ++p;
+  return p;
+}
+
+// Moves past the next occurrence of pat, or to the end of the text.
+const char* skippast(const char* p, const char* pat) {
+  const char* f = std::strstr(p, pat);
+  return f ? f + std::strlen(pat) : p + std::strlen(p);
+}
+
+}  // namespace
+
+void XMLLoader::readprolog() {
+  while (*cur == ' ') ++cur;
+  if (*cur != '<') expected(cur, '<');
+  ++cur;
+  if (*cur != '?') expected(cur, '?');
+  ++cur;
+  cur = skippast(cur, "?>");
+}
+
+void XMLLoader::skipcomments() {
+  for (;;) {
+    cur = skipblanks(cur);
+    if (std::strncmp(cur, "<!--", 4) != 0) return;
+    cur = skippast(cur + 4, "-->");
+  }
+}
+
+string XMLLoader::readname() {
+  const char* start = cur;
+  while (gram::xmlname[*cur]) ++cur;
+  if (cur == start) fail(cur, string("Identifier expected"));
+  return string(start, int(cur - start));
+}
+
+void XMLLoader::readentity(TBufStringWriter<128>& out) {
+  static const struct {
+    const char* name;
+    char c;
+  } entities[] = {{"&gt;", '>'}, {"&lt;", '<'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
+  for (const auto& e : entities) {
+    size_t n = std::strlen(e.name);
+    if (std::strncmp(cur, e.name, n) == 0) {
+      out << e.c;
+      cur += n;
+      return;
+    }
+  }
+  fail(cur, string("Unknown entity"));
+}
+
+string XMLLoader::readvalue() {
+  char q = *cur;
+  if (q != '"' && q != '\'') fail(cur, string("Attribute value in quotes expected"));
+  ++cur;
+  // Plain values (no entity) are taken in one piece.
+  const char* start = cur;
+  while (*cur && *cur != q && *cur != '&') ++cur;
+  if (*cur == q) {
+    string v(start, int(cur - start));
+    ++cur;
+    return v;
+  }
+  TBufStringWriter<128> v;
+  v << string(start, int(cur - start));
+  for (;;) {
+    char c = *cur;
+    if (c == q) break;
+    if (!c) expected(cur, q);
+    if (c == '&') {
+      readentity(v);
+    } else {
+      v << c;
+      ++cur;
+    }
+  }
+  ++cur;
+  return v.getstring();
+}
+
+// Reads "<name attrs" and the end of the start tag; false for an empty
+// element ("/>"), true when content follows.
+bool XMLLoader::readstarttag(XMLDataNode* node) {
+  if (*cur != '<') expected(cur, '<');
+  ++cur;
+  node->name = readname();
+  for (;;) {
+    cur = skipblanks(cur);
+    char c = *cur;
+    if (!c || c == '>' || c == '/') break;
+    string aname = readname();
+    cur = skipblanks(cur);
+    if (*cur != '=') expected(cur, '=');
+    ++cur;
+    cur = skipblanks(cur);
+    node->vars.set(aname, readvalue());
+  }
+  if (*cur == '/') {
+    ++cur;
+    if (*cur != '>') expected(cur, '>');
+    ++cur;
+    return false;
+  }
+  if (*cur != '>') expected(cur, '>');
+  ++cur;
+  return true;
+}
+
+// Leading white space of a piece is never stored: trimming would drop it.
+void XMLLoader::addtext(char c) {
+  if (!piecestarted && std::isspace((unsigned char)c)) return;
+  piecestarted = true;
+  piece << c;
+}
+
+void XMLLoader::flushtext(XMLDataNode* node, bool last, bool haschild) {
+  if (!piecestarted) return;
+  piecestarted = false;
+  string s = piece.getstring();
+  piece = TBufStringWriter<128>();
+  s.trimright();
+  bool blank = true;
+  for (const char* p = s.cstr(); *p && blank; ++p) blank = isblank(*p);
+  if (blank) return;
+  if (last && !haschild)
+    node->text = s;
+  else
+    node->newchild(-1)->text = s;
+}
+
+void XMLLoader::readelement(XMLDataNode* root) {
+  struct Level {
+    XMLDataNode* node;
+    bool haschild;
+  };
+  if (!readstarttag(root)) return;
+  std::vector<Level> open{{root, false}};
+  while (!open.empty()) {
+    Level& top = open.back();
+    char c = *cur;
+    if (!gram::xmltextstop[c]) {
+      addtext(c);
+      ++cur;
+    } else if (c == '&') {
+      piecestarted = true;
+      readentity(piece);
+    } else if (c == '<') {
+      if (std::strncmp(cur, "<!--", 4) == 0) {
+        cur = skippast(cur + 4, "-->");
+      } else if (cur[1] == '/') {
+        flushtext(top.node, true, top.haschild);
+        cur += 2;
+        string aname = readname();
+        if (aname != top.node->name) fail(cur, fmtstr("</%s> expected", top.node->name.cstr()));
+        cur = skipblanks(cur);
+        if (*cur != '>') expected(cur, '>');
+        ++cur;
+        open.pop_back();
+      } else {
+        flushtext(top.node, false, top.haschild);
+        if (int(open.size()) >= XMLMAXDEPTH)
+          fail(cur, fmtstr("Elements nested deeper than %d levels", XMLMAXDEPTH));
+        top.haschild = true;
+        XMLDataNode* child = top.node->newchild(-1);
+        if (readstarttag(child)) open.push_back({child, false});
+      }
+    } else if (c == '>') {
+      fail(cur, string("Unexpected '>'"));
+    } else {
+      fail(cur, fmtstr("</%s> expected", top.node->name.cstr()));
+    }
+  }
+}
+
+void xmlparse(XMLDataNode* node, const string& text) {
+  XMLLoader loader(text);
+  loader.load(node);
+}
+
+void XMLNode::parse(const string& atext) {
+  XMLDataNode* target = wr();
+  if (!target) return;
+  XMLNode fresh;
+  xmlparse(fresh.node, atext);
+  target->takecontent(*fresh.node);
+}
+
+void XMLNode::load(const char* filename) {
+  if (!filename) filename = "";
+  FILE* f = mfopen(filename, "rb");
+  if (!f) throw MError(string("XML load error:file not found:") + filename);
+  std::fclose(f);
+  parse(readfile(filename, "r"));
+}
+
+// ---------------------------------------------------------------- writer
+
+namespace {
+
+const char* entityof(char c) {
+  switch (c) {
+    case '"':
+      return "&quot;";
+    case '&':
+      return "&amp;";
+    case '\'':
+      return "&apos;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    default:
+      return nullptr;
+  }
+}
+
+// Runs without special characters go out as one string write.
+void putescaped(STROUT& out, const string& text, bool apos) {
+  const char* p = text.cstr();
+  const char* run = p;
+  for (; *p; ++p) {
+    if (!gram::xmlspecial[*p] || (*p == '\'' && !apos)) continue;
+    if (p > run) out.putstring(string(run, int(p - run)));
+    out.putstr(entityof(*p));
+    run = p + 1;
+  }
+  if (run == text.cstr())
+    out.putstring(text);
+  else if (p > run)
+    out.putstr(run);
+}
+
+void putstart(STROUT& out, const XMLDataNode* n) {
+  out.putchar('<');
+  out.putstring(n->name);
+  for (int i = 0; i < n->vars.count; ++i) {
+    const VarRecord* r = n->vars.items[i];
+    out.putchar(' ');
+    out.putstring(r->name);
+    out.putchar('=');
+    out.putchar('"');
+    putescaped(out, r->value, true);
+    out.putchar('"');
+  }
+}
+
+}  // namespace
+
+void xmlputentity(STROUT& out, char c) {
+  if (const char* e = entityof(c)) out.putstr(e);
+}
+
+void xmlputescaped(STROUT& out, const string& text) { putescaped(out, text, true); }
+
+void xmlputescapednoapos(STROUT& out, const string& text) { putescaped(out, text, false); }
+
+string xmlescape(const string& text) {
+  MEMSTROUT out;
+  putescaped(out, text, true);
+  return out.getstring();
+}
+
+string xmlescapenoapos(const string& text) {
+  MEMSTROUT out;
+  putescaped(out, text, false);
+  return out.getstring();
+}
+
+void xmlwritenode(STROUT& out, const XMLDataNode* root) {
+  struct Level {
+    const XMLDataNode* node;
+    int next;
+  };
+  std::vector<Level> open;
+  // Writes one node's start; true when its content and end tag follow.
+  auto start = [&](const XMLDataNode* n) {
+    if (n->name.isempty()) {
+      putescaped(out, n->text, true);
+      out.putchar('\n');
+      return false;
+    }
+    if (int(open.size()) >= XMLMAXDEPTH)
+      throw MError(fmtstr("XML write error:elements nested deeper than %d levels", XMLMAXDEPTH));
+    putstart(out, n);
+    if (n->subcount() == 0 && n->text.isempty()) {
+      out.putstr("/>\n");
+      return false;
+    }
+    out.putstr(">\n");
+    return true;
+  };
+  if (!start(root)) return;
+  open.push_back({root, 0});
+  while (!open.empty()) {
+    Level& top = open.back();
+    if (top.next < top.node->subcount()) {
+      const XMLDataNode* c = top.node->sub(top.next++);
+      if (start(c)) open.push_back({c, 0});
+      continue;
+    }
+    if (!top.node->text.isempty()) {
+      putescaped(out, top.node->text, true);
+      out.putchar('\n');
+    }
+    out.putstr("</");
+    out.putstring(top.node->name);
+    out.putstr(">\n");
+    open.pop_back();
+  }
+}
+
+void XMLNode::write(STROUT& out) const {
+  if (node) xmlwritenode(out, node);
+}
+
+void XMLNode::writedoc(STROUT& out) const {
+  out.putstr("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n");
+  write(out);
+}
+
+namespace {
+
+// Byte writer over a SafeFile; the file remembers any failed write.
+class SafeFileWriter : public BINWRITE {
+ public:
+  explicit SafeFileWriter(SafeFile& af) : f(af) {}
+  int writedata(const void* data, int size) override {
+    f.write(data, size_t(size));
+    return size;
+  }
+
+ private:
+  SafeFile& f;
+};
+
+}  // namespace
+
+void XMLNode::save(const char* filename) const {
+  if (!filename) filename = "";
+  SafeFile f;
+  if (!f.open(filename, "wb")) throw MError(string("Cannot open file for write:") + filename);
+  {
+    SafeFileWriter w(f);
+    STROUT out(&w);
+    writedoc(out);
+    out.flush();
+  }
+  if (f.failed() || !f.commit()) throw MError(string("Cannot write file:") + filename);
+}
+
+}  // namespace mabo
