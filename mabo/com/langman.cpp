@@ -99,8 +99,8 @@ void LanguageManager::parsetext(const string& text, const sFile& folder, Strings
       // A file already being read, or too deep a chain, is skipped so that
       // include cycles end.
       sFile inc = folder.join(value);
-      bool open = including.count >= MAXINCLUDE;
-      for (int i = 0; i < including.count && !open; ++i) open = equalsnocase(including.items[i].cstr(), inc.cstr());
+      bool open = including.count() >= MAXINCLUDE;
+      for (int i = 0; i < including.count() && !open; ++i) open = equalsnocase(including.items[i].cstr(), inc.cstr());
       if (open) continue;
       including.add(inc.getpath());
       parsetext(mabo::readfile(inc.cstr(), "r"), folder, including);

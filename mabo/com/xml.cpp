@@ -220,7 +220,7 @@ void XMLNode::setvarbool(const string& aname, bool value) {
   if (XMLDataNode* n = wr()) n->vars.setbool(aname, value);
 }
 
-int XMLNode::varcount() const { return rd()->vars.count; }
+int XMLNode::varcount() const { return rd()->vars.count(); }
 
 string XMLNode::varname(int i) const { return rd()->vars.item(i)->name; }
 
@@ -305,8 +305,8 @@ void XMLNode::assign(const XMLNode& other) {
 namespace {
 
 bool samevars(const XMLDataNode* a, const XMLDataNode* b) {
-  if (a->vars.count != b->vars.count) return false;
-  for (int i = 0; i < a->vars.count; ++i) {
+  if (a->vars.count() != b->vars.count()) return false;
+  for (int i = 0; i < a->vars.count(); ++i) {
     const VarRecord* x = a->vars.items[i];
     const VarRecord* y = b->vars.items[i];
     if (x->name != y->name || x->value != y->value) return false;
@@ -315,8 +315,8 @@ bool samevars(const XMLDataNode* a, const XMLDataNode* b) {
 }
 
 bool weekvars(const XMLDataNode* a, const XMLDataNode* b) {
-  if (a->vars.count != b->vars.count) return false;
-  for (int i = 0; i < a->vars.count; ++i) {
+  if (a->vars.count() != b->vars.count()) return false;
+  for (int i = 0; i < a->vars.count(); ++i) {
     const VarRecord* x = a->vars.items[i];
     const VarRecord* y = b->vars.find(x->name);
     if (!y || x->value != y->value) return false;

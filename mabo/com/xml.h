@@ -34,7 +34,7 @@ class XMLDataNode {
     if (--refcount == 0) delete this;
   }
 
-  int subcount() const { return subs.count; }
+  int subcount() const { return subs.count(); }
   XMLDataNode* sub(int i) const { return subs.items[i]; }
 
   // New unnamed child before index, or appended for any index outside
@@ -213,11 +213,17 @@ class XMLLoader {
   void readentity(TBufStringWriter<128>& out);
   void addtext(char c);
   void flushtext(XMLDataNode* node, bool last, bool haschild);
+  // Short texts (names, small values) repeat all over a document: equal
+  // ones read recently share one string.
+  string shared(const char* s, int n);
 
   string text;
   const char* cur;
   TBufStringWriter<128> piece;
   bool piecestarted = false;
+  static constexpr int CACHESIZE = 512;
+  static constexpr int CACHEDLEN = 32;
+  string cache[CACHESIZE];
 };
 
 string xmlescape(const string& text);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "mabo/com/bms.h"
@@ -67,11 +68,20 @@ void XMLLoader::skipcomments() {
   }
 }
 
+string XMLLoader::shared(const char* s, int n) {
+  if (n > CACHEDLEN) return string(s, n);
+  uint32_t h = 2166136261u;
+  for (int i = 0; i < n; ++i) h = (h ^ (unsigned char)s[i]) * 16777619u;
+  string& slot = cache[h % CACHESIZE];
+  if (slot.length() != n || std::memcmp(slot.cstr(), s, size_t(n)) != 0) slot = string(s, n);
+  return slot;
+}
+
 string XMLLoader::readname() {
   const char* start = cur;
   while (gram::xmlname[*cur]) ++cur;
   if (cur == start) fail(cur, string("Identifier expected"));
-  return string(start, int(cur - start));
+  return shared(start, int(cur - start));
 }
 
 void XMLLoader::readentity(TBufStringWriter<128>& out) {
@@ -98,7 +108,7 @@ string XMLLoader::readvalue() {
   const char* start = cur;
   while (*cur && *cur != q && *cur != '&') ++cur;
   if (*cur == q) {
-    string v(start, int(cur - start));
+    string v = shared(start, int(cur - start));
     ++cur;
     return v;
   }
@@ -158,7 +168,7 @@ void XMLLoader::flushtext(XMLDataNode* node, bool last, bool haschild) {
   if (!piecestarted) return;
   piecestarted = false;
   string s = piece.getstring();
-  piece = TBufStringWriter<128>();
+  piece = TBufStringWriter<128>();  // first, so that s is not shared when trimmed
   s.trimright();
   bool blank = true;
   for (const char* p = s.cstr(); *p && blank; ++p) blank = isblank(*p);
@@ -274,7 +284,7 @@ void putescaped(STROUT& out, const string& text, bool apos) {
 void putstart(STROUT& out, const XMLDataNode* n) {
   out.putchar('<');
   out.putstring(n->name);
-  for (int i = 0; i < n->vars.count; ++i) {
+  for (int i = 0; i < n->vars.count(); ++i) {
     const VarRecord* r = n->vars.items[i];
     out.putchar(' ');
     out.putstring(r->name);
@@ -361,17 +371,32 @@ void XMLNode::writedoc(STROUT& out) const {
 
 namespace {
 
-// Byte writer over a SafeFile; the file remembers any failed write.
+// Byte writer over a SafeFile. The text stream hands over every name and
+// value as a write of its own; collecting them here keeps the file calls few.
 class SafeFileWriter : public BINWRITE {
  public:
   explicit SafeFileWriter(SafeFile& af) : f(af) {}
+  ~SafeFileWriter() override { flush(); }
   int writedata(const void* data, int size) override {
-    f.write(data, size_t(size));
+    if (size <= 0) return 0;
+    if (fill + size > int(sizeof buf)) flush();
+    if (size >= int(sizeof buf)) {
+      f.write(data, size_t(size));
+    } else {
+      std::memcpy(buf + fill, data, size_t(size));
+      fill += size;
+    }
     return size;
+  }
+  void flush() {
+    if (fill) f.write(buf, size_t(fill));
+    fill = 0;
   }
 
  private:
   SafeFile& f;
+  char buf[65536];
+  int fill = 0;
 };
 
 }  // namespace
@@ -381,10 +406,11 @@ void XMLNode::save(const char* filename) const {
   SafeFile f;
   if (!f.open(filename, "wb")) throw MError(string("Cannot open file for write:") + filename);
   {
-    SafeFileWriter w(f);
-    STROUT out(&w);
+    auto w = std::make_unique<SafeFileWriter>(f);
+    STROUT out(w.get());
     writedoc(out);
     out.flush();
+    w->flush();
   }
   if (f.failed() || !f.commit()) throw MError(string("Cannot write file:") + filename);
 }

@@ -48,7 +48,7 @@ void XMLRepositary::scandir(const char* folder, const char* mask, const char* ke
 
 void XMLRepositary::scan(const string& folder, const char* mask, const char* key, Strings& seen, int depth) {
   string self = folderidentity(folder);
-  for (int i = 0; i < seen.count; ++i)
+  for (int i = 0; i < seen.count(); ++i)
     if (seen.items[i] == self) return;
   seen.add(self);
   MSystem* sys = MSystem::systemobject;
@@ -115,7 +115,7 @@ void XMLRepositary::index(XMLDataNode* node, const char* key) {
 
 XMLRepositary::Item* XMLRepositary::find(const char* name) {
   if (!name) name = "";
-  for (int i = 0; i < items.count; ++i)
+  for (int i = 0; i < items.count(); ++i)
     if (strequal(items.items[i].name.cstr(), name)) return &items.items[i];
   return nullptr;
 }
@@ -125,7 +125,7 @@ bool XMLRepositary::remove(XMLDataNode* doc) {
   for (int i = 0; i < root->subcount() && at < 0; ++i)
     if (root->sub(i) == doc) at = i;
   if (at < 0) return false;
-  for (int i = items.count - 1; i >= 0; --i) {
+  for (int i = items.count() - 1; i >= 0; --i) {
     const XMLDataNode* n = items.items[i].node;
     while (n && n != doc) n = n->parent;
     if (n) items.erase(i);

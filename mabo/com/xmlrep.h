@@ -11,6 +11,7 @@ namespace mabo {
 class XMLRepositary {
  public:
   struct Item {
+    typedef void relocatable;
     string name;  // the whole key value, however long
     XMLDataNode* node;
   };
@@ -32,7 +33,7 @@ class XMLRepositary {
   bool remove(XMLDataNode* doc);
 
   XMLDataNode* getroot() const { return root; }
-  int itemcount() const { return items.count; }
+  int itemcount() const { return items.count(); }
 
   TObjVec<Item> items;
   XMLDataNode* root;

@@ -25,6 +25,7 @@ TEST(LanguageManager, LookupsAndFallbacks) {
   sFile dir = mabotest::freshfolder("lang1");
   putfile(dir.join("cz.lng"),
           "save=ulozit\nopen-file=otevrit soubor\nprice=5 EUR\n#id=CZ\nempty=\nx_y=underscore\n");
+  global();
   LanguageManager::load(dir.join("cz.lng").cstr());
   EXPECT_EQ(global().id, "CZ");
   struct {
@@ -88,6 +89,7 @@ TEST(LanguageManager, SecondFileReplacesTheTable) {
   sFile dir = mabotest::freshfolder("lang3");
   putfile(dir.join("a.lng"), "#id=A\n#charmap=ab\nonly-a=first\nboth=a\n");
   putfile(dir.join("b.lng"), "both=b\n");
+  global();
   LanguageManager::load(dir.join("a.lng").cstr());
   EXPECT_EQ(tr("$only-a"), "first");
   LanguageManager::load(dir.join("b.lng").cstr());
@@ -102,10 +104,10 @@ TEST(LanguageManager, SecondFileReplacesTheTable) {
 TEST(LanguageManager, IncludesAndCycles) {
   sFile dir = mabotest::freshfolder("lang4");
   mabotest::freshfolder("lang4\\sub");
-  putfile(dir.join("main.lng"), "a=1\n#include=sub\\part.lng\nafter=2\n#include=missing.lng\n#include=main.lng\nend=3\n");
+  putfile(dir.join("main.lng"), "a=1\n#include=sub/part.lng\nafter=2\n#include=missing.lng\n#include=main.lng\nend=3\n");
   // Includes inside an included file are relative to the first file's folder.
   putfile(dir.join("sub").join("part.lng"), "p=part\n#include=loop.lng\n");
-  putfile(dir.join("loop.lng"), "l=loop\n#include=sub\\part.lng\n#include=loop.lng\n");
+  putfile(dir.join("loop.lng"), "l=loop\n#include=sub/part.lng\n#include=loop.lng\n");
   LanguageManager& m = global();
   m.readfile(dir.join("main.lng").cstr());
   EXPECT_EQ(m.table.get("a"), "1");

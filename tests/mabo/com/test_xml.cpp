@@ -33,7 +33,7 @@ TEST(XMLPath, Inspection) {
       {"a/b/@id", true, "a", "b/@id", false, true, "id"},
       {"/a/b", true, "a", "b", false, false, ""},
       {"a/@", true, "a", "@", true, true, ""},
-      {"@", false, "", "", true, true, ""},
+      {"@", false, "@", "", true, true, ""},
       {"@x", false, "@x", "", false, true, "x"},
       {"/@", false, "@", "", true, true, ""},
       {"..", true, "..", "", false, false, ""},

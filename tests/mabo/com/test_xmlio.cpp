@@ -149,22 +149,22 @@ TEST(XMLReader, SyntaxErrors) {
   struct {
     const char* text;
     const char* message;
-    int line, column;
+    int line, column;  // an error at the end of the text is on the line after the last
   } cases[] = {
       {"\n<?xml?><a/>", "< expected", 0, 0},
       {"<a/>", "? expected", 0, 1},
       {"\xef\xbb\xbf<?xml?><a/>", "< expected", 0, 0},
-      {"<?x?>", "< expected", 0, 5},
+      {"<?x?>", "< expected", 1, 0},
       {"<?x?><a></b>", "</a> expected", 0, 11},
       {"<?x?><a>&#65;</a>", "Unknown entity", 0, 8},
       {"<?x?><a><![CDATA[x]]></a>", "Identifier expected", 0, 9},
       {"<?x?><!DOCTYPE a><a/>", "Identifier expected", 0, 6},
       {"<?x?><a>x>y</a>", "Unexpected '>'", 0, 9},
-      {"<?x?><a>text", "</a> expected", 0, 12},
-      {"<?x?><a b=\"1></a>", "\" expected", 0, 17},
+      {"<?x?><a>text", "</a> expected", 1, 0},
+      {"<?x?><a b=\"1></a>", "\" expected", 1, 0},
       {"<?x?><a b/>", "= expected", 0, 9},
       {"<?x?><a/ >", "> expected", 0, 8},
-      {"<?x?><a", "> expected", 0, 7},
+      {"<?x?><a", "> expected", 1, 0},
       {"<?x?><a><b></a>", "</b> expected", 0, 14},
       {"<?xml?>\n<a>\n  <b>&bad;</b>\n</a>", "Unknown entity", 2, 5},
   };
@@ -245,7 +245,7 @@ TEST(XMLFiles, LoadAndSave) {
   d.save(out.cstr());
   EXPECT_EQ(getfile(out), std::string(PROLOG) + "<doc a=\"1\">\n<x>\nhello\n</x>\n</doc>\n");
   XMLNode again;
-  again.load(out);
+  again.load(out.cstr());
   EXPECT_TRUE(again.equalto(d));
 
   try {

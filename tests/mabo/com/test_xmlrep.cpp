@@ -97,8 +97,9 @@ TEST(XMLRepositary, RemoveDropsTheDocumentsEntries) {
   doc(dir.join("b.xml"), "<b rep.name=\"x\"/>");
   XMLRepositary rep;
   rep.loadmask(dir.cstr(), "*.xml", KEY);
-  XMLNode first(rep.getroot()->sub(0));
-  ASSERT_EQ(first.getname(), "a");
+  XMLNode docs(rep.getroot());
+  XMLNode first = docs["a"];
+  ASSERT_EQ(first.getparent().getnode(), rep.getroot());
   EXPECT_TRUE(rep.remove(first.getnode()));
   EXPECT_FALSE(rep.remove(first.getnode()));
   EXPECT_TRUE(first.getparent().isnull());
@@ -106,6 +107,7 @@ TEST(XMLRepositary, RemoveDropsTheDocumentsEntries) {
   ASSERT_NE(rep.find("x"), nullptr);
   EXPECT_EQ(XMLNode(rep.find("x")->node).getname(), "b");
   EXPECT_EQ(rep.itemcount(), 1);
+  EXPECT_EQ(docs.getcount(), 1);
   XMLNode stranger;
   EXPECT_FALSE(rep.remove(stranger.getnode()));
 }
