@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "mabo/com/msystem.h"
-#include "mabo/com/scanner.h"
+#include "mabo/com/gram.h"
 #include "mabo/com/utils.h"
 
 namespace mabo {
@@ -68,7 +68,7 @@ string readvalue(const char*& p) {
     // A backslash followed only by blanks up to the line end continues the
     // value on the next line.
     const char* q = p;
-    while (*q && *q != '\n' && gram::blanks[*q]) ++q;
+    while (*q && *q != '\n' && gram::blanks.contains(*q)) ++q;
     if (!*q || *q == '\n') {
       p = *q ? q + 1 : q;
       continue;
@@ -170,7 +170,7 @@ string LanguageManager::translate(const string& text, char marker) {
       continue;
     }
     const char* k = ++p;
-    while (gram::identchars[*p] || *p == '-') ++p;
+    while (gram::identchars.contains(*p) || *p == '-') ++p;
     string key(k, int(p - k));
     out << (instance ? instance->lookup(key) : keytext(key));
   }

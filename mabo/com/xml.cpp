@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "mabo/com/scanner.h"
+#include "mabo/com/gram.h"
 
 namespace mabo {
 
@@ -113,7 +113,7 @@ const char* afterslash(const string& t) {
   return *p == '/' ? p + 1 : p;
 }
 
-bool isnamechar(char c) { return gram::xmlname[c]; }
+bool isnamechar(char c) { return gram::xmlname.contains(c); }
 
 // Position of the '@' that starts the last step's attribute part, or null.
 const char* attrmark(const string& t) {

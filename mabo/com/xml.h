@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "mabo/com/arrays.h"
+#include "mabo/com/gram.h"
 #include "mabo/com/mstring.h"
 #include "mabo/com/varlist.h"
 #include "mabo/com/xerror.h"
@@ -218,7 +219,7 @@ class XMLLoader {
   string shared(const char* s, int n);
 
   string text;
-  const char* cur;
+  gram::TextCursor cur;
   TBufStringWriter<128> piece;
   bool piecestarted = false;
   static constexpr int CACHESIZE = 512;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mabo/com/bms.h"
-#include "mabo/com/scanner.h"
+#include "mabo/com/gram.h"
 #include "mabo/com/strms.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xml.h"
@@ -32,39 +32,34 @@ void XMLLoader::load(XMLDataNode* node) {
 
 namespace {
 
-[[noreturn]] void fail(const char* at, const string& msg) { throw gram::AnalError(msg, at); }
+bool isblank(char c) { return gram::blanks.contains(c); }
 
-[[noreturn]] void expected(const char* at, char c) { fail(at, fmtstr("%c expected", c)); }
+bool at(const gram::TextCursor& c, const char* pat) { return std::strncmp(c.cur, pat, std::strlen(pat)) == 0; }
 
-bool isblank(char c) { return gram::blanks[c]; }
+// Past the next occurrence of pat, or at the end of the text.
+void skippast(gram::TextCursor& c, const char* pat) { c.skippast(pat); }
 
-const char* skipblanks(const char* p) {
-  while (isblank(*p)) ++p;
-  return p;
-}
-
-// Moves past the next occurrence of pat, or to the end of the text.
-const char* skippast(const char* p, const char* pat) {
-  const char* f = std::strstr(p, pat);
-  return f ? f + std::strlen(pat) : p + std::strlen(p);
+// Requires the character ch at the cursor and moves past it.
+void require(gram::TextCursor& c, char ch) {
+  if (*c != ch) gram::raiseexpected(ch, c.cur);
+  ++c.cur;
 }
 
 }  // namespace
 
 void XMLLoader::readprolog() {
-  while (*cur == ' ') ++cur;
-  if (*cur != '<') expected(cur, '<');
-  ++cur;
-  if (*cur != '?') expected(cur, '?');
-  ++cur;
-  cur = skippast(cur, "?>");
+  cur.skipchar(' ');
+  require(cur, '<');
+  require(cur, '?');
+  skippast(cur, "?>");
 }
 
 void XMLLoader::skipcomments() {
   for (;;) {
-    cur = skipblanks(cur);
-    if (std::strncmp(cur, "<!--", 4) != 0) return;
-    cur = skippast(cur + 4, "-->");
+    cur.skipblanks();
+    if (!at(cur, "<!--")) return;
+    cur.cur += 4;
+    skippast(cur, "-->");
   }
 }
 
@@ -78,10 +73,10 @@ string XMLLoader::shared(const char* s, int n) {
 }
 
 string XMLLoader::readname() {
-  const char* start = cur;
-  while (gram::xmlname[*cur]) ++cur;
-  if (cur == start) fail(cur, string("Identifier expected"));
-  return shared(start, int(cur - start));
+  const char* start = cur.cur;
+  while (gram::xmlname.contains(*cur)) ++cur.cur;
+  if (cur.cur == start) cur.error(string("Identifier expected"));
+  return shared(start, int(cur.cur - start));
 }
 
 void XMLLoader::readentity(TBufStringWriter<128>& out) {
@@ -90,70 +85,64 @@ void XMLLoader::readentity(TBufStringWriter<128>& out) {
     char c;
   } entities[] = {{"&gt;", '>'}, {"&lt;", '<'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
   for (const auto& e : entities) {
-    size_t n = std::strlen(e.name);
-    if (std::strncmp(cur, e.name, n) == 0) {
+    if (at(cur, e.name)) {
       out << e.c;
-      cur += n;
+      cur.cur += std::strlen(e.name);
       return;
     }
   }
-  fail(cur, string("Unknown entity"));
+  cur.error(string("Unknown entity"));
 }
 
 string XMLLoader::readvalue() {
   char q = *cur;
-  if (q != '"' && q != '\'') fail(cur, string("Attribute value in quotes expected"));
-  ++cur;
-  // Plain values (no entity) are taken in one piece.
-  const char* start = cur;
-  while (*cur && *cur != q && *cur != '&') ++cur;
+  if (q != '"' && q != '\'') cur.error(string("Attribute value in quotes expected"));
+  ++cur.cur;
+  // Values without entities are taken in one piece.
+  const char* start = cur.cur;
+  while (*cur && *cur != q && *cur != '&') ++cur.cur;
   if (*cur == q) {
-    string v = shared(start, int(cur - start));
-    ++cur;
+    string v = shared(start, int(cur.cur - start));
+    ++cur.cur;
     return v;
   }
   TBufStringWriter<128> v;
-  v << string(start, int(cur - start));
+  v << string(start, int(cur.cur - start));
   for (;;) {
     char c = *cur;
     if (c == q) break;
-    if (!c) expected(cur, q);
+    if (!c) gram::raiseexpected(q, cur.cur);
     if (c == '&') {
       readentity(v);
     } else {
       v << c;
-      ++cur;
+      ++cur.cur;
     }
   }
-  ++cur;
+  ++cur.cur;
   return v.getstring();
 }
 
 // Reads "<name attrs" and the end of the start tag; false for an empty
 // element ("/>"), true when content follows.
 bool XMLLoader::readstarttag(XMLDataNode* node) {
-  if (*cur != '<') expected(cur, '<');
-  ++cur;
+  require(cur, '<');
   node->name = readname();
   for (;;) {
-    cur = skipblanks(cur);
-    char c = *cur;
+    char c = cur.skipblanks();
     if (!c || c == '>' || c == '/') break;
     string aname = readname();
-    cur = skipblanks(cur);
-    if (*cur != '=') expected(cur, '=');
-    ++cur;
-    cur = skipblanks(cur);
+    cur.skipblanks();
+    require(cur, '=');
+    cur.skipblanks();
     node->vars.set(aname, readvalue());
   }
   if (*cur == '/') {
-    ++cur;
-    if (*cur != '>') expected(cur, '>');
-    ++cur;
+    ++cur.cur;
+    require(cur, '>');
     return false;
   }
-  if (*cur != '>') expected(cur, '>');
-  ++cur;
+  require(cur, '>');
   return true;
 }
 
@@ -179,6 +168,8 @@ void XMLLoader::flushtext(XMLDataNode* node, bool last, bool haschild) {
     node->newchild(-1)->text = s;
 }
 
+// Iterative, with the open elements on a stack of their own: the depth of a
+// document costs heap, not machine stack, and is capped at XMLMAXDEPTH.
 void XMLLoader::readelement(XMLDataNode* root) {
   struct Level {
     XMLDataNode* node;
@@ -189,36 +180,35 @@ void XMLLoader::readelement(XMLDataNode* root) {
   while (!open.empty()) {
     Level& top = open.back();
     char c = *cur;
-    if (!gram::xmltextstop[c]) {
+    if (!gram::xmltextstop.contains(c)) {
       addtext(c);
-      ++cur;
+      ++cur.cur;
     } else if (c == '&') {
       piecestarted = true;
       readentity(piece);
     } else if (c == '<') {
-      if (std::strncmp(cur, "<!--", 4) == 0) {
-        cur = skippast(cur + 4, "-->");
-      } else if (cur[1] == '/') {
+      if (at(cur, "<!--")) {
+        cur.cur += 4;
+        skippast(cur, "-->");
+      } else if (cur.cur[1] == '/') {
         flushtext(top.node, true, top.haschild);
-        cur += 2;
+        cur.cur += 2;
         string aname = readname();
-        if (aname != top.node->name) fail(cur, fmtstr("</%s> expected", top.node->name.cstr()));
-        cur = skipblanks(cur);
-        if (*cur != '>') expected(cur, '>');
-        ++cur;
+        if (aname != top.node->name) cur.error(fmtstr("</%s> expected", top.node->name.cstr()));
+        cur.skipblanks();
+        require(cur, '>');
         open.pop_back();
       } else {
         flushtext(top.node, false, top.haschild);
-        if (int(open.size()) >= XMLMAXDEPTH)
-          fail(cur, fmtstr("Elements nested deeper than %d levels", XMLMAXDEPTH));
+        if (int(open.size()) >= XMLMAXDEPTH) cur.error(fmtstr("Elements nested deeper than %d levels", XMLMAXDEPTH));
         top.haschild = true;
         XMLDataNode* child = top.node->newchild(-1);
         if (readstarttag(child)) open.push_back({child, false});
       }
     } else if (c == '>') {
-      fail(cur, string("Unexpected '>'"));
+      cur.error(string("Unexpected '>'"));
     } else {
-      fail(cur, fmtstr("</%s> expected", top.node->name.cstr()));
+      cur.error(fmtstr("</%s> expected", top.node->name.cstr()));
     }
   }
 }
@@ -270,7 +260,7 @@ void putescaped(STROUT& out, const string& text, bool apos) {
   const char* p = text.cstr();
   const char* run = p;
   for (; *p; ++p) {
-    if (!gram::xmlspecial[*p] || (*p == '\'' && !apos)) continue;
+    if (!gram::xmlspecial.contains(*p) || (*p == '\'' && !apos)) continue;
     if (p > run) out.putstring(string(run, int(p - run)));
     out.putstr(entityof(*p));
     run = p + 1;
