@@ -1,0 +1,298 @@
+#include "mabo/aws/awsgr.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace aws {
+
+using mabo::string;
+
+static const char* const UNIT = "aws/awsgr";
+
+void setpicturemode(char (&field)[16], const char* mode) {
+  std::strncpy(field, mode ? mode : "", sizeof field - 1);
+  field[sizeof field - 1] = 0;
+}
+
+int truncint(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= double(INT_MAX)) return INT_MAX;
+  if (v <= double(INT_MIN)) return INT_MIN;
+  return int(v);
+}
+
+// ---- RealCanvas ----------------------------------------------------------
+
+RealCanvas::RealCanvas() : self(mabo::ptrarg<RealCanvas>{this}) {}
+
+RealCanvas::~RealCanvas() { self.invalidate(); }
+
+void RealCanvas::drawchar(int x, int y, char ch, int) {
+  string s;
+  if (ch) s = string(&ch, 1);
+  drawtext(x, y, s);
+}
+
+void RealCanvas::nextband(Canvas& cnv, int height, const string&) { cnv.y += height; }
+
+// ---- Canvas --------------------------------------------------------------
+
+// Every operation starts by taking the device; without one it does nothing.
+#define DEVICE_OR(result)         \
+  RealCanvas* dev = real.get();   \
+  if (!dev) return result
+
+Canvas& Canvas::setfgcolor(Color c) {
+  DEVICE_OR(*this);
+  dev->setfgcolor(c);
+  return *this;
+}
+
+Canvas& Canvas::setbgcolor(Color c) {
+  DEVICE_OR(*this);
+  dev->setbgcolor(c);
+  return *this;
+}
+
+Canvas& Canvas::setpenwi(int width) {
+  DEVICE_OR(*this);
+  dev->setpenwi(width);
+  return *this;
+}
+
+Canvas& Canvas::setfont(Font* f) {
+  DEVICE_OR(*this);
+  dev->setfont(f);
+  return *this;
+}
+
+Canvas& Canvas::drawpixel(int px, int py, Color c) {
+  DEVICE_OR(*this);
+  dev->drawpixel(px + x, py + y, c);
+  return *this;
+}
+
+Color Canvas::getpixel(int px, int py) const {
+  DEVICE_OR(NOCOLOR);
+  return dev->getpixel(px + x, py + y);
+}
+
+Canvas& Canvas::drawline(int x1, int y1, int x2, int y2) {
+  DEVICE_OR(*this);
+  dev->drawline(x1 + x, y1 + y, x2 + x, y2 + y);
+  return *this;
+}
+
+Canvas& Canvas::drawrect(int x1, int y1, int x2, int y2) {
+  DEVICE_OR(*this);
+  dev->drawrect(x1 + x, y1 + y, x2 + x, y2 + y);
+  return *this;
+}
+
+Canvas& Canvas::drawellipse(int x1, int y1, int x2, int y2) {
+  DEVICE_OR(*this);
+  dev->drawellipse(x1 + x, y1 + y, x2 + x, y2 + y);
+  return *this;
+}
+
+Canvas& Canvas::drawpolygon(const Point* points, int n) {
+  DEVICE_OR(*this);
+  int k = n > 0 ? n : 0;
+  std::unique_ptr<Point[]> moved(new Point[k]);
+  Point origin(x, y);
+  for (int i = 0; i < k; ++i) moved[i] = points[i] + origin;
+  dev->drawpolygon(moved.get(), n);
+  return *this;
+}
+
+int Canvas::gettextwi(const string& text) const {
+  DEVICE_OR(0);
+  return dev->gettextwi(text);
+}
+
+int Canvas::gettexthi(const string& text) const {
+  DEVICE_OR(0);
+  return dev->gettexthi(text);
+}
+
+Canvas& Canvas::drawtext(int px, int py, const string& text) {
+  DEVICE_OR(*this);
+  dev->drawtext(px + x, py + y, text);
+  return *this;
+}
+
+Canvas& Canvas::drawchar(int px, int py, char ch, int extra) {
+  DEVICE_OR(*this);
+  dev->drawchar(px + x, py + y, ch, extra);
+  return *this;
+}
+
+void Canvas::drawalignedtext(const Rect& r, const string& text, bool hcenter, bool vcenter, bool clip) {
+  DEVICE_OR();
+  int tw = dev->gettextwi(text);
+  int th = dev->gettexthi(text);
+  int xl = r.left, yt = r.top, xr = r.right, yb = r.bottom;
+  if (xl > xr) std::swap(xl, xr);
+  if (yt > yb) std::swap(yt, yb);
+  int w = xr - xl;
+  int h = yb - yt;
+  int px = x + xl + (hcenter ? (w - tw) / 2 : 0);
+  int py = y + yt + (vcenter ? (h - th) / 2 : 0);
+  if (clip)
+    dev->cliptext(px, py, r.left + x, r.top + y, r.right + x, r.bottom + y, text);
+  else
+    dev->drawtext(px, py, text);
+}
+
+void Canvas::drawframe(const Rect& r, bool sunken) {
+  DEVICE_OR();
+  dev->drawframe(r + Point(x, y), sunken);
+}
+
+Canvas& Canvas::drawradio(int px, int py, bool on) {
+  DEVICE_OR(*this);
+  dev->drawradio(px + x, py + y, on);
+  return *this;
+}
+
+Canvas& Canvas::drawcheck(int px, int py, bool on) {
+  DEVICE_OR(*this);
+  dev->drawcheck(px + x, py + y, on);
+  return *this;
+}
+
+Canvas& Canvas::floodfill(int px, int py, const string& mode, Color c) {
+  DEVICE_OR(*this);
+  dev->floodfill(px, py, mode, c);
+  return *this;
+}
+
+Canvas Canvas::nextband(int height, const string& name) const {
+  Canvas c(*this);
+  if (RealCanvas* dev = real.get()) dev->nextband(c, height, name);
+  return c;
+}
+
+Rect Canvas::getcliprect() const {
+  DEVICE_OR(Rect());
+  return dev->getcliprect() - Point(x, y);
+}
+
+Canvas& Canvas::drawpicture(int px, int py, Picture* p) {
+  DEVICE_OR(*this);
+  picturedraw(dev, px + x, py + y, Rect::corners(0, 0, p->getwi() - 1, p->gethi() - 1), p, "copy", 0);
+  return *this;
+}
+
+Canvas& Canvas::drawpicture(int px, int py, const Rect& src, Picture* p, const char* mode, int extra) {
+  DEVICE_OR(*this);
+  picturedraw(dev, px + x, py + y, src, p, mode, extra);
+  return *this;
+}
+
+Canvas& Canvas::stretchpicture(const Rect& dst, const Rect& src, Picture* p, const char* mode, int extra) {
+  DEVICE_OR(*this);
+  picturestretch(dev, dst + Point(x, y), src, p, mode, extra);
+  return *this;
+}
+
+Color Canvas::randomcolor() {
+  int r1 = std::rand();
+  int r2 = std::rand();
+  int r3 = std::rand();
+  return makergb(r1 % 256, r3 % 256, r2 % 256);
+}
+
+void Canvas::resetrandom() { std::srand(123); }
+
+void Canvas::randomline(int x1, int y1, int x2, int y2) {
+  DEVICE_OR();
+  resetrandom();
+  int dx = x2 - x1, dy = y2 - y1;
+  if (dx == 0 && dy == 0) return;
+  if (std::abs(dx) > std::abs(dy)) {
+    if (x1 > x2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+      dx = -dx;
+      dy = -dy;
+    }
+    double slope = double(dy) / dx;
+    for (int px = x1; px <= x2; ++px) {
+      Color c = randomcolor();
+      drawpixel(px, truncint(slope * (px - x1) + y1), c);
+    }
+  } else {
+    if (y1 > y2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+      dx = -dx;
+      dy = -dy;
+    }
+    double slope = double(dx) / dy;
+    for (int py = y1; py <= y2; ++py) {
+      Color c = randomcolor();
+      drawpixel(truncint(slope * (py - y1) + x1), py, c);
+    }
+  }
+}
+
+void Canvas::drawselection(const Rect& r) {
+  DEVICE_OR();
+  // Column by column, top to bottom; inner columns only have their two ends
+  // on the border, so the interior is skipped rather than walked.
+  for (int px = r.left; px <= r.right; ++px) {
+    if (px == r.left || px == r.right) {
+      for (int py = r.top; py <= r.bottom; ++py) drawpixel(px, py, randomcolor());
+    } else if (r.top <= r.bottom) {
+      drawpixel(px, r.top, randomcolor());
+      if (r.bottom != r.top) drawpixel(px, r.bottom, randomcolor());
+    }
+  }
+}
+
+#undef DEVICE_OR
+
+// ---- Pictures --------------------------------------------------------------
+
+bool Picture::drawon(const PictureDraw&, RealCanvas*) { return false; }
+bool Picture::stretchon(const PictureStretch&, RealCanvas*) { return false; }
+
+void Picture::drawto(Canvas c) { c.drawpicture(0, 0, this); }
+
+void Picture::stretch(Canvas c, const Rect& dst, const Rect& src, const char* mode, int extra) {
+  c.stretchpicture(dst, src, this, mode, extra);
+}
+
+[[noreturn]] static void cannotdraw(Picture* p, RealCanvas* device) {
+  string msg("Cannot draw ");
+  msg << mabo::classname(typeid(*p)) << " on " << mabo::classname(typeid(*device));
+  throw mabo::MError(msg);
+}
+
+bool picturedraw(RealCanvas* device, int x, int y, const Rect& src, Picture* p, const char* mode, int extra) {
+  PictureDraw req;
+  req.src = src;
+  req.pos = Point(x, y);
+  setpicturemode(req.mode, mode);
+  req.extra = extra;
+  if (device->drawpicture(req, p)) return true;
+  if (p->drawon(req, device)) return true;
+  cannotdraw(p, device);
+}
+
+bool picturestretch(RealCanvas* device, const Rect& dst, const Rect& src, Picture* p, const char* mode, int extra) {
+  PictureStretch req;
+  req.src = src;
+  req.dst = dst;
+  setpicturemode(req.mode, mode);
+  req.extra = extra;
+  if (device->stretchpicture(req, p)) return true;
+  if (p->stretchon(req, device)) return true;
+  cannotdraw(p, device);
+}
+
+}  // namespace aws

@@ -1,0 +1,333 @@
+// The recording canvas and the scaling canvas.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "logcanvas.h"
+#include "mabo/aws/awsgr.h"
+#include "support/testsupport.h"
+
+using aws::Canvas;
+using aws::MetaCanvas;
+using aws::Point;
+using aws::Rect;
+using aws::ResizeCanvas;
+using awstest::fmt;
+using awstest::LogCanvas;
+using awstest::TestFont;
+using awstest::TestPicture;
+using Log = std::vector<std::string>;
+
+// One scene with every kind of recordable call, some through a sub-canvas.
+// The font and the picture die with the scene: a recording keeps its own.
+static void drawscene(Canvas c) {
+  TestFont font;
+  font.name = "Serif";
+  font.size = 11;
+  font.bold = true;
+  mabo::RefTo<TestPicture> pic(new TestPicture(6, 4));
+  const Point tri[3] = {Point(0, 0), Point(10, -5), Point(-3, 7)};
+  c.setfgcolor(makergb(10, 20, 30)).setbgcolor(NOCOLOR).setpenwi(2);
+  c.drawpixel(1, 1, 5).drawline(0, 0, 10, 10).drawrect(Rect::corners(-2, -2, 8, 4)).drawellipse(3, 3, 9, 12);
+  c.drawpolygon(tri, 3).setfont(&font).drawtext(2, 3, "Allegro").drawchar(4, 5, 'x', 17);
+  c.setfont(nullptr).drawtext(0, 0, "");
+  Canvas sub(c, 50, 60);
+  sub.drawline(1, 2, 3, 4).drawpicture(0, 0, pic.get());
+  sub.drawpicture(7, 8, Rect::corners(1, 1, 3, 2), pic.get(), "and", 99);
+  sub.stretchpicture(Rect::corners(0, 0, 11, 7), Rect::corners(0, 0, 5, 3), pic.get(), "copy", 1);
+  sub.randomline(0, 0, 6, 2);
+  sub.drawselection(Rect::corners(0, 0, 2, 2));
+  c.drawpolygon(tri, 0);
+}
+
+TEST(MetaCanvas, ReplayAtAnOriginMatchesDirectDrawing) {
+  LogCanvas direct;
+  drawscene(Canvas(direct.getsmartptr(), 30, 40));
+
+  MetaCanvas meta;
+  drawscene(Canvas(meta.getsmartptr(), 0, 0));
+  EXPECT_GT(meta.getcount(), 20);
+  LogCanvas replayed;
+  Canvas target(replayed.getsmartptr(), 30, 40);
+  meta.draw(&target);
+  EXPECT_EQ(replayed.log, direct.log);
+  ASSERT_GT(direct.log.size(), 30u);
+  EXPECT_EQ(direct.log[8], "font Serif 11 b 00000000");
+  EXPECT_EQ(direct.log[11], "font none");  // "no font" is recorded and replayed as such
+
+  // Recorded at an origin of its own, the offsets add up.
+  MetaCanvas meta2;
+  drawscene(Canvas(meta2.getsmartptr(), 10, 15));
+  LogCanvas replayed2;
+  Canvas target2(replayed2.getsmartptr(), 20, 25);
+  meta2.draw(&target2);
+  EXPECT_EQ(replayed2.log, direct.log);
+}
+
+TEST(MetaCanvas, ReplayTwiceAndClear) {
+  MetaCanvas meta;
+  Canvas rec(meta.getsmartptr(), 0, 0);
+  rec.setfgcolor(makergb(255, 0, 0)).drawline(0, 0, 10, 10).drawtext(1, 2, "A");
+  LogCanvas dev;
+  Canvas target(dev.getsmartptr(), 100, 50);
+  meta.draw(&target);
+  Log once = {"fg 000000ff", "line 100,50,110,60", "text 101,52 'A'"};
+  EXPECT_EQ(dev.log, once);
+  meta.draw(&target);
+  Log twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(dev.log, twice);
+  meta.clear();
+  EXPECT_EQ(meta.getcount(), 0);
+  dev.log.clear();
+  meta.draw(&target);
+  EXPECT_TRUE(dev.log.empty());
+  rec.drawpixel(1, 1, 1);  // still records after clearing
+  EXPECT_EQ(meta.getcount(), 1);
+}
+
+TEST(MetaCanvas, RefusesWhatItCannotRecord) {
+  MetaCanvas meta;
+  struct Op {
+    const char* func;
+    void (*call)(aws::RealCanvas&);
+  } ops[] = {
+      {"RealCanvas::getcliprect", [](aws::RealCanvas& d) { d.getcliprect(); }},
+      {"RealCanvas::getpixel", [](aws::RealCanvas& d) { d.getpixel(0, 0); }},
+      {"RealCanvas::gettextwi", [](aws::RealCanvas& d) { d.gettextwi("x"); }},
+      {"RealCanvas::gettexthi", [](aws::RealCanvas& d) { d.gettexthi("x"); }},
+      {"RealCanvas::drawradio", [](aws::RealCanvas& d) { d.drawradio(0, 0, true); }},
+      {"RealCanvas::drawcheck", [](aws::RealCanvas& d) { d.drawcheck(0, 0, true); }},
+      {"RealCanvas::floodfill", [](aws::RealCanvas& d) { d.floodfill(0, 0, "surface", 0); }},
+      {"RealCanvas::getcharwi", [](aws::RealCanvas& d) { d.getcharwi('x'); }},
+      {"MetaCanvas::cliptext", [](aws::RealCanvas& d) { d.cliptext(0, 0, 0, 0, 9, 9, "x"); }},
+      {"MetaCanvas::drawframe", [](aws::RealCanvas& d) { d.drawframe(Rect(), true); }},
+  };
+  for (const Op& op : ops) {
+    try {
+      op.call(meta);
+      ADD_FAILURE() << op.func << " did not raise";
+    } catch (mabo::XCallingOfAbstractMethod& e) {
+      mabo::string m = e.getmessage();
+      EXPECT_NE(m.find((std::string("Funkce:") + op.func + ";").c_str()), -1) << m.cstr();
+      EXPECT_NE(m.find("Objekt:aws::MetaCanvas;"), -1) << m.cstr();
+    }
+  }
+  EXPECT_EQ(meta.getcount(), 0);
+  // The defaults it keeps.
+  EXPECT_EQ(meta.getdevice(), &meta);
+  Canvas c(meta.getsmartptr(), 0, 0);
+  EXPECT_EQ(c.nextband(12, "n").y, 12);
+}
+
+TEST(MetaCanvas, ReplaceTextChangesWholeTextsOnly) {
+  MetaCanvas meta;
+  Canvas rec(meta.getsmartptr(), 0, 0);
+  rec.drawtext(0, 0, "x").drawtext(0, 1, "xx").drawchar(0, 2, 'x', 0).drawtext(0, 3, "").drawtext(0, 4, "x");
+  meta.replacetext("x", "y");
+  meta.replacetext("", "(empty)");
+  LogCanvas dev;
+  Canvas target(dev.getsmartptr(), 0, 0);
+  meta.draw(&target);
+  Log want = {"text 0,0 'y'", "text 0,1 'xx'", "char 0,2 120 0", "text 0,3 '(empty)'", "text 0,4 'y'"};
+  EXPECT_EQ(dev.log, want);
+}
+
+TEST(MetaCanvas, HoldsPicturesAndFontsOfItsOwn) {
+  MetaCanvas meta;
+  Canvas rec(meta.getsmartptr(), 0, 0);
+  TestPicture* raw = new TestPicture(2, 3);
+  {
+    mabo::RefTo<TestPicture> pic(raw);
+    rec.drawpicture(1, 1, pic.get()).stretchpicture(Rect(), Rect(), pic.get());
+    EXPECT_EQ(raw->refcount, 3);
+    auto font = std::make_unique<TestFont>();
+    font->name = "Gone";
+    rec.setfont(font.get());
+  }
+  EXPECT_EQ(raw->refcount, 2);  // alive through the recording only
+  LogCanvas dev;
+  Canvas target(dev.getsmartptr(), 0, 0);
+  meta.draw(&target);
+  EXPECT_EQ(dev.log, (Log{"picture 2x3 at 1,1 src 0,0,1,2 copy 0", "stretch 2x3 dst 0,0,0,0 src 0,0,0,0 copy 0",
+                          "font Gone 0 00000000"}));
+  mabo::RefTo<TestPicture> watch(raw);
+  meta.clear();
+  EXPECT_EQ(raw->refcount, 1);
+}
+
+TEST(MetaCanvas, ReplayStopsAtAPictureTheTargetCannotDraw) {
+  MetaCanvas meta;
+  Canvas rec(meta.getsmartptr(), 0, 0);
+  mabo::RefTo<TestPicture> pic(new TestPicture(2, 2, false));
+  rec.drawline(0, 0, 1, 1).drawpicture(0, 0, pic.get()).drawline(2, 2, 3, 3);
+  LogCanvas dev;
+  dev.takespictures = false;
+  Canvas target(dev.getsmartptr(), 0, 0);
+  try {
+    meta.draw(&target);
+    FAIL() << "no error";
+  } catch (mabo::MError& e) {
+    EXPECT_EQ(e.getmessage(), "Cannot draw awstest::TestPicture on awstest::LogCanvas");
+  }
+  EXPECT_EQ(dev.log, (Log{"line 0,0,1,1", "picture 2x2 at 0,0 src 0,0,1,1 copy 0"}));
+}
+
+TEST(MetaCanvas, RecordsIntoAMetaCanvas) {
+  // A recording replayed into another recording records the same calls.
+  MetaCanvas a, b;
+  Canvas ra(a.getsmartptr(), 0, 0);
+  drawscene(ra);
+  Canvas rb(b.getsmartptr(), 5, 5);
+  a.draw(&rb);
+  EXPECT_EQ(a.getcount(), b.getcount());
+  LogCanvas d1, d2;
+  Canvas t1(d1.getsmartptr(), 5, 5), t2(d2.getsmartptr(), 0, 0);
+  a.draw(&t1);
+  b.draw(&t2);
+  EXPECT_EQ(d1.log, d2.log);
+}
+
+// ---- ResizeCanvas ----------------------------------------------------------
+
+TEST(ResizeCanvas, ScalesByFloatFactorsTruncatingTowardZero) {
+  LogCanvas dev;
+  dev.charwi = 5;
+  ResizeCanvas rc(dev.getsmartptr(), 2.5f, 0.5f);
+  Canvas c(rc.getsmartptr(), 0, 0);
+  c.drawline(1, 3, 3, 5);
+  EXPECT_EQ(c.gettextwi("abcde"), 10);  // 25 on the device
+  EXPECT_EQ(c.gettexthi("x"), 20);      // 10 / 0.5
+  EXPECT_EQ(rc.getcharwi('x'), 2);      // 5 / 2.5
+  c.setpenwi(3);
+  c.drawline(-1, -3, -3, -5);  // toward zero, not down
+  const Point pts[2] = {Point(1, 1), Point(-1, 3)};
+  c.drawpolygon(pts, 2).drawpixel(3, 3, 9).drawrect(1, 1, 2, 2).drawellipse(2, 2, 4, 4);
+  c.drawtext(3, 3, "t").drawchar(3, 3, 'c', 4).drawradio(1, 1, true).drawcheck(1, 1, false);
+  c.drawframe(Rect::corners(1, 1, 3, 3), false);
+  c.drawalignedtext(Rect::corners(0, 0, 99, 9), "ab", false, false, true);
+  c.setfgcolor(1).setbgcolor(2);
+  EXPECT_EQ(c.getpixel(4, 4), makergb(1, 2, 3));
+  Log want = {"line 2,1,7,2",
+              "penwi 7",
+              "line -2,-1,-7,-2",
+              "polygon 2 2,0 -2,1",
+              "pixel 7,1 00000009",
+              "rect 2,0,5,1",
+              "ellipse 5,1,10,2",
+              "text 7,1 't'",
+              "char 7,1 99 4",
+              "radio 2,0 1",
+              "check 2,0 0",
+              "frame 2,0,7,1 0",
+              "cliptext 0,0 [0,0,247,4] 'ab'",
+              "fg 00000001",
+              "bg 00000002",
+              "getpixel 10,2"};
+  EXPECT_EQ(dev.log, want);
+  dev.clip = Rect::corners(-5, -3, 100, 51);
+  EXPECT_EQ(c.getcliprect(), Rect::corners(-2, -6, 40, 102));
+  EXPECT_EQ(rc.getdevice(), &rc);
+  EXPECT_EQ(rc.getfx(), 2.5f);
+}
+
+TEST(ResizeCanvas, NextBandDividesTheHeight) {
+  LogCanvas dev;
+  ResizeCanvas rc(dev.getsmartptr(), 1.0f, 2.0f);
+  Canvas c(rc.getsmartptr(), 0, 10);
+  Canvas band = c.nextband(100, "x");
+  EXPECT_EQ(dev.log, Log{"nextband 50 'x'"});
+  EXPECT_EQ(band.y, 60);
+  EXPECT_EQ(band.getreal(), &rc);
+}
+
+TEST(ResizeCanvas, FloodfillIsNotForwarded) {
+  LogCanvas dev;
+  ResizeCanvas rc(dev.getsmartptr(), 2.0f, 2.0f);
+  try {
+    rc.floodfill(1, 1, "border", 0);
+    FAIL() << "no error";
+  } catch (mabo::XCallingOfAbstractMethod& e) {
+    EXPECT_NE(e.getmessage().find("Funkce:RealCanvas::floodfill;"), -1);
+    EXPECT_NE(e.getmessage().find("Objekt:aws::ResizeCanvas;"), -1);
+  }
+  EXPECT_TRUE(dev.log.empty());
+}
+
+TEST(ResizeCanvas, PicturesAreDrawnStretched) {
+  LogCanvas dev;
+  ResizeCanvas rc(dev.getsmartptr(), 2.0f, 3.0f);
+  Canvas c(rc.getsmartptr(), 0, 0);
+  mabo::RefTo<TestPicture> pic(new TestPicture(10, 20));
+  c.drawpicture(4, 6, pic.get());
+  c.stretchpicture(Rect::corners(1, 1, 5, 5), Rect::corners(0, 0, 9, 19), pic.get(), "and", 8);
+  EXPECT_EQ(dev.log, (Log{"stretch 10x20 dst 8,18,26,75 src 0,0,9,19 copy 0",
+                          "stretch 10x20 dst 2,3,10,15 src 0,0,9,19 and 8"}));
+
+  // The device behind declines: the picture is asked with that device.
+  dev.log.clear();
+  dev.takespictures = false;
+  mabo::RefTo<TestPicture> self(new TestPicture(10, 20, true));
+  c.drawpicture(4, 6, self.get());
+  EXPECT_EQ(self->asked, Log{"stretchon 8,18,26,75"});
+
+  // Nobody draws it: the outer dispatch asks the picture with the resize
+  // canvas and then fails naming it.
+  mabo::RefTo<TestPicture> none(new TestPicture(10, 20, false));
+  try {
+    c.drawpicture(0, 0, none.get());
+    FAIL() << "no error";
+  } catch (mabo::MError& e) {
+    EXPECT_EQ(e.getmessage(), "Cannot draw awstest::TestPicture on aws::ResizeCanvas");
+  }
+  EXPECT_EQ(none->asked, (Log{"stretchon 0,0,18,57", "drawon 0,0"}));
+}
+
+TEST(ResizeCanvas, FontsReachTheDeviceScaled) {
+  LogCanvas dev;
+  ResizeCanvas rc(dev.getsmartptr(), 1.0f, 1.5f);
+  Canvas c(rc.getsmartptr(), 0, 0);
+  TestFont f;
+  f.name = "Mono";
+  f.size = 11;
+  c.setfont(&f);
+  EXPECT_EQ(f.size, 11);  // the caller's font is untouched
+  f.size = 3;
+  c.setfont(&f);
+  c.setfont(nullptr);  // forwarded as "no font" instead of copying nothing
+  EXPECT_EQ(dev.log, (Log{"font Mono 16 00000000", "font Mono 4 00000000", "font none"}));
+}
+
+TEST(ResizeCanvas, DeviceBehindGoneDrawsNothing) {
+  auto dev = std::make_unique<LogCanvas>();
+  ResizeCanvas rc(dev->getsmartptr(), 2.0f, 2.0f);
+  dev.reset();
+  Canvas c(rc.getsmartptr(), 0, 0);
+  TestFont f;
+  mabo::RefTo<TestPicture> pic(new TestPicture(2, 2, false));
+  const Point pts[1] = {Point(1, 1)};
+  c.setfgcolor(1).setbgcolor(1).setpenwi(1).setfont(&f).drawpixel(1, 1, 1).drawline(0, 0, 1, 1);
+  c.drawrect(0, 0, 1, 1).drawellipse(0, 0, 1, 1).drawpolygon(pts, 1).drawtext(0, 0, "x").drawchar(0, 0, 'x', 0);
+  c.drawradio(0, 0, true).drawcheck(0, 0, true).drawframe(Rect(), false);
+  c.drawalignedtext(Rect(0, 0, 5, 5), "x", true, true, true);
+  EXPECT_EQ(c.getpixel(0, 0), NOCOLOR);
+  EXPECT_EQ(c.gettextwi("x"), 0);
+  EXPECT_EQ(c.gettexthi("x"), 0);
+  EXPECT_EQ(rc.getcharwi('x'), 0);
+  EXPECT_EQ(c.getcliprect(), Rect());
+  EXPECT_EQ(c.nextband(5, "").y, 0);
+  EXPECT_FALSE(rc.stretchpicture(aws::PictureStretch{}, pic.get()));
+  EXPECT_TRUE(pic->asked.empty());
+}
+
+TEST(ResizeCanvas, InFrontOfARecording) {
+  MetaCanvas meta;
+  ResizeCanvas rc(meta.getsmartptr(), 2.0f, 2.0f);
+  Canvas c(rc.getsmartptr(), 1, 1);
+  mabo::RefTo<TestPicture> pic(new TestPicture(3, 3));
+  c.drawline(0, 0, 2, 2).drawpicture(0, 0, pic.get());
+  LogCanvas dev;
+  Canvas target(dev.getsmartptr(), 0, 0);
+  meta.draw(&target);
+  EXPECT_EQ(dev.log, (Log{"line 2,2,6,6", "stretch 3x3 dst 2,2,6,6 src 0,0,2,2 copy 0"}));
+}
