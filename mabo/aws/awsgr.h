@@ -9,8 +9,8 @@
 #include "mabo/com/arrays.h"
 #include "mabo/com/colors.h"
 #include "mabo/com/mstring.h"
-#include "mabo/com/xerror.h"
 #include "mabo/com/rcobject.h"
+#include "mabo/com/xerror.h"
 
 namespace mabo {
 class XMLNode;
@@ -81,11 +81,15 @@ class RealCanvas {
   virtual bool drawpicture(const PictureDraw& req, Picture* p) { return false; }
   virtual bool stretchpicture(const PictureStretch& req, Picture* p) { return false; }
   virtual void drawchar(int x, int y, char ch, int extra);
-  virtual void cliptext(int x, int y, int left, int top, int right, int bottom, const mabo::string& text) { AWS_GR_ABSTRACT("RealCanvas::cliptext"); }
+  virtual void cliptext(int x, int y, int left, int top, int right, int bottom, const mabo::string& text) {
+    AWS_GR_ABSTRACT("RealCanvas::cliptext");
+  }
   virtual void drawframe(const Rect& r, bool sunken) { AWS_GR_ABSTRACT("RealCanvas::drawframe"); }
   virtual void drawradio(int x, int y, bool on) { AWS_GR_ABSTRACT("RealCanvas::drawradio"); }
   virtual void drawcheck(int x, int y, bool on) { AWS_GR_ABSTRACT("RealCanvas::drawcheck"); }
-  virtual void floodfill(int x, int y, const mabo::string& mode, Color c) { AWS_GR_ABSTRACT("RealCanvas::floodfill"); }
+  virtual void floodfill(int x, int y, const mabo::string& mode, Color c) {
+    AWS_GR_ABSTRACT("RealCanvas::floodfill");
+  }
   virtual void nextband(Canvas& cnv, int height, const mabo::string& name);
   virtual int getcharwi(char ch) { AWS_GR_ABSTRACT("RealCanvas::getcharwi"); }
   virtual RealCanvas* getdevice() { return this; }

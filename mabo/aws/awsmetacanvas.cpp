@@ -234,15 +234,17 @@ void ResizeCanvas::drawtext(int x, int y, const string& text) {
 }
 
 // The two asking steps of the stretch dispatch, without its error: when both
-// decline, the caller's dispatch goes on with this canvas.
+// decline, the caller's dispatch goes on with this canvas. Without a device
+// behind there is nothing to draw on, and the request counts as settled like
+// every other drawing call here.
 bool ResizeCanvas::offerstretch(const PictureStretch& req, Picture* p) {
   RealCanvas* in = inner.get();
-  if (!in) return false;
+  if (!in) return true;
   return in->stretchpicture(req, p) || p->stretchon(req, in);
 }
 
 bool ResizeCanvas::drawpicture(const PictureDraw& req, Picture* p) {
-  if (inner.isnull()) return false;
+  if (inner.isnull()) return true;
   PictureStretch s;
   s.src = req.src;
   s.dst = scaled(Rect(req.pos, Size(p->getwi(), p->gethi())));

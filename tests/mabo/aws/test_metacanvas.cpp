@@ -316,7 +316,8 @@ TEST(ResizeCanvas, DeviceBehindGoneDrawsNothing) {
   EXPECT_EQ(rc.getcharwi('x'), 0);
   EXPECT_EQ(c.getcliprect(), Rect());
   EXPECT_EQ(c.nextband(5, "").y, 0);
-  EXPECT_FALSE(rc.stretchpicture(aws::PictureStretch{}, pic.get()));
+  // Pictures neither reach the device behind nor end in "Cannot draw".
+  c.drawpicture(1, 1, pic.get()).stretchpicture(Rect(), Rect(), pic.get());
   EXPECT_TRUE(pic->asked.empty());
 }
 
