@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "mabo/aws/component.h"
 #include "mabo/com/color.h"
 
 namespace aws {
