@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-#include "mabo/com/color.h"
+#include "mabo/com/colors.h"
+#include "mabo/com/xml.h"
 
 namespace aws {
 
@@ -76,7 +77,7 @@ void initguievents() {
   canvasclass.define<Canvas*>("Canvas");
   controlclass.define<Component*>("Control");
   windowclass.define<Component*>("Window");
-  colorclass.define<gr::Color>("Color");
+  colorclass.define<Color>("Color");
   keyclass.define<awsKey>("Key");
   painteventclass.define<PaintEvent>("PaintEvent");
   chareventclass.define<CharEvent>("CharEvent");
