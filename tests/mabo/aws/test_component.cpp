@@ -336,7 +336,8 @@ TEST(Components, OwnedComponentsDieFirstInRemovalOrder) {
   EXPECT_EQ(parent->components[3], d);
 
   delete parent;
-  EXPECT_EQ(log, L({"~parent", "~a1", "~a", "~d", "~c", "~b"}));
+  // Each body runs before its children go.
+  EXPECT_EQ(log, L({"~parent", "~a", "~a1", "~d", "~c", "~b"}));
 }
 
 TEST(Components, DeletingAChildAloneLeavesItsOwner) {
