@@ -320,7 +320,12 @@ TEST(Components, ResolveRoot) {
     Component comp(nullptr, nullptr);
     comp.setroot(c.root);
     EXPECT_EQ(comp.resolveroot(*c.data), c.want);
-  }
+  }  // An empty data handle gives the empty key rather than a crash.
+  Component comp(nullptr, nullptr);
+  comp.setroot("?type>=none;x=y;");
+  EXPECT_EQ(comp.resolveroot(mabo::XMLNode(mabo::XMLNode::empty)), "none");
+  comp.setroot("?>=nameless;");
+  EXPECT_EQ(comp.resolveroot(mabo::XMLNode(mabo::XMLNode::empty)), "nameless");
 }
 
 TEST(Components, OwnedComponentsDieFirstInRemovalOrder) {
