@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mabo/aws/awsreal.h"
+#include "mabo/com/arrays.h"
 #include "support/testsupport.h"
 
 using mabo::string;
@@ -112,6 +113,11 @@ std::vector<AbstractCase> abstractcases() {
       {"RealPageSheet::settext", "peers::BarePageSheet", [] { ps.settext("p"); }},
       {"RealPageControl::getcur", "peers::BarePageControl", [] { pc.getcur(); }},
       {"RealPageControl::setcur", "peers::BarePageControl", [] { pc.setcur(1); }},
+      {"RealPageControl::getpages", "peers::BarePageControl",
+       [] {
+         mabo::TCntVec<PageSheet*> pages;
+         pc.getpages(pages);
+       }},
       {"RealRadioGroup::getitems", "peers::BareRadioGroup", [] { rg.getitems(); }},
       {"RealRadioGroup::setitems", "peers::BareRadioGroup", [] { rg.setitems("a"); }},
       {"RealRadioGroup::gettext", "peers::BareRadioGroup", [] { rg.gettext(); }},
@@ -252,6 +258,14 @@ TEST(PeerDefaults, NeutralOperations) {
   Rect m = Rect::corners(5, 6, 7, 8);
   c.getmargins(m);
   EXPECT_EQ(m, Rect::corners(0, 0, 0, 0));
+
+  // The default getchilds leaves the array as it was.
+  BareGroupBox g;
+  mabo::TCntVec<Control*> childs;
+  childs.add(reinterpret_cast<Control*>(&g));
+  g.getchilds(childs);
+  ASSERT_EQ(childs.count(), 1);
+  EXPECT_EQ(childs[0], reinterpret_cast<Control*>(&g));
 
   BareEdit e;
   e.selectall();
