@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "mabo/aws/component.h"
-#include "mabo/aws/system.h"
+#include "mabo/aws/headless/hsystem.h"
 #include "support/testsupport.h"
 
 using aws::BaseEvent;
 using aws::Component;
 using aws::EventValue;
-using aws::System;
+// Any system object serves; the headless one supplies the message loop.
+using System = awh::HSystem;
 
 namespace {
 typedef std::vector<std::string> Log;

@@ -6,7 +6,7 @@
 
 #include "mabo/aws/awsevent.h"
 #include "mabo/aws/rtti.h"
-#include "mabo/aws/system.h"
+#include "mabo/aws/headless/hsystem.h"
 #include "support/testsupport.h"
 
 using rtti::Class;
@@ -113,7 +113,7 @@ void expectfields(const Class& cls, const char* name, int size, const std::vecto
 }  // namespace
 
 TEST(Rtti, ToolkitRecordClasses) {
-  aws::System sys;  // registers the toolkit classes
+  awh::HSystem sys;  // registers the toolkit classes
   const int ptr = int(sizeof(void*));
   expectfields(aws::componentclass, "Component", ptr, {});
   expectfields(aws::canvasclass, "Canvas", ptr, {});
@@ -176,7 +176,7 @@ TEST(Rtti, ToolkitRecordClasses) {
   EXPECT_EQ(plain.rtticlass, nullptr);
 
   // A second system object does not register anything twice.
-  aws::System again;
+  awh::HSystem again;
   EXPECT_EQ(aws::mouseeventclass.fields.count(), 4);
   EXPECT_EQ(aws::keyeventclass.fields.count(), 1);
 }

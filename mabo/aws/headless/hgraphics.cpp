@@ -1,0 +1,304 @@
+#include "mabo/aws/headless/hgraphics.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "mabo/com/utils.h"
+#include "mabo/com/xerror.h"
+
+namespace awh {
+
+using mabo::fmtstr;
+
+namespace {
+string quoted(const string& s) {
+  string r("'");
+  r << s << "'";
+  return r;
+}
+string colortext(Color c) { return fmtstr("%08x", unsigned(c)); }
+}  // namespace
+
+// ---- HCanvas -------------------------------------------------------------
+
+HCanvas::HCanvas(int w, int h, bool keeppixels)
+    : clip(0, 0, w > 0 ? w : 1, h > 0 ? h : 1), width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
+  if (keeppixels)
+    for (int i = 0; i < width * height; ++i) pixels.add(NOCOLOR);
+}
+
+HCanvas::~HCanvas() { delete font; }
+
+string HCanvas::logtext() const {
+  string r;
+  for (int i = 0; i < log.count(); ++i) r << log[i] << "\n";
+  return r;
+}
+
+void HCanvas::setfgcolor(Color c) {
+  fg = c;
+  add(string("fg ") + colortext(c));
+}
+
+void HCanvas::setbgcolor(Color c) {
+  bg = c;
+  add(string("bg ") + colortext(c));
+}
+
+void HCanvas::setpenwi(int w) {
+  penwi = w;
+  add(fmtstr("penwi %d", w));
+}
+
+void HCanvas::drawpixel(int x, int y, Color c) {
+  add(fmtstr("pixel %d,%d %08x", x, y, unsigned(c)));
+  if (pixels.count() && inside(x, y)) pixels[y * width + x] = c;
+}
+
+Color HCanvas::getpixel(int x, int y) {
+  if (pixels.count() && inside(x, y)) return pixels[y * width + x];
+  return NOCOLOR;
+}
+
+void HCanvas::drawline(int x1, int y1, int x2, int y2) { add(fmtstr("line %d,%d,%d,%d", x1, y1, x2, y2)); }
+void HCanvas::drawrect(int x1, int y1, int x2, int y2) { add(fmtstr("rect %d,%d,%d,%d", x1, y1, x2, y2)); }
+void HCanvas::drawellipse(int x1, int y1, int x2, int y2) { add(fmtstr("ellipse %d,%d,%d,%d", x1, y1, x2, y2)); }
+
+void HCanvas::drawpolygon(const Point* p, int n) {
+  string s = fmtstr("polygon %d", n);
+  for (int i = 0; i < n; ++i) s << fmtstr(" %d,%d", p[i].x, p[i].y);
+  add(s);
+}
+
+int HCanvas::gettextwi(const string& text) { return font ? font->getwi(text) : charwi * text.length(); }
+int HCanvas::gettexthi(const string& text) { return font ? font->gethi() : texthi; }
+int HCanvas::getcharwi(char ch) { return font ? font->size / 2 : charwi; }
+
+void HCanvas::setfont(aws::Font* f) {
+  delete font;
+  font = nullptr;
+  if (f) {
+    font = new HFont;
+    font->assign(f);
+  }
+  add(font ? string("font ") + font->describe() : string("font none"));
+}
+
+void HCanvas::drawtext(int x, int y, const string& text) { add(fmtstr("text %d,%d ", x, y) + quoted(text)); }
+
+void HCanvas::drawchar(int x, int y, char ch, int extra) {
+  add(fmtstr("char %d,%d %d %d", x, y, (unsigned char)ch, extra));
+}
+
+void HCanvas::cliptext(int x, int y, int l, int t, int r, int b, const string& text) {
+  add(fmtstr("cliptext %d,%d [%d,%d,%d,%d] ", x, y, l, t, r, b) + quoted(text));
+}
+
+void HCanvas::drawframe(const Rect& r, bool sunken) {
+  add(fmtstr("frame %d,%d,%d,%d %s", r.left, r.top, r.right, r.bottom, sunken ? "sunken" : "raised"));
+}
+
+void HCanvas::drawradio(int x, int y, bool on) { add(fmtstr("radio %d,%d %d", x, y, on ? 1 : 0)); }
+void HCanvas::drawcheck(int x, int y, bool on) { add(fmtstr("check %d,%d %d", x, y, on ? 1 : 0)); }
+
+void HCanvas::floodfill(int x, int y, const string& mode, Color c) {
+  add(fmtstr("flood %d,%d ", x, y) + mode + " " + colortext(c));
+}
+
+void HCanvas::nextband(aws::Canvas& cnv, int h, const string& name) {
+  add(fmtstr("nextband %d ", h) + quoted(name));
+  RealCanvas::nextband(cnv, h, name);
+}
+
+bool HCanvas::drawpicture(const aws::PictureDraw& r, aws::Picture* p) {
+  add(fmtstr("picture %dx%d at %d,%d src %d,%d,%d,%d %s %d", p->getwi(), p->gethi(), r.pos.x, r.pos.y, r.src.left,
+             r.src.top, r.src.right, r.src.bottom, r.mode, r.extra));
+  // A headless picture copied onto a canvas that keeps pixels lands there.
+  HPicture* hp = dynamic_cast<HPicture*>(p);
+  if (hp && pixels.count() && std::strcmp(r.mode, "copy") == 0) {
+    for (int y = r.src.top; y <= r.src.bottom; ++y)
+      for (int x = r.src.left; x <= r.src.right; ++x) {
+        int tx = r.pos.x + x - r.src.left, ty = r.pos.y + y - r.src.top;
+        if (inside(tx, ty) && x >= 0 && y >= 0 && x < hp->width && y < hp->height)
+          pixels[ty * width + tx] = hp->pixel(x, y);
+      }
+  }
+  return true;
+}
+
+bool HCanvas::stretchpicture(const aws::PictureStretch& r, aws::Picture* p) {
+  add(fmtstr("stretch %dx%d dst %d,%d,%d,%d src %d,%d,%d,%d %s %d", p->getwi(), p->gethi(), r.dst.left, r.dst.top,
+             r.dst.right, r.dst.bottom, r.src.left, r.src.top, r.src.right, r.src.bottom, r.mode, r.extra));
+  return true;
+}
+
+// ---- HPicture ------------------------------------------------------------
+
+HPicture::HPicture(int w, int h) : width(0), height(0) { resize(w, h); }
+
+HPicture::~HPicture() { releasecanvas(); }
+
+void HPicture::resize(int w, int h) {
+  if (w < 0) w = 0;
+  if (h < 0) h = 0;
+  releasecanvas();
+  mabo::TCntVec<Color> np;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) np.add(x < width && y < height ? pixels[y * width + x] : Color(0xffffff));
+  pixels.swap(np);
+  width = w;
+  height = h;
+}
+
+Color HPicture::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return NOCOLOR;
+  return pixels[y * width + x];
+}
+
+void HPicture::setpixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  pixels[y * width + x] = c;
+}
+
+aws::Canvas HPicture::getcanvas() {
+  releasecanvas();
+  device = new HCanvas(width, height, true);
+  for (int i = 0; i < pixels.count(); ++i) device->pixels[i] = pixels[i];
+  return device->canvas();
+}
+
+void HPicture::releasecanvas() {
+  if (!device) return;
+  // What was drawn becomes the picture's content.
+  if (device->pixels.count() == pixels.count())
+    for (int i = 0; i < pixels.count(); ++i) pixels[i] = device->pixels[i];
+  HCanvas* d = device;
+  device = nullptr;
+  delete d;
+}
+
+void HPicture::hflip() {
+  releasecanvas();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width / 2; ++x) {
+      Color t = pixel(x, y);
+      setpixel(x, y, pixel(width - 1 - x, y));
+      setpixel(width - 1 - x, y, t);
+    }
+}
+
+void HPicture::vflip() {
+  releasecanvas();
+  for (int y = 0; y < height / 2; ++y)
+    for (int x = 0; x < width; ++x) {
+      Color t = pixel(x, y);
+      setpixel(x, y, pixel(x, height - 1 - y));
+      setpixel(x, height - 1 - y, t);
+    }
+}
+
+void HPicture::invert() {
+  releasecanvas();
+  for (int i = 0; i < pixels.count(); ++i)
+    if (pixels[i] != NOCOLOR) pixels[i] = ~pixels[i] & 0xffffff;
+}
+
+void HPicture::save(const string& filename) {
+  releasecanvas();
+  string text = fmtstr("HPIC %d %d %d\n", width, height, bpp);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (x) text << " ";
+      text << fmtstr("%08x", unsigned(pixel(x, y)));
+    }
+    text << "\n";
+  }
+  mabo::SafeFile f;
+  if (!f.open(filename.cstr(), "wb") || !f.write(text.cstr(), text.length()) || !f.commit())
+    throw mabo::MError(string("Cannot save picture:") + filename);
+}
+
+void HPicture::load(const string& filename) {
+  string text = mabo::readfile(filename.cstr(), "r");
+  const char* p = text.cstr();
+  auto fail = [&]() { throw mabo::MError(string("Cannot load picture:") + filename); };
+  if (std::strncmp(p, "HPIC ", 5) != 0) fail();
+  p += 5;
+  char* e = nullptr;
+  long w = std::strtol(p, &e, 10);
+  long h = std::strtol(e, &e, 10);
+  long b = std::strtol(e, &e, 10);
+  if (w < 0 || h < 0 || w > 16384 || h > 16384 || w * h > (1L << 24)) fail();
+  mabo::TCntVec<Color> np;
+  for (long i = 0; i < w * h; ++i) {
+    while (*e == ' ' || *e == '\n') ++e;
+    char* stop = nullptr;
+    unsigned long v = std::strtoul(e, &stop, 16);
+    if (stop == e) fail();
+    np.add(Color(v));
+    e = stop;
+  }
+  releasecanvas();
+  pixels.swap(np);
+  width = int(w);
+  height = int(h);
+  bpp = int(b);
+}
+
+// ---- HFont ---------------------------------------------------------------
+
+void HFont::assign(aws::Font* o) {
+  if (!o || o == this) return;
+  name = o->getname();
+  size = o->getsize();
+  color = o->getcolor();
+  underline = o->getunderline();
+  bold = o->getbold();
+  italic = o->getitalic();
+  strikeout = o->getstrikeout();
+}
+
+bool HFont::edit() {
+  if (editanswer && editsize > 0) size = editsize;
+  return editanswer;
+}
+
+string HFont::describe() const {
+  string r = name;
+  r << fmtstr(" %d", size);
+  if (bold) r << " b";
+  if (underline) r << " u";
+  if (italic) r << " i";
+  if (strikeout) r << " s";
+  r << " " << colortext(color);
+  return r;
+}
+
+// ---- PrintJob ------------------------------------------------------------
+
+void PrintJob::begindoc(const string& name, const string& f) {
+  if (running) enddoc();
+  pages.clear();
+  docname = name;
+  file = f;
+  running = true;
+  ++jobs;
+}
+
+aws::Canvas PrintJob::beginpage() {
+  if (!running) throw mabo::MError("Page outside a print job");
+  if (inpage) endpage();
+  HCanvas* c = new HCanvas(pagewi, pagehi);
+  pages.add(c);
+  inpage = true;
+  return c->canvas();
+}
+
+void PrintJob::endpage() { inpage = false; }
+
+void PrintJob::enddoc() {
+  if (inpage) endpage();
+  running = false;
+}
+
+}  // namespace awh

@@ -1,0 +1,189 @@
+// Graphics of the headless back end: a canvas that logs every call as one
+// line of text and measures text with fixed metrics, pictures and fonts kept
+// in memory, and printed pages kept as logging canvases.
+#pragma once
+
+#include "mabo/aws/awsgr.h"
+#include "mabo/com/arrays.h"
+#include "mabo/com/mstring.h"
+
+namespace awh {
+
+using ::Color;
+using aws::Point;
+using aws::Rect;
+using mabo::string;
+
+// Text metrics of every headless canvas without a font: each character is
+// CHARWI pixels wide, every text TEXTHI pixels high.
+enum { CHARWI = 8, TEXTHI = 16 };
+
+class HFont;
+
+class HCanvas final : public aws::RealCanvas {
+ public:
+  // A canvas of w x h pixels; with keeppixels the pixels drawn with
+  // drawpixel are kept and read back by getpixel.
+  HCanvas(int w = 640, int h = 480, bool keeppixels = false);
+  ~HCanvas();
+
+  // A handle on this device with origin (0, 0).
+  aws::Canvas canvas() { return aws::Canvas(getsmartptr(), 0, 0); }
+  // The log as one text, each line ended by a line feed.
+  string logtext() const;
+  void clearlog() { log.clear(); }
+
+  Rect getcliprect() override { return clip; }
+  void setfgcolor(Color c) override;
+  void setbgcolor(Color c) override;
+  void setpenwi(int width) override;
+  void drawpixel(int x, int y, Color c) override;
+  Color getpixel(int x, int y) override;
+  void drawline(int x1, int y1, int x2, int y2) override;
+  void drawrect(int x1, int y1, int x2, int y2) override;
+  void drawellipse(int x1, int y1, int x2, int y2) override;
+  void drawpolygon(const Point* points, int count) override;
+  // With a headless font: size / 2 per character and size high; otherwise
+  // CHARWI and TEXTHI.
+  int gettextwi(const string& text) override;
+  int gettexthi(const string& text) override;
+  void setfont(aws::Font* f) override;
+  void drawtext(int x, int y, const string& text) override;
+  bool drawpicture(const aws::PictureDraw& req, aws::Picture* p) override;
+  bool stretchpicture(const aws::PictureStretch& req, aws::Picture* p) override;
+  void drawchar(int x, int y, char ch, int extra) override;
+  void cliptext(int x, int y, int left, int top, int right, int bottom, const string& text) override;
+  void drawframe(const Rect& r, bool sunken) override;
+  void drawradio(int x, int y, bool on) override;
+  void drawcheck(int x, int y, bool on) override;
+  void floodfill(int x, int y, const string& mode, Color c) override;
+  void nextband(aws::Canvas& cnv, int height, const string& name) override;
+  int getcharwi(char ch) override;
+
+  mabo::Strings log;
+  Rect clip;
+  int width;
+  int height;
+  Color fg = 0;
+  Color bg = 0xffffff;
+  int penwi = 1;
+  int charwi = CHARWI;
+  int texthi = TEXTHI;
+  HFont* font = nullptr;  // a copy of the font set last; owned
+  // Pixels, row by row, when kept.
+  mabo::TCntVec<Color> pixels;
+
+ private:
+  void add(const string& line) { log.add(line); }
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  friend class HPicture;
+};
+
+// A bitmap in memory: its canvas draws into its pixels.
+class HPicture : public aws::Picture {
+ public:
+  HPicture(int w = 0, int h = 0);
+  ~HPicture() override;
+
+  aws::Canvas getcanvas() override;
+  void releasecanvas() override;
+  int getwi() override { return width; }
+  void setwi(int w) override { resize(w, height); }
+  int gethi() override { return height; }
+  void sethi(int h) override { resize(width, h); }
+  int getbpp() override { return bpp; }
+  void setbpp(int b) override { bpp = b; }
+  // Files hold "HPIC w h bpp" and one line of hexadecimal pixels per row;
+  // any other content raises MError and leaves the picture unchanged.
+  void load(const string& filename) override;
+  void save(const string& filename) override;
+  void hflip() override;
+  void vflip() override;
+  void transp() override { transparent = true; }
+  void invert() override;
+
+  Color pixel(int x, int y) const;
+  void setpixel(int x, int y, Color c);
+
+  int width;
+  int height;
+  int bpp = 24;
+  bool transparent = false;
+  mabo::TCntVec<Color> pixels;
+
+ private:
+  void resize(int w, int h);
+  HCanvas* device = nullptr;  // while a canvas is handed out
+};
+
+class HFont : public aws::Font {
+ public:
+  HFont() = default;
+  HFont(const HFont&) = default;
+
+  int gethi() override { return size; }
+  int getwi(const string& text) override { return text.length() * (size / 2); }
+  int gethi(aws::RealCanvas*) override { return gethi(); }
+  int getwi(aws::RealCanvas*, const string& text) override { return getwi(text); }
+  int getsize() override { return size; }
+  void setsize(int points) override { size = points; }
+  Color getcolor() override { return color; }
+  void setcolor(Color c) override { color = c; }
+  string getname() override { return name; }
+  void setname(const string& n) override { name = n; }
+  bool getunderline() override { return underline; }
+  void setunderline(bool on) override { underline = on; }
+  bool getbold() override { return bold; }
+  void setbold(bool on) override { bold = on; }
+  bool getitalic() override { return italic; }
+  void setitalic(bool on) override { italic = on; }
+  bool getstrikeout() override { return strikeout; }
+  void setstrikeout(bool on) override { strikeout = on; }
+  // Takes every setting of another font (of any back end).
+  void assign(aws::Font* other) override;
+  // The font dialog answers editanswer; true applies editresult first.
+  bool edit() override;
+  aws::Font* clone() override { return new HFont(*this); }
+  // "name size [b][u][i][s] color" as the canvas log shows a font.
+  string describe() const;
+
+  string name = "Headless";
+  int size = 10;
+  Color color = 0;
+  bool underline = false;
+  bool bold = false;
+  bool italic = false;
+  bool strikeout = false;
+  bool editanswer = false;
+  int editsize = 0;  // with editanswer: the size the dialog chooses (0 keeps it)
+};
+
+// Printed pages in memory: each page is a logging canvas.
+class PrintJob {
+ public:
+  explicit PrintJob(int pagewi = 2100, int pagehi = 2970) : pagewi(pagewi), pagehi(pagehi) {}
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  void begindoc(const string& docname, const string& file);
+  // A page of the running job; an MError outside a job.
+  aws::Canvas beginpage();
+  void endpage();
+  void enddoc();
+  bool injob() const { return running; }
+  int pagecount() const { return pages.count(); }
+  HCanvas* page(int i) const { return pages[i]; }
+
+  int pagewi;
+  int pagehi;
+  string docname;
+  string file;
+  int jobs = 0;
+
+ private:
+  mabo::IObjArray<HCanvas> pages;
+  bool running = false;
+  bool inpage = false;
+};
+
+}  // namespace awh
