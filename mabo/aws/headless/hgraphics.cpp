@@ -17,6 +17,15 @@ string quoted(const string& s) {
   return r;
 }
 string colortext(Color c) { return fmtstr("%08x", unsigned(c)); }
+string recttext(const Rect& r) { return fmtstr("%d,%d,%d,%d", r.left, r.top, r.right, r.bottom); }
+// The part of a picture request after the picture: shared by the canvas log
+// and the picture's own log.
+string requesttext(const aws::PictureDraw& r) {
+  return fmtstr("at %d,%d src ", r.pos.x, r.pos.y) + recttext(r.src) + fmtstr(" %s %d", r.mode, r.extra);
+}
+string requesttext(const aws::PictureStretch& r) {
+  return string("dst ") + recttext(r.dst) + " src " + recttext(r.src) + fmtstr(" %s %d", r.mode, r.extra);
+}
 }  // namespace
 
 // ---- HCanvas -------------------------------------------------------------
@@ -56,6 +65,7 @@ void HCanvas::drawpixel(int x, int y, Color c) {
 }
 
 Color HCanvas::getpixel(int x, int y) {
+  add(fmtstr("getpixel %d,%d", x, y));
   if (pixels.count() && inside(x, y)) return pixels[y * width + x];
   return NOCOLOR;
 }
@@ -111,8 +121,8 @@ void HCanvas::nextband(aws::Canvas& cnv, int h, const string& name) {
 }
 
 bool HCanvas::drawpicture(const aws::PictureDraw& r, aws::Picture* p) {
-  add(fmtstr("picture %dx%d at %d,%d src %d,%d,%d,%d %s %d", p->getwi(), p->gethi(), r.pos.x, r.pos.y, r.src.left,
-             r.src.top, r.src.right, r.src.bottom, r.mode, r.extra));
+  add(fmtstr("picture %dx%d ", p->getwi(), p->gethi()) + requesttext(r));
+  if (!takespictures) return false;
   // A headless picture copied onto a canvas that keeps pixels lands there.
   HPicture* hp = dynamic_cast<HPicture*>(p);
   if (hp && pixels.count() && std::strcmp(r.mode, "copy") == 0) {
@@ -127,9 +137,8 @@ bool HCanvas::drawpicture(const aws::PictureDraw& r, aws::Picture* p) {
 }
 
 bool HCanvas::stretchpicture(const aws::PictureStretch& r, aws::Picture* p) {
-  add(fmtstr("stretch %dx%d dst %d,%d,%d,%d src %d,%d,%d,%d %s %d", p->getwi(), p->gethi(), r.dst.left, r.dst.top,
-             r.dst.right, r.dst.bottom, r.src.left, r.src.top, r.src.right, r.src.bottom, r.mode, r.extra));
-  return true;
+  add(fmtstr("stretch %dx%d ", p->getwi(), p->gethi()) + requesttext(r));
+  return takespictures;
 }
 
 // ---- HPicture ------------------------------------------------------------
@@ -175,6 +184,16 @@ void HPicture::releasecanvas() {
   HCanvas* d = device;
   device = nullptr;
   delete d;
+}
+
+bool HPicture::drawon(const aws::PictureDraw& r, aws::RealCanvas*) {
+  asked.add(string("drawon ") + requesttext(r));
+  return drawsitself;
+}
+
+bool HPicture::stretchon(const aws::PictureStretch& r, aws::RealCanvas*) {
+  asked.add(string("stretchon ") + requesttext(r));
+  return drawsitself;
 }
 
 void HPicture::hflip() {

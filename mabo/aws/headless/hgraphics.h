@@ -23,7 +23,7 @@ class HFont;
 class HCanvas final : public aws::RealCanvas {
  public:
   // A canvas of w x h pixels; with keeppixels the pixels drawn with
-  // drawpixel are kept and read back by getpixel.
+  // drawpixel are kept and read back by getpixel (NOCOLOR otherwise).
   HCanvas(int w = 640, int h = 480, bool keeppixels = false);
   ~HCanvas();
 
@@ -49,6 +49,7 @@ class HCanvas final : public aws::RealCanvas {
   int gettexthi(const string& text) override;
   void setfont(aws::Font* f) override;
   void drawtext(int x, int y, const string& text) override;
+  // Both log the request and answer takespictures.
   bool drawpicture(const aws::PictureDraw& req, aws::Picture* p) override;
   bool stretchpicture(const aws::PictureStretch& req, aws::Picture* p) override;
   void drawchar(int x, int y, char ch, int extra) override;
@@ -70,6 +71,9 @@ class HCanvas final : public aws::RealCanvas {
   int charwi = CHARWI;
   int texthi = TEXTHI;
   HFont* font = nullptr;  // a copy of the font set last; owned
+  // false: the canvas declines every picture, as a device declines pictures
+  // of another back end, so the picture's own drawing is asked next.
+  bool takespictures = true;
   // Pixels, row by row, when kept.
   mabo::TCntVec<Color> pixels;
 
@@ -101,6 +105,11 @@ class HPicture : public aws::Picture {
   void vflip() override;
   void transp() override { transparent = true; }
   void invert() override;
+  // Asked when a device declines the picture: the request is logged in
+  // asked and answered with drawsitself, as a picture of another back end
+  // that can or cannot draw itself onto a foreign device.
+  bool drawon(const aws::PictureDraw& req, aws::RealCanvas* device) override;
+  bool stretchon(const aws::PictureStretch& req, aws::RealCanvas* device) override;
 
   Color pixel(int x, int y) const;
   void setpixel(int x, int y, Color c);
@@ -110,6 +119,8 @@ class HPicture : public aws::Picture {
   int bpp = 24;
   bool transparent = false;
   mabo::TCntVec<Color> pixels;
+  bool drawsitself = false;
+  mabo::Strings asked;
 
  private:
   void resize(int w, int h);

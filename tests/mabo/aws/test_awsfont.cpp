@@ -1,12 +1,12 @@
 // The XML form of fonts.
 #include <gtest/gtest.h>
 
-#include "logcanvas.h"
 #include "mabo/aws/awsgr.h"
+#include "mabo/aws/headless/hgraphics.h"
 #include "mabo/com/xml.h"
 #include "support/testsupport.h"
 
-using awstest::TestFont;
+using awh::HFont;
 
 TEST(Fonts, SaveLoadRoundTrip) {
   struct Case {
@@ -23,7 +23,7 @@ TEST(Fonts, SaveLoadRoundTrip) {
       {"Symbol", 7, false, false, false, false, NOCOLOR},
   };
   for (const Case& k : cases) {
-    TestFont f;
+    HFont f;
     f.name = k.name;
     f.size = k.size;
     f.bold = k.bold;
@@ -34,11 +34,11 @@ TEST(Fonts, SaveLoadRoundTrip) {
     mabo::XMLNode node;
     f.save(node);
     EXPECT_EQ(node.getvarstring("bold"), k.bold ? "1" : "0");
-    TestFont g;
+    HFont g;
     g.load(node);
     EXPECT_EQ(g.describe(), f.describe());
   }
-  TestFont f;
+  HFont f;
   f.color = makergb(0, 0, 128);
   f.name = "Arial";
   f.size = 10;
@@ -66,7 +66,7 @@ TEST(Fonts, LoadReadsColoursAndDefaults) {
   for (const Case& k : cases) {
     mabo::XMLNode node;
     if (k.color) node.setvar("color", k.color);
-    TestFont f;
+    HFont f;
     f.color = 77;
     f.load(node);
     EXPECT_EQ(f.color, k.want) << (k.color ? k.color : "(absent)");
@@ -76,7 +76,7 @@ TEST(Fonts, LoadReadsColoursAndDefaults) {
   node.setvar("size", "big");
   node.setvar("bold", "yes");
   node.setvar("italic", "2");
-  TestFont f;
+  HFont f;
   f.name = "keep?";
   f.size = 5;
   f.bold = f.underline = f.strikeout = true;

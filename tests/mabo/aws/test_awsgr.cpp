@@ -7,32 +7,35 @@
 #include <cstdlib>
 #include <memory>
 
-#include "logcanvas.h"
 #include "mabo/aws/awsgr.h"
+#include "mabo/aws/headless/hgraphics.h"
+#include "mabo/com/utils.h"
 #include "support/testsupport.h"
 
 using aws::Canvas;
 using aws::Point;
 using aws::Rect;
-using awstest::fmt;
-using awstest::LogCanvas;
-using awstest::TestFont;
-using awstest::TestPicture;
-using Log = std::vector<std::string>;
+using awh::HCanvas;
+using awh::HFont;
+using awh::HPicture;
+using mabo::fmtstr;
+using mabo::string;
 
 namespace awstest {
 // A device that implements drawing of text only, to show the defaults.
 class TextOnlyCanvas : public aws::RealCanvas {
  public:
-  void drawtext(int x, int y, const mabo::string& t) override { log.push_back(fmt("text %d,%d '%s'", x, y, t.cstr())); }
-  Log log;
+  void drawtext(int x, int y, const mabo::string& t) override { log << fmtstr("text %d,%d '%s'\n", x, y, t.cstr()); }
+  string log;
 };
 }  // namespace awstest
 
 using awstest::TextOnlyCanvas;
 
 TEST(Canvas, ForwardsWithOriginExceptFloodfill) {
-  LogCanvas dev;
+  HCanvas dev(640, 480, true);
+  dev.drawpixel(11, 21, makergb(1, 2, 3));  // what getpixel must find
+  dev.clearlog();
   Canvas base(dev.getsmartptr(), 4, 8);
   Canvas c(base, 6, 12);  // sub-canvas at (10, 20)
   ASSERT_EQ(c.x, 10);
@@ -44,48 +47,48 @@ TEST(Canvas, ForwardsWithOriginExceptFloodfill) {
   c.drawpolygon(pts, 2).drawtext(1, 1, "ab").drawchar(2, 2, 'q', 9).drawradio(3, 3, true).drawcheck(4, 4, false);
   c.drawframe(Rect::corners(0, 0, 9, 9), true);
   EXPECT_EQ(c.getpixel(1, 1), makergb(1, 2, 3));
-  Log want = {"fg 00000001",
-              "bg 00000002",
-              "penwi 3",
-              "pixel 15,25 00000007",
-              "flood 5,5 border 00000007",
-              "line 11,22,13,24",
-              "rect 11,22,13,24",
-              "rect 15,26,17,28",
-              "ellipse 9,18,13,24",
-              "polygon 2 11,22 7,24",
-              "text 11,21 'ab'",
-              "char 12,22 113 9",
-              "radio 13,23 1",
-              "check 14,24 0",
-              "frame 10,20,19,29 1",
-              "getpixel 11,21"};
-  EXPECT_EQ(dev.log, want);
+  EXPECT_EQ(dev.logtext(),
+            "fg 00000001\n"
+            "bg 00000002\n"
+            "penwi 3\n"
+            "pixel 15,25 00000007\n"
+            "flood 5,5 border 00000007\n"
+            "line 11,22,13,24\n"
+            "rect 11,22,13,24\n"
+            "rect 15,26,17,28\n"
+            "ellipse 9,18,13,24\n"
+            "polygon 2 11,22 7,24\n"
+            "text 11,21 'ab'\n"
+            "char 12,22 113 9\n"
+            "radio 13,23 1\n"
+            "check 14,24 0\n"
+            "frame 10,20,19,29 sunken\n"
+            "getpixel 11,21\n");
   EXPECT_EQ(pts[1], Point(-3, 4));  // the caller's points are not moved
   dev.clip = Rect::corners(0, 0, 99, 49);
   EXPECT_EQ(c.getcliprect(), Rect::corners(-10, -20, 89, 29));
-  EXPECT_EQ(c.gettextwi("abc"), 18);
-  EXPECT_EQ(c.gettexthi("abc"), 10);
+  EXPECT_EQ(c.gettextwi("abc"), 3 * awh::CHARWI);
+  EXPECT_EQ(c.gettexthi("abc"), awh::TEXTHI);
 }
 
 TEST(Canvas, CopiesShareTheDevice) {
-  LogCanvas dev;
+  HCanvas dev;
   Canvas a(dev.getsmartptr(), 1, 1);
   Canvas b = a;
   b.x = 100;
   Canvas c;
   c = b;
-  TestFont f;
+  HFont f;
   f.name = "Arial";
   a.setfont(&f);
   c.drawtext(0, 0, "t");
-  EXPECT_EQ(dev.log, (Log{"font Arial 0 00000000", "text 100,1 't'"}));
+  EXPECT_EQ(dev.logtext(), "font Arial 10 00000000\ntext 100,1 't'\n");
   EXPECT_EQ(a.getreal(), &dev);
   EXPECT_EQ(c.getreal(), &dev);
 }
 
 TEST(Canvas, AlignedText) {
-  LogCanvas dev;  // a text of n characters is 6n wide and 10 high
+  HCanvas dev;  // a text of n characters is 8n wide and 16 high
   Canvas c(dev.getsmartptr(), 100, 200);
   struct Case {
     Rect r;
@@ -94,39 +97,39 @@ TEST(Canvas, AlignedText) {
     const char* want;
   } cases[] = {
       {Rect::corners(0, 0, 40, 30), "ab", false, false, false, "text 100,200 'ab'"},
-      {Rect::corners(0, 0, 40, 30), "ab", true, true, false, "text 114,210 'ab'"},
+      {Rect::corners(0, 0, 40, 30), "ab", true, true, false, "text 112,207 'ab'"},
       // right to left and bottom to top: centred in the ordered rectangle
-      {Rect::corners(40, 30, 0, 0), "ab", true, true, false, "text 114,210 'ab'"},
+      {Rect::corners(40, 30, 0, 0), "ab", true, true, false, "text 112,207 'ab'"},
       // clipping gets the corners as given, unordered
-      {Rect::corners(40, 30, 0, 0), "ab", true, false, true, "cliptext 114,200 [140,230,100,200] 'ab'"},
+      {Rect::corners(40, 30, 0, 0), "ab", true, false, true, "cliptext 112,200 [140,230,100,200] 'ab'"},
       // wider than the rectangle: left of its left edge by half the excess
-      {Rect::corners(0, 0, 10, 10), "abcdefgh", true, false, false, "text 81,200 'abcdefgh'"},
-      // odd excess truncates toward zero
-      {Rect::corners(0, 0, 10, 8), "abcdefgh", true, true, false, "text 81,199 'abcdefgh'"},
+      {Rect::corners(0, 0, 10, 10), "abcdefgh", true, false, false, "text 73,200 'abcdefgh'"},
+      // odd excess (-53 and -7) truncates toward zero, not down
+      {Rect::corners(0, 0, 11, 9), "abcdefgh", true, true, false, "text 74,197 'abcdefgh'"},
   };
   for (const Case& k : cases) {
-    dev.log.clear();
+    dev.clearlog();
     c.drawalignedtext(k.r, k.text, k.h, k.v, k.clip);
-    EXPECT_EQ(dev.log, Log{k.want}) << k.text << " " << k.h << k.v << k.clip;
+    EXPECT_EQ(dev.logtext(), string(k.want) + "\n") << k.text << " " << k.h << k.v << k.clip;
   }
 }
 
 TEST(Canvas, NextBandMovesACopy) {
-  LogCanvas dev;
+  HCanvas dev;
   Canvas c(dev.getsmartptr(), 3, 7);
   Canvas band = c.nextband(30, "");
   EXPECT_EQ(band.y, 37);
   EXPECT_EQ(band.x, 3);
   EXPECT_EQ(c.y, 7);
   EXPECT_EQ(band.getreal(), &dev);
-  EXPECT_EQ(dev.log, Log{"nextband 30 ''"});
+  EXPECT_EQ(dev.logtext(), "nextband 30 ''\n");
 }
 
 TEST(RealCanvas, DefaultsDrawCharAsTextAndKeepTheRestAbstract) {
   TextOnlyCanvas dev;
   Canvas c(dev.getsmartptr(), 1, 2);
   c.drawchar(10, 20, 'A', 7).drawchar(0, 0, 0, 0);
-  EXPECT_EQ(dev.log, (Log{"text 11,22 'A'", "text 1,2 ''"}));
+  EXPECT_EQ(dev.log, "text 11,22 'A'\ntext 1,2 ''\n");
   EXPECT_EQ(dev.getdevice(), &dev);
   Canvas band = c.nextband(5, "b");
   EXPECT_EQ(band.y, 7);
@@ -182,7 +185,7 @@ TEST(RealCanvas, DefaultsDrawCharAsTextAndKeepTheRestAbstract) {
 // A script may keep the canvas of a picture after the picture dropped it:
 // every operation through such a handle does nothing.
 TEST(Canvas, HandleWithoutDeviceDoesNothing) {
-  auto dev = std::make_unique<LogCanvas>();
+  auto dev = std::make_unique<HCanvas>();
   aws::SPCanvas sp = dev->getsmartptr();
   Canvas c(sp, 5, 5);
   Canvas copy(c, 1, 1);
@@ -192,8 +195,9 @@ TEST(Canvas, HandleWithoutDeviceDoesNothing) {
   EXPECT_TRUE(c.isnull());
   EXPECT_EQ(copy.getreal(), nullptr);
 
-  TestFont f;
-  mabo::RefTo<TestPicture> pic(new TestPicture(3, 3, true));
+  HFont f;
+  mabo::RefTo<HPicture> pic(new HPicture(3, 3));
+  pic->drawsitself = true;
   const Point pts[1] = {Point(1, 1)};
   copy.setfgcolor(1).setbgcolor(1).setpenwi(1).setfont(&f).drawpixel(1, 1, 1);
   copy.drawline(0, 0, 1, 1).drawrect(0, 0, 1, 1).drawellipse(0, 0, 1, 1).drawpolygon(pts, 1);
@@ -204,7 +208,7 @@ TEST(Canvas, HandleWithoutDeviceDoesNothing) {
   copy.randomline(0, 0, 5, 5);
   copy.drawselection(Rect(0, 0, 3, 3));
   pic->drawto(copy);
-  EXPECT_TRUE(pic->asked.empty());
+  EXPECT_EQ(pic->asked.count(), 0);
   EXPECT_EQ(copy.getpixel(0, 0), NOCOLOR);
   EXPECT_EQ(copy.gettextwi("x"), 0);
   EXPECT_EQ(copy.gettexthi("x"), 0);
@@ -217,7 +221,7 @@ TEST(Canvas, HandleWithoutDeviceDoesNothing) {
 TEST(Canvas, HandleOutlivesDevice) {
   aws::SPCanvas kept;
   {
-    LogCanvas dev;
+    HCanvas dev;
     kept = dev.getsmartptr();
     EXPECT_EQ(kept.get(), &dev);
   }
@@ -228,37 +232,40 @@ TEST(Canvas, HandleOutlivesDevice) {
 }
 
 TEST(Pictures, DrawingEndsOnTheDevice) {
-  LogCanvas dev;
+  HCanvas dev;
   Canvas c(dev.getsmartptr(), 5, 5);
-  mabo::RefTo<TestPicture> p(new TestPicture(8, 4));
+  mabo::RefTo<HPicture> p(new HPicture(8, 4));
   c.drawpicture(10, 20, p.get());
   c.drawpicture(1, 2, Rect::corners(1, 1, 2, 2), p.get(), "and", 42);
   c.stretchpicture(Rect::corners(0, 0, 15, 7), Rect::corners(0, 0, 7, 3), p.get(), "copy", 3);
   p->drawto(Canvas(c, 1, 1));
   p->stretch(c, Rect::corners(1, 2, 3, 4), Rect::corners(0, 0, 1, 1));
   c.drawpicture(0, 0, Rect(), p.get(), "averyverylongmodename", 0);
-  Log want = {"picture 8x4 at 15,25 src 0,0,7,3 copy 0",
-              "picture 8x4 at 6,7 src 1,1,2,2 and 42",
-              "stretch 8x4 dst 5,5,20,12 src 0,0,7,3 copy 3",
-              "picture 8x4 at 6,6 src 0,0,7,3 copy 0",
-              "stretch 8x4 dst 6,7,8,9 src 0,0,1,1 copy 0",
-              "picture 8x4 at 5,5 src 0,0,0,0 averyverylongmo 0"};
-  EXPECT_EQ(dev.log, want);
-  EXPECT_TRUE(p->asked.empty());  // the device drew every one itself
+  EXPECT_EQ(dev.logtext(),
+            "picture 8x4 at 15,25 src 0,0,7,3 copy 0\n"
+            "picture 8x4 at 6,7 src 1,1,2,2 and 42\n"
+            "stretch 8x4 dst 5,5,20,12 src 0,0,7,3 copy 3\n"
+            "picture 8x4 at 6,6 src 0,0,7,3 copy 0\n"
+            "stretch 8x4 dst 6,7,8,9 src 0,0,1,1 copy 0\n"
+            "picture 8x4 at 5,5 src 0,0,0,0 averyverylongmo 0\n");
+  EXPECT_EQ(p->asked.count(), 0);  // the device drew every one itself
 }
 
 TEST(Pictures, DeviceDeclinesThenPictureThenError) {
-  LogCanvas dev;
+  HCanvas dev;
   dev.takespictures = false;
   Canvas c(dev.getsmartptr(), 1, 1);
-  mabo::RefTo<TestPicture> self(new TestPicture(2, 2, true));
+  mabo::RefTo<HPicture> self(new HPicture(2, 2));
+  self->drawsitself = true;
   c.drawpicture(3, 3, self.get());
-  c.stretchpicture(Rect::corners(0, 0, 9, 9), Rect::corners(0, 0, 1, 1), self.get());
-  EXPECT_EQ(self->asked, (Log{"drawon 4,4", "stretchon 1,1,10,10"}));
+  c.stretchpicture(Rect::corners(0, 0, 9, 9), Rect::corners(0, 0, 1, 1), self.get(), "and", 5);
+  ASSERT_EQ(self->asked.count(), 2);
+  EXPECT_EQ(self->asked[0], "drawon at 4,4 src 0,0,1,1 copy 0");
+  EXPECT_EQ(self->asked[1], "stretchon dst 1,1,10,10 src 0,0,1,1 and 5");
 
-  mabo::RefTo<TestPicture> none(new TestPicture(2, 2, false));
+  mabo::RefTo<HPicture> none(new HPicture(2, 2));
   for (int stretch = 0; stretch < 2; ++stretch) {
-    dev.log.clear();
+    dev.clearlog();
     try {
       if (stretch)
         c.stretchpicture(Rect(), Rect(), none.get());
@@ -266,11 +273,11 @@ TEST(Pictures, DeviceDeclinesThenPictureThenError) {
         c.drawpicture(0, 0, none.get());
       ADD_FAILURE() << "no error";
     } catch (mabo::MError& e) {
-      EXPECT_EQ(e.getmessage(), "Cannot draw awstest::TestPicture on awstest::LogCanvas");
+      EXPECT_EQ(e.getmessage(), "Cannot draw awh::HPicture on awh::HCanvas");
     }
-    EXPECT_EQ(dev.log.size(), 1u);  // the device was asked first
+    EXPECT_EQ(dev.log.count(), 1);  // the device was asked first
   }
-  EXPECT_EQ(none->asked.size(), 2u);
+  EXPECT_EQ(none->asked.count(), 2);
 }
 
 TEST(Random, ColourTakesThreeValuesInOrder) {
@@ -281,16 +288,16 @@ TEST(Random, ColourTakesThreeValuesInOrder) {
 }
 
 // Expected pixels of a line: coordinates plus the colours of a fresh sequence.
-static Log pixels(const std::vector<Point>& pts, Point origin) {
+static string pixels(const std::vector<Point>& pts, Point origin) {
   Canvas::resetrandom();
-  Log out;
+  string out;
   for (const Point& p : pts)
-    out.push_back(fmt("pixel %d,%d %08x", p.x + origin.x, p.y + origin.y, unsigned(Canvas::randomcolor())));
+    out << fmtstr("pixel %d,%d %08x\n", p.x + origin.x, p.y + origin.y, unsigned(Canvas::randomcolor()));
   return out;
 }
 
 TEST(Random, LineRunsAlongTheLongerAxis) {
-  LogCanvas dev;
+  HCanvas dev;
   Canvas c(dev.getsmartptr(), 100, 200);
   struct Case {
     int x1, y1, x2, y2;
@@ -308,17 +315,17 @@ TEST(Random, LineRunsAlongTheLongerAxis) {
       {0, 5, 0, 2, {{0, 2}, {0, 3}, {0, 4}, {0, 5}}},
   };
   for (const Case& k : cases) {
-    dev.log.clear();
+    dev.clearlog();
     c.randomline(k.x1, k.y1, k.x2, k.y2);
-    EXPECT_EQ(dev.log, pixels(k.want, Point(100, 200))) << k.x1 << "," << k.y1 << "," << k.x2 << "," << k.y2;
+    EXPECT_EQ(dev.logtext(), pixels(k.want, Point(100, 200))) << k.x1 << "," << k.y1 << "," << k.x2 << "," << k.y2;
   }
   // Two identical lines draw identical colours; an empty one still reseeds.
-  dev.log.clear();
+  dev.clearlog();
   c.randomline(0, 0, 4, 1);
-  Log first = dev.log;
-  dev.log.clear();
+  string first = dev.logtext();
+  dev.clearlog();
   c.randomline(0, 0, 4, 1);
-  EXPECT_EQ(dev.log, first);
+  EXPECT_EQ(dev.logtext(), first);
   std::rand();
   c.randomline(7, 7, 7, 7);
   Color after = Canvas::randomcolor();
@@ -327,25 +334,25 @@ TEST(Random, LineRunsAlongTheLongerAxis) {
 }
 
 TEST(Random, SelectionColoursTheBorderColumnByColumn) {
-  LogCanvas dev;
+  HCanvas dev;
   Canvas c(dev.getsmartptr(), 10, 10);
   for (Rect r : {Rect::corners(5, 2, 5, 6), Rect::corners(0, 0, 3, 2), Rect::corners(1, 1, 4, 1),
                  Rect::corners(0, 0, 4, 4), Rect::corners(3, 3, 2, 2)}) {
     // The plain walk over every pixel of the rectangle.
     Canvas::resetrandom();
-    Log want;
+    string want;
     for (int x = r.left; x <= r.right; ++x)
       for (int y = r.top; y <= r.bottom; ++y)
         if (x == r.left || x == r.right || y == r.top || y == r.bottom)
-          want.push_back(fmt("pixel %d,%d %08x", x + 10, y + 10, unsigned(Canvas::randomcolor())));
+          want << fmtstr("pixel %d,%d %08x\n", x + 10, y + 10, unsigned(Canvas::randomcolor()));
     Canvas::resetrandom();
-    dev.log.clear();
+    dev.clearlog();
     c.drawselection(r);
-    EXPECT_EQ(dev.log, want) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_EQ(dev.logtext(), want) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
   }
-  dev.log.clear();
+  dev.clearlog();
   c.drawselection(Rect::corners(5, 2, 5, 6));
-  EXPECT_EQ(dev.log.size(), 5u);  // a one-pixel column: every pixel
+  EXPECT_EQ(dev.log.count(), 5);  // a one-pixel column: every pixel
 }
 
 TEST(Truncation, TowardZeroAndHeldInRange) {

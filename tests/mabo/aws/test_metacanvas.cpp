@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "logcanvas.h"
 #include "mabo/aws/awsgr.h"
+#include "mabo/aws/headless/hgraphics.h"
 #include "support/testsupport.h"
 
 using aws::Canvas;
@@ -12,20 +12,19 @@ using aws::MetaCanvas;
 using aws::Point;
 using aws::Rect;
 using aws::ResizeCanvas;
-using awstest::fmt;
-using awstest::LogCanvas;
-using awstest::TestFont;
-using awstest::TestPicture;
-using Log = std::vector<std::string>;
+using awh::HCanvas;
+using awh::HFont;
+using awh::HPicture;
+using mabo::string;
 
 // One scene with every kind of recordable call, some through a sub-canvas.
 // The font and the picture die with the scene: a recording keeps its own.
 static void drawscene(Canvas c) {
-  TestFont font;
+  HFont font;
   font.name = "Serif";
   font.size = 11;
   font.bold = true;
-  mabo::RefTo<TestPicture> pic(new TestPicture(6, 4));
+  mabo::RefTo<HPicture> pic(new HPicture(6, 4));
   const Point tri[3] = {Point(0, 0), Point(10, -5), Point(-3, 7)};
   c.setfgcolor(makergb(10, 20, 30)).setbgcolor(NOCOLOR).setpenwi(2);
   c.drawpixel(1, 1, 5).drawline(0, 0, 10, 10).drawrect(Rect::corners(-2, -2, 8, 4)).drawellipse(3, 3, 9, 12);
@@ -41,47 +40,45 @@ static void drawscene(Canvas c) {
 }
 
 TEST(MetaCanvas, ReplayAtAnOriginMatchesDirectDrawing) {
-  LogCanvas direct;
+  HCanvas direct;
   drawscene(Canvas(direct.getsmartptr(), 30, 40));
 
   MetaCanvas meta;
   drawscene(Canvas(meta.getsmartptr(), 0, 0));
   EXPECT_GT(meta.getcount(), 20);
-  LogCanvas replayed;
+  HCanvas replayed;
   Canvas target(replayed.getsmartptr(), 30, 40);
   meta.draw(&target);
-  EXPECT_EQ(replayed.log, direct.log);
-  ASSERT_GT(direct.log.size(), 30u);
+  EXPECT_EQ(replayed.logtext(), direct.logtext());
+  ASSERT_GT(direct.log.count(), 30);
   EXPECT_EQ(direct.log[8], "font Serif 11 b 00000000");
   EXPECT_EQ(direct.log[11], "font none");  // "no font" is recorded and replayed as such
 
   // Recorded at an origin of its own, the offsets add up.
   MetaCanvas meta2;
   drawscene(Canvas(meta2.getsmartptr(), 10, 15));
-  LogCanvas replayed2;
+  HCanvas replayed2;
   Canvas target2(replayed2.getsmartptr(), 20, 25);
   meta2.draw(&target2);
-  EXPECT_EQ(replayed2.log, direct.log);
+  EXPECT_EQ(replayed2.logtext(), direct.logtext());
 }
 
 TEST(MetaCanvas, ReplayTwiceAndClear) {
   MetaCanvas meta;
   Canvas rec(meta.getsmartptr(), 0, 0);
   rec.setfgcolor(makergb(255, 0, 0)).drawline(0, 0, 10, 10).drawtext(1, 2, "A");
-  LogCanvas dev;
+  HCanvas dev;
   Canvas target(dev.getsmartptr(), 100, 50);
   meta.draw(&target);
-  Log once = {"fg 000000ff", "line 100,50,110,60", "text 101,52 'A'"};
-  EXPECT_EQ(dev.log, once);
+  string once = "fg 000000ff\nline 100,50,110,60\ntext 101,52 'A'\n";
+  EXPECT_EQ(dev.logtext(), once);
   meta.draw(&target);
-  Log twice = once;
-  twice.insert(twice.end(), once.begin(), once.end());
-  EXPECT_EQ(dev.log, twice);
+  EXPECT_EQ(dev.logtext(), once + once);
   meta.clear();
   EXPECT_EQ(meta.getcount(), 0);
-  dev.log.clear();
+  dev.clearlog();
   meta.draw(&target);
-  EXPECT_TRUE(dev.log.empty());
+  EXPECT_EQ(dev.log.count(), 0);
   rec.drawpixel(1, 1, 1);  // still records after clearing
   EXPECT_EQ(meta.getcount(), 1);
 }
@@ -126,32 +123,33 @@ TEST(MetaCanvas, ReplaceTextChangesWholeTextsOnly) {
   rec.drawtext(0, 0, "x").drawtext(0, 1, "xx").drawchar(0, 2, 'x', 0).drawtext(0, 3, "").drawtext(0, 4, "x");
   meta.replacetext("x", "y");
   meta.replacetext("", "(empty)");
-  LogCanvas dev;
+  HCanvas dev;
   Canvas target(dev.getsmartptr(), 0, 0);
   meta.draw(&target);
-  Log want = {"text 0,0 'y'", "text 0,1 'xx'", "char 0,2 120 0", "text 0,3 '(empty)'", "text 0,4 'y'"};
-  EXPECT_EQ(dev.log, want);
+  EXPECT_EQ(dev.logtext(), "text 0,0 'y'\ntext 0,1 'xx'\nchar 0,2 120 0\ntext 0,3 '(empty)'\ntext 0,4 'y'\n");
 }
 
 TEST(MetaCanvas, HoldsPicturesAndFontsOfItsOwn) {
   MetaCanvas meta;
   Canvas rec(meta.getsmartptr(), 0, 0);
-  TestPicture* raw = new TestPicture(2, 3);
+  HPicture* raw = new HPicture(2, 3);
   {
-    mabo::RefTo<TestPicture> pic(raw);
+    mabo::RefTo<HPicture> pic(raw);
     rec.drawpicture(1, 1, pic.get()).stretchpicture(Rect(), Rect(), pic.get());
     EXPECT_EQ(raw->refcount, 3);
-    auto font = std::make_unique<TestFont>();
+    auto font = std::make_unique<HFont>();
     font->name = "Gone";
     rec.setfont(font.get());
   }
   EXPECT_EQ(raw->refcount, 2);  // alive through the recording only
-  LogCanvas dev;
+  HCanvas dev;
   Canvas target(dev.getsmartptr(), 0, 0);
   meta.draw(&target);
-  EXPECT_EQ(dev.log, (Log{"picture 2x3 at 1,1 src 0,0,1,2 copy 0", "stretch 2x3 dst 0,0,0,0 src 0,0,0,0 copy 0",
-                          "font Gone 0 00000000"}));
-  mabo::RefTo<TestPicture> watch(raw);
+  EXPECT_EQ(dev.logtext(),
+            "picture 2x3 at 1,1 src 0,0,1,2 copy 0\n"
+            "stretch 2x3 dst 0,0,0,0 src 0,0,0,0 copy 0\n"
+            "font Gone 10 00000000\n");
+  mabo::RefTo<HPicture> watch(raw);
   meta.clear();
   EXPECT_EQ(raw->refcount, 1);
 }
@@ -159,18 +157,18 @@ TEST(MetaCanvas, HoldsPicturesAndFontsOfItsOwn) {
 TEST(MetaCanvas, ReplayStopsAtAPictureTheTargetCannotDraw) {
   MetaCanvas meta;
   Canvas rec(meta.getsmartptr(), 0, 0);
-  mabo::RefTo<TestPicture> pic(new TestPicture(2, 2, false));
+  mabo::RefTo<HPicture> pic(new HPicture(2, 2));
   rec.drawline(0, 0, 1, 1).drawpicture(0, 0, pic.get()).drawline(2, 2, 3, 3);
-  LogCanvas dev;
+  HCanvas dev;
   dev.takespictures = false;
   Canvas target(dev.getsmartptr(), 0, 0);
   try {
     meta.draw(&target);
     FAIL() << "no error";
   } catch (mabo::MError& e) {
-    EXPECT_EQ(e.getmessage(), "Cannot draw awstest::TestPicture on awstest::LogCanvas");
+    EXPECT_EQ(e.getmessage(), "Cannot draw awh::HPicture on awh::HCanvas");
   }
-  EXPECT_EQ(dev.log, (Log{"line 0,0,1,1", "picture 2x2 at 0,0 src 0,0,1,1 copy 0"}));
+  EXPECT_EQ(dev.logtext(), "line 0,0,1,1\npicture 2x2 at 0,0 src 0,0,1,1 copy 0\n");
 }
 
 TEST(MetaCanvas, RecordsIntoAMetaCanvas) {
@@ -181,18 +179,21 @@ TEST(MetaCanvas, RecordsIntoAMetaCanvas) {
   Canvas rb(b.getsmartptr(), 5, 5);
   a.draw(&rb);
   EXPECT_EQ(a.getcount(), b.getcount());
-  LogCanvas d1, d2;
+  HCanvas d1, d2;
   Canvas t1(d1.getsmartptr(), 5, 5), t2(d2.getsmartptr(), 0, 0);
   a.draw(&t1);
   b.draw(&t2);
-  EXPECT_EQ(d1.log, d2.log);
+  EXPECT_EQ(d1.logtext(), d2.logtext());
 }
 
 // ---- ResizeCanvas ----------------------------------------------------------
 
 TEST(ResizeCanvas, ScalesByFloatFactorsTruncatingTowardZero) {
-  LogCanvas dev;
+  HCanvas dev(640, 480, true);
+  dev.drawpixel(10, 2, makergb(1, 2, 3));  // what getpixel must find
+  dev.clearlog();
   dev.charwi = 5;
+  dev.texthi = 10;
   ResizeCanvas rc(dev.getsmartptr(), 2.5f, 0.5f);
   Canvas c(rc.getsmartptr(), 0, 0);
   c.drawline(1, 3, 3, 5);
@@ -208,23 +209,23 @@ TEST(ResizeCanvas, ScalesByFloatFactorsTruncatingTowardZero) {
   c.drawalignedtext(Rect::corners(0, 0, 99, 9), "ab", false, false, true);
   c.setfgcolor(1).setbgcolor(2);
   EXPECT_EQ(c.getpixel(4, 4), makergb(1, 2, 3));
-  Log want = {"line 2,1,7,2",
-              "penwi 7",
-              "line -2,-1,-7,-2",
-              "polygon 2 2,0 -2,1",
-              "pixel 7,1 00000009",
-              "rect 2,0,5,1",
-              "ellipse 5,1,10,2",
-              "text 7,1 't'",
-              "char 7,1 99 4",
-              "radio 2,0 1",
-              "check 2,0 0",
-              "frame 2,0,7,1 0",
-              "cliptext 0,0 [0,0,247,4] 'ab'",
-              "fg 00000001",
-              "bg 00000002",
-              "getpixel 10,2"};
-  EXPECT_EQ(dev.log, want);
+  EXPECT_EQ(dev.logtext(),
+            "line 2,1,7,2\n"
+            "penwi 7\n"
+            "line -2,-1,-7,-2\n"
+            "polygon 2 2,0 -2,1\n"
+            "pixel 7,1 00000009\n"
+            "rect 2,0,5,1\n"
+            "ellipse 5,1,10,2\n"
+            "text 7,1 't'\n"
+            "char 7,1 99 4\n"
+            "radio 2,0 1\n"
+            "check 2,0 0\n"
+            "frame 2,0,7,1 raised\n"
+            "cliptext 0,0 [0,0,247,4] 'ab'\n"
+            "fg 00000001\n"
+            "bg 00000002\n"
+            "getpixel 10,2\n");
   dev.clip = Rect::corners(-5, -3, 100, 51);
   EXPECT_EQ(c.getcliprect(), Rect::corners(-2, -6, 40, 102));
   EXPECT_EQ(rc.getdevice(), &rc);
@@ -232,17 +233,17 @@ TEST(ResizeCanvas, ScalesByFloatFactorsTruncatingTowardZero) {
 }
 
 TEST(ResizeCanvas, NextBandDividesTheHeight) {
-  LogCanvas dev;
+  HCanvas dev;
   ResizeCanvas rc(dev.getsmartptr(), 1.0f, 2.0f);
   Canvas c(rc.getsmartptr(), 0, 10);
   Canvas band = c.nextband(100, "x");
-  EXPECT_EQ(dev.log, Log{"nextband 50 'x'"});
+  EXPECT_EQ(dev.logtext(), "nextband 50 'x'\n");
   EXPECT_EQ(band.y, 60);
   EXPECT_EQ(band.getreal(), &rc);
 }
 
 TEST(ResizeCanvas, FloodfillIsNotForwarded) {
-  LogCanvas dev;
+  HCanvas dev;
   ResizeCanvas rc(dev.getsmartptr(), 2.0f, 2.0f);
   try {
     rc.floodfill(1, 1, "border", 0);
@@ -251,43 +252,48 @@ TEST(ResizeCanvas, FloodfillIsNotForwarded) {
     EXPECT_NE(e.getmessage().find("Funkce:RealCanvas::floodfill;"), -1);
     EXPECT_NE(e.getmessage().find("Objekt:aws::ResizeCanvas;"), -1);
   }
-  EXPECT_TRUE(dev.log.empty());
+  EXPECT_EQ(dev.log.count(), 0);
 }
 
 TEST(ResizeCanvas, PicturesAreDrawnStretched) {
-  LogCanvas dev;
+  HCanvas dev;
   ResizeCanvas rc(dev.getsmartptr(), 2.0f, 3.0f);
   Canvas c(rc.getsmartptr(), 0, 0);
-  mabo::RefTo<TestPicture> pic(new TestPicture(10, 20));
+  mabo::RefTo<HPicture> pic(new HPicture(10, 20));
   c.drawpicture(4, 6, pic.get());
   c.stretchpicture(Rect::corners(1, 1, 5, 5), Rect::corners(0, 0, 9, 19), pic.get(), "and", 8);
-  EXPECT_EQ(dev.log, (Log{"stretch 10x20 dst 8,18,26,75 src 0,0,9,19 copy 0",
-                          "stretch 10x20 dst 2,3,10,15 src 0,0,9,19 and 8"}));
+  EXPECT_EQ(dev.logtext(),
+            "stretch 10x20 dst 8,18,26,75 src 0,0,9,19 copy 0\n"
+            "stretch 10x20 dst 2,3,10,15 src 0,0,9,19 and 8\n");
 
   // The device behind declines: the picture is asked with that device.
-  dev.log.clear();
+  dev.clearlog();
   dev.takespictures = false;
-  mabo::RefTo<TestPicture> self(new TestPicture(10, 20, true));
+  mabo::RefTo<HPicture> self(new HPicture(10, 20));
+  self->drawsitself = true;
   c.drawpicture(4, 6, self.get());
-  EXPECT_EQ(self->asked, Log{"stretchon 8,18,26,75"});
+  ASSERT_EQ(self->asked.count(), 1);
+  EXPECT_EQ(self->asked[0], "stretchon dst 8,18,26,75 src 0,0,9,19 copy 0");
 
   // Nobody draws it: the outer dispatch asks the picture with the resize
   // canvas and then fails naming it.
-  mabo::RefTo<TestPicture> none(new TestPicture(10, 20, false));
+  mabo::RefTo<HPicture> none(new HPicture(10, 20));
   try {
     c.drawpicture(0, 0, none.get());
     FAIL() << "no error";
   } catch (mabo::MError& e) {
-    EXPECT_EQ(e.getmessage(), "Cannot draw awstest::TestPicture on aws::ResizeCanvas");
+    EXPECT_EQ(e.getmessage(), "Cannot draw awh::HPicture on aws::ResizeCanvas");
   }
-  EXPECT_EQ(none->asked, (Log{"stretchon 0,0,18,57", "drawon 0,0"}));
+  ASSERT_EQ(none->asked.count(), 2);
+  EXPECT_EQ(none->asked[0], "stretchon dst 0,0,18,57 src 0,0,9,19 copy 0");
+  EXPECT_EQ(none->asked[1], "drawon at 0,0 src 0,0,9,19 copy 0");
 }
 
 TEST(ResizeCanvas, FontsReachTheDeviceScaled) {
-  LogCanvas dev;
+  HCanvas dev;
   ResizeCanvas rc(dev.getsmartptr(), 1.0f, 1.5f);
   Canvas c(rc.getsmartptr(), 0, 0);
-  TestFont f;
+  HFont f;
   f.name = "Mono";
   f.size = 11;
   c.setfont(&f);
@@ -295,16 +301,16 @@ TEST(ResizeCanvas, FontsReachTheDeviceScaled) {
   f.size = 3;
   c.setfont(&f);
   c.setfont(nullptr);  // forwarded as "no font" instead of copying nothing
-  EXPECT_EQ(dev.log, (Log{"font Mono 16 00000000", "font Mono 4 00000000", "font none"}));
+  EXPECT_EQ(dev.logtext(), "font Mono 16 00000000\nfont Mono 4 00000000\nfont none\n");
 }
 
 TEST(ResizeCanvas, DeviceBehindGoneDrawsNothing) {
-  auto dev = std::make_unique<LogCanvas>();
+  auto dev = std::make_unique<HCanvas>();
   ResizeCanvas rc(dev->getsmartptr(), 2.0f, 2.0f);
   dev.reset();
   Canvas c(rc.getsmartptr(), 0, 0);
-  TestFont f;
-  mabo::RefTo<TestPicture> pic(new TestPicture(2, 2, false));
+  HFont f;
+  mabo::RefTo<HPicture> pic(new HPicture(2, 2));
   const Point pts[1] = {Point(1, 1)};
   c.setfgcolor(1).setbgcolor(1).setpenwi(1).setfont(&f).drawpixel(1, 1, 1).drawline(0, 0, 1, 1);
   c.drawrect(0, 0, 1, 1).drawellipse(0, 0, 1, 1).drawpolygon(pts, 1).drawtext(0, 0, "x").drawchar(0, 0, 'x', 0);
@@ -318,17 +324,17 @@ TEST(ResizeCanvas, DeviceBehindGoneDrawsNothing) {
   EXPECT_EQ(c.nextband(5, "").y, 0);
   // Pictures neither reach the device behind nor end in "Cannot draw".
   c.drawpicture(1, 1, pic.get()).stretchpicture(Rect(), Rect(), pic.get());
-  EXPECT_TRUE(pic->asked.empty());
+  EXPECT_EQ(pic->asked.count(), 0);
 }
 
 TEST(ResizeCanvas, InFrontOfARecording) {
   MetaCanvas meta;
   ResizeCanvas rc(meta.getsmartptr(), 2.0f, 2.0f);
   Canvas c(rc.getsmartptr(), 1, 1);
-  mabo::RefTo<TestPicture> pic(new TestPicture(3, 3));
+  mabo::RefTo<HPicture> pic(new HPicture(3, 3));
   c.drawline(0, 0, 2, 2).drawpicture(0, 0, pic.get());
-  LogCanvas dev;
+  HCanvas dev;
   Canvas target(dev.getsmartptr(), 0, 0);
   meta.draw(&target);
-  EXPECT_EQ(dev.log, (Log{"line 2,2,6,6", "stretch 3x3 dst 2,2,6,6 src 0,0,2,2 copy 0"}));
+  EXPECT_EQ(dev.logtext(), "line 2,2,6,6\nstretch 3x3 dst 2,2,6,6 src 0,0,2,2 copy 0\n");
 }
