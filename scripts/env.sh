@@ -51,9 +51,11 @@ mabo_wine_stop() {
   if [ -n "${MABO_XVFB_PID:-}" ]; then kill "$MABO_XVFB_PID" 2>/dev/null; unset MABO_XVFB_PID; unset DISPLAY; fi
 }
 
-mabo_wine32_works() {  # builddir
-  local exe
-  exe=$(find "$1" -name 'test_*.exe' | head -1)
-  [ -n "$exe" ] || return 1
-  timeout 120 wine "$exe" --gtest_list_tests >/dev/null 2>&1
+mabo_wine32_works() {  # scratch folder: runs a tiny 32-bit program under Wine
+  local dir=$1 cxx
+  cxx=$(command -v i686-w64-mingw32-g++-posix || command -v i686-w64-mingw32-g++) || return 1
+  mkdir -p "$dir"
+  printf 'int main() { return 0; }\n' > "$dir/probe.cpp"
+  "$cxx" -static -o "$dir/probe.exe" "$dir/probe.cpp" || return 1
+  timeout 120 wine "$dir/probe.exe" >/dev/null 2>&1
 }

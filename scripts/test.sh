@@ -38,25 +38,31 @@ else
   echo "native build failed"; status=1; summary+=("native: build failed")
 fi
 
-# The Windows program: 32-bit, as shipped.
-if configure_build "$BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake"; then
-  mabo_wine_start
-  if mabo_wine32_works "$BUILD/win32"; then
+# The Windows program: 32-bit, as shipped. Where 32-bit Wine cannot start
+# (a kernel that cannot execute 32-bit code), the 32-bit build is compiled
+# without its tests, and the tests are built for 64-bit Windows and run under
+# 64-bit Wine instead.
+mabo_wine_start
+if mabo_wine32_works "$BUILD/probe"; then
+  if configure_build "$BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake"; then
     run_ctest "wine (32-bit)" "$BUILD/win32"
   else
-    # This kernel cannot execute 32-bit code, so 32-bit Wine cannot start:
-    # run the same tests built for 64-bit Windows under 64-bit Wine.
-    echo "32-bit Wine cannot run on this machine; running the Windows tests as 64-bit programs"
-    if configure_build "$BUILD/win64" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" -DMABO_BENCH=OFF; then
-      run_ctest "wine (64-bit)" "$BUILD/win64"
-    else
-      echo "win64 build failed"; status=1; summary+=("wine (64-bit): build failed")
-    fi
+    echo "win32 build failed"; status=1; summary+=("win32: build failed")
   fi
-  mabo_wine_stop
 else
-  echo "win32 build failed"; status=1; summary+=("win32: build failed")
+  echo "32-bit Wine cannot run on this machine; running the Windows tests as 64-bit programs"
+  if configure_build "$BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DMABO_TESTS=OFF; then
+    summary+=("win32: built (tests not runnable here)")
+  else
+    echo "win32 build failed"; status=1; summary+=("win32: build failed")
+  fi
+  if configure_build "$BUILD/win64" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" -DMABO_BENCH=OFF; then
+    run_ctest "wine (64-bit)" "$BUILD/win64"
+  else
+    echo "win64 build failed"; status=1; summary+=("wine (64-bit): build failed")
+  fi
 fi
+mabo_wine_stop
 
 echo
 echo "=== summary ==="
