@@ -77,24 +77,33 @@ bool isregularfile(FILE* f) {
 }
 
 #ifndef _WIN32
-// Removes CR in place; returns the new length.
+// Removes CR in place; returns the new length. Runs between CRs move as one
+// block, and a text without any is only scanned.
 int dropcr(char* buf, int n) {
-  int d = 0;
-  for (int i = 0; i < n; ++i)
-    if (buf[i] != '\r') buf[d++] = buf[i];
-  buf[d] = 0;
-  return d;
+  char* end = buf + n;
+  char* d = static_cast<char*>(std::memchr(buf, '\r', size_t(n)));
+  if (!d) return n;
+  for (char* s = d + 1; s < end;) {
+    char* cr = static_cast<char*>(std::memchr(s, '\r', size_t(end - s)));
+    char* stop = cr ? cr : end;
+    std::memmove(d, s, size_t(stop - s));
+    d += stop - s;
+    s = stop + 1;
+  }
+  *d = 0;
+  return int(d - buf);
 }
 #endif
 
-}  // namespace
-
-char* readopenfile(FILE* f, int* count, bool textmode) {
-  if (count) *count = 0;
-  if (!f) return nullptr;
+// Reads the rest of an open regular file into the block alloc(size) returns
+// (room for size bytes and a NUL) and closes the file. Returns the number of
+// bytes kept, NUL-terminated; -1 for no file or a failed read.
+template <class Alloc>
+int readrest(FILE* f, bool textmode, Alloc alloc) {
+  if (!f) return -1;
   if (!isregularfile(f)) {
     std::fclose(f);
-    return nullptr;
+    return -1;
   }
   long size = filesize(f);
   // Guard the size before adding room for the terminator.
@@ -104,27 +113,34 @@ char* readopenfile(FILE* f, int* count, bool textmode) {
   }
   char* buf;
   try {
-    buf = challoc(int(size) + 16);
+    buf = alloc(int(size));
   } catch (...) {
     std::fclose(f);
     throw;
   }
-  if (count) *count = int(size);
-  size_t n = std::fread(buf, 1, size_t(size), f);
-  bool err = std::ferror(f) != 0;
-  std::fclose(f);
-  if (err) {
-    std::free(buf);
-    if (count) *count = 0;
-    return nullptr;
-  }
-  buf[n] = 0;
-  int got = int(n);
+  size_t got = std::fread(buf, 1, size_t(size), f);
 #ifndef _WIN32
-  if (textmode) got = dropcr(buf, got);
+  if (textmode) got = size_t(dropcr(buf, int(got)));
 #else
   (void)textmode;
 #endif
+  bool err = std::ferror(f) != 0;
+  std::fclose(f);
+  if (err) return -1;
+  buf[got] = 0;
+  return int(got);
+}
+
+}  // namespace
+
+char* readopenfile(FILE* f, int* count, bool textmode) {
+  if (count) *count = 0;
+  char* buf = nullptr;
+  int got = readrest(f, textmode, [&buf](int size) { return buf = challoc(size + 16); });
+  if (got < 0) {
+    std::free(buf);
+    return nullptr;
+  }
   if (count) *count = got;
   return buf;
 }
@@ -133,12 +149,12 @@ char* readfilebuffer(const char* path, int* count, const char* mode) {
   return readopenfile(mfopen(path, mode), count, istextmode(mode));
 }
 
+// Straight into the string's own block: a document is never held twice.
 string readfile(const char* path, const char* mode) {
-  int n = 0;
-  char* b = readfilebuffer(path, &n, mode);
-  if (!b) return string("");
-  string r(b, n);
-  std::free(b);
+  string r;
+  int got = readrest(mfopen(path, mode), istextmode(mode), [&r](int size) { return r.reservebuffer(size); });
+  if (got < 0) return string("");
+  r.setlen(got);
   return r;
 }
 

@@ -5,6 +5,7 @@
 
 #include "mabo/com/arrays.h"
 #include "mabo/com/mstring.h"
+#include "mabo/com/pool.h"
 #include "mabo/com/rcobject.h"
 
 namespace mabo {
@@ -12,6 +13,9 @@ namespace mabo {
 class VarRecord {
  public:
   VarRecord(const string& n, const string& v) : name(n), value(v) {}
+  // Every XML attribute is a record: they come from a pool of their own.
+  static void* operator new(size_t n) { return FixedPool<sizeof(VarRecord)>::alloc(n); }
+  static void operator delete(void* p, size_t n) noexcept { FixedPool<sizeof(VarRecord)>::free(p, n); }
   bool isname(const string& text) const { return name == text; }
 
   string name;

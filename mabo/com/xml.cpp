@@ -52,12 +52,8 @@ void XMLDataNode::takecontent(XMLDataNode& from) {
   name = from.name;
   text = from.text;
   vars.assign(from.vars);
-  for (int i = 0; i < from.subcount(); ++i) {
-    XMLDataNode* c = from.sub(i);
-    subs.add(c);
-    c->parent = this;
-  }
-  from.subs.clear();
+  subs.swap(from.subs);  // own list is empty: the references move as they are
+  for (XMLDataNode* c : subs) c->parent = this;
 }
 
 namespace {

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "mabo/com/arrays.h"
 #include "mabo/com/gram.h"
 #include "mabo/com/mstring.h"
+#include "mabo/com/pool.h"
 #include "mabo/com/varlist.h"
 #include "mabo/com/xerror.h"
 
@@ -26,6 +30,10 @@ class XMLDataNode {
   XMLDataNode& operator=(const XMLDataNode&) = delete;
   // Frees the subtree without recursion, however deep it is.
   virtual ~XMLDataNode();
+
+  // A document has a node per element: they come from a pool of their own.
+  static void* operator new(size_t n) { return FixedPool<sizeof(XMLDataNode)>::alloc(n); }
+  static void operator delete(void* p, size_t n) noexcept { FixedPool<sizeof(XMLDataNode)>::free(p, n); }
 
   XMLDataNode* addref() {
     ++refcount;
@@ -209,10 +217,13 @@ class XMLLoader {
   void skipcomments();
   void readelement(XMLDataNode* node);
   bool readstarttag(XMLDataNode* node);
+  void readattributes(XMLDataNode* node);
+  void putattributes(XMLDataNode* node);
+  // The name at the cursor, moved past; "Identifier expected" when none.
+  const char* scanname();
   string readname();
   string readvalue();
-  void readentity(TBufStringWriter<128>& out);
-  void addtext(char c);
+  void readentity(std::string& out);
   void flushtext(XMLDataNode* node, bool last, bool haschild);
   // Short texts (names, small values) repeat all over a document: equal
   // ones read recently share one string.
@@ -220,8 +231,14 @@ class XMLLoader {
 
   string text;
   gram::TextCursor cur;
-  TBufStringWriter<128> piece;
+  // The text piece being collected, and whether it has begun (leading
+  // white space is never part of it).
+  std::string piece;
   bool piecestarted = false;
+  std::string valuebuf;  // a value with entities
+  // The attributes of the start tag being read: set together, so that the
+  // node's list is allocated once at its final size.
+  std::vector<std::pair<string, string>> attrs;
   static constexpr int CACHESIZE = 512;
   static constexpr int CACHEDLEN = 32;
   string cache[CACHESIZE];

@@ -1,6 +1,5 @@
 // The text form of XML nodes: a small strict reader (one prolog, elements,
 // attributes, text, comments, the five named entities) and the writer.
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,6 +32,16 @@ void XMLLoader::load(XMLDataNode* node) {
 namespace {
 
 bool isblank(char c) { return gram::blanks.contains(c); }
+
+bool isnamechar(char c) { return gram::xmlname.contains(c); }
+
+// std::isspace of the C locale, the only one the program uses.
+bool isspacechar(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+const char* skipblanks(const char* p) {
+  while (isblank(*p)) ++p;
+  return p;
+}
 
 bool at(const gram::TextCursor& c, const char* pat) { return std::strncmp(c.cur, pat, std::strlen(pat)) == 0; }
 
@@ -72,21 +81,28 @@ string XMLLoader::shared(const char* s, int n) {
   return slot;
 }
 
-string XMLLoader::readname() {
+const char* XMLLoader::scanname() {
   const char* start = cur.cur;
-  while (gram::xmlname.contains(*cur)) ++cur.cur;
-  if (cur.cur == start) cur.error(string("Identifier expected"));
+  const char* p = start;
+  while (isnamechar(*p)) ++p;
+  if (p == start) cur.error(string("Identifier expected"));
+  cur.cur = p;
+  return start;
+}
+
+string XMLLoader::readname() {
+  const char* start = scanname();
   return shared(start, int(cur.cur - start));
 }
 
-void XMLLoader::readentity(TBufStringWriter<128>& out) {
+void XMLLoader::readentity(std::string& out) {
   static const struct {
     const char* name;
     char c;
   } entities[] = {{"&gt;", '>'}, {"&lt;", '<'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
   for (const auto& e : entities) {
     if (at(cur, e.name)) {
-      out << e.c;
+      out += e.c;
       cur.cur += std::strlen(e.name);
       return;
     }
@@ -97,30 +113,31 @@ void XMLLoader::readentity(TBufStringWriter<128>& out) {
 string XMLLoader::readvalue() {
   char q = *cur;
   if (q != '"' && q != '\'') cur.error(string("Attribute value in quotes expected"));
-  ++cur.cur;
   // Values without entities are taken in one piece.
-  const char* start = cur.cur;
-  while (*cur && *cur != q && *cur != '&') ++cur.cur;
-  if (*cur == q) {
-    string v = shared(start, int(cur.cur - start));
-    ++cur.cur;
-    return v;
+  const char* start = ++cur.cur;
+  const char* p = start;
+  while (*p && *p != q && *p != '&') ++p;
+  if (*p == q) {
+    cur.cur = p + 1;
+    return shared(start, int(p - start));
   }
-  TBufStringWriter<128> v;
-  v << string(start, int(cur.cur - start));
+  valuebuf.assign(start, p);
+  cur.cur = p;
   for (;;) {
     char c = *cur;
     if (c == q) break;
     if (!c) gram::raiseexpected(q, cur.cur);
     if (c == '&') {
-      readentity(v);
+      readentity(valuebuf);
     } else {
-      v << c;
-      ++cur.cur;
+      p = cur.cur;
+      while (*p && *p != q && *p != '&') ++p;
+      valuebuf.append(cur.cur, p);
+      cur.cur = p;
     }
   }
   ++cur.cur;
-  return v.getstring();
+  return string(valuebuf.data(), int(valuebuf.size()));
 }
 
 // Reads "<name attrs" and the end of the start tag; false for an empty
@@ -128,15 +145,7 @@ string XMLLoader::readvalue() {
 bool XMLLoader::readstarttag(XMLDataNode* node) {
   require(cur, '<');
   node->name = readname();
-  for (;;) {
-    char c = cur.skipblanks();
-    if (!c || c == '>' || c == '/') break;
-    string aname = readname();
-    cur.skipblanks();
-    require(cur, '=');
-    cur.skipblanks();
-    node->vars.set(aname, readvalue());
-  }
+  readattributes(node);
   if (*cur == '/') {
     ++cur.cur;
     require(cur, '>');
@@ -146,22 +155,50 @@ bool XMLLoader::readstarttag(XMLDataNode* node) {
   return true;
 }
 
-// Leading white space of a piece is never stored: trimming would drop it.
-void XMLLoader::addtext(char c) {
-  if (!piecestarted && std::isspace((unsigned char)c)) return;
-  piecestarted = true;
-  piece << c;
+void XMLLoader::readattributes(XMLDataNode* node) {
+  attrs.clear();
+  try {
+    for (;;) {
+      cur.cur = skipblanks(cur.cur);
+      char c = *cur;
+      if (!c || c == '>' || c == '/') break;
+      string aname = readname();
+      cur.cur = skipblanks(cur.cur);
+      require(cur, '=');
+      cur.cur = skipblanks(cur.cur);
+      string value = readvalue();
+      attrs.emplace_back(std::move(aname), std::move(value));
+    }
+  } catch (...) {
+    putattributes(node);  // the node keeps what was read before the fault
+    throw;
+  }
+  putattributes(node);
 }
 
+// Set one by one (an attribute named twice keeps the last value), after
+// making room for all of them at once.
+void XMLLoader::putattributes(XMLDataNode* node) {
+  if (attrs.empty()) return;
+  VarList& vars = node->vars;
+  int need = vars.count() + int(attrs.size());
+  if (need > vars.getcapa()) vars.setcapa(need);
+  for (const auto& [aname, value] : attrs) vars.set(aname, value);
+  attrs.clear();
+}
+
+// The piece is trimmed like string::trimright; one of blanks only is dropped.
 void XMLLoader::flushtext(XMLDataNode* node, bool last, bool haschild) {
   if (!piecestarted) return;
   piecestarted = false;
-  string s = piece.getstring();
-  piece = TBufStringWriter<128>();  // first, so that s is not shared when trimmed
-  s.trimright();
-  bool blank = true;
-  for (const char* p = s.cstr(); *p && blank; ++p) blank = isblank(*p);
-  if (blank) return;
+  size_t n = piece.size();
+  while (n > 0 && isblank(piece[n - 1])) --n;
+  if (n == 0) {
+    piece.clear();
+    return;
+  }
+  string s(piece.data(), int(n));
+  piece.clear();
   if (last && !haschild)
     node->text = s;
   else
@@ -179,23 +216,34 @@ void XMLLoader::readelement(XMLDataNode* root) {
   std::vector<Level> open{{root, false}};
   while (!open.empty()) {
     Level& top = open.back();
-    char c = *cur;
+    const char* p = cur.cur;
+    char c = *p;
     if (!gram::xmltextstop.contains(c)) {
-      addtext(c);
-      ++cur.cur;
+      // A run of text at once; white space never begins a piece.
+      if (!piecestarted)
+        while (isspacechar(*p)) ++p;
+      const char* run = p;
+      while (!gram::xmltextstop.contains(*p)) ++p;
+      if (p != run) {
+        piecestarted = true;
+        piece.append(run, p);
+      }
+      cur.cur = p;
     } else if (c == '&') {
       piecestarted = true;
       readentity(piece);
     } else if (c == '<') {
-      if (at(cur, "<!--")) {
+      if (p[1] == '!' && p[2] == '-' && p[3] == '-') {
         cur.cur += 4;
         skippast(cur, "-->");
-      } else if (cur.cur[1] == '/') {
+      } else if (p[1] == '/') {
         flushtext(top.node, true, top.haschild);
         cur.cur += 2;
-        string aname = readname();
-        if (aname != top.node->name) cur.error(fmtstr("</%s> expected", top.node->name.cstr()));
-        cur.skipblanks();
+        const char* aname = scanname();
+        const string& want = top.node->name;
+        if (cur.cur - aname != want.length() || std::memcmp(aname, want.cstr(), size_t(want.length())) != 0)
+          cur.error(fmtstr("</%s> expected", want.cstr()));
+        cur.cur = skipblanks(cur.cur);
         require(cur, '>');
         open.pop_back();
       } else {

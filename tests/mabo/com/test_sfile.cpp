@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "mabo/com/sfile.h"
@@ -90,6 +91,37 @@ TEST(WholeFiles, ReadAndWrite) {
   // Folders are not files.
   EXPECT_EQ(mabo::readfilebuffer(dir.cstr(), &n), nullptr);
   EXPECT_FALSE(mabo::writefile(dir.join("nofolder\\a.txt").cstr(), "x"));
+}
+
+TEST(WholeFiles, TextModeDropsTheCarriageReturns) {
+  sFile f = mabotest::freshfolder("crlf").join("t.txt");
+  struct {
+    const char* raw;
+    const char* text;
+  } cases[] = {
+      {"", ""},
+      {"no line end", "no line end"},
+      {"\r\n", "\n"},
+      {"\r\n\r\nab\r\n", "\n\nab\n"},
+      {"a\r\nb\r\n\r\nc", "a\nb\n\nc"},
+  };
+  for (auto& c : cases) {
+    mabotest::putfile(f, c.raw);
+    string t = mabo::readfile(f.cstr(), "r");
+    EXPECT_EQ(t, c.text) << c.raw;
+    EXPECT_EQ(t.length(), int(std::strlen(c.text))) << c.raw;
+    int n = -1;
+    char* b = mabo::readfilebuffer(f.cstr(), &n, "r");
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(b, c.text);
+    EXPECT_EQ(n, int(std::strlen(c.text)));
+    std::free(b);
+  }
+  // Binary mode keeps every byte, NULs included.
+  mabotest::putfile(f, std::string("a\0\r\nb", 5));
+  string t = mabo::readfile(f.cstr(), "rb");
+  ASSERT_EQ(t.length(), 5);
+  EXPECT_EQ(std::memcmp(t.cstr(), "a\0\r\nb", 6), 0);
 }
 
 TEST(WholeFiles, FailedWriteKeepsTheOldFile) {

@@ -1,0 +1,159 @@
+// Pools for small objects of one size that are made and dropped by the
+// million (XML nodes, attribute records).
+//
+// SlotPool hands out slots of one size from runs of a little under 128 KB.
+// A run is cut into 4 KB blocks aligned to 4 KB, each starting with a
+// pointer to its run, so a freed slot finds its run at once. A run whose
+// slots are all free goes back to the heap (one empty run is kept for the
+// next object), so a document that dies leaves its memory to everyone.
+// One thread, like every counted object of the system.
+//
+// FixedPool<Size> is the pool a class routes its own operator new/delete
+// through; a request of another size (a larger subclass) goes to the heap.
+// Under AddressSanitizer FixedPool steps aside: every object keeps a heap
+// block of its own, so a use after free is still reported.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MABO_POOLED 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MABO_POOLED 0
+#endif
+#endif
+#ifndef MABO_POOLED
+#define MABO_POOLED 1
+#endif
+
+namespace mabo {
+
+class SlotPool {
+ public:
+  static constexpr size_t BLOCK = 4096;
+  static constexpr int BLOCKS = 30;  // per run
+  // Room for the block's run pointer, keeping the slots aligned.
+  static constexpr size_t HEADER = alignof(std::max_align_t);
+
+  // Constant: a static pool is ready before any code runs. It is never
+  // destroyed, so objects freed late at exit still find it.
+  constexpr explicit SlotPool(size_t aslotsize)
+      : slotsize(aslotsize < sizeof(void*) ? sizeof(void*) : aslotsize), perblock(int((BLOCK - HEADER) / slotsize)) {}
+  SlotPool(const SlotPool&) = delete;
+  SlotPool& operator=(const SlotPool&) = delete;
+
+  void* alloc() {
+    Run* r = avail;
+    if (!r) r = newrun();
+    void* p;
+    if (Slot* s = r->free) {
+      r->free = s->next;
+      p = s;
+    } else {
+      p = carve(r);
+    }
+    if (r->live++ == 0) --empties;
+    if (r->live == capacity()) unlink(r);
+    return p;
+  }
+
+  void free(void* p) noexcept {
+    if (!p) return;
+    Run* r = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(BLOCK - 1))->run;
+    Slot* s = static_cast<Slot*>(p);
+    s->next = r->free;
+    r->free = s;
+    if (r->live-- == capacity()) link(r);
+    if (r->live == 0 && ++empties > 1) release(r);
+  }
+
+  // Gives every empty run back, the kept one too.
+  void trim() noexcept;
+
+  size_t getslotsize() const { return slotsize; }
+  int runcount() const { return runs; }
+
+ private:
+  struct Slot {
+    Slot* next;
+  };
+  struct Run {
+    Run* prev;  // the runs with free slots
+    Run* next;
+    Slot* free;
+    char* blocks;  // the first of BLOCKS aligned blocks
+    char* fresh;   // the rest of the block being cut up
+    char* freshend;
+    int cut;  // blocks begun
+    int live;
+    void* memory;
+  };
+  struct Block {
+    Run* run;
+  };
+
+  int capacity() const { return BLOCKS * perblock; }
+  void* carve(Run* r) {
+    if (r->fresh == r->freshend) {
+      char* b = r->blocks + size_t(r->cut++) * BLOCK;
+      reinterpret_cast<Block*>(b)->run = r;
+      r->fresh = b + HEADER;
+      r->freshend = r->fresh + size_t(perblock) * slotsize;
+    }
+    void* p = r->fresh;
+    r->fresh += slotsize;
+    return p;
+  }
+  void link(Run* r) {
+    r->prev = nullptr;
+    r->next = avail;
+    if (avail) avail->prev = r;
+    avail = r;
+  }
+  void unlink(Run* r) {
+    if (r->prev)
+      r->prev->next = r->next;
+    else
+      avail = r->next;
+    if (r->next) r->next->prev = r->prev;
+  }
+  Run* newrun();
+  void release(Run* r) noexcept;
+
+  size_t slotsize;
+  int perblock;
+  Run* avail = nullptr;
+  int empties = 0;  // runs without a live slot
+  int runs = 0;
+};
+
+template <size_t Size>
+class FixedPool {
+  static_assert(Size <= SlotPool::BLOCK - SlotPool::HEADER, "too large for a pool slot");
+
+ public:
+  // False where the pool steps aside (sanitized builds).
+  static constexpr bool active = MABO_POOLED != 0;
+
+  static void* alloc(size_t n) {
+    if constexpr (active) {
+      if (n == Size) return pool.alloc();
+    }
+    return ::operator new(n);
+  }
+  static void free(void* p, size_t n) noexcept {
+    if constexpr (active) {
+      if (n == Size) return pool.free(p);
+    }
+    ::operator delete(p, n);
+  }
+  static SlotPool& get() { return pool; }
+
+ private:
+  static constinit inline SlotPool pool{Size};
+};
+
+}  // namespace mabo

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "mabo/com/pool.h"
+#include "mabo/com/varlist.h"
+#include "mabo/com/xml.h"
+#include "support/testsupport.h"
+
+using mabo::SlotPool;
+using mabo::XMLDataNode;
+using mabo::XMLNode;
+
+namespace {
+
+// Slots per run for a slot size, as the pool cuts them.
+int perrun(size_t size) { return SlotPool::BLOCKS * int((SlotPool::BLOCK - SlotPool::HEADER) / size); }
+
+}  // namespace
+
+TEST(SlotPool, SlotsAreDistinctAlignedAndReused) {
+  for (size_t size : {size_t(1), size_t(16), size_t(24), size_t(112), size_t(1000)}) {
+    SlotPool pool(size);
+    size_t slot = pool.getslotsize();
+    EXPECT_GE(slot, sizeof(void*)) << size;
+    int n = perrun(slot) * 2 + 5;  // into a third run
+    std::vector<char*> got;
+    for (int i = 0; i < n; ++i) {
+      char* p = static_cast<char*>(pool.alloc());
+      std::memset(p, 0x5a, slot);  // the whole slot is ours
+      got.push_back(p);
+    }
+    EXPECT_EQ(pool.runcount(), 3) << size;
+    std::vector<char*> sorted = got;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i + 1 < sorted.size(); ++i) ASSERT_GE(sorted[i + 1] - sorted[i], ptrdiff_t(slot)) << size;
+    // Aligned as an object of the size can need: to its lowest set bit.
+    size_t align = std::min<size_t>(slot & (~slot + 1), alignof(std::max_align_t));
+    for (char* p : got) EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u) << size;
+
+    // A freed slot is the next one handed out.
+    pool.free(got[7]);
+    EXPECT_EQ(pool.alloc(), got[7]);
+
+    // Freed in any order, the runs go back to the heap but one.
+    std::shuffle(got.begin(), got.end(), std::mt19937(int(size)));
+    for (char* p : got) pool.free(p);
+    EXPECT_EQ(pool.runcount(), 1) << size;
+    pool.trim();
+    EXPECT_EQ(pool.runcount(), 0) << size;
+    pool.free(nullptr);
+  }
+}
+
+TEST(SlotPool, OnlyEmptyRunsAreGivenBack) {
+  SlotPool pool(64);
+  int per = perrun(64);
+  std::vector<void*> runs[3];
+  for (auto& r : runs)
+    for (int i = 0; i < per; ++i) r.push_back(pool.alloc());
+  ASSERT_EQ(pool.runcount(), 3);
+  // One empty run is kept, the next one goes.
+  for (void* p : runs[1]) pool.free(p);
+  EXPECT_EQ(pool.runcount(), 3);
+  for (void* p : runs[0]) pool.free(p);
+  EXPECT_EQ(pool.runcount(), 2);
+  // A run with one live slot stays, and still serves its own free slots.
+  for (int i = 1; i < per; ++i) pool.free(runs[2][i]);
+  EXPECT_EQ(pool.runcount(), 2);
+  std::set<void*> again;
+  for (int i = 0; i < 2 * per - 1; ++i) again.insert(pool.alloc());
+  EXPECT_EQ(int(again.size()), 2 * per - 1);
+  EXPECT_EQ(pool.runcount(), 2);
+  EXPECT_EQ(again.count(runs[2][0]), 0u);  // the live slot is never handed out twice
+  for (void* p : again) pool.free(p);
+  pool.free(runs[2][0]);
+  pool.trim();
+  EXPECT_EQ(pool.runcount(), 0);
+}
+
+// Nodes and attribute records come from pools (not under AddressSanitizer):
+// a node made where another died starts as blank as a node in fresh memory.
+TEST(SlotPool, ReusedNodesAndRecordsStartBlank) {
+  std::vector<uintptr_t> dead;
+  {
+    XMLNode doc;
+    doc.parse("<?xml?><a x=\"1\" y=\"2\">t<b z=\"3\">u</b><c/></a>");
+    for (int i = 0; i < doc.getcount(); ++i) dead.push_back(reinterpret_cast<uintptr_t>(doc.child(i).getnode()));
+  }
+  std::vector<XMLNode> fresh;
+  bool reused = false;
+  for (int i = 0; i < 64; ++i) {
+    XMLNode n;
+    XMLDataNode* d = n.getnode();
+    reused = reused || std::find(dead.begin(), dead.end(), reinterpret_cast<uintptr_t>(d)) != dead.end();
+    EXPECT_EQ(d->refcount, 1);
+    EXPECT_EQ(d->parent, nullptr);
+    EXPECT_EQ(d->data, nullptr);
+    EXPECT_EQ(n.getname(), "");
+    EXPECT_EQ(n.gettext(), "");
+    EXPECT_EQ(n.varcount(), 0);
+    EXPECT_EQ(n.getcount(), 0);
+    n.setvar("k", "v");
+    EXPECT_EQ(n.var("k"), "v");
+    fresh.push_back(n);
+  }
+  EXPECT_EQ(reused, mabo::FixedPool<sizeof(XMLDataNode)>::active);
+
+  // A larger subclass bypasses the pool both ways.
+  struct Bigger : XMLDataNode {
+    char extra[40] = {};
+  };
+  XMLDataNode* b = new Bigger;
+  XMLNode hold(b);
+  hold.add("child");
+  EXPECT_EQ(hold.getcount(), 1);
+}
