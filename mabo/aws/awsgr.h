@@ -265,7 +265,8 @@ class MetaCanvas : public RealCanvas {
   void cliptext(int x, int y, int left, int top, int right, int bottom, const mabo::string& text) override;
   void drawframe(const Rect& r, bool sunken) override;
 
-  // Replays every item in recording order; the recording is unchanged.
+  // Replays the items present when it begins, in recording order; only a
+  // replay onto this canvas itself adds to the recording.
   void draw(Canvas* target);
   void clear();
   // Text items whose whole text equals from get the text to.

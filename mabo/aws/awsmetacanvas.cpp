@@ -143,8 +143,12 @@ void MetaCanvas::cliptext(int, int, int, int, int, int, const string&) {
 
 void MetaCanvas::drawframe(const Rect&, bool) { mabo::raiseabstract(UNIT, "MetaCanvas::drawframe", __LINE__, this); }
 
+// Only the items present when the replay begins are replayed: a target that
+// records into this same canvas (directly or through a canvas in front of it)
+// appends as it goes, and re-reading the count would never end.
 void MetaCanvas::draw(Canvas* target) {
-  for (int i = 0; i < items.count(); ++i) items[i]->draw(target);
+  const int n = items.count();
+  for (int i = 0; i < n; ++i) items[i]->draw(target);
 }
 
 void MetaCanvas::clear() { items.clear(); }

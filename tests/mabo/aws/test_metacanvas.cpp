@@ -186,6 +186,28 @@ TEST(MetaCanvas, RecordsIntoAMetaCanvas) {
   EXPECT_EQ(d1.logtext(), d2.logtext());
 }
 
+TEST(MetaCanvas, ReplayOntoItselfEnds) {
+  // Replayed onto itself, directly or through a scaling canvas in front of
+  // it, the recording doubles once: the replay covers the items it began with.
+  MetaCanvas meta;
+  Canvas rec(meta.getsmartptr(), 0, 0);
+  rec.setfgcolor(7).drawline(1, 2, 3, 4).drawtext(0, 0, "A");
+  Canvas self(meta.getsmartptr(), 10, 20);
+  meta.draw(&self);
+  ASSERT_EQ(meta.getcount(), 6);
+  HCanvas dev;
+  Canvas target(dev.getsmartptr(), 0, 0);
+  meta.draw(&target);
+  EXPECT_EQ(dev.logtext(),
+            "fg 00000007\nline 1,2,3,4\ntext 0,0 'A'\n"
+            "fg 00000007\nline 11,22,13,24\ntext 10,20 'A'\n");
+
+  ResizeCanvas front(meta.getsmartptr(), 2.0f, 2.0f);
+  Canvas through(front.getsmartptr(), 0, 0);
+  meta.draw(&through);
+  EXPECT_EQ(meta.getcount(), 12);
+}
+
 // ---- ResizeCanvas ----------------------------------------------------------
 
 TEST(ResizeCanvas, ScalesByFloatFactorsTruncatingTowardZero) {
