@@ -11,6 +11,13 @@ using aws::Component;
 
 namespace {
 
+// A delay in seconds as whole milliseconds: truncated, never negative, held
+// at the int range; NaN gives 0.
+int millis(double seconds) {
+  int ms = aws::truncint(seconds * 1000.0);
+  return ms > 0 ? ms : 0;
+}
+
 // Owns the record's name text for as long as the message lives.
 struct NamedMessage : Message {
   NamedMessage(Component* c, const char* n, aws::EventValue* h) : Message(c), name(n), handler(h) {}
@@ -131,8 +138,7 @@ HTimer::~HTimer() {
 }
 
 void HTimer::setinterval(float seconds) {
-  double v = double(seconds) * 1000.0;
-  ms = v >= 2147483647.0 ? 2147483647 : v <= 0 ? 0 : int(v);
+  ms = millis(seconds);
   if (running) start();
 }
 
@@ -385,16 +391,13 @@ void HSystem::idlewait() {
 
 void HSystem::runsimpletimer(aws::SimpleTimerEvent* e, float seconds) {
   if (!e) return;
-  double v = double(seconds) * 1000.0;
-  int ms = v >= 2147483647.0 ? 2147483647 : v <= 0 ? 0 : int(v);
-  simpletimers.push_back(SimpleTimer{clock + ms, ++seq, e});
+  simpletimers.push_back(SimpleTimer{clock + millis(seconds), ++seq, e});
 }
 
 aws::Timer* HSystem::createtimer(Component* owner) { return new HTimer(owner, this); }
 
 void HSystem::sleep(float seconds) {
-  double v = double(seconds) * 1000.0;
-  advance(v >= 2147483647.0 ? 2147483647 : v <= 0 ? 0 : int(v));
+  advance(millis(seconds));
 }
 
 void HSystem::sleepms(int ms) { advance(ms); }

@@ -2,6 +2,8 @@
 // objects, and a window-less scenario driven end to end.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,28 @@ TEST(HeadlessTimers, IntervalsTicksAndRestart) {
   log.clear();
   sys.processmessages();
   EXPECT_TRUE(log.empty());
+}
+
+TEST(HeadlessTimers, OddDelaysBecomeWholeMillisecondsInRange) {
+  // Delays reach the virtual clock truncated and held in range; NaN and
+  // negative delays count as none.
+  const struct {
+    float seconds;
+    int ms;
+  } cases[] = {
+      {std::nanf(""), 0}, {-3.0f, 0}, {0.0009f, 0}, {0.0019f, 1}, {1e30f, 2147483647},
+      {std::numeric_limits<float>::infinity(), 2147483647}, {-std::numeric_limits<float>::infinity(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    HSystem sys;
+    Timer* t = sys.createtimer(&sys);
+    t->setinterval(c.seconds);
+    EXPECT_EQ(static_cast<awh::HTimer*>(t)->ms, c.ms);
+    sys.sleep(c.seconds);
+    EXPECT_EQ(sys.now(), c.ms);
+    delete t;
+  }
 }
 
 TEST(HeadlessTimers, RunLoopWaitsForTimersAndSimpleTimers) {
