@@ -10,8 +10,6 @@ namespace aws {
 
 using mabo::string;
 
-static const char* const UNIT = "aws/awsgr";
-
 void setpicturemode(char (&field)[16], const char* mode) {
   std::strncpy(field, mode ? mode : "", sizeof field - 1);
   field[sizeof field - 1] = 0;
