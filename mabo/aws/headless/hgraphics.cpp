@@ -243,10 +243,16 @@ void HPicture::load(const string& filename) {
   auto fail = [&]() { throw mabo::MError(string("Cannot load picture:") + filename); };
   if (std::strncmp(p, "HPIC ", 5) != 0) fail();
   p += 5;
-  char* e = nullptr;
-  long w = std::strtol(p, &e, 10);
-  long h = std::strtol(e, &e, 10);
-  long b = std::strtol(e, &e, 10);
+  char* e = const_cast<char*>(p);
+  auto number = [&]() {
+    char* start = e;
+    long v = std::strtol(start, &e, 10);
+    if (e == start) fail();
+    return v;
+  };
+  long w = number();
+  long h = number();
+  long b = number();
   if (w < 0 || h < 0 || w > 16384 || h > 16384 || w * h > (1L << 24)) fail();
   mabo::TCntVec<Color> np;
   for (long i = 0; i < w * h; ++i) {

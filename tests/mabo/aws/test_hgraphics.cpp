@@ -94,7 +94,13 @@ TEST(HeadlessPicture, PixelsCanvasFlipsAndFiles) {
   mabotest::putfile(dir.join("bad.bmp"), "BM....");
   EXPECT_THROW(q->load(dir.join("bad.bmp").getpath()), mabo::MError);
   EXPECT_THROW(q->load(dir.join("none").getpath()), mabo::MError);
+  // So is a header whose size is not a number, though its pixels would fit.
+  for (const char* header : {"HPIC x 2 24\n", "HPIC 3\n", "HPIC \n"}) {
+    mabotest::putfile(dir.join("head.hpic"), header);
+    EXPECT_THROW(q->load(dir.join("head.hpic").getpath()), mabo::MError) << header;
+  }
   EXPECT_EQ(q->getwi(), 3);
+  EXPECT_EQ(q->gethi(), 2);
 
   // Drawn onto a canvas that keeps pixels, a headless picture lands there.
   HCanvas dev(4, 4, true);
