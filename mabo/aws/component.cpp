@@ -1,7 +1,5 @@
 #include "mabo/aws/component.h"
 
-#include <cstring>
-
 #include "mabo/aws/system.h"
 #include "mabo/com/gram.h"
 #include "mabo/com/utils.h"
@@ -12,13 +10,7 @@ namespace {
 const char* const UNIT = "component";
 }
 
-awsProp::awsProp(const char* n) {
-  if (!n) n = "";
-  if (std::strlen(n) >= sizeof name)
-    mabo::raiseerrormsg<mabo::XAssertionFailed>(
-        UNIT, "awsProp::awsProp", 20, mabo::fmtstr("property name longer than 31 characters: %s", n).cstr());
-  std::strcpy(name, n);
-}
+awsProp::awsProp(const char* n) { rtti::copyname(name, n, UNIT, "awsProp::awsProp", 20); }
 
 int awsHaveProps::findprop(const char* n) const {
   for (int i = 0; i < props.count(); ++i)

@@ -28,7 +28,7 @@ class awsProp {
   awsProp& operator=(const awsProp&) = delete;
 
   EventHandler* handler = nullptr;
-  char name[32];
+  char name[rtti::NAMESIZE];
 };
 
 // The owned list of named properties.

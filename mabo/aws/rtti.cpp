@@ -9,28 +9,27 @@ namespace rtti {
 
 namespace {
 const char* const UNIT = "rtti";
+}  // namespace
 
-// Copies a name into a 32-character field; a longer one would not fit.
-void copyname(char* dst, const char* src, const char* func, int line) {
+void copyname(char (&dst)[NAMESIZE], const char* src, const char* unit, const char* func, int line) {
   if (!src) src = "";
   if (std::strlen(src) >= NAMESIZE)
     mabo::raiseerrormsg<mabo::XAssertionFailed>(
-        UNIT, func, line, mabo::fmtstr("name longer than %d characters: %s", NAMESIZE - 1, src).cstr());
+        unit, func, line, mabo::fmtstr("name longer than %d characters: %s", NAMESIZE - 1, src).cstr());
   std::strcpy(dst, src);
 }
-}  // namespace
 
 bool FldDef::hasname(const char* n) const { return mabo::strequal(name, n); }
 
 void Class::define(const char* n, int sz) {
-  copyname(name, n, "rtti::Class::define", 30);
+  copyname(name, n, UNIT, "rtti::Class::define", 30);
   size = sz;
 }
 
 void Class::addfield(const char* n, int offset, FldType type) {
   FldDef def;
   std::memset(&def, 0, sizeof def);
-  copyname(def.name, n, "rtti::Class::addfield", 40);
+  copyname(def.name, n, UNIT, "rtti::Class::addfield", 40);
   def.count = type.count;
   def.type = type.type;
   def.offset = offset;

@@ -12,8 +12,13 @@ namespace rtti {
 
 class Class;
 
-// Names of classes and fields live in 32-character fields.
+// Names of classes, fields and component properties live in 32-character
+// fields.
 enum { NAMESIZE = 32 };
+
+// Copies a name (null reads as "") into such a field; a longer one is
+// refused with XAssertionFailed located at unit, func and line.
+void copyname(char (&dst)[NAMESIZE], const char* src, const char* unit, const char* func, int line);
 
 // What rtti::Class::maketype hands to rtti::Class::addfield.
 struct FldType {
