@@ -10,7 +10,6 @@ namespace aws {
 void EventValue::load(const mabo::XMLNode& node, const char* attr) { text = node.getvarstring(attr); }
 
 void BaseEvent::initnamed(const char* n, EventValue* h, awsEvent* p) {
-  rtticlass = nullptr;
   type = EV_NAMED;
   handler = h;
   name = n;
@@ -20,7 +19,7 @@ void BaseEvent::initnamed(const char* n, EventValue* h, awsEvent* p) {
 bool BaseEvent::isfrom(const Component* c, const char* n) const { return source == c && mabo::strequal(name, n); }
 
 PaintEvent::PaintEvent() : BaseEvent(&painteventclass) {}
-CharEvent::CharEvent() : BaseEvent(&chareventclass) { type = EV_NAMED; name = "onchar"; }
+CharEvent::CharEvent() : BaseEvent(&chareventclass) { name = "onchar"; }
 MouseEvent::MouseEvent() : BaseEvent(&mouseeventclass) {}
 MouseMoveEvent::MouseMoveEvent() : BaseEvent(&mousemoveeventclass) {}
 KeyEvent::KeyEvent() : BaseEvent(&keyeventclass) {}

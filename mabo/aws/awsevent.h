@@ -59,7 +59,8 @@ struct BaseEvent {
 
   BaseEvent() = default;
   explicit BaseEvent(rtti::Class* c) : rtticlass(c) {}
-  // A named record (type 0) without record class.
+  // Makes this a named record (type 0); its record class stays, so a record
+  // that scripts read keeps its fields.
   void initnamed(const char* n, EventValue* h, awsEvent* p = nullptr);
   bool isfrom(const Component* c, const char* n) const;
 };

@@ -105,10 +105,7 @@ void Component::fireevent(BaseEvent* e) {
 }
 
 void Component::firenamed(BaseEvent* e, const char* n, EventValue* h) {
-  e->type = EV_NAMED;
-  e->handler = h;
-  e->name = n;
-  e->param = nullptr;
+  e->initnamed(n, h);
   fireevent(e);
 }
 
@@ -118,12 +115,9 @@ void Component::fire(const char* n, EventValue* h) {
 }
 
 void Component::firecommand(const mabo::string& cmd) {
-  CommandEvent e;
+  CommandEvent e;  // type and name are the record's own
   EventValue value(cmd);
   e.handler = value.ifset();
-  e.type = EV_COMMAND;
-  e.name = "oncommand";
-  e.param = nullptr;
   e.command = cmd;
   fireevent(&e);
 }

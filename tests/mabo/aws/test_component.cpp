@@ -211,6 +211,10 @@ TEST(Events, NamedRecordsAndCommands) {
   EXPECT_EQ(e.rtticlass, nullptr);
   EXPECT_EQ(e.type, aws::EV_NAMED);
   EXPECT_EQ(e.handler, &h);
+  // A record that scripts read stays readable when it is made a named one.
+  aws::CharEvent named;
+  named.initnamed("onchar", nullptr);
+  EXPECT_EQ(named.rtticlass, &aws::chareventclass);
 }
 
 TEST(Properties, FindReplaceRemove) {
