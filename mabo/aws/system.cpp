@@ -133,8 +133,12 @@ void System::setoptionfile(const string& path) {
     options.load(path);
   } catch (...) {
     // A missing file is written at exit; a file that exists but cannot be
-    // read as XML is the user's and is left untouched.
-    if (!exists) optionfile = path;
+    // read as XML is the user's and is left untouched, also when an earlier
+    // load of the same path had armed the save.
+    if (!exists)
+      optionfile = path;
+    else if (optionfile == path)
+      optionfile = string();
     throw;
   }
   optionfile = path;

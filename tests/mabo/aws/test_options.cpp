@@ -129,6 +129,21 @@ TEST_F(Options, MalformedFileIsNeitherMergedNorOverwritten) {
   EXPECT_EQ(mabotest::getfile(bad), badtext);
 }
 
+TEST_F(Options, FileThatTurnedMalformedIsNotOverwrittenByTheEarlierLoad) {
+  sFile f = file("options.xml");
+  mabotest::putfile(f, std::string(PROLOG) + "<options lang=\"czech\" keep=\"yes\"/>");
+  const std::string badtext = std::string(PROLOG) + "<options lang=\"german\"><unclosed></options>";
+  {
+    awh::HSystem sys;
+    sys.setoptionfile(f.getpath());
+    mabotest::putfile(f, badtext);  // edited by the user meanwhile
+    EXPECT_THROW(sys.setoptionfile(f.getpath()), mabo::MException);
+    EXPECT_EQ(sys.getoptions().getvarstring("keep"), "yes");
+    EXPECT_EQ(langid(), "cs");
+  }
+  EXPECT_EQ(mabotest::getfile(f), badtext);
+}
+
 TEST_F(Options, MissingFileIsCreatedAtExit) {
   sFile f = file("new.xml");
   {
