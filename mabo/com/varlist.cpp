@@ -47,16 +47,8 @@ void VarList::erase(const string& name) {
 
 void VarList::assign(const VarList& other) {
   if (&other == this) return;
-  IObjArray<VarRecord> copy;
-  for (int i = 0; i < other.count(); ++i) {
-    VarRecord* r = new VarRecord(other.items[i]->name, other.items[i]->value);
-    try {
-      copy.add(r);
-    } catch (...) {
-      delete r;
-      throw;
-    }
-  }
+  VarList copy;
+  for (int i = 0; i < other.count(); ++i) copy.add(other.items[i]->name, other.items[i]->value);
   swap(copy);
 }
 
