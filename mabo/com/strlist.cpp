@@ -2,16 +2,6 @@
 
 namespace mabo {
 
-STRLIST::~STRLIST() {
-  clear();
-}
-
-int STRLIST::find(const char* text) const {
-  for (int i = 0; i < count(); ++i)
-    if (strequal(items[i], text)) return i;
-  return -1;
-}
-
 int STRLIST::addcopy(const char* text) {
   char* p = strnew(text);
   try {

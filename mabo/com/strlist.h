@@ -13,9 +13,8 @@ class STRLIST : public MemoryArray<char*, STRLISTBASE> {
   STRLIST() = default;
   STRLIST(const STRLIST&) = delete;
   STRLIST& operator=(const STRLIST&) = delete;
-  ~STRLIST() override;
-  // Index of the first item equal to text, -1 when none.
-  int find(const char* text) const;
+  // Index of the first item equal to text (strequal), -1 when none.
+  int find(const char* text) const { return findfrom(const_cast<char*>(text), 0); }
   // Appends a heap copy of text (the list owns it); returns its index.
   int addcopy(const char* text);
 };
