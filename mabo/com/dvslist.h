@@ -61,8 +61,6 @@ template <class T>
 class TDVSList {
  public:
   bool isempty() const { return head.isempty(); }
-  // Links e at the tail.
-  void append(T* e) { e->insertbefore(&head); }
 
   DVSHead head;
 };
