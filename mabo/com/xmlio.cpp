@@ -38,15 +38,7 @@ bool isnamechar(char c) { return gram::xmlname.contains(c); }
 // std::isspace of the C locale, the only one the program uses.
 bool isspacechar(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-const char* skipblanks(const char* p) {
-  while (isblank(*p)) ++p;
-  return p;
-}
-
 bool at(const gram::TextCursor& c, const char* pat) { return std::strncmp(c.cur, pat, std::strlen(pat)) == 0; }
-
-// Past the next occurrence of pat, or at the end of the text.
-void skippast(gram::TextCursor& c, const char* pat) { c.skippast(pat); }
 
 // Requires the character ch at the cursor and moves past it.
 void require(gram::TextCursor& c, char ch) {
@@ -60,7 +52,7 @@ void XMLLoader::readprolog() {
   cur.skipchar(' ');
   require(cur, '<');
   require(cur, '?');
-  skippast(cur, "?>");
+  cur.skippast("?>");
 }
 
 void XMLLoader::skipcomments() {
@@ -68,7 +60,7 @@ void XMLLoader::skipcomments() {
     cur.skipblanks();
     if (!at(cur, "<!--")) return;
     cur.cur += 4;
-    skippast(cur, "-->");
+    cur.skippast("-->");
   }
 }
 
@@ -159,13 +151,13 @@ void XMLLoader::readattributes(XMLDataNode* node) {
   attrs.clear();
   try {
     for (;;) {
-      cur.cur = skipblanks(cur.cur);
+      cur.skipblanks();
       char c = *cur;
       if (!c || c == '>' || c == '/') break;
       string aname = readname();
-      cur.cur = skipblanks(cur.cur);
+      cur.skipblanks();
       require(cur, '=');
-      cur.cur = skipblanks(cur.cur);
+      cur.skipblanks();
       string value = readvalue();
       attrs.emplace_back(std::move(aname), std::move(value));
     }
@@ -235,7 +227,7 @@ void XMLLoader::readelement(XMLDataNode* root) {
     } else if (c == '<') {
       if (p[1] == '!' && p[2] == '-' && p[3] == '-') {
         cur.cur += 4;
-        skippast(cur, "-->");
+        cur.skippast("-->");
       } else if (p[1] == '/') {
         flushtext(top.node, true, top.haschild);
         cur.cur += 2;
@@ -243,7 +235,7 @@ void XMLLoader::readelement(XMLDataNode* root) {
         const string& want = top.node->name;
         if (cur.cur - aname != want.length() || std::memcmp(aname, want.cstr(), size_t(want.length())) != 0)
           cur.error(fmtstr("</%s> expected", want.cstr()));
-        cur.cur = skipblanks(cur.cur);
+        cur.skipblanks();
         require(cur, '>');
         open.pop_back();
       } else {
