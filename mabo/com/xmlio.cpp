@@ -401,30 +401,26 @@ void XMLNode::writedoc(STROUT& out) const {
 
 namespace {
 
-// Byte writer over a SafeFile. The text stream hands over every name and
-// value as a write of its own; collecting them here keeps the file calls few.
-class SafeFileWriter : public BINWRITE {
+// The text stream hands every name and value to its target as a write of
+// its own; gathering them here keeps the file calls few.
+class GatherWriter : public BINWRITE {
  public:
-  explicit SafeFileWriter(SafeFile& af) : f(af) {}
-  ~SafeFileWriter() override { flush(); }
+  explicit GatherWriter(BINWRITE& ato) : to(ato) {}
   int writedata(const void* data, int size) override {
     if (size <= 0) return 0;
     if (fill + size > int(sizeof buf)) flush();
-    if (size >= int(sizeof buf)) {
-      f.write(data, size_t(size));
-    } else {
-      std::memcpy(buf + fill, data, size_t(size));
-      fill += size;
-    }
+    if (size >= int(sizeof buf)) return to.writedata(data, size);
+    std::memcpy(buf + fill, data, size_t(size));
+    fill += size;
     return size;
   }
   void flush() {
-    if (fill) f.write(buf, size_t(fill));
+    if (fill) to.writedata(buf, fill);
     fill = 0;
   }
 
  private:
-  SafeFile& f;
+  BINWRITE& to;
   char buf[65536];
   int fill = 0;
 };
@@ -432,17 +428,17 @@ class SafeFileWriter : public BINWRITE {
 }  // namespace
 
 void XMLNode::save(const char* filename) const {
-  if (!filename) filename = "";
-  SafeFile f;
-  if (!f.open(filename, "wb")) throw MError(string("Cannot open file for write:") + filename);
+  // The file is written beside the target and renamed on close; a failed
+  // write, or an exception on the way, leaves the old file as it was.
+  BINWFILE file(filename ? filename : "");
   {
-    auto w = std::make_unique<SafeFileWriter>(f);
-    STROUT out(w.get());
+    auto gather = std::make_unique<GatherWriter>(file);
+    STROUT out(gather.get());
     writedoc(out);
     out.flush();
-    w->flush();
+    gather->flush();
   }
-  if (f.failed() || !f.commit()) throw MError(string("Cannot write file:") + filename);
+  file.close();
 }
 
 }  // namespace mabo
