@@ -155,6 +155,16 @@ XMLPath XMLPath::append(const string& aname) const {
 
 // ---------------------------------------------------------------- handles
 
+namespace {
+
+int findname(const XMLDataNode* n, const string& aname) {
+  for (int i = 0; i < n->subcount(); ++i)
+    if (n->sub(i)->name == aname) return i;
+  return -1;
+}
+
+}  // namespace
+
 XMLNode::XMLNode() : node(new XMLDataNode) { node->addref(); }
 
 XMLNode& XMLNode::operator=(const XMLNode& o) {
@@ -236,12 +246,7 @@ void XMLNode::loadvars(const VarList& list) {
 
 XMLNode XMLNode::child(int i) const { return XMLNode(rd()->subs.item(i)); }
 
-int XMLNode::findsub(const string& aname) const {
-  const XMLDataNode* n = rd();
-  for (int i = 0; i < n->subcount(); ++i)
-    if (n->sub(i)->name == aname) return i;
-  return -1;
-}
+int XMLNode::findsub(const string& aname) const { return findname(rd(), aname); }
 
 XMLNode XMLNode::getsubnode(const string& aname) const {
   int i = findsub(aname);
@@ -318,12 +323,6 @@ bool weekvars(const XMLDataNode* a, const XMLDataNode* b) {
     if (!y || x->value != y->value) return false;
   }
   return true;
-}
-
-int findname(const XMLDataNode* n, const string& aname) {
-  for (int i = 0; i < n->subcount(); ++i)
-    if (n->sub(i)->name == aname) return i;
-  return -1;
 }
 
 }  // namespace
