@@ -51,7 +51,8 @@ void XMLDataNode::takecontent(XMLDataNode& from) {
   clearsubs();
   name = from.name;
   text = from.text;
-  vars.assign(from.vars);
+  vars.clear();
+  vars.swap(from.vars);  // the records move as they are, like the children
   subs.swap(from.subs);  // own list is empty: the references move as they are
   for (XMLDataNode* c : subs) c->parent = this;
 }

@@ -53,7 +53,7 @@ class XMLDataNode {
   // its ancestors or descendants); identity, parent, data and refcount stay.
   void assign(const XMLDataNode& other);
   // Takes over name, text, attributes and children of from, dropping the
-  // own ones; from is left without children.
+  // own ones; from is left without attributes and children.
   void takecontent(XMLDataNode& from);
   // Drops every child, clearing its parent link.
   void clearsubs();
