@@ -73,7 +73,6 @@ string readvalue(const char*& p) {
       p = *q ? q + 1 : q;
       continue;
     }
-    if (!*p) break;
     v << (*p == 'n' ? '\n' : *p);
     ++p;
   }
