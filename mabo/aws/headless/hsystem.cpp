@@ -365,7 +365,12 @@ void HSystem::advance(int ms) {
           t->tickpending = true;
           post(new TickMessage(t));
         }
-        t->due += t->ms > 0 ? t->ms : 1;
+        // Periods that fall due later in this advance add no tick while one
+        // waits, so they are stepped over at once, keeping the phase: a long
+        // sleep with a short timer running costs no loop per period.
+        int64_t period = t->ms > 0 ? t->ms : 1;
+        t->due += period;
+        if (t->due <= target) t->due += (target - t->due) / period * period + period;
       }
     // Due one-shot calls in the order they were asked for.
     std::vector<SimpleTimer> due;

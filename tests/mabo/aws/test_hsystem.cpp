@@ -224,6 +224,35 @@ TEST(HeadlessTimers, OddDelaysBecomeWholeMillisecondsInRange) {
   }
 }
 
+TEST(HeadlessTimers, LongAdvanceWithAShortTimerKeepsItsPhase) {
+  // Two billion milliseconds with a 1 ms and a 3 ms timer running: one tick
+  // each waits, and the next periods stay on their grids.
+  HSystem sys;
+  Timer* fast = sys.createtimer(&sys);
+  Timer* slow = sys.createtimer(&sys);
+  fast->setinterval(0.001f);
+  slow->setinterval(0.003f);
+  fast->start();
+  slow->start();
+  sys.advance(2000000000);
+  EXPECT_EQ(sys.now(), 2000000000);
+  EXPECT_EQ(sys.pending(), 2);
+  EXPECT_EQ(static_cast<awh::HTimer*>(fast)->due, 2000000001);
+  EXPECT_EQ(static_cast<awh::HTimer*>(slow)->due, 2000000001);
+  sys.processmessages();
+  EXPECT_EQ(static_cast<awh::HTimer*>(fast)->ticks, 1);
+  EXPECT_EQ(static_cast<awh::HTimer*>(slow)->ticks, 1);
+  sys.advance(2);
+  EXPECT_EQ(sys.pending(), 2);  // both fall due at 2000000001
+  EXPECT_EQ(static_cast<awh::HTimer*>(fast)->due, 2000000003);
+  EXPECT_EQ(static_cast<awh::HTimer*>(slow)->due, 2000000004);
+  sys.processmessages();
+  sys.advance(1);
+  EXPECT_EQ(sys.pending(), 1);  // the fast one only: the slow one is due at 2000000004
+  delete fast;
+  delete slow;
+}
+
 TEST(HeadlessTimers, RunLoopWaitsForTimersAndSimpleTimers) {
   Log log;
   HSystem sys;
