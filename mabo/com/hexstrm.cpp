@@ -1,5 +1,7 @@
 #include "mabo/com/hexstrm.h"
 
+#include "mabo/com/gram.h"
+
 namespace mabo {
 
 namespace {
@@ -14,7 +16,7 @@ int digitvalue(char c) {
 }
 
 const char* skipcontrols(const char* p) {
-  while (*p >= 1 && *p <= 32) ++p;
+  while (gram::blanks(*p)) ++p;
   return p;
 }
 
