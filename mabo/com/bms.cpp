@@ -97,16 +97,15 @@ int BLOCKMEMORYSTREAM::writedata(const void* data, int asize) {
   const char* p = static_cast<const char*>(data);
   int first = freebytes();
   if (first > asize) first = asize;
-  if (first) tail->write(p, first);
-  int rest = asize - first;
-  if (rest) {
-    // The new block starts where the bytes already written end.
+  if (first) {
+    tail->write(p, first);
     total += first;
+  }
+  // The new block starts where the bytes already written end.
+  if (int rest = asize - first) {
     allocblock(rest);
     tail->write(p + first, rest);
     total += rest;
-  } else {
-    total += first;
   }
   return asize;
 }
