@@ -188,7 +188,10 @@ char* BINRFILE::readall(int* count) {
   if (rest > 0x7fffffffL - 16) raiseerror<XNoMemory>("strms", "BINRFILE::readall", 150, &typeid(*this));
   char* buf = challoc(int(rest) + 1);
   int got = readdata(buf, int(rest) + 1);
-  buf[got < int(rest) + 1 ? got : int(rest)] = 0;
+  // A file that grew meanwhile: keep the bytes measured, the last slot is
+  // the terminator's.
+  if (got > int(rest)) got = int(rest);
+  buf[got] = 0;
   if (count) *count = got;
   return buf;
 }
