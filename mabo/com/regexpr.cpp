@@ -65,7 +65,6 @@ struct RegProgram {
   uint8_t firsts[256];  // the characters a match can begin with (NUL: at the end)
   bool reganch;     // matches only at the start of the subject
   int32_t mustoff;  // a literal every match contains: offset into program, -1 none
-  int32_t mustlen;
   bool matched;     // the last match succeeded
   int32_t startp[NSUBEXP];  // spans of the last match, -1 for none
   int32_t endp[NSUBEXP];
@@ -122,7 +121,6 @@ class Compiler {
     r->hasfirst = firstchars(r->program + 1, r->firsts, steps);
     r->reganch = false;
     r->mustoff = -1;
-    r->mustlen = 0;
     r->matched = false;
     for (int i = 0; i < NSUBEXP; ++i) r->startp[i] = r->endp[i] = -1;
     const uint8_t* scan = r->program + 1;
@@ -133,17 +131,12 @@ class Compiler {
     else if (opof(scan) == BOL)
       r->reganch = true;
     if (!(flags & SPSTART)) return;
-    const uint8_t* longest = nullptr;
     size_t len = 0;
     for (; scan; scan = regnext(scan))
       if (opof(scan) == EXACTLY && std::strlen(operandtext(scan)) >= len) {
-        longest = operand(scan);
+        r->mustoff = int32_t(operand(scan) - r->program);
         len = std::strlen(operandtext(scan));
       }
-    if (longest) {
-      r->mustoff = int32_t(longest - r->program);
-      r->mustlen = int32_t(len);
-    }
   }
 
   // Adds the characters one node matches.
@@ -489,12 +482,9 @@ class Matcher {
     rec = reaches;
     recbase = base;
     recoffset = offset;
-    if (prog->mustoff >= 0) {
-      const char* must = reinterpret_cast<const char*>(prog->program + prog->mustoff);
-      const char* s = from;
-      while ((s = std::strchr(s, must[0])) != nullptr && std::strncmp(s, must, size_t(prog->mustlen)) != 0) ++s;
-      if (!s) return false;
-    }
+    // The literal is an EXACTLY operand: NUL-terminated inside the program.
+    if (prog->mustoff >= 0 && !std::strstr(from, reinterpret_cast<const char*>(prog->program + prog->mustoff)))
+      return false;
     if (prog->reganch) return from == bol && attempt(from);
     const char* s = from;
     if (prog->regstart) {
