@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mabo/com/utils.h"
+
 #ifdef _WIN32
 #include <direct.h>
 #endif
@@ -78,11 +80,7 @@ bool MSystem::makedirectory(const char* path) {
 #ifdef _WIN32
   return _mkdir(path) == 0;
 #else
-  string p(path);
-  p.detach();
-  for (char* c = p.getbuf(); *c; ++c)
-    if (*c == '\\') *c = '/';
-  return mkdir(p.cstr(), 0777) == 0;
+  return mkdir(nativepath(path).cstr(), 0777) == 0;
 #endif
 }
 

@@ -117,12 +117,6 @@ bool StdSystem::copyfile(const char* source, const char* target) {
   return ok && out.commit();
 }
 
-bool StdSystem::makedirectory(const char* path) {
-  if (!path || !*path) return false;
-  std::error_code ec;
-  return fs::create_directory(fs::path(nativepath(path).cstr()), ec) && !ec;
-}
-
 void startsystem(MSystem* sys, const char* argv0) {
   MSystem::systemobject = sys;
   messagecallback = systemmessage;

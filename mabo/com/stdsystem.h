@@ -18,7 +18,6 @@ class StdSystem : public MSystem {
   string listfolders(const char* pattern) override;
   void findfiles(const char* pattern, TCntVec<FileRec>& list) override;
   bool copyfile(const char* source, const char* target) override;
-  bool makedirectory(const char* path) override;
 };
 
 // Installs sys as the system object, routes reports to it, and sets the
