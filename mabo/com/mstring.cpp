@@ -15,7 +15,7 @@ const char* const UNIT = "mstring";
 
 char* string::newblock(int n) {
   int capa = capafor(n);
-  Rec* r = static_cast<Rec*>(std::malloc(sizeof(Rec) + size_t(capa) + 1));
+  Rec* r = capa < 0 ? nullptr : static_cast<Rec*>(std::malloc(sizeof(Rec) + size_t(capa) + 1));
   if (!r) raiseerror<XNoMemory>(UNIT, "string::newblock", 40);
   r->len = 0;
   r->capa = capa;
@@ -233,7 +233,7 @@ string& string::append(const char* text) {
   reserve(len + n);
   std::memmove(buf + len, text, size_t(n));
   buf[len + n] = 0;
-  updatelen();
+  getrec()->len = len + n;  // n is the text's strlen: no need to measure the whole string again
   return *this;
 }
 

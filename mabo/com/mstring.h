@@ -72,8 +72,12 @@ class string {
   // Index of the first occurrence of text at or after from; -1 when none.
   int find(const char* text, int from = 0) const;
 
-  // The capacity a block gets when made for n characters.
-  static int capafor(int n) { return n + 16 > n * 3 / 2 ? n + 16 : n * 3 / 2; }
+  // The capacity a block gets when made for n characters; -1 when that
+  // capacity does not fit the 32-bit header.
+  static int capafor(int n) {
+    int64_t c = n + int64_t(16) > int64_t(n) * 3 / 2 ? n + int64_t(16) : int64_t(n) * 3 / 2;
+    return n < 0 || c > INT32_MAX - 64 ? -1 : int(c);
+  }
 
  private:
   void release();

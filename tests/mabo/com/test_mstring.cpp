@@ -55,6 +55,17 @@ TEST(String, CapacityRule) {
   string s("0123456789");
   s.append("0123456789012345678");  // 29 > 26
   EXPECT_EQ(capa(s), string::capafor(29));
+
+  // A capacity beyond the 32-bit header is no block at all: XNoMemory, and
+  // the string stays as it was.
+  EXPECT_EQ(string::capafor(0x7fffff00), -1);
+  EXPECT_EQ(string::capafor(-1), -1);
+  string big;
+  EXPECT_THROW(big.reservebuffer(0x7fffff00), mabo::XNoMemory);
+  EXPECT_EQ(big.getbuf(), nullptr);
+  string keep("abc");
+  EXPECT_THROW(keep.reserve(0x7fffff00), mabo::XNoMemory);
+  EXPECT_EQ(keep, "abc");
 }
 
 TEST(String, CopyOnWrite) {
