@@ -130,8 +130,7 @@ bool XMLRepositary::remove(XMLDataNode* doc) {
     while (n && n != doc) n = n->parent;
     if (n) items.erase(i);
   }
-  doc->parent = nullptr;
-  root->subs.erase(at);
+  XMLNode(root).eraseat(at);
   return true;
 }
 
