@@ -40,12 +40,11 @@ mabo::string colortostr(Color c) {
   for (const NamedColor& n : colornames)
     if (n.color == c) return mabo::string(n.name);
   if (c == NOCOLOR) return mabo::string(NOCOLORTEXT);
-  static const char hex[] = "0123456789ABCDEF";
   char b[8] = {'#'};
   uint8_t parts[3] = {getred(c), getgreen(c), getblue(c)};
   for (int i = 0; i < 3; ++i) {
-    b[1 + 2 * i] = hex[parts[i] >> 4];
-    b[2 + 2 * i] = hex[parts[i] & 15];
+    b[1 + 2 * i] = mabo::HEXDIGITS[parts[i] >> 4];
+    b[2 + 2 * i] = mabo::HEXDIGITS[parts[i] & 15];
   }
   b[7] = 0;
   return mabo::string(b);

@@ -6,8 +6,6 @@ namespace mabo {
 
 namespace {
 
-const char HEXDIGITS[] = "0123456789ABCDEF";
-
 int digitvalue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;

@@ -25,6 +25,9 @@ bool beginswithnocase(const char* prefix, const char* text);
 // The character after the next line feed, or the terminating NUL.
 const char* strnextline(const char* text);
 
+// Upper-case hexadecimal digits, as every hex text of the system writes them.
+inline constexpr char HEXDIGITS[] = "0123456789ABCDEF";
+
 // ASCII-only case mapping; never depends on the C locale.
 inline char asciiupper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 inline char asciilower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
