@@ -2,8 +2,8 @@
 // the decomposition of a tone into a staff step and an accidental under a
 // key, the staff positions of key-signature accidentals, the time-signature
 // codes and the music errors. Every layout pass decomposes every note, so
-// the tables are built at compile time and each operation is a look-up over
-// at most seven entries that allocates only when it fails.
+// the tables are built at compile time and every operation is a look-up over
+// at most seven entries; only the failure paths allocate.
 #pragma once
 
 #include <array>
