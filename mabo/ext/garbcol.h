@@ -41,7 +41,6 @@ class GarbageCollector {
   GarbageCollector& operator=(const GarbageCollector&) = delete;
 
   T* objectof(GC_Data* rec) const { return reinterpret_cast<T*>(reinterpret_cast<char*>(rec) - offset); }
-  GC_Data* recordof(T* obj) const { return reinterpret_cast<GC_Data*>(reinterpret_cast<char*>(obj) + offset); }
   // Appends a new object's record to the list.
   void link(GC_Data* rec) { rec->insertbefore(&list.head); }
 

@@ -9,8 +9,22 @@
 namespace kelo {
 
 namespace {
+
 const char* const UNIT = "mabo/kelo/klrt";
+
+// Errors met while the runtime goes were reported where they were raised (or
+// are reported here) and must not leave its destructor.
+template <class F>
+void guarded(F step) {
+  try {
+    step();
+  } catch (mabo::XError&) {
+  } catch (mabo::MException& e) {
+    mabo::showexception(e);
+  }
 }
+
+}  // namespace
 
 klSystem::klSystem(Runtime* rt) : klInstance(rt, "System.instance") {}
 
@@ -53,23 +67,17 @@ Interface* Runtime::newinterface(const char* name) {
 Runtime::~Runtime() {
   klSystem* s = sysobj;
   sysobj = nullptr;
-  if (s) s->release();
+  if (s) guarded([s] { s->release(); });
   klObject* n = nullobj;
   nullobj = nullptr;
-  if (n) n->release();
-  // Runs before the interfaces go: what it destroys may read its interface.
-  // A failure here is reported where it is raised and must not leave a
-  // destructor; what the collector left stays allocated.
-  try {
-    gc->run();
-  } catch (mabo::XError&) {
-  } catch (mabo::MException& e) {
-    mabo::showexception(e);
-  }
-  gc = nullptr;
+  if (n) guarded([n] { n->release(); });
+  // Before the interfaces go: what the collector destroys may read its
+  // interface. After a failed run the rest stays allocated.
+  guarded([this] { gc->run(); });
   defaultcreator = nullptr;
   interfaces.clear();
   creators.clear();
+  gc = nullptr;
 }
 
 Interface* Runtime::findinterface(const char* name) const {
