@@ -218,7 +218,7 @@ class LogPage : public VirtualPage, public mabo::RCObject {
   int32_t hi;          // the sum of Pane::gethi of the panes
 
  private:
-  // The set's page height; a page whose set is gone has no room at all.
+  // The set's page height; a page whose set is gone measures against 0.
   int pageheight() const;
 };
 
