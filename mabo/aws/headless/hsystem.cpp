@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mabo/aws/headless/hprinter.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 
@@ -466,6 +467,8 @@ aws::MidiOut* HSystem::createmidiout() {
   ++midiopen;
   return new HMidiOut(this);
 }
+
+aws::Printer* HSystem::createprinter() { return new HPrinter(this, this); }
 
 aws::Console* HSystem::getconsole() {
   if (!console) console = new HConsole(this, this);

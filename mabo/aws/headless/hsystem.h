@@ -111,6 +111,8 @@ class HSystem : public aws::System {
   bool isquitting() override { return quitting; }
 
   // ---- platform objects ----
+  // A headless printer (HPrinter) owned by the system object.
+  aws::Printer* createprinter() override;
   aws::Font* createfont() override { return new HFont; }
   aws::Font* getsystemfont(bool variablepitch) override;
   string gettitle() override { return title; }

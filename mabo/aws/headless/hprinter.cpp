@@ -1,0 +1,46 @@
+#include "mabo/aws/headless/hprinter.h"
+
+#include <memory>
+
+namespace awh {
+
+const char* const HPrinter::DEFAULTNAME = "Headless printer";
+
+HPrinter::HPrinter(aws::Component* owner, aws::System* sys)
+    : Printer(owner, sys), job(DEFAULTWI, DEFAULTHI), info(DEFAULTWI, DEFAULTHI), device(DEFAULTNAME) {}
+
+void HPrinter::setpagesize(int wi, int hi) {
+  job.pagewi = info.width = wi;
+  job.pagehi = info.height = hi;
+  info.clip = Rect(0, 0, wi, hi);
+}
+
+void HPrinter::loadproperties(mabo::XMLNode node) {
+  device = DEFAULTNAME;
+  ppmm = DEFAULTPPMM;
+  setpagesize(DEFAULTWI, DEFAULTHI);
+  if (node.var("device").isempty()) return;
+  device = node.var("device");
+  auto positive = [&](const char* name, int fallback) {
+    int v = node.getvarint(name);
+    return v > 0 ? v : fallback;
+  };
+  ppmm = positive("ppmm", DEFAULTPPMM);
+  setpagesize(positive("pagewi", DEFAULTWI), positive("pagehi", DEFAULTHI));
+}
+
+void HPrinter::saveproperties(mabo::XMLNode node) {
+  node.setvar("device", device);
+  node.setvarint("pagewi", job.pagewi);
+  node.setvarint("pagehi", job.pagehi);
+  node.setvarint("ppmm", ppmm);
+}
+
+aws::Font* HPrinter::makefont(aws::Font* f) {
+  std::unique_ptr<HFont> copy(new HFont);
+  if (f) copy->assign(f);
+  copy->setsize(aws::truncint(copy->getsize() * ppmm * 25.4 / 96.0));
+  return copy.release();
+}
+
+}  // namespace awh
