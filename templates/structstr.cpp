@@ -117,15 +117,15 @@ int arraycount(const string& text) {
 
 string arrayitem(const string& text, int index) {
   int n = headercount(text);
+  TCntVec<int> starts;
+  readpositions(text, n, starts);
   if (index < 0 || index >= n) {
     string m("Index SA ");
     m << inttostr(index) << " mimo hranice 0.." << inttostr(n - 1);
     throw SAERROR(m);
   }
-  int from = elementstart(text, n, index);
-  int to = index + 1 < n ? elementstart(text, n, index + 1) : text.length();
-  if (to < from) notanarray(text);
-  return string(text, from, to - from);
+  int to = index + 1 < n ? starts.items[index + 1] : text.length();
+  return string(text, starts.items[index], to - starts.items[index]);
 }
 
 void splitarray(const string& text, Strings& list) {

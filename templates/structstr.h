@@ -34,9 +34,9 @@ bool isarray(const string& text);
 void checkarray(const string& text);
 // The element count, after checking the whole header.
 int arraycount(const string& text);
-// Element index in constant time: only the count and the two position fields
-// it reads are checked. SAERROR "Index SA %d mimo hranice 0..count-1" when
-// index is outside the array.
+// Element index, after checking the whole header (so a walk over every
+// element by index is quadratic: splitarray reads them all at once).
+// SAERROR "Index SA %d mimo hranice 0..count-1" when index is outside.
 string arrayitem(const string& text, int index);
 // Replaces the list by the elements, after checking the whole header.
 void splitarray(const string& text, Strings& list);

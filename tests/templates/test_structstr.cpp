@@ -129,6 +129,7 @@ TEST(StructStr, MalformedArrayHeadersAreRefused) {
       "#[Array]1       -1      a",          // a sign is no digit
       "#[Array]2       33      32      ab", // positions decrease
       "#[Array]1       24     7a",          // digits after spaces
+      "#[Array]2       32      x       ab", // a bad field behind the one read
   };
   for (const char* c : cases) {
     string text(c);
