@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -255,6 +257,21 @@ TEST(String, NumbersAndFormatting) {
   EXPECT_EQ(mabo::fmtstr("%s", big.c_str()).length(), 4095);
   big += 'x';
   EXPECT_THROW(mabo::fmtstr("%s", big.c_str()), mabo::XMemoryOverwrited);
+}
+
+TEST(String, RoundingToInt) {
+  struct {
+    double v;
+    int r;
+  } cases[] = {{1.4999, 1},      {2.5, 3},       {-2.5, -2},           {-0.5, 0},           {-0.6, -1},
+               {2147483647.0, 2147483647},     {-2147483648.0, INT32_MIN},                {4294967296.0 + 5.2, 5},
+               {3e9, int(int64_t(3e9) - 4294967296LL)},             {-4294967296.0 - 1.0, -1}, {1e30, 0},
+               {std::nan(""), 0}, {INFINITY, 0}, {-INFINITY, 0}};
+  for (auto c : cases) EXPECT_EQ(mabo::roundint(c.v), c.r) << c.v;
+  EXPECT_EQ(mabo::intremainder(7, 3), 1);
+  EXPECT_EQ(mabo::intremainder(-7, 3), -1);
+  EXPECT_EQ(mabo::intremainder(7, -3), 1);
+  EXPECT_EQ(mabo::intremainder(INT32_MIN, -1), 0);
 }
 
 TEST(String, StripCr) { EXPECT_EQ(mabo::stripcr("a\r\nb\r"), "a\nb"); }
