@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +32,17 @@ string floattostr(double v) {
   if (e > b && *e == '.') *e = 0;
   return string(b);
 }
+
+int roundint(double v) {
+  double r = std::floor(v + 0.5);
+  if (!std::isfinite(r)) return 0;
+  // The remainder by 2^32 of a whole number is exact, whatever its size.
+  double low = std::fmod(r, 4294967296.0);
+  if (low < 0) low += 4294967296.0;
+  return int(int64_t(low) - (low >= 2147483648.0 ? int64_t(4294967296) : 0));
+}
+
+int intremainder(int a, int b) { return b == -1 ? 0 : a % b; }
 
 string stripcr(const char* text) {
   string r;

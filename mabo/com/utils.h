@@ -15,6 +15,14 @@ string fmtstr(const char* format, ...)
 #endif
     ;
 string floattostr(double v);
+// floor(v + 0.5) as a 32-bit int: halves round upwards (2.5 gives 3, -2.5
+// gives -2); a result outside 32 bits keeps its low 32 bits (2^32 + 5.2
+// gives 5); NaN and the infinities give 0. Numbers of scripts and templates
+// become ints through it.
+int roundint(double v);
+// a % b with truncating division, so the sign follows a (-7 % 3 is -1);
+// INT_MIN % -1, which traps on the machine, gives 0. b must not be 0.
+int intremainder(int a, int b);
 string stripcr(const char* text);
 
 // Paths are backslash-separated everywhere; on a non-Windows host the file
