@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 
 namespace kelo {
 
