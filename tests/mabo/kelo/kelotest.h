@@ -23,7 +23,9 @@ inline void expectanal(const char* text, const std::function<void(gram::TextCurs
     ADD_FAILURE() << "no error for: " << text;
   } catch (gram::AnalError& e) {
     EXPECT_EQ(std::string(e.message.cstr()), msg) << text;
-    if (offset >= 0) EXPECT_EQ(int(e.position - text), offset) << text;
+    if (offset >= 0) {
+      EXPECT_EQ(int(e.position - text), offset) << text;
+    }
   }
 }
 
