@@ -40,14 +40,6 @@ void skipcomments(gram::TextCursor& c) {
 
 void skipspaces(gram::TextCursor& c) { c.skipchar(' '); }
 
-}  // namespace klcline
-
-namespace {
-
-const int MAXMNEMONIC = 255;
-const int MAXIDENT = 255;
-
-// Decimal digits, held at INT32_MAX: an operand is never negative.
 int readdigits(gram::TextCursor& c) {
   int64_t v = 0;
   while (gram::digits(*c.cur)) {
@@ -56,6 +48,13 @@ int readdigits(gram::TextCursor& c) {
   }
   return int(v);
 }
+
+}  // namespace klcline
+
+namespace {
+
+const int MAXMNEMONIC = 255;
+const int MAXIDENT = 255;
 
 // The number at the cursor, read back exactly as the compiler wrote it with
 // std::from_chars: the C libraries' strtod may round the last digit
@@ -92,7 +91,7 @@ void Code::load(gram::TextCursor& c) {
       klcline::skipline(c);
     } else if (*line == '@') {
       ++c.cur;
-      int n = readdigits(c);
+      int n = klcline::readdigits(c);
       add(OP_LABEL);
       add(n);
       klcline::skipline(c);
@@ -144,7 +143,7 @@ void Code::readoperand(gram::TextCursor& c, int kind) {
       klcline::skipspaces(c);
       if (*c.cur == '@') ++c.cur;
       if (!gram::digits(*c.cur)) c.error("Integer expected");
-      add(readdigits(c));
+      add(klcline::readdigits(c));
       break;
     case OPD_MASK: {
       klcline::skipspaces(c);

@@ -31,6 +31,8 @@ bool isblank(const char* p);
 void skipcomments(gram::TextCursor& c);
 // Over ' ' only (a tab is not skipped).
 void skipspaces(gram::TextCursor& c);
+// Decimal digits, held at INT32_MAX: a count is never negative.
+int readdigits(gram::TextCursor& c);
 }  // namespace klcline
 
 class Code {

@@ -40,15 +40,6 @@ mabo::string restofline(gram::TextCursor& c) {
   return mabo::string(start, int(end - start));
 }
 
-int readcount(gram::TextCursor& c) {
-  int64_t v = 0;
-  while (gram::digits(*c.cur)) {
-    v = v * 10 + (*c.cur++ - '0');
-    if (v > INT32_MAX) v = INT32_MAX;
-  }
-  return int(v);
-}
-
 }  // namespace
 
 // ---- methods ----
@@ -82,9 +73,9 @@ void InternalMethod::load(gram::TextCursor& c) {
   setname(readname(c).cstr());
   klcline::skipspaces(c);
   if (!gram::digits(*c.cur)) c.error("Integer expected");
-  mincount = readcount(c);
+  mincount = klcline::readdigits(c);
   klcline::skipspaces(c);
-  maxcount = gram::digits(*c.cur) ? readcount(c) : mincount;
+  maxcount = gram::digits(*c.cur) ? klcline::readdigits(c) : mincount;
   klcline::skipline(c);
   delete code;
   code = nullptr;
