@@ -1,13 +1,21 @@
 #include "mabo/kelo/klintf.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "mabo/com/strcom.h"
+#include "mabo/com/utils.h"
+#include "mabo/com/xerror.h"
+#include "mabo/kelo/klcode.h"
+#include "mabo/kelo/klcwords.h"
 #include "mabo/kelo/klobj.h"
+#include "mabo/kelo/klrt.h"
 
 namespace kelo {
 
 namespace {
+
+const char* const UNIT = "mabo/kelo/klintf";
 
 // Names of methods and interfaces are read at most 255 characters long.
 void copyname(char (&dst)[256], const char* src) {
@@ -15,13 +23,81 @@ void copyname(char (&dst)[256], const char* src) {
   mabo::strcopyrange(dst, src, src ? src + (n < 255 ? n : 255) : nullptr);
 }
 
+// A method name on its line: up to the next blank (names hold none).
+mabo::string readname(gram::TextCursor& c) {
+  const char* start = c.cur;
+  while (*c.cur && !gram::blanks(*c.cur)) ++c.cur;
+  return mabo::string(start, int(c.cur - start));
+}
+
+// The rest of the line, the line feed consumed, trailing codes 1-32 cut.
+mabo::string restofline(gram::TextCursor& c) {
+  const char* start = c.cur;
+  while (*c.cur && *c.cur != '\n') ++c.cur;
+  const char* end = c.cur;
+  if (*c.cur) ++c.cur;
+  while (end > start && gram::blanks(end[-1])) --end;
+  return mabo::string(start, int(end - start));
+}
+
 }  // namespace
+
+// ---- methods ----
 
 Method::Method(Runtime* rt) : nameptr(name), runtime(rt) { name[0] = 0; }
 
 void Method::setname(const char* text) { copyname(name, text); }
 
-Interface::Interface(Runtime* rt) : runtime(rt) { name[0] = 0; }
+void NativeMethod::load(gram::TextCursor& c) {
+  klcline::skipcomments(c);
+  setname(readname(c).cstr());
+  klcline::skipspaces(c);
+  const char* at = c.cur;
+  mabo::string sub = restofline(c);
+  if (sub.length() >= 256) mabo::raiseerror<mabo::XMemoryOverwrited>(UNIT, "NativeMethod::load", __LINE__);
+  handler = runtime->findsub(sub.cstr());
+  if (!handler) {
+    mabo::string msg("Unknown native sub:'");
+    msg << sub << "'";
+    gram::TextCursor(at).error(msg);
+  }
+}
+
+bool NativeMethod::call(klObject*, Interpreter* ip, int argc) { return handler && handler(ip, argc); }
+
+InternalMethod::InternalMethod(Runtime* rt) : Method(rt), code(nullptr), mincount(0), maxcount(0) {}
+
+InternalMethod::~InternalMethod() { delete code; }
+
+void InternalMethod::load(gram::TextCursor& c) {
+  setname(readname(c).cstr());
+  klcline::skipspaces(c);
+  if (!gram::digits(*c.cur)) c.error("Integer expected");
+  mincount = klcline::readdigits(c);
+  klcline::skipspaces(c);
+  maxcount = gram::digits(*c.cur) ? klcline::readdigits(c) : mincount;
+  klcline::skipline(c);
+  delete code;
+  code = nullptr;
+  code = new Code(runtime);
+  code->load(c);
+}
+
+bool InternalMethod::call(klObject* obj, Interpreter* ip, int argc) {
+  if (!code || argc < mincount || argc > maxcount) return false;
+  ip->enter(obj, code->start(), argc, nameptr);
+  return true;
+}
+
+// ---- creators ----
+
+klObject* StdInstanceCreator::create(Runtime* rt, const char* interfacename) {
+  return new klInstance(rt, interfacename);
+}
+
+// ---- interfaces ----
+
+Interface::Interface(Runtime* rt) : runtime(rt), linked(false), autocreate(false), loaded(false) { name[0] = 0; }
 
 void Interface::setname(const char* text) { copyname(name, text); }
 
@@ -31,8 +107,162 @@ Method* Interface::findmethod(const char* methodname) const {
   return nullptr;
 }
 
-klObject* StdInstanceCreator::create(Runtime* rt, const char* interfacename) {
-  return new klInstance(rt, interfacename);
+void Interface::load(gram::TextCursor& c) {
+  if (loaded) {
+    mabo::string msg("Interface allready loaded:");
+    msg << name;
+    throw mabo::MError(msg);
+  }
+  loaded = true;
+  mabo::Strings initprocvalues;
+  readheader(c, initprocvalues);
+  klcline::skipcomments(c);
+  if (!mabo::strbegins(klc::BEGIN, c.cur)) c.error(mabo::fmtstr("'%s' expected", klc::BEGIN));
+  klcline::skipline(c);
+  readmethods(c);
+  for (const mabo::string& v : initprocvalues) {
+    int comma = v.find(",");
+    if (comma < 0) {
+      mabo::string msg("Bad initproc format:");
+      msg << v;
+      throw mabo::MError(msg);
+    }
+    InitProcDef d;
+    mabo::string procname(v, 0, comma < 255 ? comma : 255);
+    mabo::safestrcpy(d.name, procname.cstr());
+    d.priority = int32_t(std::atol(v.cstr() + comma + 1));
+    d.intf = this;
+    initprocs.add(d);
+  }
+}
+
+void Interface::readheader(gram::TextCursor& c, mabo::Strings& initprocvalues) {
+  for (;;) {
+    klcline::skipcomments(c);
+    if (!*c.cur || mabo::strbegins(klc::BEGIN, c.cur)) return;
+    // The key: up to '=', at most 255 characters, not trimmed.
+    const char* start = c.cur;
+    while (*c.cur && *c.cur != '=' && *c.cur != '\n' && c.cur - start < 255) ++c.cur;
+    if (*c.cur != '=') gram::raiseexpected('=', c.cur);
+    mabo::string key(start, int(c.cur - start));
+    ++c.cur;
+    // The value: up to the line feed, at most 4095 characters.
+    start = c.cur;
+    while (*c.cur && *c.cur != '\n' && c.cur - start < 4095) ++c.cur;
+    if (*c.cur != '\n') gram::raiseexpected('\n', c.cur);
+    const char* end = c.cur++;
+    while (end > start && gram::blanks(end[-1])) --end;
+    mabo::string value(start, int(end - start));
+
+    if (key == klc::INITPROC) initprocvalues.add(value);
+    if (key == klc::CREATOR) creator = runtime->findcreator(value.cstr());
+    if (key == klc::CREATORAS) creatoras = value;
+    if (key == klc::INCLUDE) includenames.addcopy(value.cstr());
+    if (key == klc::AUTOCREATE) autocreate = std::atol(value.cstr()) != 0;
+    if (key == klc::USELIB) runtime->uselib(value.cstr());
+    if (key == klc::USEMOD) runtime->usemod(value.cstr());
+    if (key == klc::REQUIRE) requirenames.addcopy(value.cstr());
+  }
+}
+
+void Interface::readmethods(gram::TextCursor& c) {
+  for (;;) {
+    klcline::skipcomments(c);
+    if (mabo::strbegins(klc::END, c.cur)) {
+      klcline::skipline(c);
+      return;
+    }
+    // In the table before it is read: a method that fails to read stays.
+    if (mabo::strbegins(klc::SUB, c.cur)) {
+      InternalMethod* m = new InternalMethod(runtime);
+      methods.add(m);
+      c.cur += std::strlen(klc::SUB);
+      klcline::skipspaces(c);
+      m->load(c);
+    } else if (mabo::strbegins(klc::NATIVE, c.cur)) {
+      NativeMethod* m = new NativeMethod(runtime);
+      methods.add(m);
+      c.cur += std::strlen(klc::NATIVE);
+      klcline::skipspaces(c);
+      m->load(c);
+    } else {
+      c.error("end,native or sub expected");
+    }
+  }
+}
+
+void Interface::link() {
+  for (char* n : includenames) included.add(runtime->findinterface(n));
+  for (int j = 0; j < included.count(); ++j) {
+    Interface* inc = included.items[j];
+    // Skipped when another include already brings its methods; the same
+    // interface named twice is merged once (its second pass adds nothing).
+    bool covered = false;
+    for (int k = 0; k < included.count() && !covered; ++k)
+      covered = included.items[k] != inc && included.items[k]->derivesfrom(inc);
+    if (covered) continue;
+    int n = inc->methods.count();
+    for (int i = 0; i < n; ++i) {
+      Method* m = inc->methods.items[i];
+      if (!hasmethod(m->name)) methods.add(m);
+    }
+  }
+}
+
+bool Interface::derivesfrom(const Interface* other) const {
+  if (this == other) return true;
+  for (const Interface* i : included)
+    if (i->derivesfrom(other)) return true;
+  return false;
+}
+
+bool Interface::includesin(const mabo::TCntVec<Interface*>& list) const {
+  for (const char* n : includenames) {
+    bool found = false;
+    for (const Interface* i : list)
+      if (mabo::strequal(i->name, n)) {
+        found = true;
+        break;
+      }
+    if (!found) return false;
+  }
+  return true;
+}
+
+bool Interface::resolvecreator() {
+  if (creator) return false;
+  if (creatoras.isempty()) {
+    creator = runtime->defaultcreator;
+    return true;
+  }
+  Interface* other = runtime->findinterface(creatoras.cstr());
+  if (!other->creator) return false;
+  creator = other->creator;
+  return true;
+}
+
+klObject* Interface::createinstance() {
+  if (!creator) mabo::raiseassert(UNIT, "Interface::createinstance", __LINE__, "creator");
+  klObject* obj = creator->create(runtime, name);
+  try {
+    for (const InitProcDef& d : initprocs) runtime->addinitproc(obj, d.name, d.priority);
+  } catch (...) {
+    obj->release();
+    throw;
+  }
+  return obj;
+}
+
+bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc) {
+  if (argc < 0 || ip->depth() <= argc)
+    mabo::raiseassert(UNIT, "Interface::callmethod", __LINE__, "basew-basestack>argc");
+  klObject* obj = ip->getthis(argc);
+  // By index: the table is read afresh after every refusal.
+  for (int i = 0; i < methods.count(); ++i) {
+    Method* m = methods.items[i];
+    if (mabo::strequal(m->name, methodname) && m->call(obj, ip, argc)) return true;
+  }
+  return false;
 }
 
 }  // namespace kelo

@@ -1,18 +1,28 @@
 // Interfaces and methods: an Interface is the runtime's record of one script
-// class or module, holding its method table; a Method answers whether it
-// takes a call and runs it; an InstanceCreator makes the objects of an
-// interface (StdInstanceCreator, the runtime's default, makes klInstances).
+// class or module: its method table, the interfaces it includes and
+// requires, its instance creator and the initialisation procedures run on
+// every object it makes. A Method answers whether it takes a call and runs
+// it: a NativeMethod through a handler bound by name when its line is read,
+// an InternalMethod by entering its compiled code in the interpreter.
 //
-// Only what the object model and the runtime's construction need is here so
-// far; the loader adds the reading of interface sections, linking, creators
-// and initialisation procedures.
+// Calling a method by name asks every method of that name in table order;
+// the first to accept wins. Linking appends the methods of the included
+// interfaces behind the own ones, each name only once, so own methods hide
+// included ones and earlier includes hide later ones.
 #pragma once
 
+#include <cstdint>
+
 #include "mabo/com/arrays.h"
+#include "mabo/com/gram.h"
+#include "mabo/com/mstring.h"
 #include "mabo/com/rcobject.h"
+#include "mabo/com/strlist.h"
+#include "mabo/kelo/klint.h"
 
 namespace kelo {
 
+class Code;
 class Interpreter;
 class Runtime;
 class klObject;
@@ -31,6 +41,53 @@ class Method : public mabo::RCObject {
   Runtime* runtime;
 };
 
+class NativeMethod : public Method {
+ public:
+  explicit NativeMethod(Runtime* rt) : Method(rt), handler(nullptr) {}
+  // After "native" and the spaces: the method name, then the registered
+  // handler name as the rest of the line, bound here once.
+  void load(gram::TextCursor& c);
+  // The handler's answer; it finds the object on the interpreter's stack.
+  bool call(klObject* obj, Interpreter* ip, int argc) override;
+
+  NativeHandler handler;
+};
+
+class InternalMethod : public Method {
+ public:
+  explicit InternalMethod(Runtime* rt);
+  ~InternalMethod() override;
+  // After "sub" and the spaces: the name, the minimum and optionally the
+  // maximum argument count, then the code block on the next line.
+  void load(gram::TextCursor& c);
+  // Outside min..max false, touching nothing; otherwise enters the code
+  // (it runs when the interpreter's loop goes on).
+  bool call(klObject* obj, Interpreter* ip, int argc) override;
+
+  Code* code;
+  int32_t mincount;
+  int32_t maxcount;
+};
+
+class Interface;
+
+struct InitProcDef {
+  char name[256];
+  int32_t priority;
+  Interface* intf;
+};
+
+class InstanceCreator : public mabo::RCObject {
+ public:
+  // A new object of the named interface carrying one reference.
+  virtual klObject* create(Runtime* rt, const char* interfacename) = 0;
+};
+
+class StdInstanceCreator : public InstanceCreator {
+ public:
+  klObject* create(Runtime* rt, const char* interfacename) override;
+};
+
 class Interface {
  public:
   explicit Interface(Runtime* rt);
@@ -43,20 +100,43 @@ class Interface {
   Method* findmethod(const char* methodname) const;
   bool hasmethod(const char* methodname) const { return findmethod(methodname) != nullptr; }
 
+  // Reads a section body: header lines, "begin", methods, "end". A second
+  // load of the same interface raises MError.
+  void load(gram::TextCursor& c);
+  // Resolves the include names and appends the included methods.
+  void link();
+  // This interface is other, or one of its includes derives from it.
+  bool derivesfrom(const Interface* other) const;
+  // Every include name names an interface of the list.
+  bool includesin(const mabo::TCntVec<Interface*>& list) const;
+  // The name is one of the require names ("requires" is a C++ keyword).
+  bool requiresname(const char* n) const { return requirenames.find(n) >= 0; }
+  // True when this call gave the interface a creator.
+  bool resolvecreator();
+  bool hascreator() const { return creator.get() != nullptr; }
+  // A new object (one reference for the caller) with its initialisation
+  // procedures queued in the runtime.
+  klObject* createinstance();
+  // Offers the call to each method of the name in table order; "this" is
+  // the interpreter's top value.
+  bool callmethod(const char* methodname, Interpreter* ip, int argc);
+
   char name[256];
   Runtime* runtime;
   mabo::TRCArray<Method> methods;  // own methods, then the included ones
-};
+  bool linked;
+  bool autocreate;
+  bool loaded;
+  mabo::RefTo<InstanceCreator> creator;
+  mabo::TCntVec<InitProcDef> initprocs;
+  mabo::STRLIST includenames;
+  mabo::STRLIST requirenames;
+  mabo::TCntVec<Interface*> included;  // filled by link
+  mabo::string creatoras;
 
-class InstanceCreator : public mabo::RCObject {
- public:
-  // A new object of the named interface carrying one reference.
-  virtual klObject* create(Runtime* rt, const char* interfacename) = 0;
-};
-
-class StdInstanceCreator : public InstanceCreator {
- public:
-  klObject* create(Runtime* rt, const char* interfacename) override;
+ private:
+  void readheader(gram::TextCursor& c, mabo::Strings& initprocvalues);
+  void readmethods(gram::TextCursor& c);
 };
 
 }  // namespace kelo

@@ -3,26 +3,18 @@
 #include <cstring>
 
 #include "mabo/com/msystem.h"
+#include "mabo/com/sfile.h"
 #include "mabo/com/strcom.h"
+#include "mabo/com/strlist.h"
 #include "mabo/com/xerror.h"
+#include "mabo/kelo/klcode.h"
+#include "mabo/kelo/klcwords.h"
 
 namespace kelo {
 
 namespace {
 
 const char* const UNIT = "mabo/kelo/klrt";
-
-// Errors met while the runtime goes were reported where they were raised (or
-// are reported here) and must not leave its destructor.
-template <class F>
-void guarded(F step) {
-  try {
-    step();
-  } catch (mabo::XError&) {
-  } catch (mabo::MException& e) {
-    mabo::showexception(e);
-  }
-}
 
 }  // namespace
 
@@ -71,6 +63,12 @@ Runtime::~Runtime() {
   klObject* n = nullobj;
   nullobj = nullptr;
   if (n) guarded([n] { n->release(); });
+  // Requests never run still hold their objects: let them go with the rest.
+  while (!initrequests.isempty()) {
+    InitProcRequest* r = static_cast<InitProcRequest*>(initrequests.head.next);
+    r->unlink();
+    guarded([r] { delete r; });
+  }
   // Before the interfaces go: what the collector destroys may read its
   // interface. After a failed run the rest stays allocated.
   guarded([this] { gc->run(); });
@@ -88,5 +86,84 @@ Interface* Runtime::findinterface(const char* name) const {
   msg << name;
   throw mabo::MError(msg);
 }
+
+// ---- registries ----
+
+void Runtime::addsub(const char* name, NativeHandler handler) {
+  if (mabo::safestrlen(name) >= 256) mabo::raiseerror<mabo::XMemoryOverwrited>(UNIT, "Runtime::addsub", __LINE__);
+  SubImpl s;
+  s.handler = handler;
+  mabo::safestrcpy(s.name, name);
+  natives.add(s);
+}
+
+NativeHandler Runtime::findsub(const char* name) const {
+  for (const SubImpl& s : natives)
+    if (mabo::strequal(s.name, name)) return s.handler;
+  return nullptr;
+}
+
+void Runtime::addcreator(const char* name, InstanceCreator* creator) { creators.add(new MyCreator(name, creator)); }
+
+InstanceCreator* Runtime::findcreator(const char* name) const {
+  for (const MyCreator* c : creators)
+    if (mabo::strequal(c->name, name)) return c->creator;
+  return nullptr;
+}
+
+// ---- objects and sections ----
+
+klObject* Runtime::createinstance(const char* interfacename) { return findinterface(interfacename)->createinstance(); }
+
+void Runtime::loadsections(gram::TextCursor& c) {
+  while (*c.cur) {
+    if (mabo::strbegins(klc::INTERFACE, c.cur)) {
+      c.cur += std::strlen(klc::INTERFACE);
+      klcline::skipspaces(c);
+      const char* start = c.cur;
+      while (*c.cur && !std::strchr(": \n\r", *c.cur)) ++c.cur;
+      mabo::string name(start, int(c.cur - start < 255 ? c.cur - start : 255));
+      klcline::skipline(c);
+      Interface* found = nullptr;
+      for (Interface* i : interfaces)
+        if (mabo::strequal(i->name, name.cstr())) {
+          found = i;
+          break;
+        }
+      if (!found) found = newinterface(name.cstr());
+      found->load(c);
+    } else {
+      klcline::skipspaces(c);
+      if (*c.cur != ';' && !klcline::isblank(c.cur)) c.error("interface expected");
+      klcline::skipline(c);
+    }
+  }
+}
+
+void Runtime::addinitproc(klObject* obj, const char* procname, int priority) {
+  InitProcRequest* r = new InitProcRequest(procname, priority, obj);
+  r->insertbefore(&initrequests.head);
+}
+
+// ---- files ----
+
+void Runtime::addfile(const char* path) {
+  mabo::string p = mabo::string(path).toupper();
+  if (pendingfiles.indexof(p) < 0) pendingfiles.add(p);
+}
+
+void Runtime::adddirectory(const char* dir) {
+  mabo::MSystem* sys = mabo::MSystem::systemobject;
+  if (!sys) return;
+  mabo::sFile folder(dir);
+  mabo::string names = sys->listfiles(folder.join("*.klc").cstr());
+  names << sys->listfiles(folder.join("*.kl").cstr());
+  for (mabo::lineiter i(names, ';'); i.valid; i.next())
+    if (*i.get()) addfile(folder.join(i.get()).cstr());
+}
+
+void Runtime::uselib(const char* text) { adddirectory(mabo::sFile(currentfile).getdirectory().join(text).cstr()); }
+
+void Runtime::usemod(const char* text) { addfile(mabo::sFile(currentfile).getdirectory().join(text).cstr()); }
 
 }  // namespace kelo

@@ -1,7 +1,9 @@
 // The runtime, root of the scripting system: it owns the interfaces, the
-// creator registry, the cycle collector and the two distinguished objects,
-// null (the value null and false) and the system object (the value true,
-// holder of the script's globals). Every script object points to it.
+// registries of native handlers and of named instance creators, the cycle
+// collector, the two distinguished objects, null (the value null and false)
+// and the system object (the value true, holder of the script's globals),
+// and the queue of initialisation requests. Every script object points to
+// it. Registries are scanned linearly; the first entry of a name wins.
 //
 // Destruction releases the system and null objects and runs the collector
 // while the interfaces still exist, so the objects it destroys can read
@@ -9,9 +11,14 @@
 #pragma once
 
 #include "mabo/com/arrays.h"
+#include "mabo/com/dvslist.h"
+#include "mabo/com/gram.h"
 #include "mabo/com/mstring.h"
+#include "mabo/com/msystem.h"
 #include "mabo/com/rcobject.h"
+#include "mabo/com/xerror.h"
 #include "mabo/ext/garbcol.h"
+#include "mabo/kelo/klint.h"
 #include "mabo/kelo/klintf.h"
 #include "mabo/kelo/klobj.h"
 
@@ -36,6 +43,34 @@ class MyCreator {
 
 typedef mabo::GarbageCollector<klObject> klCollector;
 
+// One registered native handler.
+struct SubImpl {
+  NativeHandler handler;
+  char name[256];
+};
+
+// A queued call of an initialisation procedure on an object.
+class InitProcRequest : public mabo::DVSElem {
+ public:
+  InitProcRequest(const char* procname, int prio, klObject* obj) : name(procname), priority(prio), object(obj) {}
+
+  mabo::string name;
+  int32_t priority;
+  mabo::RefBase<klObject> object;
+};
+
+// Runs a step of a shutdown that must go on: an XError has reported itself
+// where it was raised, an MException is reported here.
+template <class F>
+void guarded(F step) {
+  try {
+    step();
+  } catch (mabo::XError&) {
+  } catch (mabo::MException& e) {
+    mabo::showexception(e);
+  }
+}
+
 class Runtime {
  public:
   Runtime();
@@ -51,7 +86,32 @@ class Runtime {
   klSystem* getsystem() const { return sysobj; }
   klCollector* getcollector() const { return gc; }
 
+  // A name of 256 or more characters raises XMemoryOverwrited.
+  void addsub(const char* name, NativeHandler handler);
+  NativeHandler findsub(const char* name) const;  // null when none
+  // A name of 32 or more characters raises XMemoryOverwrited.
+  void addcreator(const char* name, InstanceCreator* creator);
+  InstanceCreator* findcreator(const char* name) const;  // no reference added
+
+  // A new object of the named interface, one reference for the caller.
+  klObject* createinstance(const char* interfacename);
+  // Reads the sections of a compiled text: each "interface" line names the
+  // interface (made when new) whose section follows.
+  void loadsections(gram::TextCursor& c);
+  // Queues a call of the procedure on the object (the queue's order comes
+  // with the loading of modules; here it is appended).
+  void addinitproc(klObject* obj, const char* procname, int priority);
+
+  // Files to load: addfile keeps each path once (compared upper-cased);
+  // uselib and usemod name a folder or a file relative to the folder of the
+  // file being loaded.
+  void addfile(const char* path);
+  void adddirectory(const char* dir);
+  void uselib(const char* text);
+  void usemod(const char* text);
+
   mabo::string basedir;
+  mabo::TDVSList<InitProcRequest> initrequests;
   mabo::RefTo<InstanceCreator> defaultcreator;
   mabo::PtrTo<klCollector> gc;
   Interface* emptyiface;
@@ -64,6 +124,10 @@ class Runtime {
   klSystem* sysobj;
   mabo::IObjArray<Interface> interfaces;
   mabo::IObjArray<MyCreator> creators;
+  mabo::TCntVec<SubImpl> natives;
+  mabo::Strings pendingfiles;
+  mabo::Strings loadedfiles;
+  mabo::string currentfile;
 
  private:
   Interface* newinterface(const char* name);

@@ -216,3 +216,73 @@ TEST(Runtime, LongChainsAtShutdown) {
   EXPECT_EQ(int(listedobjects(*rt).size()), 2 + LONG);
   delete rt;
 }
+
+namespace {
+bool first(kelo::Interpreter*, int) { return true; }
+bool second(kelo::Interpreter*, int) { return false; }
+}  // namespace
+
+TEST(Runtime, NativeRegistry) {
+  Runtime rt;
+  rt.addsub("Array_sort_1_InlineMethod", first);
+  rt.addsub("Array_sort_1_InlineMethod", second);  // duplicates accepted, the first wins
+  std::string longest(255, 'n');
+  rt.addsub(longest.c_str(), second);
+  EXPECT_EQ(rt.findsub("Array_sort_1_InlineMethod"), first);
+  EXPECT_EQ(rt.findsub(longest.c_str()), second);
+  EXPECT_EQ(rt.findsub("array_sort_1_InlineMethod"), nullptr);
+  EXPECT_EQ(rt.findsub("Array_sort_1_InlineMetho"), nullptr);
+  EXPECT_EQ(rt.findsub(""), nullptr);
+  try {
+    rt.addsub((longest + "n").c_str(), first);
+    ADD_FAILURE();
+  } catch (mabo::XMemoryOverwrited& e) {
+    EXPECT_NE(e.message.find("Runtime::addsub"), -1);
+    EXPECT_NE(e.message.find("mabo/kelo/klrt"), -1);
+  }
+  EXPECT_EQ(rt.natives.count(), 3);
+}
+
+TEST(Runtime, CreatorRegistry) {
+  Runtime rt;
+  mabo::RefTo<kelo::InstanceCreator> a(new kelo::StdInstanceCreator), b(new kelo::StdInstanceCreator);
+  rt.addcreator("one", a);
+  rt.addcreator("one", b);
+  EXPECT_EQ(rt.findcreator("one"), a.get());
+  EXPECT_EQ(rt.findcreator("One"), nullptr);
+  EXPECT_EQ(a->refcount, 2);
+  try {
+    rt.addcreator(std::string(32, 'c').c_str(), b);
+    ADD_FAILURE();
+  } catch (mabo::XMemoryOverwrited& e) {
+    EXPECT_NE(e.message.find("MyCreator::MyCreator"), -1);
+  }
+  EXPECT_EQ(rt.creators.count(), 2);
+  EXPECT_EQ(b->refcount, 2);
+}
+
+TEST(Runtime, LoadSections) {
+  Runtime rt;
+  const char* text =
+      "; leading comment\n"
+      "\n"
+      "interface Number.instance\n"
+      "begin\n"
+      "end\n"
+      "  ; between sections\n"
+      "interface New.module: anything here\n"
+      "begin\n"
+      "end\n"
+      "interface Other.module rest\r\n"
+      "begin\n"
+      "end";
+  gram::TextCursor c(text);
+  rt.loadsections(c);
+  EXPECT_EQ(*c.cur, 0);
+  ASSERT_EQ(rt.interfaces.count(), 8);
+  EXPECT_TRUE(rt.numberiface->loaded);
+  EXPECT_STREQ(rt.interfaces[6]->name, "New.module");
+  EXPECT_STREQ(rt.interfaces[7]->name, "Other.module");
+  EXPECT_TRUE(rt.interfaces[7]->loaded);
+  EXPECT_EQ(rt.interfaces[6]->runtime, &rt);
+}
