@@ -35,11 +35,17 @@ string floattostr(double v) {
 
 int roundint(double v) {
   double r = std::floor(v + 0.5);
-  if (!std::isfinite(r)) return 0;
-  // The remainder by 2^32 of a whole number is exact, whatever its size.
-  double low = std::fmod(r, 4294967296.0);
-  if (low < 0) low += 4294967296.0;
-  return int(int64_t(low) - (low >= 2147483648.0 ? int64_t(4294967296) : 0));
+  if (std::isnan(r)) return 0;
+  // Held at the 64-bit bounds, so no conversion is ever out of range; the
+  // result is the low 32 bits of the 64-bit value.
+  int64_t w;
+  if (r >= 9223372036854775808.0)
+    w = INT64_MAX;
+  else if (r < -9223372036854775808.0)
+    w = INT64_MIN;
+  else
+    w = int64_t(r);
+  return int(uint32_t(uint64_t(w)));
 }
 
 int intremainder(int a, int b) { return b == -1 ? 0 : a % b; }

@@ -265,8 +265,8 @@ TEST(String, RoundingToInt) {
     int r;
   } cases[] = {{1.4999, 1},      {2.5, 3},       {-2.5, -2},           {-0.5, 0},           {-0.6, -1},
                {2147483647.0, 2147483647},     {-2147483648.0, INT32_MIN},                {4294967296.0 + 5.2, 5},
-               {3e9, int(int64_t(3e9) - 4294967296LL)},             {-4294967296.0 - 1.0, -1}, {1e30, 0},
-               {std::nan(""), 0}, {INFINITY, 0}, {-INFINITY, 0}};
+               {3e9, int(int64_t(3e9) - 4294967296LL)},             {-4294967296.0 - 1.0, -1}, {1e30, -1},
+               {-1e30, 0},       {std::nan(""), 0}, {INFINITY, -1},       {-INFINITY, 0}};
   for (auto c : cases) EXPECT_EQ(mabo::roundint(c.v), c.r) << c.v;
   EXPECT_EQ(mabo::intremainder(7, 3), 1);
   EXPECT_EQ(mabo::intremainder(-7, 3), -1);
