@@ -50,8 +50,10 @@ struct InlineLimits {
   // Blocks, parentheses, argument lists and negations open inside one text
   // or sub body; one more raises "Nesting too deep" where it opens.
   static constexpr int MAXNESTING = 200;
-  // The same, summed over every run and sub body active at once.
-  static constexpr int MAXTOTALNESTING = 2000;
+  // The same, summed over every run and sub body active at once. A level of
+  // parentheses takes about 0.7 KB of native stack on x86-64 (a sub call
+  // about 1.8 KB): with the sub nesting limit this stays near 1 MB.
+  static constexpr int MAXTOTALNESTING = 1000;
   // Loop bodies run by one outermost run; one more raises MError
   // "Loop runs too long". Settable by the host (and by tests).
   static int64_t maxloopsteps;

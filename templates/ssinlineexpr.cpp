@@ -1,4 +1,6 @@
 // Expressions of the inline statement language, evaluated as they are read.
+// An operator dereferences its operands when it computes, after both are
+// read, left first (so "a + a++" adds the stepped a, as templates do).
 #include <cstdlib>
 
 #include "mabo/com/utils.h"
@@ -90,8 +92,9 @@ string comparison(ModuleCursor& c) {
     else
       return value;
     skip(c);
+    string right = sum(c);
     string l = m->deref(value);
-    string r = m->deref(sum(c));
+    string r = m->deref(right);
     double a = number(l), b = number(r);
     bool holds = op == 0 ? a <= b : op == 1 ? a >= b : op == 2 ? a < b : op == 3 ? a > b : op == 4 ? l == r : l != r;
     value = truth(holds);
@@ -108,8 +111,9 @@ string sum(ModuleCursor& c) {
     if (op != '+' && op != '-' && !(op == '&' && c.cur[1] != '&')) return value;
     ++c.cur;
     skip(c);
+    string right = product(c);
     string l = m->deref(value);
-    string r = m->deref(product(c));
+    string r = m->deref(right);
     if (op == '&')
       value = l + r;
     else
@@ -126,8 +130,9 @@ string product(ModuleCursor& c) {
     if (op != '*' && op != '/') return value;
     ++c.cur;
     skip(c);
+    string right = postfix(c);
     double a = number(m->deref(value));
-    double b = number(m->deref(postfix(c)));
+    double b = number(m->deref(right));
     if (op == '/' && b == 0) throw mabo::MError("Division by zero");
     value = floattostr(op == '*' ? a * b : a / b);
   }

@@ -72,6 +72,10 @@ TEST_F(ExpressionTest, Arithmetic) {
       {"-(a + b)", "-7", ""},
       {"-o.n", "0", "prop n"},
       {"-r", "0", "var r"},
+      // Operands are dereferenced when the operator computes.
+      {"a + a++", "11", ""},
+      {"a++ + a", "11", ""},
+      {"o.x & f()", "p:xf:f()", "fn f(); prop x"},
   });
 }
 
