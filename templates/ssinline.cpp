@@ -10,6 +10,9 @@
 
 namespace ss {
 
+using inl::NestingLevel;
+using inl::readkeyword;
+using inl::require;
 using mabo::VarList;
 
 int64_t InlineLimits::maxloopsteps = 1000000;
@@ -151,6 +154,8 @@ void runexpression(ModuleCursor& c) {
 
 // ---- reading helpers ----
 
+namespace inl {
+
 bool readkeyword(ModuleCursor& c, const char* word) {
   size_t n = std::strlen(word);
   if (std::strncmp(c.cur, word, n) != 0 || gram::identchars(c.cur[n])) return false;
@@ -181,6 +186,8 @@ NestingLevel::~NestingLevel() {
   --state.nesting;
   --state.total;
 }
+
+}  // namespace inl
 
 // ---- statements ----
 

@@ -72,16 +72,21 @@ void runorskip(ModuleCursor& c, bool run);
 // The truth of an expression, in parentheses when parenthesised.
 bool condition(ModuleCursor& c, bool parenthesised = true);
 
-// The expression levels from the loosest to the tightest. Each returns its
-// text, which may be a variable or member reference.
+// One expression (the logical level); its text may be a variable or member
+// reference.
 string expression(ModuleCursor& c);
+// Letters, digits, '_' and '$', of any length; possibly empty.
+string readname(ModuleCursor& c);
+
+// The reader's own parts, shared by its two source files.
+namespace inl {
+
+// The levels below expression, from the loosest to the tightest.
 string comparison(ModuleCursor& c);
 string sum(ModuleCursor& c);
 string product(ModuleCursor& c);
 string postfix(ModuleCursor& c);
 string primary(ModuleCursor& c);
-// Letters, digits, '_' and '$', of any length; possibly empty.
-string readname(ModuleCursor& c);
 
 // Consumes the keyword when the text continues with it and no letter, digit
 // or '_' follows it.
@@ -100,4 +105,5 @@ class NestingLevel {
   ~NestingLevel();
 };
 
+}  // namespace inl
 }  // namespace ss

@@ -10,6 +10,10 @@
 
 namespace ss {
 
+using inl::NestingLevel;
+using inl::readkeyword;
+using inl::readsymbol;
+using inl::require;
 using mabo::floattostr;
 
 namespace {
@@ -50,7 +54,7 @@ string expression(ModuleCursor& c) {
   Module* m = c.module;
   skip(c);
   bool negate = readsymbol(c, "!") || readkeyword(c, "not");
-  string value = comparison(c);
+  string value = inl::comparison(c);
   for (;;) {
     skip(c);
     bool both;
@@ -61,7 +65,7 @@ string expression(ModuleCursor& c) {
     else
       break;
     skip(c);
-    string right = comparison(c);
+    string right = inl::comparison(c);
     bool l = istrue(m->deref(value));
     bool r = istrue(m->deref(right));
     value = truth(both ? l && r : l || r);
@@ -71,7 +75,7 @@ string expression(ModuleCursor& c) {
 }
 
 // < > <= >= compare numbers; == and != compare texts.
-string comparison(ModuleCursor& c) {
+string inl::comparison(ModuleCursor& c) {
   Module* m = c.module;
   string value = sum(c);
   for (;;) {
@@ -102,7 +106,7 @@ string comparison(ModuleCursor& c) {
 }
 
 // + and - on numbers; '&' (not "&&") joins texts.
-string sum(ModuleCursor& c) {
+string inl::sum(ModuleCursor& c) {
   Module* m = c.module;
   string value = product(c);
   for (;;) {
@@ -121,7 +125,7 @@ string sum(ModuleCursor& c) {
   }
 }
 
-string product(ModuleCursor& c) {
+string inl::product(ModuleCursor& c) {
   Module* m = c.module;
   string value = postfix(c);
   for (;;) {
@@ -139,7 +143,7 @@ string product(ModuleCursor& c) {
 }
 
 // Members, indexes and calls in any number, then at most one "++".
-string postfix(ModuleCursor& c) {
+string inl::postfix(ModuleCursor& c) {
   Module* m = c.module;
   string value = primary(c);
   for (;;) {
@@ -171,7 +175,7 @@ string postfix(ModuleCursor& c) {
   return value;
 }
 
-string primary(ModuleCursor& c) {
+string inl::primary(ModuleCursor& c) {
   skip(c);
   char ch = *c;
   if (ch == '(') {
