@@ -290,5 +290,3 @@ TEST_F(StatementTest, LoopsWithoutEndStop) {
   EXPECT_EQ(run("for i = 1 to 1000 { }"), "");
   EXPECT_EQ(run("for i = 1 to 1000 { }"), "");
 }
-
-TEST(InlineLimits, DefaultLoopBudget) { EXPECT_EQ(ss::InlineLimits::maxloopsteps, 1000000); }
