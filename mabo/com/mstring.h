@@ -52,6 +52,10 @@ class string {
   void insert(int pos, string s);
   void erase(int pos, int n);
   bool replace(const char* a, const char* b);
+  // Replaces until no match is left, as if every search began at the start
+  // (ab -> b makes "aab" "b"); a replacement holding the search text is not
+  // searched again. Linear in the text; replacements that would never end
+  // raise MError "replaceall: the replacements do not come to an end".
   int replaceall(const char* a, const char* b);
   void trimright();
   void makelower();

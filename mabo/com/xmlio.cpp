@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "mabo/com/bms.h"
@@ -168,14 +170,28 @@ void XMLLoader::readattributes(XMLDataNode* node) {
   putattributes(node);
 }
 
-// Set one by one (an attribute named twice keeps the last value), after
-// making room for all of them at once.
+// Set one by one (an attribute named twice keeps the last value in the
+// place of the first), after making room for all of them at once. Beyond a
+// few attributes the names taken are hashed: VarList::set scans every
+// earlier record, which made a tag with many attributes quadratic.
 void XMLLoader::putattributes(XMLDataNode* node) {
   if (attrs.empty()) return;
   VarList& vars = node->vars;
   int need = vars.count() + int(attrs.size());
   if (need > vars.getcapa()) vars.setcapa(need);
-  for (const auto& [aname, value] : attrs) vars.set(aname, value);
+  if (attrs.size() <= 16 || vars.count() > 0) {
+    for (const auto& [aname, value] : attrs) vars.set(aname, value);
+  } else {
+    std::unordered_map<std::string_view, int> taken;
+    taken.reserve(attrs.size());
+    for (const auto& [aname, value] : attrs) {
+      auto [it, fresh] = taken.try_emplace(std::string_view(aname.cstr(), size_t(aname.length())), vars.count());
+      if (fresh)
+        vars.add(aname, value);
+      else
+        vars.items[it->second]->value = value;
+    }
+  }
   attrs.clear();
 }
 
