@@ -247,7 +247,7 @@ void string::makeupper() {
   for (char* p = buf; *p; ++p) *p = asciiupper(*p);
 }
 
-string& string::addchar(char c) {
+string& string::growchar(char c) {
   detach();
   int len = length();
   reserve(len + 1);

@@ -60,7 +60,19 @@ class string {
   void trimright();
   void makelower();
   void makeupper();
-  string& addchar(char c);
+  // Inline while the block is private and has room: builders add
+  // characters one by one.
+  string& addchar(char c) {
+    if (buf) {
+      Rec* r = getrec();
+      if (r->refcnt == 1 && r->len < r->capa) {
+        buf[r->len] = c;
+        buf[++r->len] = 0;
+        return *this;
+      }
+    }
+    return growchar(c);
+  }
   string& append(const char* text);
   string& append(const string& s);
   string& operator<<(string s) { return append(s); }
@@ -85,6 +97,7 @@ class string {
 
  private:
   void release();
+  string& growchar(char c);
   static char* newblock(int n);
   char* buf;
 };
