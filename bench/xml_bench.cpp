@@ -45,7 +45,11 @@ void makedocument() {
   std::fclose(f);
 }
 
+// Each load benchmark first loads once untimed: the first load of either
+// library pays for touching fresh memory (page faults), and whichever ran
+// first would leave a warm heap to the other.
 void BM_MaboLoad(benchmark::State& st) {
+  mabo::XMLNode().load(inpath().c_str());
   for (auto _ : st) {
     mabo::XMLNode doc;
     doc.load(inpath().c_str());
@@ -55,6 +59,7 @@ void BM_MaboLoad(benchmark::State& st) {
 }
 
 void BM_PugiLoad(benchmark::State& st) {
+  pugi::xml_document().load_file(inpath().c_str());
   for (auto _ : st) {
     pugi::xml_document doc;
     pugi::xml_parse_result r = doc.load_file(inpath().c_str());
