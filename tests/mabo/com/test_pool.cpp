@@ -129,7 +129,7 @@ TEST(SlotPool, ReusedNodesAndRecordsStartBlank) {
 // Mended: a failed allocation under the pools raised std::bad_alloc where
 // every other block allocation raises XNoMemory.
 TEST(SlotPool, FailedAllocationRaisesXNoMemory) {
-  size_t huge = sizeof(void*) == 8 ? size_t(1) << 46 : size_t(0xfff00000u);
+  size_t huge = SIZE_MAX - 65536;  // refused at once, without trying
   EXPECT_THROW(mabo::FixedPool<sizeof(XMLDataNode)>::alloc(huge), mabo::XNoMemory);
   EXPECT_THROW(mabo::poolheapalloc(huge), mabo::XNoMemory);
 }
