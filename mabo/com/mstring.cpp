@@ -222,7 +222,7 @@ int string::replaceall(const char* a, const char* b) {
     if (work > budget) throw MError("replaceall: the replacements do not come to an end");
     from = loops ? pos + size_t(lb) : (pos + 1 >= size_t(la) ? pos + 1 - size_t(la) : 0);
   }
-  out.append(rest);
+  out.append(rest, size_t(keep.cstr() + n - rest));  // the tail whole, a NUL in it too
   if (out.size() > size_t(INT32_MAX)) raiseerror<XNoMemory>(UNIT, "string::newblock", 40);
   *this = string(out.data(), int(out.size()));
   return count;

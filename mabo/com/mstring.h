@@ -63,15 +63,11 @@ class string {
   // Inline while the block is private and has room: builders add
   // characters one by one.
   string& addchar(char c) {
-    if (buf) {
-      Rec* r = getrec();
-      if (r->refcnt == 1 && r->len < r->capa) {
-        buf[r->len] = c;
-        buf[++r->len] = 0;
-        return *this;
-      }
-    }
-    return growchar(c);
+    if (!buf || getrec()->refcnt != 1 || getrec()->len >= getrec()->capa) return growchar(c);
+    int len = getrec()->len++;
+    buf[len] = c;
+    buf[len + 1] = 0;
+    return *this;
   }
   string& append(const char* text);
   string& append(const string& s);

@@ -15,7 +15,7 @@ using mabo::string;
 namespace {
 
 int refs(const string& s) { return s.getbuf() ? s.getrec()->refcnt : 0; }
-int capa(const string& s) { return s.getrec()->capa; }
+int capa(const string& s) { return s.getbuf() ? s.getrec()->capa : 0; }
 
 // Expects an assertion failure whose message names the condition.
 template <class F>
@@ -243,6 +243,15 @@ TEST(String, ReplaceAllAgreesWithSearchingFromTheStart) {
 
 // Mended: a replacement forming a new match with what stands before it grew
 // the text without end. It now ends with an error and the text unchanged.
+// The search stops at a NUL inside the text, as it always did; what follows
+// the NUL is kept.
+TEST(String, ReplaceAllKeepsTheTextBehindANul) {
+  string s("a;b\0c;", 6);
+  EXPECT_EQ(s.replaceall(";", "<>"), 1);
+  ASSERT_EQ(s.length(), 7);
+  EXPECT_EQ(std::memcmp(s.cstr(), "a<>b\0c;", 8), 0);
+}
+
 TEST(String, ReplaceAllThatNeverEndsRaises) {
   string s("xxy");
   try {
