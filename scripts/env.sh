@@ -1,8 +1,10 @@
 # Shared set-up of the build and run scripts: packages, Wine and a display.
 
 MABO_PACKAGES=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libpugixml-dev libpcre2-dev libxml2-utils g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  libpugixml-dev libxml2-utils g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine64 wine32:i386 xvfb xauth)
+# PCRE2: the peer of the regular-expression benchmark.
+MABO_PACKAGES+=(libpcre2-dev)
 
 mabo_install_packages() {
   local missing=()
