@@ -1,6 +1,10 @@
 // Matching and replacing on a 10 MB text: RegularExpr against std::regex,
-// the standard library's backtracking engine, on the same text and patterns.
+// the standard library's backtracking engine, and PCRE2 (interpreted, no
+// JIT) on the same text and patterns.
 #include <benchmark/benchmark.h>
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
 
 #include <random>
 #include <regex>
@@ -103,8 +107,60 @@ void BM_StdReplaceGroups(benchmark::State& st) {
   st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(text().size()));
 }
 
+// ---- against PCRE2 ----
+
+class Pcre {
+ public:
+  explicit Pcre(const char* pattern) {
+    int err;
+    PCRE2_SIZE off;
+    code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &err, &off, nullptr);
+    data = pcre2_match_data_create_from_pattern(code, nullptr);
+  }
+  ~Pcre() {
+    pcre2_match_data_free(data);
+    pcre2_code_free(code);
+  }
+  bool match(const std::string& s) {
+    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), 0, 0, data, nullptr) >= 0;
+  }
+
+ private:
+  pcre2_code* code;
+  pcre2_match_data* data;
+};
+
+// (a|aa)+b on 28 a's and a c: without the required literal the matcher
+// walks every way to split the a's.
+const std::string& splits() {
+  static const std::string t = std::string(28, 'a') + "c";
+  return t;
+}
+
+const char* const PATTERNS[] = {LITERAL, "[a-z]+ing", "(foo|bar|baz)+x", "(a|aa)+b"};
+
+const std::string& subjectof(int i) { return i == 3 ? splits() : text(); }
+
+void BM_MaboMatch(benchmark::State& st) {
+  int i = int(st.range(0));
+  mabo::RegularExpr r(PATTERNS[i]);
+  mabo::string subject(subjectof(i).c_str());
+  for (auto _ : st) benchmark::DoNotOptimize(r.match(subject));
+  st.SetLabel(PATTERNS[i]);
+}
+
+void BM_PcreMatch(benchmark::State& st) {
+  int i = int(st.range(0));
+  Pcre r(PATTERNS[i]);
+  const std::string& subject = subjectof(i);
+  for (auto _ : st) benchmark::DoNotOptimize(r.match(subject));
+  st.SetLabel(PATTERNS[i]);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MaboMatch)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PcreMatch)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaboMatchLiteral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdMatchLiteral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaboMatchClass)->Unit(benchmark::kMillisecond);

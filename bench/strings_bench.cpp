@@ -23,6 +23,50 @@ static void BM_StdAppend(benchmark::State& st) {
 }
 BENCHMARK(BM_StdAppend);
 
+static void BM_MaboBufWriter(benchmark::State& st) {
+  for (auto _ : st) {
+    mabo::TBufStringWriter<128> w;
+    for (int i = 0; i < 10000; ++i) w << char('a' + i % 26);
+    benchmark::DoNotOptimize(w.getstring().cstr());
+  }
+}
+BENCHMARK(BM_MaboBufWriter);
+
+// replaceall on 1 MB holding 100k one-character hits, against a loop that
+// builds a new std::string.
+static const std::string& hits() {
+  static const std::string t = [] {
+    std::string s;
+    for (int i = 0; i < 100000; ++i) s += "abcdefghi;";
+    return s;
+  }();
+  return t;
+}
+
+static void BM_MaboReplaceAll(benchmark::State& st) {
+  mabo::string src(hits().c_str());
+  for (auto _ : st) {
+    mabo::string s = src;
+    benchmark::DoNotOptimize(s.replaceall(";", "<>"));
+  }
+}
+BENCHMARK(BM_MaboReplaceAll)->Unit(benchmark::kMillisecond);
+
+static void BM_StdReplaceLoop(benchmark::State& st) {
+  const std::string& src = hits();
+  for (auto _ : st) {
+    std::string out;
+    size_t from = 0;
+    for (size_t p; (p = src.find(';', from)) != std::string::npos; from = p + 1) {
+      out.append(src, from, p - from);
+      out += "<>";
+    }
+    out.append(src, from, std::string::npos);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_StdReplaceLoop)->Unit(benchmark::kMillisecond);
+
 static void BM_MaboCopy(benchmark::State& st) {
   mabo::string src(std::string(1000, 'x').c_str());
   for (auto _ : st) {

@@ -14,6 +14,16 @@ set(CMAKE_CXX_COMPILER ${MINGW_CXX})
 set(CMAKE_C_COMPILER ${MINGW_CC})
 set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
 
+# The 32-bit compiler would evaluate floating point on the x87 in extended
+# precision, so an int times float product is not rounded to float before it
+# is truncated and the program would draw one pixel off the tested build.
+# SSE2 rounds every operation as the 64-bit builds do. (x86_64 uses SSE2
+# already.)
+if(MINGW_ARCH STREQUAL "i686")
+  set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+  set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+endif()
+
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

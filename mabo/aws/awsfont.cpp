@@ -31,9 +31,14 @@ static Color fontcolor(const string& text) {
   return gr::strtocolor(text);
 }
 
+// Sizes beyond this many points are cut to it: a huge size from a damaged
+// options file would overflow the text width arithmetic.
+static const int MAXFONTSIZE = 1000;
+
 void Font::load(mabo::XMLNode node) {
   setname(node.getvarstring("name"));
-  setsize(node.getvarint("size"));
+  int size = node.getvarint("size");
+  setsize(size > MAXFONTSIZE ? MAXFONTSIZE : size < -MAXFONTSIZE ? -MAXFONTSIZE : size);
   setbold(node.getvarint("bold") != 0);
   setunderline(node.getvarint("underline") != 0);
   setitalic(node.getvarint("italic") != 0);

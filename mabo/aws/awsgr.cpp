@@ -181,6 +181,7 @@ Rect Canvas::getcliprect() const {
 
 Canvas& Canvas::drawpicture(int px, int py, Picture* p) {
   DEVICE_OR(*this);
+  if (!p) return *this;  // scripts pass pictures that hold none
   picturedraw(dev, px + x, py + y, Rect::corners(0, 0, p->getwi() - 1, p->gethi() - 1), p, "copy", 0);
   return *this;
 }
@@ -272,6 +273,7 @@ void Picture::stretch(Canvas c, const Rect& dst, const Rect& src, const char* mo
 }
 
 bool picturedraw(RealCanvas* device, int x, int y, const Rect& src, Picture* p, const char* mode, int extra) {
+  if (!p) return true;  // no picture: nothing to draw
   PictureDraw req;
   req.src = src;
   req.pos = Point(x, y);
@@ -283,6 +285,7 @@ bool picturedraw(RealCanvas* device, int x, int y, const Rect& src, Picture* p, 
 }
 
 bool picturestretch(RealCanvas* device, const Rect& dst, const Rect& src, Picture* p, const char* mode, int extra) {
+  if (!p) return true;
   PictureStretch req;
   req.src = src;
   req.dst = dst;

@@ -81,15 +81,12 @@ class RealCanvas {
   virtual bool drawpicture(const PictureDraw& req, Picture* p) { return false; }
   virtual bool stretchpicture(const PictureStretch& req, Picture* p) { return false; }
   virtual void drawchar(int x, int y, char ch, int extra);
-  virtual void cliptext(int x, int y, int left, int top, int right, int bottom, const mabo::string& text) {
-    AWS_GR_ABSTRACT("RealCanvas::cliptext");
-  }
+  // (x, y, clip left, top, right, bottom, text)
+  virtual void cliptext(int, int, int, int, int, int, const mabo::string&) { AWS_GR_ABSTRACT("RealCanvas::cliptext"); }
   virtual void drawframe(const Rect& r, bool sunken) { AWS_GR_ABSTRACT("RealCanvas::drawframe"); }
   virtual void drawradio(int x, int y, bool on) { AWS_GR_ABSTRACT("RealCanvas::drawradio"); }
   virtual void drawcheck(int x, int y, bool on) { AWS_GR_ABSTRACT("RealCanvas::drawcheck"); }
-  virtual void floodfill(int x, int y, const mabo::string& mode, Color c) {
-    AWS_GR_ABSTRACT("RealCanvas::floodfill");
-  }
+  virtual void floodfill(int x, int y, const mabo::string& mode, Color c) { AWS_GR_ABSTRACT("RealCanvas::floodfill"); }
   virtual void nextband(Canvas& cnv, int height, const mabo::string& name);
   virtual int getcharwi(char ch) { AWS_GR_ABSTRACT("RealCanvas::getcharwi"); }
   virtual RealCanvas* getdevice() { return this; }
@@ -189,6 +186,7 @@ class Picture : public mabo::RCObject {
 
 // Both end in a request to the device and, when the device declines, to the
 // picture; when neither draws, MError "Cannot draw <picture> on <device>".
+// A null picture draws nothing.
 bool picturedraw(RealCanvas* device, int x, int y, const Rect& src, Picture* p, const char* mode, int extra);
 bool picturestretch(RealCanvas* device, const Rect& dst, const Rect& src, Picture* p, const char* mode, int extra);
 

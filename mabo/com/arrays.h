@@ -286,10 +286,12 @@ class MemoryArray : public Array<T>, public Base, public ArrayIntf<T> {
       raiseindex(clampint(lastindex), A::count, arraysdetail::UNIT, "MemoryArray<T,Base>::_erasecheck", 82,
                  &typeid(*this));
   }
-  // The last item moves into the gap; no item's life ends or starts.
+  // The item leaves as erase lets it (an owned object is deleted, a counted
+  // reference released) and the last item moves into the gap.
   void quickerase(int index) {
     if (index < 0 || index >= A::count)
       raiseindex(index, A::count, arraysdetail::UNIT, "MemoryArray<T,Base>::quickerase", 173, &typeid(*this));
+    destroyitems(index, 1);
     --A::count;
     if (A::count > 0)
       std::memmove(static_cast<void*>(A::items + index), static_cast<void*>(A::items + A::count), sizeof(T));

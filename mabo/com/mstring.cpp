@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "mabo/com/xerror.h"
 
@@ -170,23 +171,60 @@ bool string::replace(const char* a, const char* b) {
 int string::replaceall(const char* a, const char* b) {
   // An empty search text would be found forever; it changes nothing.
   int la = safestrlen(a);
-  if (la == 0) return 0;
-  int lb = safestrlen(b);
+  if (la == 0 || find(a) < 0) return 0;
+  if (!b) b = "";
+  int lb = int(std::strlen(b));
   // Where the replacement holds the search text, a search from the start would
-  // find it again and again: resume behind the inserted text instead. Otherwise
-  // only matches overlapping the replacement can be new, so searching from just
-  // before it gives the same result as searching from the start.
-  bool loops = std::strstr(b ? b : "", a) != nullptr;
-  int count = 0, from = 0;
+  // find it again and again: resume behind the inserted text instead.
+  // Otherwise a new match can start no earlier than la-1 characters before
+  // the replacement, so resuming there gives what a search from the start
+  // gives. The result is built in one pass: out holds the text before the
+  // resume point and what follows it up to rest, which is still unread.
+  bool loops = std::strstr(b, a) != nullptr;
+  const string keep = *this;  // rest points into this block
+  const char* rest = keep.cstr();
+  int n = keep.length();
+  std::string out, window;
+  out.reserve(size_t(n) + size_t(lb > la ? lb - la : 0) * 16 + 16);
+  // Replacements that feed themselves grow the text on every step; past a
+  // budget of work proportional to the text and what it legitimately grows
+  // to, they are taken as never-ending.
+  int64_t work = 0;
+  const int64_t budget = 1000000 + 32 * (int64_t(n) + (int64_t(n) / la + 1) * lb);
+  size_t from = 0;  // where in out the next match may start
+  int count = 0;
   for (;;) {
-    int pos = find(a, from);
-    if (pos < 0) break;
-    detach();
-    erase(pos, la);
-    insert(pos, string(b ? b : ""));
+    size_t pos = std::string::npos;
+    if (from < out.size() && std::memchr(out.data() + from, a[0], out.size() - from)) {
+      // A match starting in out may run on into the unread text.
+      window.assign(out, from, std::string::npos);
+      for (int i = 0; i < la - 1 && rest[i]; ++i) window += rest[i];
+      work += int64_t(window.size());
+      size_t w = window.find(a, 0, size_t(la));
+      if (w != std::string::npos && w < out.size() - from) pos = from + w;
+    }
+    if (pos == std::string::npos) {
+      const char* m = std::strstr(rest, a);
+      if (!m) break;
+      out.append(rest, size_t(m - rest));
+      rest = m + la;
+      pos = out.size();
+      out.append(b, size_t(lb));
+    } else if (pos + size_t(la) <= out.size()) {
+      out.replace(pos, size_t(la), b, size_t(lb));
+    } else {
+      rest += pos + size_t(la) - out.size();
+      out.resize(pos);
+      out.append(b, size_t(lb));
+    }
     ++count;
-    from = loops ? pos + lb : (pos - la + 1 > 0 ? pos - la + 1 : 0);
+    work += la + lb;
+    if (work > budget) throw MError("replaceall: the replacements do not come to an end");
+    from = loops ? pos + size_t(lb) : (pos + 1 >= size_t(la) ? pos + 1 - size_t(la) : 0);
   }
+  out.append(rest, size_t(keep.cstr() + n - rest));  // the tail whole, a NUL in it too
+  if (out.size() > size_t(INT32_MAX)) raiseerror<XNoMemory>(UNIT, "string::newblock", 40);
+  *this = string(out.data(), int(out.size()));
   return count;
 }
 
@@ -209,7 +247,7 @@ void string::makeupper() {
   for (char* p = buf; *p; ++p) *p = asciiupper(*p);
 }
 
-string& string::addchar(char c) {
+string& string::growchar(char c) {
   detach();
   int len = length();
   reserve(len + 1);

@@ -52,11 +52,23 @@ class string {
   void insert(int pos, string s);
   void erase(int pos, int n);
   bool replace(const char* a, const char* b);
+  // Replaces until no match is left, as if every search began at the start
+  // (ab -> b makes "aab" "b"); a replacement holding the search text is not
+  // searched again. Linear in the text; replacements that would never end
+  // raise MError "replaceall: the replacements do not come to an end".
   int replaceall(const char* a, const char* b);
   void trimright();
   void makelower();
   void makeupper();
-  string& addchar(char c);
+  // Inline while the block is private and has room: builders add
+  // characters one by one.
+  string& addchar(char c) {
+    if (!buf || getrec()->refcnt != 1 || getrec()->len >= getrec()->capa) return growchar(c);
+    int len = getrec()->len++;
+    buf[len] = c;
+    buf[len + 1] = 0;
+    return *this;
+  }
   string& append(const char* text);
   string& append(const string& s);
   string& operator<<(string s) { return append(s); }
@@ -81,6 +93,7 @@ class string {
 
  private:
   void release();
+  string& growchar(char c);
   static char* newblock(int n);
   char* buf;
 };

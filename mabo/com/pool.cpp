@@ -1,10 +1,22 @@
 #include "mabo/com/pool.h"
 
+#include <cstdlib>
+
+#include "mabo/com/xerror.h"
+
 namespace mabo {
+
+void* poolheapalloc(size_t n) {
+  void* p = std::malloc(n ? n : 1);
+  if (!p) raiseerror<XNoMemory>("pool", "poolheapalloc", __LINE__);
+  return p;
+}
+
+void poolheapfree(void* p) noexcept { std::free(p); }
 
 SlotPool::Run* SlotPool::newrun() {
   // The run's own record, room to align the first block, the blocks.
-  void* mem = ::operator new(sizeof(Run) + BLOCK - 1 + size_t(BLOCKS) * BLOCK);
+  void* mem = poolheapalloc(sizeof(Run) + BLOCK - 1 + size_t(BLOCKS) * BLOCK);
   Run* r = new (mem) Run;
   uintptr_t first = (reinterpret_cast<uintptr_t>(mem) + sizeof(Run) + BLOCK - 1) & ~uintptr_t(BLOCK - 1);
   r->blocks = reinterpret_cast<char*>(first);
@@ -23,7 +35,7 @@ void SlotPool::release(Run* r) noexcept {
   unlink(r);
   --runs;
   --empties;
-  ::operator delete(r->memory);
+  poolheapfree(r->memory);
 }
 
 void SlotPool::trim() noexcept {

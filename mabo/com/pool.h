@@ -31,6 +31,11 @@
 
 namespace mabo {
 
+// The heap beneath the pools: malloc, raising XNoMemory when it fails, as
+// every other block allocation does.
+void* poolheapalloc(size_t n);
+void poolheapfree(void* p) noexcept;
+
 class SlotPool {
  public:
   static constexpr size_t BLOCK = 4096;
@@ -142,13 +147,13 @@ class FixedPool {
     if constexpr (active) {
       if (n == Size) return pool.alloc();
     }
-    return ::operator new(n);
+    return poolheapalloc(n);
   }
   static void free(void* p, size_t n) noexcept {
     if constexpr (active) {
       if (n == Size) return pool.free(p);
     }
-    ::operator delete(p, n);
+    poolheapfree(p);
   }
   static SlotPool& get() { return pool; }
 

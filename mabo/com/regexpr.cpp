@@ -93,7 +93,7 @@ class Compiler {
       std::free(r);
       return nullptr;
     }
-    optimise(r, flags);
+    optimise(r);
     return r;
   }
 
@@ -113,8 +113,10 @@ class Compiler {
   }
 
   // A single top-level branch gives the cheap pre-checks: a first character,
-  // an anchor, and the longest literal when the pattern starts with * or +.
-  static void optimise(RegProgram* r, int flags) {
+  // an anchor, and the longest literal that every match contains (a literal
+  // on the branch's own chain; those inside groups, repeats and
+  // alternatives are operands and never on it).
+  static void optimise(RegProgram* r) {
     r->regstart = 0;
     std::memset(r->firsts, 0, sizeof r->firsts);
     int steps = 0;
@@ -130,7 +132,6 @@ class Compiler {
       r->regstart = *operandtext(scan);
     else if (opof(scan) == BOL)
       r->reganch = true;
-    if (!(flags & SPSTART)) return;
     size_t len = 0;
     for (; scan; scan = regnext(scan))
       if (opof(scan) == EXACTLY && std::strlen(operandtext(scan)) >= len) {
@@ -460,10 +461,20 @@ struct Reach {
 
 // The backtracking matcher. Choice points live on a heap stack rather than
 // the machine stack, so long subjects cannot overflow it; captures changed
-// after a choice point are logged and undone when it is resumed.
+// after a choice point are logged and undone when it is resumed. Backtracking
+// can take exponential time, and scripts supply pattern and text: the work
+// (nodes tried, characters scanned, choices resumed) is counted against a
+// budget, past which the match fails with an error.
 class Matcher {
  public:
-  explicit Matcher(const RegProgram* p) : prog(p) {}
+  Matcher(const RegProgram* p, int64_t abudget) : prog(p), budget(abudget) {}
+
+  // The budget for texts of length n: a fraction of a second at most.
+  static int64_t budgetfor(int64_t n) { return 20000000 + 256 * n; }
+  // Counts work done outside the matcher (replaceall's copying).
+  void spend(int64_t n) { work += n; }
+  // The last exec stopped on an error rather than on failing to match.
+  bool isbroken() const { return broken; }
 
   // Leftmost match starting at or after from. bol is where '^' matches
   // (null: nowhere). When reaches is given, failed attempts whose reads
@@ -478,6 +489,7 @@ class Matcher {
       regerror("corrupted program");
       return false;
     }
+    broken = false;
     bol = abol;
     rec = reaches;
     recbase = base;
@@ -591,6 +603,7 @@ class Matcher {
     }
     touch(scan);
     int n = int(scan - input);
+    work += n;
     input = scan;
     return n;
   }
@@ -602,6 +615,7 @@ class Matcher {
     char nextch = nextnode && opof(nextnode) == EXACTLY ? *operandtext(nextnode) : 0;
     int min = opof(scan) == STAR ? 0 : 1;
     for (; count >= min; --count) {
+      ++work;
       touch(save + count);
       if (nextch && save[count] != nextch) continue;
       if (count - 1 >= min && !push(scan, save, count - 1)) return false;
@@ -611,13 +625,22 @@ class Matcher {
     return false;
   }
 
+  // Counts n units of work; false (with the error) once the budget is spent.
+  bool charge(int64_t n) {
+    work += n;
+    if (work <= budget) return true;
+    if (!broken) regerror("backtracking too long");
+    broken = true;
+    return false;
+  }
+
   bool run(const char* s) {
     input = s;
     frames.clear();
     undo.clear();
-    broken = false;
     const uint8_t* scan = prog->program + 1;
     for (;;) {
+      if (!charge(1)) return false;
       bool ok = true;
       const uint8_t* nextnode = nullptr;
       if (!scan) {
@@ -695,7 +718,7 @@ class Matcher {
       }
       // Back to the latest choice point.
       for (;;) {
-        if (frames.empty()) return false;
+        if (frames.empty() || !charge(1)) return false;
         Frame f = frames.back();
         frames.pop_back();
         while (undo.size() > size_t(f.undolen)) {
@@ -721,6 +744,8 @@ class Matcher {
   }
 
   const RegProgram* prog;
+  int64_t budget;
+  int64_t work = 0;
   std::vector<Reach>* rec = nullptr;
   const char* recbase = nullptr;
   int32_t recoffset = 0;
@@ -773,8 +798,8 @@ void RegularExpr::clear() {
 bool RegularExpr::match(const string& text) {
   if (!prog) return false;
   subject = text;
-  Matcher m(prog);
   const char* s = subject.cstr();
+  Matcher m(prog, Matcher::budgetfor(int64_t(std::strlen(s))));
   prog->matched = m.exec(s, s);
   for (int i = 0; i < NSUBEXP; ++i) {
     bool set = prog->matched && m.startp[i] && m.endp[i];
@@ -877,7 +902,9 @@ string RegularExpr::replaceall(const string& text, const string& templ) {
   if (!prog) return text;
   int len = safestrlen(text.cstr());
   ReplaceText cur(text.cstr(), len);
-  Matcher m(prog);
+  // One budget for the whole run: matching, and the characters added and
+  // moved by the replacements.
+  Matcher m(prog, Matcher::budgetfor(len));
   // Failed attempts that read past their start, in text positions; a
   // replacement at b makes every attempt that read b or beyond worth
   // repeating, which is what matching again from the start would do.
@@ -891,7 +918,10 @@ string RegularExpr::replaceall(const string& text, const string& templ) {
     if (++steps > maxsteps) throw MError("replaceall: the replacements do not come to an end");
     const char* w = cur.window();
     int s = cur.start();
-    if (!m.exec(s == 0 ? w : nullptr, w + (from - s), &reaches, w, s)) break;
+    if (!m.exec(s == 0 ? w : nullptr, w + (from - s), &reaches, w, s)) {
+      if (m.isbroken()) throw MError("replaceall: the replacements do not come to an end");
+      break;
+    }
     int b = int(m.startp[0] - w) + s, e = int(m.endp[0] - w) + s;
     if (b == e && b == forbid) {
       if (b >= cur.length()) break;
@@ -909,6 +939,7 @@ string RegularExpr::replaceall(const string& text, const string& templ) {
       if (m.startp[n] && m.endp[n] && m.endp[n] > m.startp[n])
         out.append(m.startp[n], size_t(m.endp[n] - m.startp[n]));
     });
+    m.spend(int64_t(ins.size()) + (b - cur.start()));
     cur.splice(b, e, ins);
     insbegin = b;
     insend = b + int(ins.size());
@@ -961,8 +992,10 @@ string RegularExpr::preparepattern(const char* pattern) {
       } else if (n == 'c' && (p[2] == '+' || p[2] == '-')) {
         fold = p[2] == '-';
         p += 3;
-      } else if (n == 'c') {
-        r += c;  // the 'c' is then read as an ordinary character
+      } else if (n == 'c' || inset) {
+        // The 'c' is then read as an ordinary character; inside a set the
+        // backslash is a member and the next character one too (']' closes).
+        r += c;
         ++p;
       } else {
         r += c;
@@ -997,7 +1030,7 @@ string RegularExpr::preparepattern(const char* pattern) {
     }
     bool first = setstart;
     setstart = false;
-    if (fold && c == '-' && !first && p[1] && p[1] != ']' && p[1] != '\\') {
+    if (fold && c == '-' && !first && p[1] && p[1] != ']') {
       // A range continuing from the previous character.
       int lo = static_cast<unsigned char>(p[-1]), hi = static_cast<unsigned char>(p[1]);
       r += {char(lo), '-', char(hi)};
@@ -1005,7 +1038,7 @@ string RegularExpr::preparepattern(const char* pattern) {
       p += 2;
       continue;
     }
-    if (fold && p[1] == '-' && p[2] && p[2] != ']' && p[2] != '\\') {
+    if (fold && p[1] == '-' && p[2] && p[2] != ']') {
       int lo = static_cast<unsigned char>(c), hi = static_cast<unsigned char>(p[2]);
       r += {c, '-', p[2]};
       if (lo <= hi + 1) twin(lo, hi);

@@ -1,9 +1,12 @@
 #include "mabo/com/stdsystem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "mabo/com/langman.h"
 #include "mabo/com/sfile.h"
 #include "mabo/com/utils.h"
 
@@ -42,8 +45,19 @@ struct Entry {
   bool isdir;
 };
 
+// Name order without regard to case; names equal so (possible here, not on
+// Windows) by their bytes, so the order is always the same.
+bool namebefore(const Entry& a, const Entry& b) {
+  const char *p = a.name.cstr(), *q = b.name.cstr();
+  while (*p && asciiupper(*p) == asciiupper(*q)) ++p, ++q;
+  unsigned char x = (unsigned char)asciiupper(*p), y = (unsigned char)asciiupper(*q);
+  return x != y ? x < y : std::strcmp(a.name.cstr(), b.name.cstr()) < 0;
+}
+
 // Splits a pattern into its folder and its mask and lists the matches,
-// "." and ".." first when the mask takes them.
+// "." and ".." first when the mask takes them, the others by name without
+// regard to case (as Windows lists them), whatever order the file system
+// keeps: which file wins a duplicate repository key must not depend on it.
 template <class Fn>
 void listmatches(const char* pattern, Fn fn) {
   sFile p(pattern ? pattern : "");
@@ -59,13 +73,16 @@ void listmatches(const char* pattern, Fn fn) {
   if (ec) return;
   for (const char* dot : {".", ".."})
     if (wildcardmatch(mask.cstr(), dot)) fn(Entry{string(dot), true});
+  std::vector<Entry> found;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     std::string name = it->path().filename().string();
     if (!wildcardmatch(mask.cstr(), name.c_str())) continue;
     std::error_code e2;
-    fn(Entry{string(name.c_str()), it->is_directory(e2)});
+    found.push_back(Entry{string(name.c_str()), it->is_directory(e2)});
   }
+  std::sort(found.begin(), found.end(), namebefore);
+  for (const Entry& e : found) fn(e);
 }
 
 }  // namespace
@@ -125,6 +142,8 @@ void startsystem(MSystem* sys, const char* argv0) {
   sFile f(exe.string().c_str());
   f.cuttodirectory();
   programfolder = f;
+  // The options file's language is loaded into it (System::setoptionfile).
+  LanguageManager::init();
 }
 
 }  // namespace mabo

@@ -20,8 +20,9 @@ class StdSystem : public MSystem {
   bool copyfile(const char* source, const char* target) override;
 };
 
-// Installs sys as the system object, routes reports to it, and sets the
-// program folder from the executable's path (argv0).
+// Installs sys as the system object, routes reports to it, sets the program
+// folder from the executable's path (argv0) and creates the global
+// translation table.
 void startsystem(MSystem* sys, const char* argv0);
 
 }  // namespace mabo

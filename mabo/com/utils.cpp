@@ -96,18 +96,26 @@ bool isregularfile(FILE* f) {
 }
 
 #ifndef _WIN32
-// Removes CR in place; returns the new length. Runs between CRs move as one
-// block, and a text without any is only scanned.
+// Turns CR LF into LF in place, as the Windows runtime's text mode does (a
+// lone CR stays); returns the new length. The runs between CR LF pairs move
+// as one block, and a text without any is only scanned.
 int dropcr(char* buf, int n) {
   char* end = buf + n;
-  char* d = static_cast<char*>(std::memchr(buf, '\r', size_t(n)));
-  if (!d) return n;
-  for (char* s = d + 1; s < end;) {
+  char* d = nullptr;
+  char* s = buf;
+  for (;;) {
     char* cr = static_cast<char*>(std::memchr(s, '\r', size_t(end - s)));
+    while (cr && cr + 1 < end && cr[1] != '\n') cr = static_cast<char*>(std::memchr(cr + 1, '\r', size_t(end - cr - 1)));
+    if (cr && cr + 1 >= end) cr = nullptr;
     char* stop = cr ? cr : end;
-    std::memmove(d, s, size_t(stop - s));
-    d += stop - s;
-    s = stop + 1;
+    if (d) {
+      std::memmove(d, s, size_t(stop - s));
+      d += stop - s;
+    } else {
+      d = stop;
+    }
+    if (!cr) break;
+    s = cr + 1;  // the LF begins the next run
   }
   *d = 0;
   return int(d - buf);

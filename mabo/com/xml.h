@@ -216,6 +216,11 @@ class XMLLoader {
   void readprolog();
   void skipcomments();
   void readelement(XMLDataNode* node);
+  void readelements(XMLDataNode* node);
+  // A child of parent, kept on the pending stack until parent is complete.
+  XMLDataNode* newchild(XMLDataNode* parent);
+  // Moves the pending children from first on into node's list.
+  void attach(XMLDataNode* node, size_t first);
   bool readstarttag(XMLDataNode* node);
   void readattributes(XMLDataNode* node);
   void putattributes(XMLDataNode* node);
@@ -236,6 +241,7 @@ class XMLLoader {
   std::string piece;
   bool piecestarted = false;
   std::string valuebuf;  // a value with entities
+  std::vector<XMLDataNode*> pending;  // one reference each
   // The attributes of the start tag being read: set together, so that the
   // node's list is allocated once at its final size.
   std::vector<std::pair<string, string>> attrs;

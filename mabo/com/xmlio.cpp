@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "mabo/com/bms.h"
@@ -129,7 +131,7 @@ string XMLLoader::readvalue() {
     }
   }
   ++cur.cur;
-  return string(valuebuf.data(), int(valuebuf.size()));
+  return shared(valuebuf.data(), int(valuebuf.size()));
 }
 
 // Reads "<name attrs" and the end of the start tag; false for an empty
@@ -168,14 +170,44 @@ void XMLLoader::readattributes(XMLDataNode* node) {
   putattributes(node);
 }
 
-// Set one by one (an attribute named twice keeps the last value), after
-// making room for all of them at once.
+// Set one by one (an attribute named twice keeps the last value in the
+// place of the first), after making room for all of them at once. Beyond a
+// few attributes the names taken are hashed: VarList::set scans every
+// earlier record, which made a tag with many attributes quadratic.
 void XMLLoader::putattributes(XMLDataNode* node) {
   if (attrs.empty()) return;
   VarList& vars = node->vars;
   int need = vars.count() + int(attrs.size());
   if (need > vars.getcapa()) vars.setcapa(need);
-  for (const auto& [aname, value] : attrs) vars.set(aname, value);
+  if (vars.count() > 0) {
+    for (const auto& [aname, value] : attrs) vars.set(aname, value);
+  } else if (attrs.size() <= 16) {
+    // Equal names read recently share one string; others differ in length
+    // or bytes (a name holds no NUL).
+    for (const auto& [aname, value] : attrs) {
+      int i = 0, n = vars.count();
+      for (; i < n; ++i) {
+        const string& have = vars.items[i]->name;
+        if (have.getbuf() == aname.getbuf() ||
+            (have.length() == aname.length() && std::memcmp(have.cstr(), aname.cstr(), size_t(have.length())) == 0))
+          break;
+      }
+      if (i < n)
+        vars.items[i]->value = value;
+      else
+        vars.add(aname, value);
+    }
+  } else {
+    std::unordered_map<std::string_view, int> taken;
+    taken.reserve(attrs.size());
+    for (const auto& [aname, value] : attrs) {
+      auto [it, fresh] = taken.try_emplace(std::string_view(aname.cstr(), size_t(aname.length())), vars.count());
+      if (fresh)
+        vars.add(aname, value);
+      else
+        vars.items[it->second]->value = value;
+    }
+  }
   attrs.clear();
 }
 
@@ -189,23 +221,53 @@ void XMLLoader::flushtext(XMLDataNode* node, bool last, bool haschild) {
     piece.clear();
     return;
   }
-  string s(piece.data(), int(n));
+  string s = shared(piece.data(), int(n));
   piece.clear();
   if (last && !haschild)
     node->text = s;
   else
-    node->newchild(-1)->text = s;
+    newchild(node)->text = s;
+}
+
+XMLDataNode* XMLLoader::newchild(XMLDataNode* parent) {
+  pending.push_back(nullptr);
+  XMLDataNode* c = new XMLDataNode;
+  c->parent = parent;
+  pending.back() = c->addref();
+  return c;
+}
+
+void XMLLoader::attach(XMLDataNode* node, size_t first) {
+  size_t n = pending.size() - first;
+  if (n == 0) return;
+  node->subs.setcapa(node->subcount() + int(n));
+  for (size_t i = first; i < pending.size(); ++i) node->subs.add(pending[i]);  // room is there: no throw
+  for (size_t i = first; i < pending.size(); ++i) pending[i]->release();
+  pending.resize(first);
 }
 
 // Iterative, with the open elements on a stack of their own: the depth of a
 // document costs heap, not machine stack, and is capped at XMLMAXDEPTH.
+// The children of the open elements wait on one stack and join their parent
+// at its end tag, in an array of the exact size.
 void XMLLoader::readelement(XMLDataNode* root) {
+  try {
+    readelements(root);
+  } catch (...) {
+    for (XMLDataNode* c : pending) c->release();
+    pending.clear();
+    throw;
+  }
+}
+
+void XMLLoader::readelements(XMLDataNode* root) {
   struct Level {
     XMLDataNode* node;
     bool haschild;
+    size_t first;  // its children on the pending stack
   };
   if (!readstarttag(root)) return;
-  std::vector<Level> open{{root, false}};
+  std::vector<Level> open{{root, false, pending.size()}};
   while (!open.empty()) {
     Level& top = open.back();
     const char* p = cur.cur;
@@ -237,13 +299,14 @@ void XMLLoader::readelement(XMLDataNode* root) {
           cur.error(fmtstr("</%s> expected", want.cstr()));
         cur.skipblanks();
         require(cur, '>');
+        attach(top.node, top.first);
         open.pop_back();
       } else {
         flushtext(top.node, false, top.haschild);
         if (int(open.size()) >= XMLMAXDEPTH) cur.error(fmtstr("Elements nested deeper than %d levels", XMLMAXDEPTH));
         top.haschild = true;
-        XMLDataNode* child = top.node->newchild(-1);
-        if (readstarttag(child)) open.push_back({child, false});
+        XMLDataNode* child = newchild(top.node);
+        if (readstarttag(child)) open.push_back({child, false, pending.size()});
       }
     } else if (c == '>') {
       cur.error(string("Unexpected '>'"));

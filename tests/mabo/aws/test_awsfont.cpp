@@ -83,3 +83,22 @@ TEST(Fonts, LoadReadsColoursAndDefaults) {
   f.load(node);
   EXPECT_EQ(f.describe(), " 0 i 00000000");
 }
+
+// Mended: size="2147483647" (found by fuzzing the options file) overflowed
+// the text width arithmetic; sizes are cut to 1000 points either way.
+TEST(Fonts, HugeSizesAreClamped) {
+  struct {
+    const char* size;
+    int want;
+  } cases[] = {{"2147483647", 1000}, {"-2147483647", -1000}, {"1001", 1000}, {"1000", 1000}, {"12", 12}, {"-8", -8}};
+  for (auto& c : cases) {
+    mabo::XMLNode node;
+    node.setvar("size", c.size);
+    HFont f;
+    f.load(node);
+    EXPECT_EQ(f.size, c.want) << c.size;
+    if (c.want > 0) {
+      EXPECT_GT(f.getwi(mabo::string("wide text")), 0) << c.size;  // no overflow
+    }
+  }
+}

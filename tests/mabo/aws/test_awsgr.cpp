@@ -5,7 +5,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "mabo/aws/awsgr.h"
 #include "mabo/aws/headless/hgraphics.h"
@@ -171,6 +174,13 @@ TEST(RealCanvas, DefaultsDrawCharAsTextAndKeepTheRestAbstract) {
       {"floodfill", [](aws::RealCanvas& d) { d.floodfill(0, 0, "border", 0); }},
       {"getcharwi", [](aws::RealCanvas& d) { d.getcharwi('x'); }},
   };
+  // The header, to check that each text names its declaration's line.
+  std::string here = __FILE__;
+  std::vector<std::string> header;
+  {
+    std::ifstream in(here.substr(0, here.rfind("tests")) + "mabo/aws/awsgr.h");
+    for (std::string line; std::getline(in, line);) header.push_back(line);
+  }
   for (const Op& op : ops) {
     try {
       op.call(dev);
@@ -178,6 +188,13 @@ TEST(RealCanvas, DefaultsDrawCharAsTextAndKeepTheRestAbstract) {
     } catch (mabo::XCallingOfAbstractMethod& e) {
       std::string want = std::string("Funkce:RealCanvas::") + op.name + ";";
       EXPECT_NE(e.getmessage().find(want.c_str()), -1) << e.getmessage().cstr();
+      // Mended: cliptext and floodfill named the line below.
+      int at = e.getmessage().find("Radka:");
+      ASSERT_NE(at, -1);
+      size_t line = size_t(std::atoi(e.getmessage().cstr() + at + 6));
+      if (header.empty()) continue;  // sources not reachable from this build
+      ASSERT_LE(line, header.size());
+      EXPECT_NE(header[line - 1].find(std::string(" ") + op.name + "("), std::string::npos) << op.name << " " << line;
     }
   }
 }
@@ -216,6 +233,17 @@ TEST(Canvas, HandleWithoutDeviceDoesNothing) {
   Canvas band = copy.nextband(10, "n");
   EXPECT_EQ(band.y, copy.y);
   EXPECT_TRUE(band.isnull());
+}
+
+// Mended: a null picture (a script's picture that holds none) was
+// dereferenced; it draws nothing, on the canvas and through a recording.
+TEST(Canvas, NullPictureDrawsNothing) {
+  HCanvas dev;
+  Canvas c(dev.getsmartptr(), 0, 0);
+  c.drawpicture(1, 1, nullptr).drawpicture(1, 1, Rect(0, 0, 2, 2), nullptr, "copy", 0);
+  c.stretchpicture(Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), nullptr);
+  EXPECT_TRUE(aws::picturedraw(&dev, 0, 0, Rect(), nullptr, "copy", 0));
+  EXPECT_EQ(dev.logtext(), "");
 }
 
 TEST(Canvas, HandleOutlivesDevice) {

@@ -254,6 +254,17 @@ TEST(ResizeCanvas, ScalesByFloatFactorsTruncatingTowardZero) {
   EXPECT_EQ(rc.getfx(), 2.5f);
 }
 
+// 10 * 0.7f is 7.0000001 rounded to float but 6.9999999 in extended
+// precision: the Windows build must round like this one (SSE2, not x87).
+TEST(ResizeCanvas, ProductsAreRoundedToFloatBeforeTruncation) {
+  HCanvas dev;
+  ResizeCanvas rc(dev.getsmartptr(), 0.7f, 0.7f);
+  Canvas c(rc.getsmartptr(), 0, 0);
+  c.drawline(10, 10, 20, 20);
+  c.setpenwi(10);
+  EXPECT_EQ(dev.logtext(), "line 7,7,14,14\npenwi 7\n");
+}
+
 TEST(ResizeCanvas, NextBandDividesTheHeight) {
   HCanvas dev;
   ResizeCanvas rc(dev.getsmartptr(), 1.0f, 2.0f);

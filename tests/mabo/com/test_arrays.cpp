@@ -399,10 +399,11 @@ TEST(Arrays, OwnedObjectsAreDeletedExactlyWhenTheyLeave) {
     EXPECT_EQ(Tracked::live, 5);
     a.erase(1);
     EXPECT_EQ(Tracked::live, 4);
-    Tracked* out = a[0];
-    a.quickerase(0);  // moves, ends no life: the caller has it now
-    EXPECT_EQ(Tracked::live, 4);
-    delete out;
+    // Mended: quickerase left the removed object to nobody.
+    ASSERT_NE(a[1], nullptr);
+    a.quickerase(1);
+    EXPECT_EQ(Tracked::live, 3);
+    a.add(new Tracked(9));
     a.eraselast(1);
     EXPECT_EQ(Tracked::live, 3);
     EXPECT_EQ(a.find(a[1]), 1);
@@ -448,6 +449,9 @@ TEST(Arrays, CountedReferencesOnePerSlot) {
     EXPECT_EQ(a->refcount, 3);
     r.erase(r.find(b));
     EXPECT_EQ(b->refcount, 1);
+    r.add(b);
+    r.quickerase(r.find(b));  // mended: the reference was never released
+    EXPECT_EQ(b->refcount, 1);
     r.clear();
     EXPECT_EQ(a->refcount, 1);
     // An object only the array holds dies with its slot.
@@ -455,6 +459,18 @@ TEST(Arrays, CountedReferencesOnePerSlot) {
     EXPECT_EQ(Shared::live, 3);
   }
   EXPECT_EQ(Shared::live, 2);
+}
+
+TEST(Arrays, QuickEraseOfATextDropsItsShare) {
+  string t("text");
+  Strings s;
+  s.add(t);
+  s.add(string("last"));
+  EXPECT_EQ(t.getrec()->refcnt, 2);
+  s.quickerase(0);
+  EXPECT_EQ(t.getrec()->refcnt, 1);
+  ASSERT_EQ(s.count(), 1);
+  EXPECT_EQ(s[0], "last");
 }
 
 TEST(Arrays, ScriptObjectArrayTakesAndDropsReferences) {
@@ -469,11 +485,9 @@ TEST(Arrays, ScriptObjectArrayTakesAndDropsReferences) {
     EXPECT_EQ(keep->refs, 2);
     a.exchange(0, 3);
     a.reverse();
-    ScriptDouble* moved = a[0];
-    a.quickerase(0);  // no count touched: the reference moves to the caller
+    a.quickerase(0);  // the slot's reference is dropped, as erase drops it
     EXPECT_EQ(ScriptDouble::addrefs, 4);
-    EXPECT_EQ(ScriptDouble::releases, 0);
-    moved->release();
+    EXPECT_EQ(ScriptDouble::releases, 1);
     EXPECT_EQ(ScriptDouble::deleted, 1);
     a.erase(a.find(keep));
     EXPECT_EQ(keep->refs, 1);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <random>
 
 #include <cmath>
 #include <cstdint>
@@ -16,7 +17,7 @@ using mabo::string;
 namespace {
 
 int refs(const string& s) { return s.getbuf() ? s.getrec()->refcnt : 0; }
-int capa(const string& s) { return s.getrec()->capa; }
+int capa(const string& s) { return s.getbuf() ? s.getrec()->capa : 0; }
 
 // Expects an assertion failure whose message names the condition.
 template <class F>
@@ -208,6 +209,64 @@ TEST(String, ReplaceAll) {
     EXPECT_EQ(s.replaceall(c.a, c.b), c.count) << c.text << " " << c.a << "->" << c.b;
     EXPECT_EQ(s, c.result) << c.text << " " << c.a << "->" << c.b;
   }
+}
+
+// The one-pass replaceall against the rule it keeps: every search from the
+// start, except behind a replacement that holds the search text.
+TEST(String, ReplaceAllAgreesWithSearchingFromTheStart) {
+  std::mt19937 rnd(11);
+  auto word = [&](int maxlen) {
+    std::string w;
+    for (int n = int(rnd() % unsigned(maxlen + 1)); n > 0; --n) w += "ab"[rnd() % 2];
+    return w;
+  };
+  int compared = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = word(12), a = word(3), b = word(4);
+    if (a.empty()) continue;
+    bool loops = b.find(a) != std::string::npos;
+    std::string ref = text;
+    int refcount = 0;
+    size_t from = 0;
+    for (; refcount < 1000; ++refcount) {
+      size_t p = ref.find(a, loops ? from : 0);
+      if (p == std::string::npos) break;
+      ref.replace(p, a.size(), b);
+      from = p + b.size();
+    }
+    string s(text.c_str());
+    if (refcount == 1000) continue;  // long or endless: ReplaceAllThatNeverEndsRaises
+    EXPECT_EQ(s.replaceall(a.c_str(), b.c_str()), refcount) << text << " " << a << "->" << b;
+    EXPECT_EQ(s, ref.c_str()) << text << " " << a << "->" << b;
+    ++compared;
+  }
+  EXPECT_GT(compared, 10000);
+}
+
+// Mended: a replacement forming a new match with what stands before it grew
+// the text without end. It now ends with an error and the text unchanged.
+// The search stops at a NUL inside the text, as it always did; what follows
+// the NUL is kept.
+TEST(String, ReplaceAllKeepsTheTextBehindANul) {
+  string s("a;b\0c;", 6);
+  EXPECT_EQ(s.replaceall(";", "<>"), 1);
+  ASSERT_EQ(s.length(), 7);
+  EXPECT_EQ(std::memcmp(s.cstr(), "a<>b\0c;", 8), 0);
+}
+
+TEST(String, ReplaceAllThatNeverEndsRaises) {
+  string s("xxy");
+  try {
+    s.replaceall("xy", "yyxx");
+    ADD_FAILURE() << "no error";
+  } catch (mabo::MError& e) {
+    EXPECT_EQ(e.getmessage(), "replaceall: the replacements do not come to an end");
+  }
+  EXPECT_EQ(s, "xxy");
+  // A swap that moves matches backwards ends: it sorts the text.
+  string t("xxyy");
+  EXPECT_EQ(t.replaceall("xy", "yx"), 4);
+  EXPECT_EQ(t, "yyxx");
 }
 
 TEST(String, TrimAndCase) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mabo/com/langman.h"
 #include "mabo/com/msystem.h"
 #include "mabo/com/stdsystem.h"
 #include "mabo/com/utils.h"
@@ -125,6 +126,27 @@ TEST(StdSystem, ListsCopiesAndMakesFolders) {
   EXPECT_EQ(mabotest::getfile(dir.join("sub\\d.txt")), "<a/>");
   EXPECT_FALSE(sys.copyfile(dir.join("none").cstr(), dir.join("x").cstr()));
 }
+
+// Mended: the portable listing came in the file system's order, so which
+// file won a duplicate repository key depended on it. Both builds now list
+// by name without regard to case, "." and ".." first.
+TEST(StdSystem, ListsInNameOrder) {
+  mabo::MSystem& sys = *mabo::MSystem::systemobject;
+  mabo::sFile dir = mabotest::freshfolder("order");
+  for (const char* n : {"m.xml", "B.xml", "zz.xml", "a.xml", "C.xml", "ab.xml", "b2.xml", "y.XML"})
+    mabotest::putfile(dir.join(n), "<x/>");
+  EXPECT_EQ(sys.listfiles(dir.join("*.xml").cstr()), "a.xml;ab.xml;B.xml;b2.xml;C.xml;m.xml;y.XML;zz.xml;");
+  EXPECT_EQ(sys.listfiles(dir.join("*.*").cstr()), ".;..;a.xml;ab.xml;B.xml;b2.xml;C.xml;m.xml;y.XML;zz.xml;");
+  mabo::TCntVec<mabo::FileRec> recs;
+  sys.findfiles(dir.join("*").cstr(), recs);
+  std::string names;
+  for (auto& r : recs) names += std::string(r.name) + ";";
+  EXPECT_EQ(names, "a.xml;ab.xml;B.xml;b2.xml;C.xml;m.xml;y.XML;zz.xml;");
+}
+
+// Mended: nothing created the translation table outside the tests, so no
+// language was ever loaded.
+TEST(StdSystem, ProcessStartCreatesTheTranslationTable) { EXPECT_NE(mabo::LanguageManager::instance, nullptr); }
 
 TEST(StdSystem, ProgramFolderIsSetAndAbsolute) {
   EXPECT_TRUE(mabo::programfolder.isabsolute());

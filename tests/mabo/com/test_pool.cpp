@@ -12,6 +12,11 @@
 #include "mabo/com/xml.h"
 #include "support/testsupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The failed-allocation test asks for more than the heap can give.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
 using mabo::SlotPool;
 using mabo::XMLDataNode;
 using mabo::XMLNode;
@@ -119,4 +124,12 @@ TEST(SlotPool, ReusedNodesAndRecordsStartBlank) {
   XMLNode hold(b);
   hold.add("child");
   EXPECT_EQ(hold.getcount(), 1);
+}
+
+// Mended: a failed allocation under the pools raised std::bad_alloc where
+// every other block allocation raises XNoMemory.
+TEST(SlotPool, FailedAllocationRaisesXNoMemory) {
+  size_t huge = SIZE_MAX - 65536;  // refused at once, without trying
+  EXPECT_THROW(mabo::FixedPool<sizeof(XMLDataNode)>::alloc(huge), mabo::XNoMemory);
+  EXPECT_THROW(mabo::poolheapalloc(huge), mabo::XNoMemory);
 }

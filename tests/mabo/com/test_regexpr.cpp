@@ -275,6 +275,50 @@ TEST(RegularExpr, DeepBacktrackingFailsCleanly) {
   EXPECT_EQ(span(r, 1), "2,3");
 }
 
+// Mended: folding read a backslash inside a set as an escape, so "[\]a"
+// folded stopped matching what it matches unfolded.
+TEST(RegularExpr, FoldedSetWithBackslash) {
+  RegularExpr plain(RegularExpr::preparepattern("[\\]a").cstr());
+  RegularExpr folded(RegularExpr::preparepattern("\\c-[\\]a").cstr());
+  EXPECT_TRUE(plain.match("\\a"));
+  EXPECT_TRUE(folded.match("\\a"));
+  EXPECT_TRUE(folded.match("\\A"));
+  RegularExpr notin(RegularExpr::preparepattern("\\c-[^\\a]").cstr());
+  EXPECT_FALSE(notin.match("A"));
+  EXPECT_TRUE(notin.match("b"));
+}
+
+// Mended: the matcher bounded its depth, not its work. Nine groups of ten
+// empty alternatives walk 10^9 paths before the 'x' fails; the work budget
+// ends that with an error. A text without the literal is refused at once.
+TEST(RegularExpr, WorkIsBounded) {
+  std::string p;
+  for (int i = 0; i < 9; ++i) p += "(|||||||||)";
+  p += "x";
+  RegularExpr r(p.c_str());
+  ASSERT_TRUE(r.iscompiled());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(r.match("y"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(r.match("yx"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "regerror: backtracking too long\n");
+  // The budget grows with the text: long ordinary work still completes.
+  std::string big(3000000, 'a');
+  RegularExpr star("a*b|a*c");
+  EXPECT_TRUE(star.match(string((big + "c").c_str())));
+}
+
+// Mended: each replacement grew the text and the whole text was read again,
+// for minutes; the replacements now end with the error of a run that never
+// ends, the text of the call unchanged.
+TEST(RegularExpr, ReplaceallWorkIsBounded) {
+  RegularExpr r("((a).+|[^a][^a])");
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(r.replaceall(string("bab"), string("\\a\\1")), mabo::MError);
+  testing::internal::GetCapturedStderr();
+}
+
 TEST(RegularExpr, Preparepattern) {
   struct {
     const char *in, *out;
@@ -290,6 +334,11 @@ TEST(RegularExpr, Preparepattern) {
       {"a\\", "a\\"},
       {"[a-c]", "[a-c]"},
       {"\\c-[]a]", "[]Aa]"},
+      // Inside a set a backslash is a member, folded or not.
+      {"\\c-[\\]a", "[\\][Aa]"},
+      {"\\c-[^\\a]", "[^\\Aa]"},
+      {"[\\]a", "[\\]a"},
+      {"\\c-[\\-a]", "[\\\\-aA-A]"},
   };
   for (auto& c : cases) EXPECT_EQ(RegularExpr::preparepattern(c.in), c.out) << c.in;
 }

@@ -93,7 +93,7 @@ TEST(WholeFiles, ReadAndWrite) {
   EXPECT_FALSE(mabo::writefile(dir.join("nofolder\\a.txt").cstr(), "x"));
 }
 
-TEST(WholeFiles, TextModeDropsTheCarriageReturns) {
+TEST(WholeFiles, TextModeTurnsCrLfIntoLf) {
   sFile f = mabotest::freshfolder("crlf").join("t.txt");
   struct {
     const char* raw;
@@ -104,6 +104,11 @@ TEST(WholeFiles, TextModeDropsTheCarriageReturns) {
       {"\r\n", "\n"},
       {"\r\n\r\nab\r\n", "\n\nab\n"},
       {"a\r\nb\r\n\r\nc", "a\nb\n\nc"},
+      // Mended: a lone CR stays, as the Windows runtime keeps it.
+      {"y\rz", "y\rz"},
+      {"\r", "\r"},
+      {"a\r\r\nb\r", "a\r\nb\r"},
+      {"\r\rx\r\n", "\r\rx\n"},
   };
   for (auto& c : cases) {
     mabotest::putfile(f, c.raw);

@@ -232,6 +232,20 @@ TEST(XMLReader, ParseReplacesContentAndKeepsItOnError) {
   EXPECT_EQ(opts["window"].var("x"), "1");
 }
 
+// Many attributes load in linear time (each used to scan all earlier
+// ones); a name given twice keeps its first place and its last value.
+TEST(XMLReader, ManyAttributes) {
+  std::string doc = "<?x?><a";
+  for (int i = 0; i < 20000; ++i) doc += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  doc += " n7=\"again\" n19999=\"end\"/>";
+  XMLNode a = parsed(doc);
+  ASSERT_EQ(a.varcount(), 20000);
+  EXPECT_EQ(a.varname(7), "n7");
+  EXPECT_EQ(a.varvalue(7), "again");
+  EXPECT_EQ(a.varvalue(19999), "end");
+  EXPECT_EQ(a.varvalue(12345), "12345");
+}
+
 TEST(XMLFiles, LoadAndSave) {
   mabo::sFile dir = mabotest::freshfolder("xmlfiles");
   mabo::sFile f = dir.join("doc.xml");
@@ -255,6 +269,15 @@ TEST(XMLFiles, LoadAndSave) {
     EXPECT_EQ(e.message, string("XML load error:file not found:") + dir.join("missing.xml").cstr());
   }
   EXPECT_EQ(d.getname(), "doc");
+
+  // Mended: a lone CR in a value came back only in the Windows build.
+  XMLNode cr;
+  cr.setname("cr");
+  cr.setvar("a", "y\rz");
+  cr.save(out.cstr());
+  XMLNode crback;
+  crback.load(out.cstr());
+  EXPECT_EQ(crback.var("a"), "y\rz");
 
   // A file that does not parse leaves the node as it was.
   putfile(dir.join("bad.xml"), "<?xml?><doc><x>");
