@@ -1,5 +1,7 @@
 #include "mabo/aws/awsform.h"
 
+#include <memory>
+
 #include "mabo/aws/awswindow.h"
 #include "mabo/aws/system.h"
 #include "mabo/com/utils.h"
@@ -83,10 +85,10 @@ void Form::initcomponent(Component* c, XMLNode element, ParentControl* parent) {
 }
 
 void Form::addinline(const string& name, Component* c) {
-  InlinePacker* p = new InlinePacker;
-  p->name = name;
-  p->component = c;
-  inlines.add(p);
+  // The array owns the record once it holds it.
+  std::unique_ptr<InlinePacker> p(new InlinePacker{name, c});
+  inlines.add(p.get());
+  p.release();
 }
 
 Component* Form::findinline(const string& name) {
@@ -96,10 +98,9 @@ Component* Form::findinline(const string& name) {
 }
 
 void Form::addmodel(const string& name, AbstractModel* model) {
-  FormModel* m = new FormModel;
-  m->name = name;
-  m->model = model;
-  models.add(m);
+  std::unique_ptr<FormModel> m(new FormModel{name, model});
+  models.add(m.get());
+  m.release();
 }
 
 AbstractModel* Form::findmodel(const string& name) {

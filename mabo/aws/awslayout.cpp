@@ -78,10 +78,6 @@ VListLayout::VListLayout(ParentControl* p) : Layout(p), sizeattr("ll.vsize") {}
 
 HListLayout::HListLayout(ParentControl* p) : VListLayout(p) { sizeattr = "ll.hsize"; }
 
-namespace {
-int clampint(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
-}  // namespace
-
 void VListLayout::loadchild(XMLNode element, Control* child) {
   if (!child) return;
   Item item{child, 0, false, false, 0};
@@ -90,7 +86,7 @@ void VListLayout::loadchild(XMLNode element, Control* child) {
     item.fill = true;
   } else {
     item.percent = text.length() > 0 && text.cstr()[text.length() - 1] == '%';
-    item.value = clampint(std::strtoll(text.cstr(), nullptr, 10));
+    item.value = truncint(double(std::strtoll(text.cstr(), nullptr, 10)));
     if (text == "fixed") item.value = element.getvarint(fixedattr());
   }
   items.add(item);
@@ -112,12 +108,12 @@ void VListLayout::computesizes(int l) {
       it.size = 0;
       ++fills;
     } else {
-      it.size = it.percent ? clampint(int64_t(l) * it.value / 100) : it.value;
+      it.size = it.percent ? truncint(double(int64_t(l) * it.value / 100)) : it.value;
       sum += it.size;
     }
   }
   if (fills > 0) {
-    int share = clampint((int64_t(l) - sum) / fills);
+    int share = truncint(double((int64_t(l) - sum) / fills));
     for (Item& it : items)
       if (it.fill && it.control->getvisible()) it.size = share;
   }
