@@ -14,6 +14,25 @@ bool isvarset(const XMLNode& element, const char* n) { return !element.getvarstr
 
 // ---- Control -------------------------------------------------------------
 
+namespace {
+
+struct HandlerAttr {
+  const char* name;
+  EventValue Control::*value;
+};
+
+// In the order the loader reads them.
+const HandlerAttr handlerattrs[] = {
+    {"onmouseup", &Control::onmouseuphandler},       {"onmousedown", &Control::onmousedownhandler},
+    {"onmousemove", &Control::onmousemovehandler},   {"onmouseenter", &Control::onmouseenterhandler},
+    {"onmouseleave", &Control::onmouseleavehandler}, {"onkeyup", &Control::onkeyuphandler},
+    {"onkeydown", &Control::onkeydownhandler},       {"onfocus", &Control::onfocushandler},
+    {"onkillfocus", &Control::onkillfocushandler},   {"onresize", &Control::onresizehandler},
+    {"onmousewheel", &Control::onmousewheelhandler}, {"onchar", &Control::oncharhandler},
+};
+
+}  // namespace
+
 Control::Control(Component* o, System* s) : Component(o, s) {}
 
 Control::~Control() {
@@ -44,18 +63,7 @@ void Control::loadprops(XMLNode element, Form* form) {
   sethint(element.getvarstring("hint"));
   setbounds(pos, size);
   setname(element.getvarstring("name"));
-  onmouseuphandler.load(element, "onmouseup");
-  onmousedownhandler.load(element, "onmousedown");
-  onmousemovehandler.load(element, "onmousemove");
-  onmouseenterhandler.load(element, "onmouseenter");
-  onmouseleavehandler.load(element, "onmouseleave");
-  onkeyuphandler.load(element, "onkeyup");
-  onkeydownhandler.load(element, "onkeydown");
-  onfocushandler.load(element, "onfocus");
-  onkillfocushandler.load(element, "onkillfocus");
-  onresizehandler.load(element, "onresize");
-  onmousewheelhandler.load(element, "onmousewheel");
-  oncharhandler.load(element, "onchar");
+  for (const HandlerAttr& h : handlerattrs) (this->*h.value).load(element, h.name);
 }
 
 void Control::setbounds(Point pos, Size size) { real->setbounds(pos, size); }

@@ -10,6 +10,26 @@ namespace aws {
 using mabo::string;
 using mabo::XMLNode;
 
+namespace {
+
+struct Word {
+  const char* text;
+  int code;
+};
+
+const Word statewords[] = {{"max", 1}, {"maximized", 1}, {"min", 0}, {"minimized", 0}, {"normal", 2}, {nullptr, -1}};
+const Word positionwords[] = {{"designed", 1}, {"normal", 1}, {"default", 0}, {"system", 0},
+                              {"center", 2},   {"centered", 2}, {nullptr, -1}};
+
+// The code of the word (compared case-sensitively), -1 when none.
+int wordcode(const string& w, const Word* table) {
+  for (; table->text; ++table)
+    if (w == table->text) return table->code;
+  return -1;
+}
+
+}  // namespace
+
 Window::Window(Component* o, System* s) : ParentControl(o, s) { setrealcontrol(s->createwindow(this)); }
 
 Window::~Window() = default;
@@ -17,25 +37,11 @@ Window::~Window() = default;
 void Window::loadprops(XMLNode element, Form* form) {
   ParentControl::loadprops(element, form);
   // The same word means different codes for the two attributes: "normal"
-  // is state 2 but position 1.
-  if (element.isvar("state")) {
-    string s = element.getvarstring("state");
-    if (s == "max" || s == "maximized")
-      setstate(1);
-    else if (s == "min" || s == "minimized")
-      setstate(0);
-    else if (s == "normal")
-      setstate(2);
-  }
-  if (element.isvar("position")) {
-    string p = element.getvarstring("position");
-    if (p == "designed" || p == "normal")
-      setposition(1);
-    else if (p == "default" || p == "system")
-      setposition(0);
-    else if (p == "center" || p == "centered")
-      setposition(2);
-  }
+  // is state 2 but position 1. Other words change nothing.
+  if (element.isvar("state"))
+    if (int code = wordcode(element.getvarstring("state"), statewords); code >= 0) setstate(code);
+  if (element.isvar("position"))
+    if (int code = wordcode(element.getvarstring("position"), positionwords); code >= 0) setposition(code);
   autoload = element.getvarstring("autoload");
   setstyle(element.getvarstring("style"));
   settext(element.getvarstring("text"));

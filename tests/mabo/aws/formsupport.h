@@ -71,6 +71,17 @@ inline mabo::XMLNode xml(const std::string& text) {
   return n;
 }
 
+// The message of the MError that fn raises, or "no error".
+template <class F>
+std::string errortext(F fn) {
+  try {
+    fn();
+  } catch (const mabo::MError& e) {
+    return e.getmessage().cstr();
+  }
+  return "no error";
+}
+
 inline awh::Peer* peerof(Control* c) { return dynamic_cast<awh::Peer*>(c->getrealcontrol()); }
 
 // Logs "name:handler text" (handler text empty when none) per event.

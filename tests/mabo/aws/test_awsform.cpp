@@ -88,12 +88,7 @@ TEST_F(FormTest, LoadWindowRefusesWhatIsNoWindow) {
   for (const char* t : texts) {
     SCOPED_TRACE(t);
     parse(n, t);
-    try {
-      form->loadwindow(n);
-      ADD_FAILURE() << "no error";
-    } catch (const mabo::MError& e) {
-      EXPECT_EQ(e.getmessage(), "Form::loadwindow:loaded object is not window");
-    }
+    EXPECT_EQ(errortext([&] { form->loadwindow(n); }), "Form::loadwindow:loaded object is not window");
   }
   // The box that was made stays with the form.
   EXPECT_EQ(form->components.count(), 1);
@@ -158,12 +153,7 @@ TEST_F(FormTest, SelfIncludingFragmentFailsNamingIt) {
     SCOPED_TRACE(c.start);
     XMLNode n;
     parse(n, std::string("<window><rep.include name='") + c.start + "'/></window>");
-    try {
-      form->loadwindow(n);
-      ADD_FAILURE() << "no error";
-    } catch (const mabo::MError& e) {
-      EXPECT_EQ(e.getmessage(), c.message);
-    }
+    EXPECT_EQ(errortext([&] { form->loadwindow(n); }), c.message);
   }
   // The chain is cleared after a failure: a fragment used twice side by
   // side is no loop.
