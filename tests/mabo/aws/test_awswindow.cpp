@@ -211,3 +211,15 @@ TEST(WindowMenu, LoadedFromTheRepositoryAndClicked) {
   parse(w, "<window menu='menu.none'/>");
   EXPECT_THROW(form.loadwindow(w), awsXMLNotFound);
 }
+
+TEST(WindowPeer, ABackEndWithoutWindowsFailsTheConstructorCleanly) {
+  struct BareSystem : System {
+    bool processmessages() override { return false; }
+    void run() override {}
+    void quit() override {}
+    bool isquitting() override { return false; }
+  } sys;
+  Form form(&sys, &sys);
+  EXPECT_EQ(errortext([&] { new Window(&form, &sys); }), "Cannot create instance of Window");
+  EXPECT_EQ(form.components.count(), 0);  // the half-made window left its owner
+}
