@@ -183,9 +183,10 @@ void Module::define(SubDef* sub) {
 // ---- object items ----
 
 int Module::finditem(ObjectRef ref) const {
-  for (int i = 0; i < items.count(); ++i) {
-    const ssObjectItem& it = items.items[i];
-    if (ObjectRef{it.object, it.type} == ref) return i;
+  auto range = itemindex.equal_range(ref.object);
+  for (auto it = range.first; it != range.second; ++it) {
+    const ssObjectItem& item = items.items[it->second];
+    if (ObjectRef{item.object, item.type} == ref) return it->second;
   }
   return -1;
 }
@@ -197,6 +198,7 @@ int Module::registeritem(ObjectRef ref, bool& fresh) {
     items.add(ssObjectItem{ref.object, ref.type, nextserial});
     ++nextserial;
     i = items.count() - 1;
+    itemindex.emplace(ref.object, i);
   }
   return i;
 }
@@ -234,6 +236,7 @@ void Module::clearitems() {
   if (host)
     for (int i = 0; i < items.count(); ++i) host->releaseitem(ObjectRef{items.items[i].object, items.items[i].type});
   items.clear();
+  itemindex.clear();
 }
 
 void Module::elements(const string& value, Strings& list) {
