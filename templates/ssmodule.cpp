@@ -204,7 +204,25 @@ int Module::registeritem(ObjectRef ref, bool& fresh) {
 }
 
 string Module::itemtext(int index) const {
-  return mabo::fmtstr("#[obj]%d:%d", index, int(items.items[index].serial));
+  // "#[obj]%d:%d" without the formatter: every element a loop yields is
+  // written here.
+  char b[32];
+  char* p = b + sizeof b;
+  *--p = 0;
+  auto digits = [&p](int v) {
+    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+    do {
+      *--p = char('0' + u % 10);
+      u /= 10;
+    } while (u);
+    if (v < 0) *--p = '-';
+  };
+  digits(int(items.items[index].serial));
+  *--p = ':';
+  digits(index);
+  p -= PREFIX;
+  std::memcpy(p, OBJ, PREFIX);
+  return string(p);
 }
 
 string Module::additem(ObjectRef ref) {
