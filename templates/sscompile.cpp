@@ -331,28 +331,9 @@ void Block::parsestructure(ModuleCursor& c, Program& program, TextChars& chars) 
     module->define(sub);
   } else if (isat(c, "for")) {
     c.cur += 3;
-    c.skipcomments();
-    string name = readname(c, namechars);
-    c.skipcomments();
-    Block* body;
-    if (*c.cur == '=') {
-      auto* loop = new IFor(module, name);
-      add(loop);
-      require(c, '=');
-      loop->from.parseexpr(c, chars);
-      c.skipcomments();
-      requireword(c, "to");
-      loop->to.parseexpr(c, chars);
-      body = &loop->body;
-    } else {
-      auto* loop = new IForEach(module, name);
-      add(loop);
-      requireword(c, "in");
-      loop->list.parseexpr(c, chars);
-      body = &loop->body;
-    }
+    Block& body = parseforhead(*this, c, chars);
     close(c);
-    body->parse(c, "endfor", program, chars);
+    body.parse(c, "endfor", program, chars);
     requireword(c, "endfor");
     close(c);
   } else if (isat(c, "while")) {

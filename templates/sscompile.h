@@ -36,6 +36,9 @@ void requireword(gram::TextCursor& c, const char* word);
 // Skips blanks and comments and passes ']'.
 void close(gram::TextCursor& c);
 string readname(gram::TextCursor& c, const gram::CharClass& chars);
+// After "for": the variable and either '=' from "to" to, or "in" list;
+// appends the IFor or IForEach and gives its body to fill.
+Block& parseforhead(Block& block, ModuleCursor& c, TextChars& chars);
 
 // One pair per compile, handed to every nested parse (bodies, defines,
 // included files): a change of either character holds to the end of the

@@ -215,6 +215,27 @@ void Block::parseprimary(ModuleCursor& c, TextChars& chars) {
 
 // ---- code sections ----
 
+Block& parseforhead(Block& block, ModuleCursor& c, TextChars& chars) {
+  c.skipcomments();
+  string name = readname(c, namechars);
+  c.skipcomments();
+  if (*c.cur == '=') {
+    auto* loop = new IFor(block.module, name);
+    block.add(loop);
+    require(c, '=');
+    loop->from.parseexpr(c, chars);
+    c.skipcomments();
+    requireword(c, "to");
+    loop->to.parseexpr(c, chars);
+    return loop->body;
+  }
+  auto* loop = new IForEach(block.module, name);
+  block.add(loop);
+  requireword(c, "in");
+  loop->list.parseexpr(c, chars);
+  return loop->body;
+}
+
 void Block::parsecode(ModuleCursor& c, TextChars& chars) {
   c.cur += 2;
   while (c.skipcomments(), *c.cur && *c.cur != ']') parsestatement(c, chars);
@@ -271,25 +292,7 @@ void Block::parsestatement(ModuleCursor& c, TextChars& chars) {
     loop->condition.parsecondition(c, chars);
     loop->body.parsecompound(c, chars);
   } else if (takekeyword(c, "for")) {
-    c.skipcomments();
-    string name = readname(c, namechars);
-    c.skipcomments();
-    if (*c.cur == '=') {
-      auto* loop = new IFor(module, name);
-      add(loop);
-      require(c, '=');
-      loop->from.parseexpr(c, chars);
-      c.skipcomments();
-      requireword(c, "to");
-      loop->to.parseexpr(c, chars);
-      loop->body.parsecompound(c, chars);
-    } else {
-      auto* loop = new IForEach(module, name);
-      add(loop);
-      requireword(c, "in");
-      loop->list.parseexpr(c, chars);
-      loop->body.parsecompound(c, chars);
-    }
+    parseforhead(*this, c, chars).parsecompound(c, chars);
   } else if (takekeyword(c, "return")) {
     c.skipcomments();
     if (*c.cur == ';' || *c.cur == '}')
