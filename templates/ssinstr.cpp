@@ -1,6 +1,7 @@
 #include "templates/ssinstr.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "mabo/com/langman.h"
 #include "mabo/com/sfile.h"
@@ -153,8 +154,15 @@ FnResult* IAssign::exec(Interpreter& in) {
 
 FnResult* IDefer::exec(Interpreter& in) {
   string v = popvalue(in);
-  string member("#[fld]");
-  member << name << "." << v;
+  // Built in one block: this runs for every member read of every loop pass.
+  int n = name.length(), m = v.length();
+  string member;
+  char* p = member.reservebuffer(6 + n + 1 + m);
+  std::memcpy(p, "#[fld]", 6);
+  std::memcpy(p + 6, name.cstr(), size_t(n));
+  p[6 + n] = '.';
+  std::memcpy(p + 7 + n, v.cstr(), size_t(m));
+  member.setlen(6 + n + 1 + m);
   in.push(member);
   return nullptr;
 }

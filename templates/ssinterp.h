@@ -14,6 +14,9 @@
 
 namespace ss {
 
+class Program;
+struct TextChars;
+
 // False only for the empty text and exactly "0".
 bool istrue(const string& text);
 
@@ -69,6 +72,33 @@ class Block {
   // dereferenced; a result that ends the block comes back in result
   // instead (the value is then "").
   string evaluate(Interpreter& in, FnResult*& result);
+
+  // The compiler, appending to the block (sscompile.cpp, ssexpr.cpp). Each
+  // raises gram::AnalError at the cursor on a syntax error.
+  //
+  // Literal text and directives up to the end of the text (endword null) or
+  // up to an end directive, left with the cursor on its word; a non-empty
+  // endword must be that word.
+  void parse(ModuleCursor& c, const char* endword, Program& program, TextChars& chars);
+  // One structure; the cursor stands on its "#[".
+  void parsestructure(ModuleCursor& c, Program& program, TextChars& chars);
+  // Expressions, loosest level first; parseexpr is parseor.
+  void parseexpr(ModuleCursor& c, TextChars& chars);
+  void parseor(ModuleCursor& c, TextChars& chars);
+  void parseand(ModuleCursor& c, TextChars& chars);
+  void parsenot(ModuleCursor& c, TextChars& chars);
+  void parsecompare(ModuleCursor& c, TextChars& chars);
+  void parsesum(ModuleCursor& c, TextChars& chars);
+  void parseproduct(ModuleCursor& c, TextChars& chars);
+  void parsepostfix(ModuleCursor& c, TextChars& chars);
+  void parseprimary(ModuleCursor& c, TextChars& chars);
+  // A code section; the cursor stands on its "%[".
+  void parsecode(ModuleCursor& c, TextChars& chars);
+  void parsestatement(ModuleCursor& c, TextChars& chars);
+  // "{" statements "}", into this block.
+  void parsecompound(ModuleCursor& c, TextChars& chars);
+  // "(" expression ")".
+  void parsecondition(ModuleCursor& c, TextChars& chars);
 
   mabo::IObjArray<Instruction> code;
   Module* module;

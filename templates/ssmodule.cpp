@@ -183,9 +183,10 @@ void Module::define(SubDef* sub) {
 // ---- object items ----
 
 int Module::finditem(ObjectRef ref) const {
-  for (int i = 0; i < items.count(); ++i) {
-    const ssObjectItem& it = items.items[i];
-    if (ObjectRef{it.object, it.type} == ref) return i;
+  auto range = itemindex.equal_range(ref.object);
+  for (auto it = range.first; it != range.second; ++it) {
+    const ssObjectItem& item = items.items[it->second];
+    if (ObjectRef{item.object, item.type} == ref) return it->second;
   }
   return -1;
 }
@@ -197,12 +198,31 @@ int Module::registeritem(ObjectRef ref, bool& fresh) {
     items.add(ssObjectItem{ref.object, ref.type, nextserial});
     ++nextserial;
     i = items.count() - 1;
+    itemindex.emplace(ref.object, i);
   }
   return i;
 }
 
 string Module::itemtext(int index) const {
-  return mabo::fmtstr("#[obj]%d:%d", index, int(items.items[index].serial));
+  // "#[obj]%d:%d" without the formatter: every element a loop yields is
+  // written here.
+  char b[32];
+  char* p = b + sizeof b;
+  *--p = 0;
+  auto digits = [&p](int v) {
+    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+    do {
+      *--p = char('0' + u % 10);
+      u /= 10;
+    } while (u);
+    if (v < 0) *--p = '-';
+  };
+  digits(int(items.items[index].serial));
+  *--p = ':';
+  digits(index);
+  p -= PREFIX;
+  std::memcpy(p, OBJ, PREFIX);
+  return string(p);
 }
 
 string Module::additem(ObjectRef ref) {
@@ -234,6 +254,7 @@ void Module::clearitems() {
   if (host)
     for (int i = 0; i < items.count(); ++i) host->releaseitem(ObjectRef{items.items[i].object, items.items[i].type});
   items.clear();
+  itemindex.clear();
 }
 
 void Module::elements(const string& value, Strings& list) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "mabo/com/arrays.h"
 #include "mabo/com/gram.h"
@@ -147,6 +148,7 @@ class Module {
 
   mabo::VarList& getglobals() { return *globals; }
 
+  // Changed only through the item operations, which keep itemindex.
   mabo::TCntVec<ssObjectItem> items;
   mabo::RefBase<mabo::VarList> globals;
   mabo::VarList* scope;
@@ -162,6 +164,9 @@ class Module {
   string runsub(SubDef* sub, const Strings& args);
 
   static int subdepth;
+  // Item indexes by object: a for-each registers every element it yields, so
+  // a search of the whole list each time would make long loops quadratic.
+  std::unordered_multimap<const void*, int32_t> itemindex;
 };
 
 // A reading position in a template or statement text, with the module the

@@ -25,6 +25,20 @@ string fmtstr(const char* format, ...) {
 }
 
 string floattostr(double v) {
+  // Whole numbers (counters, sizes, indexes) are most of what templates and
+  // scripts write: their digits directly, the text "%f" would give.
+  if (v == std::floor(v) && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
+    char d[24];
+    char* p = d + sizeof d;
+    *--p = 0;
+    uint64_t n = uint64_t(std::fabs(v));
+    do {
+      *--p = char('0' + n % 10);
+      n /= 10;
+    } while (n);
+    if (v < 0) *--p = '-';
+    return string(p);
+  }
   char b[512];
   std::snprintf(b, sizeof b, "%f", v);
   char* e = strend(b) - 1;
