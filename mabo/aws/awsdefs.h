@@ -27,6 +27,7 @@ struct Point {
   friend Point operator-(Point a, const Point& b) { return a -= b; }
   // Scaling truncates toward zero, as every float-to-int conversion here.
   friend Point operator*(const Point& p, float f) { return Point(int(p.x * f), int(p.y * f)); }
+  Point& operator*=(float f) { return *this = *this * f; }
   friend bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
   friend bool operator!=(const Point& a, const Point& b) { return !(a == b); }
 };
@@ -81,6 +82,12 @@ struct Rect {
     right -= p.x;
     top -= p.y;
     bottom -= p.y;
+    return *this;
+  }
+  // Both corners scale with Point's *=, each coordinate truncated.
+  Rect& operator*=(float f) {
+    Point a = Point(left, top) * f, b = Point(right, bottom) * f;
+    *this = corners(a.x, a.y, b.x, b.y);
     return *this;
   }
   friend Rect operator+(Rect r, const Point& p) { return r += p; }

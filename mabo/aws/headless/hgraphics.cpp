@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mabo/aws/headless/hbitmap.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 
@@ -123,22 +124,41 @@ void HCanvas::nextband(aws::Canvas& cnv, int h, const string& name) {
 bool HCanvas::drawpicture(const aws::PictureDraw& r, aws::Picture* p) {
   add(fmtstr("picture %dx%d ", p->getwi(), p->gethi()) + requesttext(r));
   if (!takespictures) return false;
-  // A headless picture copied onto a canvas that keeps pixels lands there.
-  HPicture* hp = dynamic_cast<HPicture*>(p);
-  if (hp && pixels.count() && std::strcmp(r.mode, "copy") == 0) {
-    for (int y = r.src.top; y <= r.src.bottom; ++y)
-      for (int x = r.src.left; x <= r.src.right; ++x) {
-        int tx = r.pos.x + x - r.src.left, ty = r.pos.y + y - r.src.top;
-        if (inside(tx, ty) && x >= 0 && y >= 0 && x < hp->width && y < hp->height)
-          pixels[ty * width + tx] = hp->pixel(x, y);
-      }
-  }
+  blit(Rect(r.pos, r.src.getsize()), r.src, p, r.mode);
   return true;
 }
 
 bool HCanvas::stretchpicture(const aws::PictureStretch& r, aws::Picture* p) {
   add(fmtstr("stretch %dx%d ", p->getwi(), p->gethi()) + requesttext(r));
-  return takespictures;
+  if (!takespictures) return false;
+  blit(r.dst, r.src, p, r.mode);
+  return true;
+}
+
+void HCanvas::blit(const Rect& dst, const Rect& src, aws::Picture* p, const char* mode) {
+  // A headless picture lands on a canvas that keeps pixels, in the modes
+  // the glyphs use; other modes are only logged.
+  HPicture* hp = dynamic_cast<HPicture*>(p);
+  bool copy = std::strcmp(mode, "copy") == 0;
+  if (!hp || !pixels.count() || (!copy && std::strcmp(mode, "and") != 0)) return;
+  int64_t dw = int64_t(dst.right) - dst.left + 1, dh = int64_t(dst.bottom) - dst.top + 1;
+  int64_t sw = int64_t(src.right) - src.left + 1, sh = int64_t(src.bottom) - src.top + 1;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  // Nearest neighbour: each target pixel takes the source pixel under its
+  // centre, so an equal size copies one to one.
+  for (int64_t j = 0; j < dh; ++j) {
+    int64_t ty = dst.top + j;
+    if (ty < 0 || ty >= height) continue;
+    int sy = int(src.top + (2 * j + 1) * sh / (2 * dh));
+    for (int64_t i = 0; i < dw; ++i) {
+      int64_t tx = dst.left + i;
+      if (tx < 0 || tx >= width) continue;
+      Color c = hp->pixel(int(src.left + (2 * i + 1) * sw / (2 * dw)), sy);
+      if (c == NOCOLOR) continue;  // outside the picture
+      Color& t = pixels[int(ty * width + tx)];
+      t = copy ? c : Color(t & c);
+    }
+  }
 }
 
 // ---- HPicture ------------------------------------------------------------
@@ -238,9 +258,19 @@ void HPicture::save(const string& filename) {
 }
 
 void HPicture::load(const string& filename) {
-  string text = mabo::readfile(filename.cstr(), "r");
+  string text = mabo::readfile(filename.cstr(), "rb");
   const char* p = text.cstr();
   auto fail = [&]() { throw mabo::MError(string("Cannot load picture:") + filename); };
+  if (isbitmapfile(p, text.length())) {
+    BitmapData bmp;
+    if (!readbitmapfile(p, text.length(), bmp)) fail();
+    releasecanvas();
+    pixels.swap(bmp.pixels);
+    width = bmp.width;
+    height = bmp.height;
+    bpp = bmp.bpp;
+    return;
+  }
   if (std::strncmp(p, "HPIC ", 5) != 0) fail();
   p += 5;
   char* e = const_cast<char*>(p);

@@ -49,7 +49,9 @@ class HCanvas final : public aws::RealCanvas {
   int gettexthi(const string& text) override;
   void setfont(aws::Font* f) override;
   void drawtext(int x, int y, const string& text) override;
-  // Both log the request and answer takespictures.
+  // Both log the request and answer takespictures. With kept pixels a
+  // headless picture is drawn into them in the modes "copy" and "and"
+  // (bitwise AND of the colours), stretched by nearest neighbour.
   bool drawpicture(const aws::PictureDraw& req, aws::Picture* p) override;
   bool stretchpicture(const aws::PictureStretch& req, aws::Picture* p) override;
   void drawchar(int x, int y, char ch, int extra) override;
@@ -80,6 +82,7 @@ class HCanvas final : public aws::RealCanvas {
  private:
   void add(const string& line) { log.add(line); }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  void blit(const Rect& dst, const Rect& src, aws::Picture* p, const char* mode);
   friend class HPicture;
 };
 
@@ -97,8 +100,9 @@ class HPicture : public aws::Picture {
   void sethi(int h) override { resize(width, h); }
   int getbpp() override { return bpp; }
   void setbpp(int b) override { bpp = b; }
-  // Files hold "HPIC w h bpp" and one line of hexadecimal pixels per row;
-  // any other content raises MError and leaves the picture unchanged.
+  // Files hold "HPIC w h bpp" and one line of hexadecimal pixels per row,
+  // or are Windows bitmaps (hbitmap.h); any other content raises MError and
+  // leaves the picture unchanged.
   void load(const string& filename) override;
   void save(const string& filename) override;
   void hflip() override;

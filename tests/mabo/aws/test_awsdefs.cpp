@@ -20,3 +20,15 @@ TEST(Geometry, PointsAndRects) {
   EXPECT_EQ(u, Rect::corners(0, 20, 14, 31));
   EXPECT_EQ(Rect(), Rect::corners(0, 0, 0, 0));
 }
+
+TEST(Geometry, ScalingInPlaceTruncatesEachCoordinateTowardZero) {
+  Point p(10, -7);
+  p *= 0.7f;  // 7.0f and -4.9f
+  EXPECT_EQ(p, Point(7, -4));
+  // A glyph's box moved up by its anchor row, then scaled by 32/40.
+  Rect r = Rect(Point(0, -20), Size(30, 60));
+  r *= 0.8f;
+  EXPECT_EQ(r, Rect::corners(0, -16, 23, 31));
+  r *= 1.0f;
+  EXPECT_EQ(r, Rect::corners(0, -16, 23, 31));
+}

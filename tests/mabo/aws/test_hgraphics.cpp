@@ -2,6 +2,8 @@
 // and fonts in memory, printed pages.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "mabo/aws/headless/hgraphics.h"
 #include "support/testsupport.h"
 
@@ -107,6 +109,56 @@ TEST(HeadlessPicture, PixelsCanvasFlipsAndFiles) {
   dev.canvas().drawpicture(1, 1, q.get());
   EXPECT_EQ(dev.getpixel(3, 2), q->pixel(2, 1));
   EXPECT_EQ(dev.log[0], "picture 3x2 at 1,1 src 0,0,2,1 copy 0");
+}
+
+TEST(HeadlessPicture, KeptPixelsTakeCopyAndAndStretchedByNearestNeighbour) {
+  const Color K = 0x000000, W = 0xffffff, G = 0x00ff00, R = 0x0000ff;
+  mabo::RefTo<HPicture> p(new HPicture(2, 2));  // white
+  p->setpixel(0, 0, K);
+  p->setpixel(1, 1, G);
+  HCanvas dev(6, 6, true);
+  Canvas c = dev.canvas();
+  auto fill = [&](Color col) {
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) dev.pixels[y * 6 + x] = col;
+  };
+  auto row = [&](int y) {
+    std::vector<Color> r;
+    for (int x = 0; x < 6; ++x) r.push_back(dev.pixels[y * 6 + x]);
+    return r;
+  };
+
+  // "and" keeps the canvas where the picture is white and marks it where dark.
+  fill(R);
+  c.drawpicture(1, 1, Rect(0, 0, 2, 2), p.get(), "and");
+  EXPECT_EQ(row(1), (std::vector<Color>{R, K, R, R, R, R}));
+  EXPECT_EQ(row(2), (std::vector<Color>{R, R, Color(R & G), R, R, R}));
+
+  // Doubling: every source pixel becomes a 2 x 2 block; the part beyond the
+  // canvas is cut off.
+  fill(R);
+  c.stretchpicture(Rect::corners(2, 2, 5, 5), Rect(0, 0, 2, 2), p.get(), "copy");
+  EXPECT_EQ(row(1), (std::vector<Color>{R, R, R, R, R, R}));
+  EXPECT_EQ(row(2), (std::vector<Color>{R, R, K, K, W, W}));
+  EXPECT_EQ(row(5), (std::vector<Color>{R, R, W, W, G, G}));
+  fill(R);
+  c.stretchpicture(Rect::corners(4, 4, 7, 7), Rect(0, 0, 2, 2), p.get(), "copy");
+  EXPECT_EQ(row(5), (std::vector<Color>{R, R, R, R, K, K}));
+
+  // Halving takes the pixel under each target pixel's centre.
+  mabo::RefTo<HPicture> big(new HPicture(4, 1));
+  big->setpixel(1, 0, K);
+  big->setpixel(3, 0, G);
+  fill(R);
+  c.stretchpicture(Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), big.get(), "and");
+  EXPECT_EQ(row(0), (std::vector<Color>{K, Color(R & G), R, R, R, R}));
+
+  // Other modes, empty rectangles and foreign pictures are only logged.
+  fill(R);
+  c.stretchpicture(Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), p.get(), "xor");
+  c.stretchpicture(Rect::corners(3, 3, 2, 2), Rect(0, 0, 2, 2), p.get(), "copy");
+  EXPECT_EQ(row(0), (std::vector<Color>{R, R, R, R, R, R}));
+  EXPECT_EQ(dev.log.last(), "stretch 2x2 dst 3,3,2,2 src 0,0,1,1 copy 0");
 }
 
 TEST(HeadlessFont, AssignCloneAndDialog) {
