@@ -12,6 +12,7 @@
 #include "app/notepart.h"
 #include "app/viewopts.h"
 #include "mabo/aws/headless/hgraphics.h"
+#include "mabo/aws/headless/hsystem.h"
 #include "mabo/com/utils.h"
 #include "scoretest.h"
 
@@ -444,4 +445,29 @@ TEST(NoteImageSize, ScaledToTheStaff) {
   image.distef = 0;  // no reference: drawn unscaled, measured so
   EXPECT_EQ(image.getscaledwi(o), 30);
   EXPECT_EQ(image.getscaledhi(o), 60);
+}
+
+TEST(CommittedGlyphs, ElementsMeasureWithTheScaledSet) {
+  awh::HSystem sys;
+  mabo::RefTo<NoteImages> base = new NoteImages(&sys);
+  base->load(mabo::sFile(MABO_DATA_DIR).join("images").join("index.xml").getpath());
+  NoteViewOpts o;
+  o.setsize(4);
+  o.setimages(base);
+  o.makeimages();
+  mabo::RefTo<NotePart> p = new NotePart;
+  NoteLine* l = p->appendline();
+  NPNote* n = addnote(l, 67, 144);
+  NPPause* r = addpause(l, 288);
+  n->countprivdata(o);
+  r->countprivdata(o);
+  const NoteImages* set = o.getimages();
+  ASSERT_NE(set, base.get());
+  EXPECT_EQ(n->image, set->nota4);
+  EXPECT_EQ(n->width, set->nota4->width + 16);  // scaled for u = 4: its own size
+  EXPECT_EQ(r->image, set->pomlka2);
+  EXPECT_EQ(r->width, set->pomlka2->width + 16);
+  HCanvas hc;
+  n->draw(hc.canvas(), o);
+  EXPECT_EQ(hc.log.count(), 4);  // head, pen, colour, stem
 }
