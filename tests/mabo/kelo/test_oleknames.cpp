@@ -27,9 +27,10 @@ struct Sample {
       calls.push_back({where, c});
       return stmt(c);
     };
-    P_Function* b = function(
-        "b", {mark("in b", "c"), mark("in b", "d"), mark("in b", "e"), mark("in b", "a"), mark("in b", "b"), mark("in b", "x")},
-        {function("d")});
+    P_Function* b = function("b",
+                             {mark("in b", "c"), mark("in b", "d"), mark("in b", "e"), mark("in b", "a"),
+                              mark("in b", "b"), mark("in b", "x")},
+                             {function("d")});
     P_Function* c = function("c", {}, {function("e")});
     P_Function* c2 = function("c");
     P_Function* b2 = function("b2", {mark("in b2", "c")}, {function("c")});
@@ -59,16 +60,16 @@ TEST(OlekNames, LookupCountsTheFunctionLevels) {
     const char* found;  // procedure name, "" when not found
     int levels;
   } cases[] = {
-      {"in b", "c", "a::c", 2},   // declared in the body around b
-      {"in b", "d", "a::b::d", 1},  // declared in b's own body
-      {"in b", "e", "", 0},       // in a sibling's body
-      {"in b", "a", "", 0},       // a module function
-      {"in b", "b", "a::b", 2},   // b itself, through a's body
-      {"in b", "x", "", 0},
-      {"in a", "b", "a::b", 1},
-      {"in a", "a", "", 0},  // a module function calling itself
+      {"in b", "c", "a::c", 2},       // declared in the body around b
+      {"in b", "d", "a::b::d", 1},    // declared in b's own body
+      {"in b", "e", "", 0},           // in a sibling's body
+      {"in b", "a", "", 0},           // a module function
+      {"in b", "b", "a::b", 2},       // b itself, through a's body
+      {"in b", "x", "", 0},           // declared nowhere
+      {"in a", "b", "a::b", 1},       // declared in a's own body
+      {"in a", "a", "", 0},           // a module function calling itself
       {"in b2", "c", "a::b2::c", 1},  // the nearer c hides a's
-      {"in km", "a", "", 0},  // class functions see no module functions
+      {"in km", "a", "", 0},          // nor from a method of a class
   };
   for (auto& c : cases) {
     P_Call* node = s.find(c.where, c.name);
@@ -162,33 +163,39 @@ TEST(OlekNames, OperatorDefinitionsExpandIntoFunctions) {
   std::vector<Case> cases;
   {
     P_FuncElems *g = body({}), *s = body({});
-    cases.push_back({"accessor with both parts", new P_DefOpDef("prop", id("key"), new P_OperGet(g), new P_OperGet(s)),
+    cases.push_back({"accessor with both parts",
+                     new P_DefOpDef("prop", id("key"), new P_OperGet(g), new P_OperGet(s)),
                      {{"op:get:prop", "key0", g}, {"op:set:prop", "key0 value1", s}}});
   }
   {
     P_FuncElems* s = body({});
-    cases.push_back({"accessor with a set part only", new P_DefOpDef("elem", id("k"), nullptr, new P_OperGet(s)),
+    cases.push_back({"accessor with a set part only",
+                     new P_DefOpDef("elem", id("k"), nullptr, new P_OperGet(s)),
                      {{"op:set:elem", "k0 value1", s}}});
   }
   {
     P_FuncElems* g = body({});
-    cases.push_back({"accessor with a get part only", new P_DefOpDef("prop", id("k"), new P_OperGet(g), nullptr),
+    cases.push_back({"accessor with a get part only",
+                     new P_DefOpDef("prop", id("k"), new P_OperGet(g), nullptr),
                      {{"op:get:prop", "k0", g}}});
   }
   cases.push_back({"accessor without parts", new P_DefOpDef("prop", id("k"), nullptr, nullptr), {}});
   {
     P_FuncElems *g = body({}), *s = body({});
-    cases.push_back({"index operator with both parts", new P_IndexOpDef(args({"i", "j"}), new P_OperGet(g), new P_OperGet(s)),
+    cases.push_back({"index operator with both parts",
+                     new P_IndexOpDef(args({"i", "j"}), new P_OperGet(g), new P_OperGet(s)),
                      {{"op:get:index", "i0 j1", g}, {"op:set:index", "i0 j1 value2", s}}});
   }
   {
     P_FuncElems* s = body({});
-    cases.push_back({"index operator without arguments", new P_IndexOpDef(args({}), nullptr, new P_OperGet(s)),
+    cases.push_back({"index operator without arguments",
+                     new P_IndexOpDef(args({}), nullptr, new P_OperGet(s)),
                      {{"op:set:index", "value0", s}}});
   }
   {
     P_FuncElems* g = body({});
-    cases.push_back({"index operator with a get part only", new P_IndexOpDef(args({"n"}), new P_OperGet(g), nullptr),
+    cases.push_back({"index operator with a get part only",
+                     new P_IndexOpDef(args({"n"}), new P_OperGet(g), nullptr),
                      {{"op:get:index", "n0", g}}});
   }
   {

@@ -36,8 +36,8 @@ TEST(OlekTree, InlineNamesAndNearLabelsShareTheCounter) {
     for (const char* s = c.steps; *s; ++s) {
       std::string item;
       if (*s == 'i' || *s == 'b') {
-        P_CommonComExpr* m = *s == 'i' ? static_cast<P_CommonComExpr*>(new P_RetComExpr(num(1)))
-                                       : new P_ComExpr(block({stmt(num(2))}));
+        P_CommonComExpr* m =
+            *s == 'i' ? static_cast<P_CommonComExpr*>(new P_RetComExpr(num(1))) : new P_ComExpr(block({stmt(num(2))}));
         item = text(m->methodid);
         built.emplace_back(m);
       } else {
@@ -72,7 +72,8 @@ TEST(OlekTree, ClassAncestors) {
       {"B", "A", "A"},
       {"Object", "", ""},
       {"Object", "A", ""},
-      {"object", "", "Object"},  // names are case-sensitive
+      // Names are case-sensitive.
+      {"object", "", "Object"},
   };
   for (auto& c : cases) {
     P_ClassElems* elems = classelems({});
@@ -200,8 +201,8 @@ TEST(OlekTree, ClassificationQueries) {
   };
   for (auto& [node, which] : cases) {
     PtrTo<P_Node> hold(node);
-    P_Node* answers[] = {node->asDefer(),    node->asIndex(), node->asDefOp(),     node->asFunction(),
-                         node->asId(),       node->asCall(),  node->asDefOpDef(), node->asIndexOpDef()};
+    P_Node* answers[] = {node->asDefer(), node->asIndex(), node->asDefOp(),    node->asFunction(),
+                         node->asId(),    node->asCall(),  node->asDefOpDef(), node->asIndexOpDef()};
     for (int q = 0; q < 8; ++q)
       EXPECT_EQ(answers[q], q == which ? node : nullptr) << typeid(*node).name() << " query " << q;
   }
@@ -213,9 +214,15 @@ TEST(OlekTree, NamesAndSpecialPushes) {
     const char* name;
     int code;  // -1: pushcode answers false
   } cases[] = {
-      {new P_String("text"), "text", -1}, {id("x"), "x", -1},          {new P_Number(3), "", -1},
-      {new P_Defer(id("o"), id("m")), "", -1}, {new P_PushThis, "", 1}, {new P_PushSys, "", 0},
-      {new P_PushNull, "", -1},           {new P_PushTrue, "", -1},    {new P_Argument(id("a")), "", -1},
+      {new P_String("text"), "text", -1},
+      {id("x"), "x", -1},
+      {new P_Number(3), "", -1},
+      {new P_Defer(id("o"), id("m")), "", -1},
+      {new P_PushThis, "", 1},
+      {new P_PushSys, "", 0},
+      {new P_PushNull, "", -1},
+      {new P_PushTrue, "", -1},
+      {new P_Argument(id("a")), "", -1},
   };
   for (auto& c : cases) {
     PtrTo<P_Node> hold(c.node);
@@ -251,7 +258,8 @@ TEST(OlekTree, LocalCounts) {
     if (auto* cond = dynamic_cast<P_VarExpr*>(c.node)) n = cond->localcount();
     EXPECT_EQ(n, c.count) << typeid(*c.node).name();
   }
-  PtrTo<P_Commands> list(commands({vars({"a"}), stmt(num(1)), new P_Directly(1, vars({"b", "c"})), block({vars({"d"})})}));
+  PtrTo<P_Commands> list(
+      commands({vars({"a"}), stmt(num(1)), new P_Directly(1, vars({"b", "c"})), block({vars({"d"})})}));
   EXPECT_EQ(kelo::countlocals(list), 3);
   EXPECT_EQ(kelo::countlocals(nullptr), 0);
 }
@@ -418,25 +426,24 @@ TEST(OlekTree, DeletingTheModuleDeletesTheTree) {
        new P_IfElse(new P_IdVarExpr("x", new P_PushTrue), new P_DirectCommand(1), new P_YieldValue(new P_PushFalse)),
        new P_For(new P_SimpleVarExpr(new P_Assign(id("i"), num(0))), new P_Operator(id("i"), num(3), "lt"),
                  new P_PostUn(id("i"), "inc"), new P_While(new P_SimpleVarExpr(new P_Not(id("q"))), block())),
-       new P_DoWhile(new P_Or(new P_And(id("a"), id("b")), new P_TestEq(id("a"), id("b"))), new P_If(new P_SimpleVarExpr(new P_Is(id("a"), id("A"))), block())),
+       new P_DoWhile(new P_Or(new P_And(id("a"), id("b")), new P_TestEq(id("a"), id("b"))),
+                     new P_If(new P_SimpleVarExpr(new P_Is(id("a"), id("A"))), block())),
        new P_ForEach(id("x"), new P_InlineArray(params({num(1), new P_Minus(num(2))})), new P_Directly(0, block())),
        stmt(new P_AssignOp(new P_Index(id("o"), params({num(0)})), new P_CondExpr(id("c"), num(1), num(2)), "add")),
        stmt(new P_New(new P_Defer(new P_PushSys, id("Store")), params({new P_NewStore(store)}))),
        stmt(new P_Detach(id("o"), id("m"), params({new P_Delegate("d", new P_ParExpr(new P_PushThis))}))),
-       stmt(new P_DefOp(id("o"), id("p"), "prop")),
-       stmt(new P_PreUn(id("n"), "dec")),
+       stmt(new P_DefOp(id("o"), id("p"), "prop")), stmt(new P_PreUn(id("n"), "dec")),
        stmt(call("g", {new P_RetComExpr(new P_String("s")), new P_ComExpr(block({stmt(num(1))}))}))},
       {function("g")});
   P_IndexOpDef* idx = new P_IndexOpDef(args({"i"}), new P_OperGet(body({})), new P_OperGet(body({})));
   P_DefOpDef* acc = new P_DefOpDef("elem", id("k"), new P_OperGet(body({})), nullptr);
-  P_Class* k = klass("K",
-                     {new P_FldDef(new P_VarDefs(new P_VarDefVoid("a"))),
-                      new P_Readonly(new P_VarDefs(new P_VarDefVoid("r"))),
-                      new P_Readwrite(new P_VarDefs(new P_VarDefVoid("w"))),
-                      new P_Property("p", new P_GetPropSpec(block()), new P_SetPropSpec(nullptr)),
-                      new P_Constructor(args({"x"}), block()), newoperatorfunction("op:inc", body({})), idx, acc,
-                      klass("Inner")},
-                     "Base");
+  P_Class* k = klass(
+      "K",
+      {new P_FldDef(new P_VarDefs(new P_VarDefVoid("a"))), new P_Readonly(new P_VarDefs(new P_VarDefVoid("r"))),
+       new P_Readwrite(new P_VarDefs(new P_VarDefVoid("w"))),
+       new P_Property("p", new P_GetPropSpec(block()), new P_SetPropSpec(nullptr)),
+       new P_Constructor(args({"x"}), block()), newoperatorfunction("op:inc", body({})), idx, acc, klass("Inner")},
+      "Base");
   P_Module* m = module("m", {f, k, new P_IncludeModule("inc"), new P_Import(id("lib")), new P_ElemCommand(block())});
   m->usings->addusingmodule(new P_String("x.kl"));
   kelo::fillparents(m);

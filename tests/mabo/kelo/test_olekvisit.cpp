@@ -329,11 +329,10 @@ struct Sample {
     P_Expr* inmodule = new P_RetComExpr(id("eight"));
     P_Function* g = function("g", {stmt(ing)});
     P_Function* h = function("h", {}, {function("k")});
-    P_Function* f = function(
-        "f",
-        {new P_Select(id("v"), items, nullptr),
-         stmt(new P_Call(new P_Call(id("g"), params({calleeinline})), params({arginline})))},
-        {g, h});
+    P_Function* f = function("f",
+                             {new P_Select(id("v"), items, nullptr),
+                              stmt(new P_Call(new P_Call(id("g"), params({calleeinline})), params({arginline})))},
+                             {g, h});
     P_Class* b = klass("B", {function("bm", {stmt(inbm)})});
     P_Class* a = klass("A", {function("am", {stmt(inam)}, {function("an")}), b});
     P_ModuleElems* elems = new P_ModuleElems;
