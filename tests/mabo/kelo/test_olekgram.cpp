@@ -425,6 +425,27 @@ TEST(OlekGram, ErrorReportsMarkTheLine) {
     EXPECT_EQ(e.format(false), ":2(16,6)\nUnrecognized syntax error\n" + e.caretline + "\n");
     EXPECT_EQ(e.markedline, "x = ;*****");
   }
+
+  // Each message marks its line where the parser stood.
+  struct {
+    const char* text;
+    const char* report;
+  } cases[] = {
+      {"module ;\n", ":1(9,9)\nMissing module name\nmodule ;*****\n"},
+      {"x;\n{ ) }\n", ":2(7,4)\nCommand expected\n{ )***** }\n"},
+      {"{\n  x = 1; ) }\n", ":2(13,11)\n'}' expected\n  x = 1; )***** }\n"},
+      {"x = if  y;\n", ":1(9,9)\nUnrecognized syntax error\nx = if  *****y;\n"},
+      {"switch (a) { default: case 1: }\n", ":1(30,30)\nUnexpected case\nswitch (a) { default: case 1:***** }\n"},
+      {"x = 1e999 ;\n", ":1(10,10)\nNumber out of range\nx = 1e999***** ;\n"},
+  };
+  for (auto& c : cases) {
+    try {
+      delete parsemodule(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (mabo::CommonParseError& e) {
+      EXPECT_EQ(e.getmessage(), c.report) << c.text;
+    }
+  }
 }
 
 TEST(OlekGram, NodeCastChecksTheClass) {
