@@ -63,6 +63,13 @@ struct Rect {
   int width() const { return right - left + 1; }
   int height() const { return bottom - top + 1; }
   bool contains(const Point& p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+  // Moves every side outward by dx and dy; negative values shrink it.
+  void inflate(int dx, int dy) {
+    left -= dx;
+    top -= dy;
+    right += dx;
+    bottom += dy;
+  }
   void unite(const Rect& r) {
     if (r.left < left) left = r.left;
     if (r.top < top) top = r.top;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mabo/aws/awswindow.h"
 #include "mabo/aws/headless/hprinter.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
@@ -38,6 +39,15 @@ struct MouseMessage : Message {
       : Message(c), type(t), x(x), y(y), button(b), shift(s) {}
   void deliver(HSystem& sys) override {
     sys.shiftstate = shift;
+    // A control turns the message into its record itself, as the native
+    // back end has it do.
+    if (aws::Control* c = dynamic_cast<aws::Control*>(target)) {
+      if (type == aws::EV_MOUSEUP)
+        c->onmouseup(x, y, button, shift, nullptr);
+      else
+        c->onmousedown(x, y, button, shift, nullptr);
+      return;
+    }
     aws::MouseEvent e;
     e.type = type;
     e.name = type == aws::EV_MOUSEUP ? "onmouseup" : "onmousedown";
@@ -56,6 +66,7 @@ struct MoveMessage : Message {
   MoveMessage(Component* c, int x, int y, aws::ShiftState s) : Message(c), x(x), y(y), shift(s) {}
   void deliver(HSystem& sys) override {
     sys.shiftstate = shift;
+    if (aws::Control* c = dynamic_cast<aws::Control*>(target)) return c->onmousemove(x, y, shift, nullptr);
     aws::MouseMoveEvent e;
     e.type = aws::EV_MOUSEMOVE;
     e.name = "onmousemove";
@@ -71,6 +82,8 @@ struct MoveMessage : Message {
 struct KeyMessage : Message {
   KeyMessage(Component* c, int t, aws::awsKey k) : Message(c), type(t), key(k) {}
   void deliver(HSystem&) override {
+    if (aws::Control* c = dynamic_cast<aws::Control*>(target))
+      return type == aws::EV_KEYUP ? c->onkeyup(key, nullptr) : c->onkeydown(key, nullptr);
     aws::KeyEvent e;
     e.type = type;
     e.name = type == aws::EV_KEYUP ? "onkeyup" : "onkeydown";
@@ -84,6 +97,7 @@ struct KeyMessage : Message {
 struct CharMessage : Message {
   CharMessage(Component* c, char ch) : Message(c), ch(ch) {}
   void deliver(HSystem&) override {
+    if (aws::Control* c = dynamic_cast<aws::Control*>(target)) return c->onchar(ch, nullptr);
     aws::CharEvent e;
     e.type = aws::EV_NAMED;
     e.name = "onchar";
@@ -187,7 +201,13 @@ HSystem::~HSystem() {
 
 Peer* HSystem::newpeer(int kind, const void* owner) { return new Peer(this, kind, owner); }
 
-aws::RealWindow* HSystem::createwindow(aws::Window* w) { return newpeer(PK_WINDOW, w); }
+aws::RealWindow* HSystem::createwindow(aws::Window* w) {
+  Peer* p = newpeer(PK_WINDOW, w);
+  // Carrying out a close runs the window's close notification, where a
+  // handler may deny the close.
+  if (w) p->onclose = [w](Peer&) { w->onclose(); };
+  return p;
+}
 aws::RealEdit* HSystem::createedit(aws::Edit* c) { return newpeer(PK_EDIT, c); }
 aws::RealListBox* HSystem::createlistbox(aws::ListBox* c) { return newpeer(PK_LISTBOX, c); }
 aws::RealPackedList* HSystem::createpackedlist(aws::PackedList* c) { return newpeer(PK_PACKEDLIST, c); }
@@ -303,13 +323,17 @@ void HSystem::trackmouse() {
   if (hovertarget == hover) return;
   Component* old = hover;
   hover = hovertarget;
-  if (old) {
+  if (aws::Control* c = dynamic_cast<aws::Control*>(old)) {
+    c->onmouseleave(nullptr);
+  } else if (old) {
     aws::BaseEvent e;
     e.type = aws::EV_MOUSELEAVE;
     e.name = "onmouseleave";
     old->fireevent(&e);
   }
-  if (hover) {
+  if (aws::Control* c = dynamic_cast<aws::Control*>(hover)) {
+    c->onmouseenter(nullptr);
+  } else if (hover) {
     aws::BaseEvent e;
     e.type = aws::EV_MOUSEENTER;
     e.name = "onmouseenter";

@@ -325,6 +325,7 @@ TEST(HeadlessPeer, ClosingTheMainWindowEndsTheRunLoop) {
   HSystem sys;
   Slots s;
   RealWindow* w = sys.createwindow(s.get<Window>(0));
+  peer(w)->onclose = nullptr;  // a stand-in window has no close notification
   sys.setmainwindow(s.get<Window>(0));
   w->show();
   sys.postcall([w] { w->close(); });
@@ -339,6 +340,7 @@ TEST(HeadlessPeer, ShowModalRunsTheLoopUntilTheWindowCloses) {
   Slots s;
   RealWindow* main = sys.createwindow(s.get<Window>(0));
   RealWindow* dlg = sys.createwindow(s.get<Window>(1));
+  peer(dlg)->onclose = nullptr;
   RealEdit* e = sys.createedit(s.get<Edit>(2));
   main->show();
   e->setfocus();

@@ -1,0 +1,270 @@
+#include "mabo/aws/awscontrol.h"
+
+#include "mabo/aws/awsform.h"
+#include "mabo/aws/awslayout.h"
+#include "mabo/aws/system.h"
+#include "mabo/com/langman.h"
+
+namespace aws {
+
+using mabo::string;
+using mabo::XMLNode;
+
+bool isvarset(const XMLNode& element, const char* n) { return !element.getvarstring(n).isempty(); }
+
+// ---- Control -------------------------------------------------------------
+
+namespace {
+
+struct HandlerAttr {
+  const char* name;
+  EventValue Control::*value;
+};
+
+// In the order the loader reads them.
+const HandlerAttr handlerattrs[] = {
+    {"onmouseup", &Control::onmouseuphandler},       {"onmousedown", &Control::onmousedownhandler},
+    {"onmousemove", &Control::onmousemovehandler},   {"onmouseenter", &Control::onmouseenterhandler},
+    {"onmouseleave", &Control::onmouseleavehandler}, {"onkeyup", &Control::onkeyuphandler},
+    {"onkeydown", &Control::onkeydownhandler},       {"onfocus", &Control::onfocushandler},
+    {"onkillfocus", &Control::onkillfocushandler},   {"onresize", &Control::onresizehandler},
+    {"onmousewheel", &Control::onmousewheelhandler}, {"onchar", &Control::oncharhandler},
+};
+
+}  // namespace
+
+Control::Control(Component* o, System* s) : Component(o, s) {}
+
+Control::~Control() {
+  delete real;
+  real = nullptr;
+}
+
+void Control::setprop(const string& n, const string& value) { real->setprop(n, value); }
+string Control::getprop(const string& n) { return real->getprop(n); }
+bool Control::hasprop(const string& n) { return real->hasprop(n); }
+
+void Control::removecomponent(Component* c) {
+  Component::removecomponent(c);
+  if (real) real->removecomponent(c);
+}
+
+void Control::loadprops(XMLNode element, Form* form) {
+  Component::loadprops(element, form);
+  Point pos = getpos();
+  Size size = getsize();
+  if (element.isvar("x")) pos.x = element.getvarint("x");
+  if (element.isvar("y")) pos.y = element.getvarint("y");
+  if (element.isvar("w")) size.w = element.getvarint("w");
+  if (element.isvar("h")) size.h = element.getvarint("h");
+  if (element.getvarint("focused") != 0) setfocus();
+  if (element.isvar("visible")) setvisible(element.getvarint("visible") != 0);
+  settag(element.getvarstring("tag"));
+  sethint(element.getvarstring("hint"));
+  setbounds(pos, size);
+  setname(element.getvarstring("name"));
+  for (const HandlerAttr& h : handlerattrs) (this->*h.value).load(element, h.name);
+}
+
+void Control::setbounds(Point pos, Size size) { real->setbounds(pos, size); }
+void Control::setparent(ParentControl* p) { real->setparent(p); }
+
+Rect Control::getmargins() {
+  Rect m;
+  real->getmargins(m);
+  return m;
+}
+
+Size Control::getprefsize() { return real->getprefsize(); }
+void Control::autosize() { setsize(getprefsize()); }
+
+void Control::sethint(const string& text) { real->sethint(mabo::LanguageManager::translate(text, '$')); }
+
+void Control::centerin(const Rect& r) {
+  Size s = getsize();
+  setpos(r.left + r.width() / 2 - s.w / 2, r.top + r.height() / 2 - s.h / 2);
+}
+
+mabo::XMLPath Control::getdatapath(XMLNode data) { return mabo::XMLPath(resolveroot(data)); }
+bool Control::hasdatapath(XMLNode data) { return !resolveroot(data).isempty(); }
+
+// ---- notifications -------------------------------------------------------
+
+namespace {
+
+void firemouse(Control* c, int type, const char* n, EventValue& h, int x, int y, MouseButton b, ShiftState s,
+               awsEvent* m) {
+  MouseEvent e;
+  e.type = type;
+  e.name = n;
+  e.handler = h.ifset();
+  e.param = m;
+  e.x = x;
+  e.y = y;
+  e.button = b;
+  e.shift = s;
+  c->fireevent(&e);
+}
+
+void firekey(Control* c, int type, const char* n, EventValue& h, awsKey key, awsEvent* m) {
+  KeyEvent e;
+  e.type = type;
+  e.name = n;
+  e.handler = h.ifset();
+  e.param = m;
+  e.key = key;
+  c->fireevent(&e);
+}
+
+void fireplain(Control* c, int type, const char* n, EventValue& h, awsEvent* m) {
+  BaseEvent e;
+  e.type = type;
+  e.name = n;
+  e.handler = h.ifset();
+  e.param = m;
+  c->fireevent(&e);
+}
+
+}  // namespace
+
+void Control::onmousedown(int x, int y, MouseButton b, ShiftState s, awsEvent* m) {
+  firemouse(this, EV_MOUSEDOWN, "onmousedown", onmousedownhandler, x, y, b, s, m);
+}
+
+void Control::onmouseup(int x, int y, MouseButton b, ShiftState s, awsEvent* m) {
+  firemouse(this, EV_MOUSEUP, "onmouseup", onmouseuphandler, x, y, b, s, m);
+}
+
+void Control::onmousemove(int x, int y, ShiftState s, awsEvent* m) {
+  MouseMoveEvent e;
+  e.type = EV_MOUSEMOVE;
+  e.name = "onmousemove";
+  e.handler = onmousemovehandler.ifset();
+  e.param = m;
+  e.x = x;
+  e.y = y;
+  e.shift = s;
+  fireevent(&e);
+}
+
+void Control::onmousewheel(int x, int y, int delta, ShiftState s, awsEvent*) {
+  WheelEvent e;
+  e.x = x;
+  e.y = y;
+  e.delta = delta;
+  e.shift = s;
+  firenamed(&e, "onmousewheel", onmousewheelhandler.ifset());
+}
+
+void Control::onkeydown(awsKey key, awsEvent* m) { firekey(this, EV_KEYDOWN, "onkeydown", onkeydownhandler, key, m); }
+void Control::onkeyup(awsKey key, awsEvent* m) { firekey(this, EV_KEYUP, "onkeyup", onkeyuphandler, key, m); }
+
+void Control::onchar(char ch, awsEvent*) {
+  CharEvent e;
+  e.ch = ch;
+  firenamed(&e, "onchar", oncharhandler.ifset());
+}
+
+void Control::onfocus(awsEvent* m) { fireplain(this, EV_NAMED, "onfocus", onfocushandler, m); }
+void Control::onkillfocus(awsEvent* m) { fireplain(this, EV_NAMED, "onkillfocus", onkillfocushandler, m); }
+void Control::onmouseleave(awsEvent* m) { fireplain(this, EV_MOUSELEAVE, "onmouseleave", onmouseleavehandler, m); }
+void Control::onmouseenter(awsEvent* m) { fireplain(this, EV_MOUSEENTER, "onmouseenter", onmouseenterhandler, m); }
+void Control::onresize(int, int) { fire("onresize", onresizehandler.ifset()); }
+
+// ---- ParentControl -------------------------------------------------------
+
+ParentControl::~ParentControl() {
+  delete layout;
+  layout = nullptr;
+}
+
+void ParentControl::removecomponent(Component* c) {
+  Control::removecomponent(c);
+  if (layout) layout->removecontrol(c);
+}
+
+void ParentControl::loadprops(XMLNode element, Form* form) {
+  Control::loadprops(element, form);
+  // A name no creator knows (also the empty one) keeps the layout there is.
+  if (Layout* l = system ? system->createlayout(element.getvarstring("layout"), this) : nullptr) {
+    delete layout;
+    layout = l;
+  }
+  if (layout) layout->loadprops(element);
+  if (!ownchilds && (!layout || !layout->ownschildren()) && form) form->loadchildren(element, this);
+  relayout();
+}
+
+void ParentControl::loaddata(XMLNode data) {
+  Component::loaddata(data);
+  XMLNode sub = data.forcepath(getdatapath(data));
+  mabo::TCntVec<Control*> childs;
+  getcontrols(childs);
+  for (Control* c : childs) c->loaddata(sub);
+}
+
+void ParentControl::savedata(XMLNode data) {
+  Component::savedata(data);
+  XMLNode sub = data.forcepath(getdatapath(data));
+  mabo::TCntVec<Control*> childs;
+  getcontrols(childs);
+  for (Control* c : childs) c->savedata(sub);
+}
+
+void ParentControl::autosize() {
+  mabo::TCntVec<Control*> childs;
+  getcontrols(childs);
+  for (Control* c : childs) c->autosize();
+  Rect m = getmargins();
+  int y = m.top;
+  int stacked = 0;
+  int widest = 0;
+  for (Control* c : childs) {
+    c->setpos(m.left, y);
+    Size s = c->getsize();
+    y += s.h + 5;
+    stacked += s.h + 5;
+    if (s.w > widest) widest = s.w;
+  }
+  setsize(m.left + m.right + widest, m.top + m.bottom + stacked);
+}
+
+void ParentControl::clearchilds() {
+  mabo::TCntVec<Control*> childs;
+  getcontrols(childs);
+  while (childs.count() > 0) {
+    int before = childs.count();
+    delete childs[0];
+    getcontrols(childs);
+    // A peer that keeps listing a deleted child would loop for ever.
+    if (childs.count() >= before) break;
+  }
+}
+
+void ParentControl::onresize(int w, int h) {
+  Control::onresize(w, h);
+  if (canupdate()) relayout();
+}
+
+void ParentControl::getcontrols(mabo::TCntVec<Control*>& out) {
+  out.clear();
+  // A peer that is no parent peer has no children.
+  if (RealParentControl* p = dynamic_cast<RealParentControl*>(real)) p->getchilds(out);
+}
+
+void ParentControl::relayout() {
+  if (layout) layout->arrange();
+}
+
+void ParentControl::setlayout(Layout* l) {
+  if (l != layout) delete layout;
+  layout = l;
+  relayout();
+  if (canupdate()) relayout();
+}
+
+void ParentControl::loadchildlayout(XMLNode element, Control* child) {
+  if (layout) layout->loadchild(element, child);
+}
+
+}  // namespace aws
