@@ -182,20 +182,27 @@ void PageControl::loadprops(XMLNode element, Form* form) {
   }
 }
 
+namespace {
+
+// Every page, in tab order, loads or saves at the node of the data path
+// (made when missing).
+void pagesdata(PageControl* pc, XMLNode data, void (Component::*op)(XMLNode)) {
+  XMLNode sub = data.forcepath(pc->getdatapath(data));
+  mabo::TCntVec<PageSheet*> pages;
+  pc->getpages(pages);
+  for (PageSheet* p : pages) (p->*op)(sub);
+}
+
+}  // namespace
+
 void PageControl::loaddata(XMLNode data) {
   Component::loaddata(data);
-  XMLNode sub = data.forcepath(getdatapath(data));
-  mabo::TCntVec<PageSheet*> pages;
-  getpages(pages);
-  for (PageSheet* p : pages) p->loaddata(sub);
+  pagesdata(this, data, &Component::loaddata);
 }
 
 void PageControl::savedata(XMLNode data) {
   Component::savedata(data);
-  XMLNode sub = data.forcepath(getdatapath(data));
-  mabo::TCntVec<PageSheet*> pages;
-  getpages(pages);
-  for (PageSheet* p : pages) p->savedata(sub);
+  pagesdata(this, data, &Component::savedata);
 }
 
 PageSheet::PageSheet(PageControl* pc) : ParentControl(pc, pc->system) {

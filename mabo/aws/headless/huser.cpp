@@ -90,6 +90,17 @@ void typeinto(HSystem& sys, T* c, const mabo::string& text) {
       c);
 }
 
+// A new position or page, then "onchange".
+template <class T>
+void movecur(HSystem& sys, T* c, int index) {
+  sys.postcall(
+      [c, index] {
+        c->setcur(index);
+        c->fire("onchange", c->onchange.ifset());
+      },
+      c);
+}
+
 // The peer clamps the position; the events fire for the offsets that moved.
 template <class T>
 void scrollto(HSystem& sys, T* c, Point pos) {
@@ -109,24 +120,8 @@ void scrollto(HSystem& sys, T* c, Point pos) {
 void posttype(HSystem& sys, aws::Edit* edit, const mabo::string& text) { typeinto(sys, edit, text); }
 void posttype(HSystem& sys, aws::Memo* memo, const mabo::string& text) { typeinto(sys, memo, text); }
 
-void postslide(HSystem& sys, aws::TrackBar* bar, int pos) {
-  sys.postcall(
-      [bar, pos] {
-        bar->setcur(pos);
-        bar->fire("onchange", bar->onchange.ifset());
-      },
-      bar);
-}
-
-void postpage(HSystem& sys, aws::PageControl* pc, int index) {
-  sys.postcall(
-      [pc, index] {
-        pc->setcur(index);
-        pc->fire("onchange", pc->onchange.ifset());
-      },
-      pc);
-}
-
+void postslide(HSystem& sys, aws::TrackBar* bar, int pos) { movecur(sys, bar, pos); }
+void postpage(HSystem& sys, aws::PageControl* pc, int index) { movecur(sys, pc, index); }
 void postscroll(HSystem& sys, aws::ScrolledPainter* sp, Point pos) { scrollto(sys, sp, pos); }
 void postscroll(HSystem& sys, aws::ScrollBox* box, Point pos) { scrollto(sys, box, pos); }
 

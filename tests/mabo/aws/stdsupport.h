@@ -3,6 +3,8 @@
 // and a small translation table loaded for one test and emptied after it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "formsupport.h"
@@ -55,6 +57,13 @@ struct Language {
   ~Language() { mabo::LanguageManager::instance->readfile(""); }
   Language(const Language&) = delete;
   Language& operator=(const Language&) = delete;
+};
+
+// A form on a StdSystem, and the loading of a window from element text.
+struct FormFixture : ::testing::Test {
+  StdSystem sys;
+  Form* form = new Form(&sys, &sys);
+  Window* load(const char* text) { return form->loadwindow(formtest::xml(text)); }
 };
 
 inline awh::Peer* peerof(Control* c) { return formtest::peerof(c); }

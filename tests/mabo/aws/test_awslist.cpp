@@ -14,11 +14,7 @@ using mabo::XMLNode;
 
 namespace {
 
-struct ListTest : ::testing::Test {
-  StdSystem sys;
-  Form* form = new Form(&sys, &sys);
-  Window* load(const char* text) { return form->loadwindow(xml(text)); }
-};
+struct ListTest : FormFixture {};
 
 }  // namespace
 
@@ -143,7 +139,7 @@ TEST_F(ListTest, AListModelIsMirrored) {
     Entries model;
     model.items = {"one", "two", "three"};
     model.cur = 2;
-    lb->ListImplementation::setmodel(&model);
+    lb->setmodel(&model);
     EXPECT_EQ(lb->getitems(), "one\ntwo\nthree");
     EXPECT_EQ(lb->getcur(), 2);
 
@@ -174,7 +170,7 @@ TEST_F(ListTest, AListModelIsMirrored) {
 
   // A list deleted while bound leaves its model.
   Entries model;
-  lb->ListImplementation::setmodel(&model);
+  lb->setmodel(&model);
   delete lb;
   EXPECT_EQ(model.views.count(), 0);
 }

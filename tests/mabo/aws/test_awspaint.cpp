@@ -14,11 +14,7 @@ using mabo::string;
 
 namespace {
 
-struct PaintTest : ::testing::Test {
-  StdSystem sys;
-  Form* form = new Form(&sys, &sys);
-  Window* load(const char* text) { return form->loadwindow(xml(text)); }
-};
+struct PaintTest : FormFixture {};
 
 // Draws what a note editor would: a line through the content point (10, 500)
 // and the clip it was given, in the canvas's coordinates.

@@ -36,11 +36,7 @@ const char* ALLCONTROLS =
     "<scrollbox name='scroll' onvscroll='never()'><wraplabel name='inscroll' text='x'/></scrollbox>"
     "</window>";
 
-struct StdControls : ::testing::Test {
-  StdSystem sys;
-  Form* form = new Form(&sys, &sys);
-  Window* load(const char* text) { return form->loadwindow(xml(text)); }
-};
+struct StdControls : FormFixture {};
 
 }  // namespace
 
