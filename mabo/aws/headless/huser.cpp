@@ -122,6 +122,7 @@ void posttype(HSystem& sys, aws::Memo* memo, const mabo::string& text) { typeint
 
 void postslide(HSystem& sys, aws::TrackBar* bar, int pos) { movecur(sys, bar, pos); }
 void postpage(HSystem& sys, aws::PageControl* pc, int index) { movecur(sys, pc, index); }
+void postchoose(HSystem& sys, aws::RadioGroup* group, int index) { movecur(sys, group, index); }
 void postscroll(HSystem& sys, aws::ScrolledPainter* sp, Point pos) { scrollto(sys, sp, pos); }
 void postscroll(HSystem& sys, aws::ScrollBox* box, Point pos) { scrollto(sys, box, pos); }
 

@@ -15,6 +15,7 @@ class Button;
 class CheckBox;
 class ListControl;
 class ListBox;
+class RadioGroup;
 class Edit;
 class Memo;
 class TrackBar;
@@ -48,6 +49,9 @@ void postclick(HSystem& sys, aws::MenuItem* item);
 bool postshortcut(HSystem& sys, HMenuItem* menu, const aws::awsKey& key);
 // An entry is chosen: it becomes current, then ListControl::onchange.
 void postchoose(HSystem& sys, aws::ListControl* list, int index);
+// Another radio button is chosen, then "onchange" (the group's event is the
+// back end's choice to raise; this one does).
+void postchoose(HSystem& sys, aws::RadioGroup* group, int index);
 // Several entries are selected in a list box ("0;2;"), then onchange.
 void postselect(HSystem& sys, aws::ListBox* list, const mabo::string& selected);
 // Text typed: it replaces the text, marks it modified, then "onchange".

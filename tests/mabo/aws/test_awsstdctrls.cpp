@@ -244,14 +244,17 @@ TEST_F(StdControls, EventsTheBackEndRaises) {
   awh::posttype(sys, find<Memo>(*form, "mem"), "memo text");
   awh::postslide(sys, find<TrackBar>(*form, "track"), 9);
   awh::postpage(sys, find<PageControl>(*form, "pages"), 1);
+  awh::postchoose(sys, find<RadioGroup>(*form, "radio"), 2);
   awh::postscroll(sys, find<ScrollBox>(*form, "scroll"), Point(0, 0));  // nothing to scroll
   sys.processmessages();
   EXPECT_EQ(rec.take(), (std::vector<std::string>{"onclick:pressed()", "onclick:ticked()", "onchange:edited()",
-                                                  "onchange:typed()", "onchange:slid()", "onchange:paged()"}));
+                                                  "onchange:typed()", "onchange:slid()", "onchange:paged()",
+                                                  "onchange:picked()"}));
   EXPECT_FALSE(find<CheckBox>(*form, "chk")->getchecked());
   EXPECT_TRUE(find<Edit>(*form, "ed")->getmodified());
   EXPECT_EQ(find<TrackBar>(*form, "track")->getcur(), 9);
   EXPECT_EQ(find<PageControl>(*form, "pages")->getcur(), 1);
+  EXPECT_EQ(find<RadioGroup>(*form, "radio")->getcur(), 2);
 
   // A scroll box whose content is larger than it scrolls; its events carry
   // no handler text.
