@@ -92,37 +92,34 @@ bool Control::hasdatapath(XMLNode data) { return !resolveroot(data).isempty(); }
 
 namespace {
 
-void firemouse(Control* c, int type, const char* n, EventValue& h, int x, int y, MouseButton b, ShiftState s,
-               awsEvent* m) {
-  MouseEvent e;
+// Fills the head of a record built by a notification and fires it.
+void firerecord(Control* c, BaseEvent& e, int type, const char* n, EventValue& h, awsEvent* m) {
   e.type = type;
   e.name = n;
   e.handler = h.ifset();
   e.param = m;
+  c->fireevent(&e);
+}
+
+void firemouse(Control* c, int type, const char* n, EventValue& h, int x, int y, MouseButton b, ShiftState s,
+               awsEvent* m) {
+  MouseEvent e;
   e.x = x;
   e.y = y;
   e.button = b;
   e.shift = s;
-  c->fireevent(&e);
+  firerecord(c, e, type, n, h, m);
 }
 
 void firekey(Control* c, int type, const char* n, EventValue& h, awsKey key, awsEvent* m) {
   KeyEvent e;
-  e.type = type;
-  e.name = n;
-  e.handler = h.ifset();
-  e.param = m;
   e.key = key;
-  c->fireevent(&e);
+  firerecord(c, e, type, n, h, m);
 }
 
 void fireplain(Control* c, int type, const char* n, EventValue& h, awsEvent* m) {
   BaseEvent e;
-  e.type = type;
-  e.name = n;
-  e.handler = h.ifset();
-  e.param = m;
-  c->fireevent(&e);
+  firerecord(c, e, type, n, h, m);
 }
 
 }  // namespace
@@ -137,14 +134,10 @@ void Control::onmouseup(int x, int y, MouseButton b, ShiftState s, awsEvent* m) 
 
 void Control::onmousemove(int x, int y, ShiftState s, awsEvent* m) {
   MouseMoveEvent e;
-  e.type = EV_MOUSEMOVE;
-  e.name = "onmousemove";
-  e.handler = onmousemovehandler.ifset();
-  e.param = m;
   e.x = x;
   e.y = y;
   e.shift = s;
-  fireevent(&e);
+  firerecord(this, e, EV_MOUSEMOVE, "onmousemove", onmousemovehandler, m);
 }
 
 void Control::onmousewheel(int x, int y, int delta, ShiftState s, awsEvent*) {
@@ -197,18 +190,19 @@ void ParentControl::loadprops(XMLNode element, Form* form) {
 
 void ParentControl::loaddata(XMLNode data) {
   Component::loaddata(data);
-  XMLNode sub = data.forcepath(getdatapath(data));
-  mabo::TCntVec<Control*> childs;
-  getcontrols(childs);
-  for (Control* c : childs) c->loaddata(sub);
+  passdata(data, &Component::loaddata);
 }
 
 void ParentControl::savedata(XMLNode data) {
   Component::savedata(data);
+  passdata(data, &Component::savedata);
+}
+
+void ParentControl::passdata(XMLNode data, void (Component::*op)(XMLNode)) {
   XMLNode sub = data.forcepath(getdatapath(data));
   mabo::TCntVec<Control*> childs;
   getcontrols(childs);
-  for (Control* c : childs) c->savedata(sub);
+  for (Control* c : childs) (c->*op)(sub);
 }
 
 void ParentControl::autosize() {

@@ -177,6 +177,11 @@ class ParentControl : public Control {
   // Set by a subclass that creates its children itself: the loader then
   // turns no child element into a control.
   bool ownchilds = false;
+
+ private:
+  // op (loaddata or savedata) on every child with the node at this
+  // control's data path, made when missing.
+  void passdata(mabo::XMLNode data, void (Component::*op)(mabo::XMLNode));
 };
 
 }  // namespace aws

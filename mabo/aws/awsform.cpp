@@ -60,12 +60,14 @@ struct NestingGuard {
 
 Component* Form::loadelement(XMLNode element, ParentControl* parent) {
   NestingGuard guard(nesting, including);
-  if (nesting > MAXNESTING) throw MError(mabo::fmtstr("Form::loadelement:nested too deeply:%s", element.getname().cstr()));
+  if (nesting > MAXNESTING)
+    throw MError(mabo::fmtstr("Form::loadelement:nested too deeply:%s", element.getname().cstr()));
   if (element.getname() == "rep.include") {
     string name = element.getvarstring("name");
     // A fragment that includes itself, directly or through others, would
     // never end.
-    if (including.indexof(name) >= 0) throw MError(mabo::fmtstr("Form::loadelement:fragment includes itself:%s", name.cstr()));
+    if (including.indexof(name) >= 0)
+      throw MError(mabo::fmtstr("Form::loadelement:fragment includes itself:%s", name.cstr()));
     XMLNode fragment = system->getxml(name);
     including.add(name);
     return loadelement(fragment, parent);

@@ -212,3 +212,24 @@ TEST_F(FormTest, FormHasNoDataOfItsOwn) {
   form->savedata(data);
   EXPECT_EQ(data.varcount(), 1);
 }
+
+TEST_F(FormTest, ContainersThatMakeTheirOwnChildrenSkipChildElements) {
+  struct OwnBox : Box {
+    OwnBox(Component* o, System* s) : Box(o, s) { ownchilds = true; }
+  };
+  struct OwnLayout : Layout1 {
+    using Layout1::Layout1;
+    bool ownschildren() override { return true; }
+  };
+  OwnBox* own = new OwnBox(form, &sys);
+  own->loadprops(xml("<box><item name='a'/></box>"), form);
+  Box* laid = new Box(form, &sys);
+  laid->setlayout(new OwnLayout(laid));
+  laid->loadprops(xml("<box><item name='b'/></box>"), form);
+  Box* plain = new Box(form, &sys);
+  plain->loadprops(xml("<box><item name='c'/></box>"), form);
+  EXPECT_EQ(form->search("a"), nullptr);
+  EXPECT_EQ(form->search("b"), nullptr);
+  ASSERT_NE(form->search("c"), nullptr);
+  EXPECT_EQ(form->search("c")->getparent(), plain);
+}

@@ -136,7 +136,8 @@ TEST_F(LayoutTest, VerticalListSizes) {
 }
 
 TEST_F(LayoutTest, InvisibleListChildTakesNoLength) {
-  Box* b = load("<box w='80' h='100' layout='vlist'><item ll.vsize='30'/><item ll.vsize='30' visible='0'/><item/></box>");
+  Box* b = load(
+      "<box w='80' h='100' layout='vlist'><item ll.vsize='30'/><item ll.vsize='30' visible='0'/><item/></box>");
   Rects r = bounds(b);
   EXPECT_EQ(r[0].top, 0);
   EXPECT_EQ(r[1].height(), 0);
@@ -161,7 +162,8 @@ TEST_F(LayoutTest, ListChildrenAddedOtherwiseAreNotArranged) {
 TEST_F(LayoutTest, DeletedListChildIsDroppedFromItsLayout) {
   for (const char* kind : {"vlist", "hlist"}) {
     SCOPED_TRACE(kind);
-    Box* b = load(std::string("<box w='90' h='90' layout='") + kind + "'><item name='a'/><item name='b'/><item/></box>");
+    Box* b =
+        load(std::string("<box w='90' h='90' layout='") + kind + "'><item name='a'/><item name='b'/><item/></box>");
     VListLayout* l = dynamic_cast<VListLayout*>(b->getlayout());
     ASSERT_EQ(l->items.count(), 3);
     Component::destroy(form->search("b"));  // the way a script deletes

@@ -106,7 +106,6 @@ TEST_F(WindowTest, AutoloadDataLoadedAndSavedOnCloseEvenWhenDenied) {
 
   Recorder rec;
   w->addeventhandler(&rec);
-  int closes = 0;
   struct Denier : EventHandler {
     Window* w;
     bool deny = true;
@@ -123,18 +122,22 @@ TEST_F(WindowTest, AutoloadDataLoadedAndSavedOnCloseEvenWhenDenied) {
   sys.processmessages();
   EXPECT_TRUE(w->getvisible());  // denied
   EXPECT_EQ(sys.options.getvalue("dlg/win/@field"), "first");
-  ++closes;
 
   denier.deny = false;
   field->settag("second");
   other->settag("deep one");
   w->close();
   sys.processmessages();
-  ++closes;
   EXPECT_FALSE(w->getvisible());
   EXPECT_EQ(sys.options.getvalue("dlg/win/@field"), "second");
   EXPECT_EQ(sys.options.getvalue("dlg/win/deep/@other"), "deep one");
-  EXPECT_EQ(rec.take(), std::vector<std::string>(closes, "onclose:closing()"));
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"onclose:closing()", "onclose:closing()"}));
+}
+
+TEST_F(WindowTest, AMissingAutoloadPathIsMade) {
+  parse(sys.options, "<options/>");
+  load("<window autoload='dlgs/find' menu=''/>");  // an empty menu name loads no menu
+  EXPECT_TRUE(sys.options.exists("dlgs/find"));
 }
 
 TEST_F(WindowTest, WithoutAutoloadNothingIsWritten) {
@@ -207,4 +210,16 @@ TEST(WindowMenu, LoadedFromTheRepositoryAndClicked) {
   // A menu name the repository lacks fails the load.
   parse(w, "<window menu='menu.none'/>");
   EXPECT_THROW(form.loadwindow(w), awsXMLNotFound);
+}
+
+TEST(WindowPeer, ABackEndWithoutWindowsFailsTheConstructorCleanly) {
+  struct BareSystem : System {
+    bool processmessages() override { return false; }
+    void run() override {}
+    void quit() override {}
+    bool isquitting() override { return false; }
+  } sys;
+  Form form(&sys, &sys);
+  EXPECT_EQ(errortext([&] { new Window(&form, &sys); }), "Cannot create instance of Window");
+  EXPECT_EQ(form.components.count(), 0);  // the half-made window left its owner
 }
