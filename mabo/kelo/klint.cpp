@@ -227,7 +227,7 @@ void Interpreter::enter(klObject* self, const Instruction* code, int argc, const
     overflow();
     return;
   }
-  klInstance* locals = new klInstance(self->runtime, "");
+  klInstance* locals = new klInstance(self->runtime, self->runtime->emptyiface);
   CallFrame* f = framew;
   f->retip = ip;
   f->self = self->addref();

@@ -189,7 +189,9 @@ class Interpreter {
   void clearmissing();
   mabo::string missingtext();
   mabo::string searchedin(klObject* obj, klObject* origin) const;
+  void notfound(const char* name, klObject* obj);
   void arith(const char* func, int op);
+  void intarith(const char* func, int op);
   void compare(const char* func, int op);
   void setlike(const char* func, int op);
 

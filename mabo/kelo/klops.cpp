@@ -19,7 +19,7 @@ namespace {
 
 const char* const UNIT = "mabo/kelo/klint";
 
-enum { ADD, MUL, DIV, SUB, EQ, NEQ, GT, LT, GE, LE, SET, INIT, ASSIGN };
+enum { ADD, MUL, DIV, SUB, MOD, EQ, NEQ, GT, LT, GE, LE, SET, INIT, ASSIGN };
 
 }  // namespace
 
@@ -237,15 +237,17 @@ mabo::string Interpreter::searchedin(klObject* obj, klObject* origin) const {
   return t;
 }
 
+void Interpreter::notfound(const char* name, klObject* obj) {
+  mabo::string msg("Property not found:");
+  msg << name << ",Searched in:\n" << searchedin(obj, nullptr);
+  raiseerror(msg);
+}
+
 void Interpreter::getprop() {
   need(basew - basestack >= 1, "Interpreter::getprop", __LINE__, "1<=basew-basestack");
   klObject* o = basew[-1];
   klObject* p = o->getprop(opname(1));
-  if (!p) {
-    mabo::string msg("Property not found:");
-    msg << opname(1) << ",Searched in:\n" << searchedin(o, nullptr);
-    return raiseerror(msg);
-  }
+  if (!p) return notfound(opname(1), o);
   replacetop(p->addref());
   ip += 2;
 }
@@ -292,11 +294,7 @@ void Interpreter::find() {
   need(basew - basestack >= 1, "Interpreter::find", __LINE__, "1<=basew-basestack");
   klObject* o = basew[-1];
   klObject* s = o->findmember(opint(1), opname(2), nullptr);
-  if (!s) {
-    mabo::string msg("Property not found:");
-    msg << opname(2) << ",Searched in:\n" << searchedin(o, nullptr);
-    return raiseerror(msg);
-  }
+  if (!s) return notfound(opname(2), o);
   replacetop(s->addref());
   ip += 3;
 }
@@ -368,27 +366,19 @@ void Interpreter::fsub() { arith("Interpreter::fsub", SUB); }
 
 // In 64 bits: -2147483648 by -1 does not trap, and the remainder takes the
 // sign of the left operand.
-void Interpreter::idiv() {
-  need(basew - basestack >= 2, "Interpreter::idiv", __LINE__, "2<=basew-basestack");
+void Interpreter::intarith(const char* func, int op) {
+  need(basew - basestack >= 2, func, __LINE__, "2<=basew-basestack");
   int64_t l = basew[-1]->toint();
   int64_t r = basew[-2]->toint();
-  if (r == 0) return raiseerror(mabo::string("idiv:Divide by zero"));
-  klObject* result = makenumber(double(l / r), runtime);
+  if (r == 0) return raiseerror(mabo::string(op == DIV ? "idiv:Divide by zero" : "imod:Divide by zero"));
+  klObject* result = makenumber(double(op == DIV ? l / r : l % r), runtime);
   dopop(1);
   replacetop(result);
   ip += 1;
 }
 
-void Interpreter::imod() {
-  need(basew - basestack >= 2, "Interpreter::imod", __LINE__, "2<=basew-basestack");
-  int64_t l = basew[-1]->toint();
-  int64_t r = basew[-2]->toint();
-  if (r == 0) return raiseerror(mabo::string("imod:Divide by zero"));
-  klObject* result = makenumber(double(l % r), runtime);
-  dopop(1);
-  replacetop(result);
-  ip += 1;
-}
+void Interpreter::idiv() { intarith("Interpreter::idiv", DIV); }
+void Interpreter::imod() { intarith("Interpreter::imod", MOD); }
 
 void Interpreter::compare(const char* func, int op) {
   need(basew - basestack >= 2, func, __LINE__, "2<=basew-basestack");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -303,10 +306,17 @@ bool failwith(Interpreter* ip, int argc) {
   return true;
 }
 
+// The native stack's extent over the nested calls of callback.
+uintptr_t stacklow = UINTPTR_MAX, stackhigh = 0;
+
 // Calls the script method "down" of its object from native code, turning
 // what comes back into a script error of its own, as a careful native does.
 bool callback(Interpreter* ip, int argc) {
   if (!acceptnative<AnyArg>(ip, argc)) return false;
+  char here = 0;
+  uintptr_t at = reinterpret_cast<uintptr_t>(&here);
+  stacklow = std::min(stacklow, at);
+  stackhigh = std::max(stackhigh, at);
   klObject* self = ip->getthis(argc);
   mabo::RefBase<klObject> r;
   try {
@@ -526,6 +536,13 @@ TEST_F(Running, StackOverflow) {
     EXPECT_EQ(Interpreter::nesting, 0);
     EXPECT_EQ(vm.show(o->callmethod("ok", nullptr, 0).get()), "ok");
   }
+  // Each level of native nesting fits the main thread's stack of the Windows
+  // program (1 MB) with half of it to spare.
+  uintptr_t perlevel = (stackhigh - stacklow) / (Interpreter::MAXNESTING - 1);
+  std::cout << "native stack per nested call: " << perlevel << " bytes\n";
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(perlevel * Interpreter::MAXNESTING, 512u * 1024u);
+#endif
   // Not caught: MError. (The try blocks catch their own overflow.)
   for (const char* m : {"frames", "values", "down"})
     EXPECT_EQ(runerror([o, m] { o->callmethod(m, nullptr, 0); }).substr(0, 26), "Stack overflow\nCallStack:\n") << m;
