@@ -181,6 +181,7 @@ class Interpreter {
     if (!ok) mabo::raiseassert("mabo/kelo/klint", func, line, cond);
   }
   CallFrame* frame(const char* func, int line) const;
+  void needpositions(const char* func, int a, int b) const;
   int opint(int k) const { return int(ip[k]); }
   const char* opname(int k) const { return reinterpret_cast<const char*>(ip[k]); }
   void putvalue(klObject* v) { *basew++ = v; }  // room checked by the caller

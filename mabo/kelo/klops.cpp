@@ -192,22 +192,24 @@ void Interpreter::dup() {
   ip += 2;
 }
 
+// Both positions of xchg and move lie in the occupied stack.
+void Interpreter::needpositions(const char* func, int a, int b) const {
+  need(a > 0, func, __LINE__, "ip[1].i>0");
+  need(a <= basew - basestack, func, __LINE__, "ip[1].i<=basew-basestack");
+  need(b > 0, func, __LINE__, "ip[2].i>0");
+  need(b <= basew - basestack, func, __LINE__, "ip[2].i<=basew-basestack");
+}
+
 void Interpreter::xchg() {
   int a = opint(1), b = opint(2);
-  need(a > 0, "Interpreter::xchg", __LINE__, "ip[1].i>0");
-  need(a <= basew - basestack, "Interpreter::xchg", __LINE__, "ip[1].i<=basew-basestack");
-  need(b > 0, "Interpreter::xchg", __LINE__, "ip[2].i>0");
-  need(b <= basew - basestack, "Interpreter::xchg", __LINE__, "ip[2].i<=basew-basestack");
+  needpositions("Interpreter::xchg", a, b);
   std::swap(basew[-a], basew[-b]);
   ip += 3;
 }
 
 void Interpreter::move() {
   int a = opint(1), b = opint(2);
-  need(a > 0, "Interpreter::move", __LINE__, "ip[1].i>0");
-  need(a <= basew - basestack, "Interpreter::move", __LINE__, "ip[1].i<=basew-basestack");
-  need(b > 0, "Interpreter::move", __LINE__, "ip[2].i>0");
-  need(b <= basew - basestack, "Interpreter::move", __LINE__, "ip[2].i<=basew-basestack");
+  needpositions("Interpreter::move", a, b);
   klObject** pa = basew - a;
   klObject** pb = basew - b;
   if (b < a)  // towards the top: the values between move one deeper
