@@ -47,6 +47,10 @@ klObject::klObject(Runtime* rt, const char* interfacename)
   rt->getcollector()->link(&gcdata);
 }
 
+klObject::klObject(Runtime* rt, Interface* iface) : intf(iface), runtime(rt), objcheck(ACTIVEOBJ), refcnt(1) {
+  rt->getcollector()->link(&gcdata);
+}
+
 klObject::~klObject() noexcept(false) {
   // destroy() marks the object DELETEDOBJ before its destructors run; any
   // other destruction must find it live.
@@ -212,6 +216,7 @@ bool Namespace::popnamedvars(int n) {
 // ---- klInstance ----
 
 klInstance::klInstance(Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {}
+klInstance::klInstance(Runtime* rt, Interface* iface) : klObject(rt, iface) {}
 
 klInstance::~klInstance() { clear(); }
 
@@ -275,7 +280,7 @@ const char* klInstance::classname() const { return "kelo::klInstance"; }
 
 // ---- klCodeAddress ----
 
-klCodeAddress::klCodeAddress(Runtime* rt, const Instruction* pos) : klObject(rt, ""), position(pos) {}
+klCodeAddress::klCodeAddress(Runtime* rt, const Instruction* pos) : klObject(rt, rt->emptyiface), position(pos) {}
 
 klCodeAddress::~klCodeAddress() = default;
 

@@ -36,6 +36,9 @@ class klObject {
   // Finds the interface (the empty name is "Interface.empty"); an unknown
   // name raises MError "Interface not found:%s" before the object is listed.
   klObject(Runtime* rt, const char* interfacename);
+  // With the interface already found: the values the interpreter makes
+  // most often skip the search by name.
+  klObject(Runtime* rt, Interface* iface);
   klObject(const klObject&) = delete;
   klObject& operator=(const klObject&) = delete;
 
@@ -136,6 +139,7 @@ class Namespace : public mabo::IObjArray<NamedVar> {
 class klInstance : public klObject {
  public:
   klInstance(Runtime* rt, const char* interfacename);
+  klInstance(Runtime* rt, Interface* iface);
   ~klInstance() override;
 
   klObject* getprop(const char* name) override;

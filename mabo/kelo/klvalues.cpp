@@ -3,12 +3,13 @@
 #include <cstdlib>
 
 #include "mabo/com/utils.h"
+#include "mabo/kelo/klrt.h"
 
 namespace kelo {
 
 // ---- klNumber ----
 
-klNumber::klNumber(double v, Runtime* rt) : klObject(rt, "Number.instance"), value(v) {}
+klNumber::klNumber(double v, Runtime* rt) : klObject(rt, rt->numberiface), value(v) {}
 
 mabo::string klNumber::tostring() { return mabo::floattostr(value); }
 mabo::string klNumber::typestr() { return mabo::string("Number"); }
@@ -18,7 +19,7 @@ const char* klNumber::classname() const { return "kelo::klNumber"; }
 
 // ---- klString ----
 
-klString::klString(const mabo::string& text, Runtime* rt) : klObject(rt, "String.instance"), value(text) {}
+klString::klString(const mabo::string& text, Runtime* rt) : klObject(rt, rt->stringiface), value(text) {}
 
 mabo::string klString::tostring() { return value; }
 mabo::string klString::typestr() { return mabo::string("String"); }
@@ -47,5 +48,12 @@ mabo::string klMultiIndex::tostring() {
 }
 
 const char* klMultiIndex::classname() const { return "kelo::klMultiIndex"; }
+
+// ---- klException ----
+
+klException::klException(Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {}
+
+mabo::string klException::tostring() { return message; }
+const char* klException::classname() const { return "kelo::klException"; }
 
 }  // namespace kelo
