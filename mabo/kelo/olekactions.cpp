@@ -80,7 +80,9 @@ P_Node* nomore(R& r, const char* message) { parseerror(message); }
 const GrammarRule grammarrules[] = {
     {"$accept : module", nullptr},
     {"module : module_header usings module_elems",
-     [](R& r) -> P_Node* { return new P_Module(r.take<P_ModuleName>(1), r.take<P_Usings>(2), r.take<P_ModuleElems>(3)); }},
+     [](R& r) -> P_Node* {
+       return new P_Module(r.take<P_ModuleName>(1), r.take<P_Usings>(2), r.take<P_ModuleElems>(3));
+     }},
     {"module_header :", [](R& r) -> P_Node* { return new P_ModuleName(string(), 32); }},
     {"module_header : K_MODULE IDENTIFIER ';'", [](R& r) { return header(r, 2, 32); }},
     {"module_header : K_SYSTEM K_MODULE IDENTIFIER ';'", [](R& r) { return header(r, 3, 0); }},
@@ -124,18 +126,14 @@ const GrammarRule grammarrules[] = {
     {"readonly_def : K_READONLY var_defs ';'", [](R& r) -> P_Node* { return new P_Readonly(r.take<P_VarDefs>(2)); }},
     {"readwrite_def : K_READWRITE var_defs ';'", [](R& r) -> P_Node* { return new P_Readwrite(r.take<P_VarDefs>(2)); }},
     {"property_def : K_PROPERTY IDENTIFIER property_get property_set",
-     [](R& r) -> P_Node* {
-       return new P_Property(r.name(2), r.take<P_GetPropSpec>(3), r.take<P_SetPropSpec>(4));
-     }},
+     [](R& r) -> P_Node* { return new P_Property(r.name(2), r.take<P_GetPropSpec>(3), r.take<P_SetPropSpec>(4)); }},
     {"property_get : K_GET block", [](R& r) -> P_Node* { return new P_GetPropSpec(r.take<P_Block>(2)); }},
     {"property_get :", [](R& r) -> P_Node* { return new P_GetPropSpec(nullptr); }},
     {"property_set : K_SET block", [](R& r) -> P_Node* { return new P_SetPropSpec(r.take<P_Block>(2)); }},
     {"property_set :", [](R& r) -> P_Node* { return new P_SetPropSpec(nullptr); }},
     {"import_def : K_IMPORT expr ';'", [](R& r) -> P_Node* { return new P_Import(r.take<P_Expr>(2)); }},
     {"function_def : K_FUNCTION IDENTIFIER '(' params_opt ')' '{' func_elems '}'",
-     [](R& r) -> P_Node* {
-       return new P_Function(r.take<P_Id>(2), r.take<P_ArgList>(4), r.take<P_FuncElems>(7));
-     }},
+     [](R& r) -> P_Node* { return new P_Function(r.take<P_Id>(2), r.take<P_ArgList>(4), r.take<P_FuncElems>(7)); }},
     {"params_opt : param_list", part<P_ArgList>},
     {"params_opt : no_params", part<P_ArgList>},
     {"param_list : param_list ',' param", append<P_ArgList, P_Argument, 3>},

@@ -76,8 +76,9 @@ class Reduction {
 
   P_Node** parts;
   int length;
-  // Node levels the action builds between its value and a part it adopts
-  // beyond the one the value stands for (a function body's block and list).
+  // Levels of nodes the action puts between its value and the parts it
+  // adopts (a function body's block and command list); counted into the
+  // depth of the tree.
   int hidden = 0;
 };
 

@@ -14,7 +14,9 @@ TEST(OlekActions, EveryActionIsBoundToItsRule) {
   ASSERT_EQ(grammarrulecount, int(std::size(yytab::yyrule)));
   for (int i = 0; i < grammarrulecount; ++i) {
     EXPECT_STREQ(grammarrules[i].text, yytab::yyrule[i]) << "rule " << i;
-    if (i > 0) EXPECT_TRUE(grammarrules[i].action) << grammarrules[i].text;
+    if (i > 0) {
+      EXPECT_TRUE(grammarrules[i].action) << grammarrules[i].text;
+    }
   }
 }
 
@@ -41,11 +43,11 @@ TEST(OlekActions, TokenCodes) {
     int code;
     const char* name;
   } cases[] = {
-      {0, "$end"},          {256, "error"},       {257, "NUMBER"},     {258, "IDENTIFIER"}, {259, "STRING"},
-      {260, "REGEXP"},      {261, "K_IF"},        {275, "K_CATCH"},    {276, "K_SELECT"},   {279, "K_DEFAULT"},
-      {280, "K_FINALLY"},   {289, "K_GET"},       {293, "K_DELEGATE"}, {294, "O_INC"},      {297, "O_PROP"},
-      {298, "O_LT"},        {299, "O_GT"},        {300, "O_LE"},       {303, "O_IDEQ"},     {311, "O_NOT"},
-      {312, "K_FALSE"},     {328, "K_INCLUDABLE"}, {'+', "'+'"},       {'{', "'{'"},
+      {0, "$end"},        {256, "error"},        {257, "NUMBER"},     {258, "IDENTIFIER"}, {259, "STRING"},
+      {260, "REGEXP"},    {261, "K_IF"},         {275, "K_CATCH"},    {276, "K_SELECT"},   {279, "K_DEFAULT"},
+      {280, "K_FINALLY"}, {289, "K_GET"},        {293, "K_DELEGATE"}, {294, "O_INC"},      {297, "O_PROP"},
+      {298, "O_LT"},      {299, "O_GT"},         {300, "O_LE"},       {303, "O_IDEQ"},     {311, "O_NOT"},
+      {312, "K_FALSE"},   {328, "K_INCLUDABLE"}, {'+', "'+'"},        {'{', "'{'"},
   };
   for (auto& c : cases) EXPECT_STREQ(yytab::yyname[c.code], c.name) << c.code;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ struct Children : ForEachAction {
 };
 
 std::string str(const string& s) { return s.cstr(); }
+
+std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
 
 // A node as its class (without "P_") and what tells it apart.
 std::string label(P_Node* n) {
@@ -153,14 +160,17 @@ TEST(OlekGram, PostfixAndPrimaryExpressions) {
       {"delegate f(x + 1)", "Delegate:f(add(x 1))"},
       {"detach this.a.m(1)", "Detach:m(Defer:a(PushThis) Params(1))"},
       {"(a)", "ParExpr(a)"},
-      {"x & system & this & true & false & null", "cat(cat(cat(cat(cat(x PushSys) PushThis) PushTrue) PushFalse) PushNull)"},
+      {"x & system & this & true & false & null",
+       "cat(cat(cat(cat(cat(x PushSys) PushThis) PushTrue) PushFalse) PushNull)"},
       // An inline method is a statement block only when its first token
       // cannot begin an expression.
       {"({ x })", "ParExpr(RetComExpr:@inline1:(x))"},
-      {"({ var a = 1; a; })", "ParExpr(ComExpr:@inline1:(Block(Commands(VarCommand(VarDefs(VarDefInit:a(1))) ExprCom(a)))))"},
+      {"({ var a = 1; a; })",
+       "ParExpr(ComExpr:@inline1:(Block(Commands(VarCommand(VarDefs(VarDefInit:a(1))) ExprCom(a)))))"},
       {"({ return 1; })", "ParExpr(ComExpr:@inline1:(Block(Commands(RetValue(1)))))"},
       {"({})", "ParExpr(ComExpr:@inline1:(Block(Commands)))"},
-      {"f({ x }, { { y; } })", "Call(f Params(RetComExpr:@inline1:(x) ComExpr:@inline2:(Block(Commands(Block(Commands(ExprCom(y))))))))"},
+      {"f({ x }, { { y; } })",
+       "Call(f Params(RetComExpr:@inline1:(x) ComExpr:@inline2:(Block(Commands(Block(Commands(ExprCom(y))))))))"},
   };
   for (auto& c : cases) EXPECT_EQ(expression(c.text), c.tree) << c.text;
 }
@@ -192,13 +202,15 @@ TEST(OlekGram, Statements) {
       {"option directly;", "DirectCommand:1"},
       {"option indirectly;", "DirectCommand:0"},
       {"{ directly var a; indirectly var b = 2; }",
-       "Block(Commands(Directly:1(VarCommand(VarDefs(VarDefVoid:a))) Directly:0(VarCommand(VarDefs(VarDefInit:b(2))))))"},
+       "Block(Commands(Directly:1(VarCommand(VarDefs(VarDefVoid:a))) "
+       "Directly:0(VarCommand(VarDefs(VarDefInit:b(2))))))"},
       {"select (a) { 1: x; 2: {} else y; }",
        "Select(a SelectItems(SelectItem(ExprCom(x) 1) SelectItem(Block(Commands) 2)) SelectElse(ExprCom(y)))"},
       {"select (a) { }", "Select(a SelectItems)"},
       {"inspect (a) { B: x; else y; }", "Inspect(a InspectItems(InspectItem(ExprCom(x) B)) InspectElse(ExprCom(y)))"},
       {"switch (a) { case 1: x; default: default: y; }",
-       "Switch(a SwitchItems(SwitchCase(1) SwitchCommand(ExprCom(x)) SwitchDefault SwitchDefault SwitchCommand(ExprCom(y))))"},
+       "Switch(a SwitchItems(SwitchCase(1) SwitchCommand(ExprCom(x)) SwitchDefault SwitchDefault "
+       "SwitchCommand(ExprCom(y))))"},
   };
   for (auto& c : cases) {
     if (std::string(c.tree) == "not a command") {
@@ -233,8 +245,9 @@ TEST(OlekGram, ModuleHeadersAndUsings) {
   PtrTo<P_Module> m(parsemodule(string()));
   EXPECT_EQ(m->header->kind, 32);
 
-  PtrTo<P_Module> u(parsemodule("module m; using library 'lib1'; using module \"mod\"; requires module r; "
-                                "using library 'lib2';"));
+  PtrTo<P_Module> u(
+      parsemodule("module m; using library 'lib1'; using module \"mod\"; requires module r; "
+                  "using library 'lib2';"));
   EXPECT_EQ(u->usings->libraries.count(), 2);
   EXPECT_EQ(u->usings->libraries.item(0), "lib1");
   EXPECT_EQ(u->usings->libraries.item(1), "lib2");
@@ -273,21 +286,29 @@ TEST(OlekGram, ModuleAndClassElements) {
     const char* op;
     const char* functions;
   } ops[] = {
-      {"+ (o)", "op:add(o0)"},    {"- (o)", "op:sub(o0)"},  {"* (o)", "op:mul(o0)"},  {"/ (o)", "op:div(o0)"},
-      {"% (o)", "op:mod(o0)"},    {"== (o)", "op:eq(o0)"},  {"!= (o)", "op:neq(o0)"}, {"< (o)", "op:lt(o0)"},
-      {"> (o)", "op:gt(o0)"},     {"<= (o)", "op:let(o0)"}, {">= (o)", "op:get(o0)"}, {"get (o)", "op:get(o0)"},
-      {"++ ()", "op:inc()"},      {"-- ()", "op:dec()"},    {"- ()", "op:minus()"},   {"(a, b)", "op:call(a0 b1)"},
+      {"+ (o) {}", "op:add(o0)"},
+      {"- (o) {}", "op:sub(o0)"},
+      {"* (o) {}", "op:mul(o0)"},
+      {"/ (o) {}", "op:div(o0)"},
+      {"% (o) {}", "op:mod(o0)"},
+      {"== (o) {}", "op:eq(o0)"},
+      {"!= (o) {}", "op:neq(o0)"},
+      {"< (o) {}", "op:lt(o0)"},
+      {"> (o) {}", "op:gt(o0)"},
+      {"<= (o) {}", "op:let(o0)"},
+      {">= (o) {}", "op:get(o0)"},
+      {"get (o) {}", "op:get(o0)"},
+      {"++ () {}", "op:inc()"},
+      {"-- () {}", "op:dec()"},
+      {"- () {}", "op:minus()"},
+      {"(a, b) {}", "op:call(a0 b1)"},
       {"-> (n) get { } set { }", "op:get:prop(n0) op:set:prop(n0 value1)"},
       {"-/ (n) set { }", "op:set:elem(n0 value1)"},
       {"-> (n)", ""},
       {"[i, j] get { } set { }", "op:get:index(i0 j1) op:set:index(i0 j1 value2)"},
   };
   for (auto& o : ops) {
-    std::string text = "class C { operator " + std::string(o.op) + (std::string(o.op).find('{') == std::string::npos &&
-                                                                          std::string(o.op).find("->") == std::string::npos
-                                                                      ? " { }"
-                                                                      : "") +
-                       " }";
+    std::string text = "class C { operator " + std::string(o.op) + " }";
     PtrTo<P_Module> m(parsemodule(text.c_str()));
     P_Class* c = dynamic_cast<P_Class*>(m->elements->items.item(0));
     ASSERT_TRUE(c) << text;
@@ -296,7 +317,8 @@ TEST(OlekGram, ModuleAndClassElements) {
       P_Function* f = e->asFunction();
       ASSERT_TRUE(f) << text;
       std::string args;
-      for (P_Argument* a : f->params->items) args += (args.empty() ? "" : " ") + str(a->name) + std::to_string(a->position);
+      for (P_Argument* a : f->params->items)
+        args += (args.empty() ? "" : " ") + str(a->name) + std::to_string(a->position);
       got += (got.empty() ? "" : " ") + str(f->name) + "(" + args + ")";
     }
     EXPECT_EQ(got, o.functions) << text;
@@ -376,7 +398,9 @@ TEST(OlekGram, SyntaxErrors) {
       // Characters no rule accepts, wherever they stand.
       {"x = 1; # y", "Unrecognized syntax error 1:9"},
       {"x = 1; \xE1 y", "Unrecognized syntax error 1:9"},
-      {"x = \xE1" "b;", "Unrecognized syntax error 1:6"},
+      {"x = \xE1"
+       "b;",
+       "Unrecognized syntax error 1:6"},
       {"module m; x = 1;\n\xE8;", "Unrecognized syntax error 2:2"},
   };
   for (auto& c : cases) EXPECT_EQ(failure(c.text), c.outcome) << c.text;
@@ -401,6 +425,27 @@ TEST(OlekGram, ErrorReportsMarkTheLine) {
     EXPECT_EQ(e.format(false), ":2(16,6)\nUnrecognized syntax error\n" + e.caretline + "\n");
     EXPECT_EQ(e.markedline, "x = ;*****");
   }
+
+  // Each message marks its line where the parser stood.
+  struct {
+    const char* text;
+    const char* report;
+  } cases[] = {
+      {"module ;\n", ":1(9,9)\nMissing module name\nmodule ;*****\n"},
+      {"x;\n{ ) }\n", ":2(7,4)\nCommand expected\n{ )***** }\n"},
+      {"{\n  x = 1; ) }\n", ":2(13,11)\n'}' expected\n  x = 1; )***** }\n"},
+      {"x = if  y;\n", ":1(9,9)\nUnrecognized syntax error\nx = if  *****y;\n"},
+      {"switch (a) { default: case 1: }\n", ":1(30,30)\nUnexpected case\nswitch (a) { default: case 1:***** }\n"},
+      {"x = 1e999 ;\n", ":1(10,10)\nNumber out of range\nx = 1e999***** ;\n"},
+  };
+  for (auto& c : cases) {
+    try {
+      delete parsemodule(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (mabo::CommonParseError& e) {
+      EXPECT_EQ(e.getmessage(), c.report) << c.text;
+    }
+  }
 }
 
 TEST(OlekGram, NodeCastChecksTheClass) {
@@ -418,11 +463,6 @@ TEST(OlekGram, NodeCastChecksTheClass) {
 // Deep trees are refused before a walk over them could exhaust the stack;
 // the parser's own stack is limited apart.
 TEST(OlekGram, DepthLimits) {
-  auto repeat = [](const std::string& s, int n) {
-    std::string r;
-    for (int i = 0; i < n; ++i) r += s;
-    return r;
-  };
   std::string parens = "x = " + repeat("(", 3000) + "1" + repeat(")", 3000) + ";";
   EXPECT_EQ(failure(parens.c_str()), "accepted");
   EXPECT_EQ(parserstackcapacity(), 3798);
@@ -437,8 +477,8 @@ TEST(OlekGram, DepthLimits) {
   EXPECT_EQ(failure(chain.c_str()).substr(0, 28), "Expression too deeply nested");
   // Prefix operators and assignments nest as the text ends them: the error
   // stands after the ";".
-  for (std::string run : {"x = " + repeat("- ", 5000) + "a; y;", "x = " + repeat("!", 5000) + "a; y;",
-                          repeat("a = ", 4500) + "a; y;"}) {
+  for (std::string run :
+       {"x = " + repeat("- ", 5000) + "a; y;", "x = " + repeat("!", 5000) + "a; y;", repeat("a = ", 4500) + "a; y;"}) {
     EXPECT_EQ(failure(run.c_str()), "Expression too deeply nested 1:" + std::to_string(run.find(';') + 2));
   }
 
@@ -454,15 +494,75 @@ TEST(OlekGram, DepthLimits) {
   EXPECT_EQ(failure(statements.c_str()), "accepted");
 }
 
+namespace {
+
+// Parses, walks and frees the text on a thread whose stack has the size of
+// the Windows program's main thread (ASan's frames need more).
+std::string onsmallstack(const std::string& text) {
+#if defined(__SANITIZE_ADDRESS__)
+  const size_t size = 4u << 20;
+#else
+  const size_t size = 1u << 20;
+#endif
+  struct Job {
+    std::string text, result;
+    static void* run(void* p) {
+      Job* job = static_cast<Job*>(p);
+      try {
+        PtrTo<P_Module> m(parsemodule(job->text.c_str()));
+        MethodList methods;
+        findmethods(m.get(), methods);
+        job->result = "accepted";
+      } catch (mabo::CommonParseError& e) {
+        job->result = str(e.message);
+      } catch (mabo::MError& e) {
+        job->result = str(e.message);
+      }
+      return nullptr;
+    }
+  } job{text, "not run"};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, size);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, &Job::run, &job) == 0) pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  return job.result;
+}
+
+}  // namespace
+
+// The deepest trees of several shapes that the limit lets through are
+// built, walked and freed within the stack.
+TEST(OlekGram, DeepestTreesFitTheStack) {
+  const int n = maxtreedepth;
+  struct {
+    std::string text;
+    const char* outcome;
+  } cases[] = {
+      {"a" + repeat("+a", n - 10) + ";", "accepted"},
+      {"x = " + repeat("(", n - 10) + "1" + repeat(")", n - 10) + ";", "accepted"},
+      {repeat("{", n / 2 - 5) + repeat("}", n / 2 - 5), "accepted"},
+      {repeat("if (a) ", 2400) + "x;", "accepted"},  // the parser's stack allows no more
+      {repeat("function f() { ", n / 4 - 5) + repeat("}", n / 4 - 5), "accepted"},
+      {"x = " + repeat("[", n / 2 - 5) + repeat("]", n / 2 - 5) + ";", "accepted"},
+      {"x = " + repeat("f(", n / 2 - 5) + repeat(")", n / 2 - 5) + ";", "accepted"},
+      {"x = " + repeat("({ ", n / 2 - 5) + "1" + repeat(" })", n / 2 - 5) + ";", "accepted"},
+      {"a" + repeat("+a", n) + ";", "Expression too deeply nested"},
+      {"x = " + repeat("- ", n) + "a;", "Expression too deeply nested"},
+  };
+  for (auto& c : cases) EXPECT_EQ(onsmallstack(c.text), c.outcome) << c.text.substr(0, 40);
+}
+
 // Failed parses free what they built; the native leak checker watches.
 TEST(OlekGram, FailedParsesFreeTheirNodes) {
   const char* texts[] = {
-      "x = 1 2;",                                                     // a value token as lookahead
-      "class C { operator -> (n) get { a; } set { x = ; } }",         // an accessor part not yet expanded
-      "class C { operator [i] get { a; } set { b; } x = ; }",         // an index operator on the stack
+      "x = 1 2;",                                              // a value token as lookahead
+      "class C { operator -> (n) get { a; } set { x = ; } }",  // an accessor part not yet expanded
+      "class C { operator [i] get { a; } set { b; } x = ; }",  // an index operator on the stack
       "class C { operator -> (n) get { a; } x = ; }",
-      "switch (a) { default: x; case 1: y; }",                        // an item the list refused
-      "function f(a) { var b = [1, 'x', @/r/]; x = 1e999; }",         // an error from the lexer
+      "switch (a) { default: x; case 1: y; }",                 // an item the list refused
+      "function f(a) { var b = [1, 'x', @/r/]; x = 1e999; }",  // an error from the lexer
       "module m; using library 'a'; y = ({ var q; q + }); ",
       "property p get { return 1; } set { ",
       "f(new (a = 1, 'b' = 2), { x }, delegate g(1), detach a.b.c(d) ",

@@ -59,7 +59,8 @@ TEST(OlekLex, TokenCodes) {
       {"in include includable inspect indirectly", "267 327 328 326 320 0"},
       {"select switch case default finally false includable", "276 277 278 279 280 312 328 0"},
       // Operators in their order: "--" before "->", "===" before "==".
-      {"++ -- -/ -> <= > < === == != += -= *= /= %= && || !", "294 295 296 297 300 299 298 303 301 302 304 305 306 307 308 309 310 311 0"},
+      {"++ -- -/ -> <= > < === == != += -= *= /= %= && || !",
+       "294 295 296 297 300 299 298 303 301 302 304 305 306 307 308 309 310 311 0"},
       {"+-*/%&=.,;:?()[]{}", "43 45 42 47 37 38 61 46 44 59 58 63 40 41 91 93 123 125 0"},
       {"/*/ a", "258 0"},
       {"/* a */ b", "258 0"},
@@ -70,7 +71,9 @@ TEST(OlekLex, TokenCodes) {
       // Bytes of 128 and above and NUL are characters no rule accepts.
       {"\xE1", "225 0"},
       {"if\xE1", "261 225 0"},
-      {"a\xE8" "b", "258 232 258 0"},
+      {"a\xE8"
+       "b",
+       "258 232 258 0"},
       {"0x1F", "257 258 0"},
       {"1e", "257 258 0"},
   };
@@ -121,10 +124,8 @@ TEST(OlekLex, CursorAfterTokens) {
     int tokens;  // read this many
     int offset;
   } cases[] = {
-      {";  x", 1, 1},          {"if  /* c */ x", 1, 12}, {"abc  x", 1, 5},
-      {"'s'  x", 1, 5},        {"12  x", 1, 4},          {"==  x", 1, 4},
-      {">  x", 1, 3},          {"#  x", 1, 1},           {"\xE1  x", 1, 1},
-      {"  a", 0, 0},
+      {";  x", 1, 1},  {"if  /* c */ x", 1, 12}, {"abc  x", 1, 5}, {"'s'  x", 1, 5},  {"12  x", 1, 4},
+      {"==  x", 1, 4}, {">  x", 1, 3},           {"#  x", 1, 1},   {"\xE1  x", 1, 1}, {"  a", 0, 0},
   };
   for (auto& c : cases) {
     startcompilation(c.text);
