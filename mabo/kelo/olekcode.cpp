@@ -13,6 +13,12 @@ namespace kelo {
 namespace {
 const char* const UNIT = "olekcode";
 
+// Operands are checked before a line starts, so a refused one leaves no
+// partial line behind.
+void checkcount(int n) {
+  if (n < 0) mabo::raiseassert(UNIT, "checkcount", __LINE__, "n>=0");
+}
+
 // The loader reads a name up to the first blank or control character, at
 // most 255 bytes.
 const int MAXNAME = 255;
@@ -50,6 +56,7 @@ KLCWriter::KLCWriter() : code(&text), header(&text) {}
 int KLCWriter::newlabel() { return uniquenumber(); }
 
 void KLCWriter::label(int n) {
+  checkcount(n);
   code->putchar('@').putint(n).putchar(':').putchar('\n');
 }
 
@@ -71,15 +78,8 @@ void KLCWriter::operand(OperandKind kind) {
   code->putchar(' ');
 }
 
-void KLCWriter::putname(const string& n) {
-  checkname(n);
-  code->putstring(n);
-}
-
-void KLCWriter::putcount(int n) {
-  if (n < 0) mabo::raiseassert(UNIT, "KLCWriter::putcount", __LINE__, "n>=0");
-  code->putint(n);
-}
+void KLCWriter::putname(const string& n) { code->putstring(n); }
+void KLCWriter::putcount(int n) { code->putint(n); }
 
 void KLCWriter::endline() {
   if (operands != instrset[current].count)
@@ -95,6 +95,7 @@ void KLCWriter::plain(Opcode op) {
 }
 
 void KLCWriter::countop(Opcode op, int n) {
+  checkcount(n);
   begin(op, instrset[op].mnemonic);
   operand(OPD_COUNT);
   putcount(n);
@@ -102,6 +103,7 @@ void KLCWriter::countop(Opcode op, int n) {
 }
 
 void KLCWriter::labelop(Opcode op, int l) {
+  checkcount(l);
   begin(op, instrset[op].mnemonic);
   operand(OPD_LABEL);
   putcount(l);
@@ -109,6 +111,7 @@ void KLCWriter::labelop(Opcode op, int l) {
 }
 
 void KLCWriter::nameop(Opcode op, const string& n) {
+  checkname(n);
   begin(op, instrset[op].mnemonic);
   operand(OPD_NAME);
   putname(n);
@@ -116,6 +119,8 @@ void KLCWriter::nameop(Opcode op, const string& n) {
 }
 
 void KLCWriter::namecount(Opcode op, const string& n, int count) {
+  checkname(n);
+  checkcount(count);
   begin(op, instrset[op].mnemonic);
   operand(OPD_NAME);
   putname(n);
@@ -125,6 +130,8 @@ void KLCWriter::namecount(Opcode op, const string& n, int count) {
 }
 
 void KLCWriter::twocounts(Opcode op, int a, int b) {
+  checkcount(a);
+  checkcount(b);
   begin(op, instrset[op].mnemonic);
   operand(OPD_COUNT);
   putcount(a);
@@ -134,6 +141,7 @@ void KLCWriter::twocounts(Opcode op, int a, int b) {
 }
 
 void KLCWriter::find(const string& name) {
+  checkname(name);
   begin(OP_FIND, instrset[OP_FIND].mnemonic);
   operand(OPD_MASK);
   code->putstr("011");
@@ -205,6 +213,8 @@ void KLCWriter::writeincdec(const string& name) {
 
 void KLCWriter::writesubstart(const string& name, int min, int max) {
   checkname(name);
+  checkcount(min);
+  checkcount(max);
   code->putchar(';');
   for (int i = 0; i < 24; ++i) code->putchar('-');
   code->putchar('\n');

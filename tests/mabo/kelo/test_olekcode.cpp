@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klinstr.h"
 #include "mabo/kelo/olekparse.h"
+#include "smallstack.h"
 #include "support/testsupport.h"
 
 using namespace kelo;
@@ -292,9 +294,9 @@ TEST(OlekCode, RegularExpressionAndInlineMethodValues) {
   EXPECT_EQ(str(w.getstring()), lines("pushstr \"a.c\"|pushsys|getprop RegExp|cm op:new 1"));
 
   // The inline method took number 1 while parsing; the writer's labels follow.
-  EXPECT_EQ(code("x = ({ !1 })"),
-            lines("pushlocals|pushthis|pushstr \"@inline1:m\"|pushsys|cm createInlineMethod 3|pushlocals|"
-                  "find 011 x|assignprop x|pop"));
+  EXPECT_EQ(code("x = ({ !1 }) && 2"),
+            lines("pushlocals|pushthis|pushstr \"@inline1:m\"|pushsys|cm createInlineMethod 3|condnotjmp 2|"
+                  "pushnum 2|condnotjmp 2|pushsys|jmp 3|@2:|pushnull|@3:|pushlocals|find 011 x|assignprop x|pop"));
 }
 
 TEST(OlekCode, CallsOfNestedFunctions) {
@@ -418,6 +420,15 @@ TEST(OlekCode, EmitterFormats) {
                        "pushstr \"\"|pushstr \"q\\\"\\\\\r\xe9\"|pushlocals|deleteprops 2|pop|pushsys|pushthis|"
                        "pushlocals|;------------------------|sub f 0 3|code|pushnull|doret 1|end"));
   EXPECT_EQ(badline(got), "");
+
+  // Values the loader would refuse never become a line.
+  KLCWriter bad;
+  EXPECT_THROW(bad.dup(-1), mabo::XAssertionFailed);
+  EXPECT_THROW(bad.jmp(-2), mabo::XAssertionFailed);
+  EXPECT_THROW(bad.pushbycode(3), mabo::XAssertionFailed);
+  EXPECT_THROW(bad.cm("a b", 1), mabo::MError);
+  EXPECT_THROW(bad.find(""), mabo::MError);
+  EXPECT_EQ(str(bad.getstring()), "");
 }
 
 TEST(OlekCode, BinopAndIncDecNames) {
@@ -448,4 +459,50 @@ TEST(OlekCode, WriterOutputsShareOneText) {
   w.header->putstr("initproc=x\n");
   w.pop();
   EXPECT_EQ(str(w.getstring()), "initproc=x\npop\n");
+}
+
+namespace {
+
+std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+// Parses the text and writes the code of its first statement's expression
+// on a small stack; gives the number of lines written.
+std::string writeonsmallstack(const std::string& text) {
+  std::string result = "not run";
+  runonsmallstack([&] {
+    try {
+      std::string c = code(text);
+      result = std::to_string(std::count(c.begin(), c.end(), '\n')) + " lines";
+    } catch (mabo::MError& e) {
+      result = str(e.getmessage());
+    } catch (mabo::CommonParseError& e) {
+      result = str(e.message);
+    }
+  });
+  return result;
+}
+
+}  // namespace
+
+// The deepest expressions the parser lets through are written within the
+// stack.
+TEST(OlekCode, DeepestExpressionsFitTheStack) {
+  const int n = maxtreedepth - 10;
+  struct {
+    std::string text;
+    int lines;
+  } cases[] = {
+      {"a" + repeat("+a", n), 3 * (n + 1) + n},
+      {repeat("(", n) + "1" + repeat(")", n), 1},
+      {repeat("- ", n) + "1", 1 + n},
+      {repeat("!", n) + "1", 1 + 6 * n},
+      {repeat("[", n / 2) + repeat("]", n / 2), 2 * (n / 2)},
+      {repeat("f(", n / 2) + repeat(")", n / 2), 9 * (n / 2)},
+      {repeat("a = ", n / 2) + "1", 1 + 4 * (n / 2)},
+  };
+  for (auto& c : cases) EXPECT_EQ(writeonsmallstack(c.text), std::to_string(c.lines) + " lines") << c.text.substr(0, 40);
 }
