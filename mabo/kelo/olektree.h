@@ -213,6 +213,7 @@ class P_UnaryModify : public P_Expr {
  public:
   P_UnaryModify(P_Expr* operand, const string& name);
   virtual bool isprefix() const = 0;
+  void writeCode(KLCWriter& w) override;
   void forEachChild(ForEachAction& a) override;
 
   string opname;
@@ -224,6 +225,8 @@ class P_UnaryModify : public P_Expr {
 class P_CommonComExpr : public P_Expr, public MethodToWrite {
  public:
   P_CommonComExpr();
+  // The inline method as a value.
+  void writeCode(KLCWriter& w) override;
   void collectMethods(MethodList& methods) override;
 
   string methodid;

@@ -10,6 +10,7 @@ namespace kelo {
 
 class P_Id : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   explicit P_Id(const string& n) : name(n) {}
   P_Id* asId() override { return this; }
   string getname() const override { return name; }
@@ -19,6 +20,7 @@ class P_Id : public P_Expr {
 
 class P_String : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   explicit P_String(const string& t) : text(t) {}
   string getname() const override { return text; }
 
@@ -27,6 +29,7 @@ class P_String : public P_Expr {
 
 class P_RegExp : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   explicit P_RegExp(const string& p) : pattern(p) {}
 
   string pattern;  // already prepared for the regular-expression engine
@@ -34,6 +37,7 @@ class P_RegExp : public P_Expr {
 
 class P_Number : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   explicit P_Number(double v) : value(v) {}
 
   double value;
@@ -41,6 +45,7 @@ class P_Number : public P_Expr {
 
 class P_PushSys : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   bool pushcode(int& code) const override {
     code = 0;
     return true;
@@ -49,20 +54,31 @@ class P_PushSys : public P_Expr {
 
 class P_PushThis : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   bool pushcode(int& code) const override {
     code = 1;
     return true;
   }
 };
 
-class P_PushTrue : public P_Expr {};
-class P_PushFalse : public P_Expr {};
-class P_PushNull : public P_Expr {};
+class P_PushTrue : public P_Expr {
+ public:
+  void writeCode(KLCWriter& w) override;
+};
+class P_PushFalse : public P_Expr {
+ public:
+  void writeCode(KLCWriter& w) override;
+};
+class P_PushNull : public P_Expr {
+ public:
+  void writeCode(KLCWriter& w) override;
+};
 
 // ---- access, calls and creation ----
 
 class P_ParExpr : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   explicit P_ParExpr(P_Expr* e) : inner(e) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -71,6 +87,7 @@ class P_ParExpr : public P_Expr {
 
 class P_InlineArray : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   explicit P_InlineArray(P_Params* e);
   void forEachChild(ForEachAction& a) override;
 
@@ -80,6 +97,7 @@ class P_InlineArray : public P_Expr {
 // object "." member
 class P_Defer : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_Defer(P_Expr* object, P_Id* member);
   P_Defer* asDefer() override { return this; }
   void forEachChild(ForEachAction& a) override;
@@ -91,6 +109,7 @@ class P_Defer : public P_Expr {
 // object "[" args "]"
 class P_Index : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_Index(P_Expr* object, P_Params* args);
   P_Index* asIndex() override { return this; }
   void forEachChild(ForEachAction& a) override;
@@ -101,6 +120,7 @@ class P_Index : public P_Expr {
 
 class P_New : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_New(P_Expr* classexpr, P_Params* args);
   void forEachChild(ForEachAction& a) override;
 
@@ -110,6 +130,7 @@ class P_New : public P_Expr {
 
 class P_Call : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_Call(P_Expr* callee, P_Params* args);
   P_Call* asCall() override { return this; }
   void forEachChild(ForEachAction& a) override;
@@ -134,6 +155,7 @@ class P_PostUn : public P_UnaryModify {
 // node (P_Id or P_String) is deleted.
 class P_DefOp : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_DefOp(P_Expr* object, P_Node* namenode, const string& kind);
   P_DefOp* asDefOp() override { return this; }
   void forEachChild(ForEachAction& a) override;
@@ -145,6 +167,7 @@ class P_DefOp : public P_Expr {
 
 class P_Delegate : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_Delegate(const string& n, P_Expr* e) : name(n), expr(e) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -155,6 +178,7 @@ class P_Delegate : public P_Expr {
 // A Store literal.
 class P_NewStore : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   explicit P_NewStore(P_StoreItems* items);
   void forEachChild(ForEachAction& a) override;
 
@@ -163,6 +187,7 @@ class P_NewStore : public P_Expr {
 
 class P_Detach : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_Detach(P_Expr* object, P_Id* method, P_Params* args);  // deletes the P_Id
   void forEachChild(ForEachAction& a) override;
 
@@ -197,6 +222,7 @@ class P_RetComExpr : public P_CommonComExpr {
 // "lt", "get", "let", "eq" or "neq".
 class P_Operator : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_Operator(P_Expr* l, P_Expr* r, const string& op) : left(l), right(r), opname(op) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -207,6 +233,7 @@ class P_Operator : public P_Expr {
 
 class P_Minus : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   explicit P_Minus(P_Expr* e) : operand(e) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -216,6 +243,7 @@ class P_Minus : public P_Expr {
 // "==="
 class P_TestEq : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_TestEq(P_Expr* l, P_Expr* r) : left(l), right(r) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -225,6 +253,7 @@ class P_TestEq : public P_Expr {
 
 class P_Is : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_Is(P_Expr* l, P_Expr* r) : left(l), right(r) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -234,6 +263,7 @@ class P_Is : public P_Expr {
 
 class P_Assign : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_Assign(P_Expr* t, P_Expr* v) : target(t), value(v) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -244,6 +274,7 @@ class P_Assign : public P_Expr {
 // "+=" and the like; opname "add", "sub", "mul", "div" or "mod".
 class P_AssignOp : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_AssignOp(P_Expr* t, P_Expr* v, const string& op) : target(t), value(v), opname(op) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -254,6 +285,7 @@ class P_AssignOp : public P_Expr {
 
 class P_And : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_And(P_Expr* l, P_Expr* r) : left(l), right(r) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -263,6 +295,7 @@ class P_And : public P_Expr {
 
 class P_Or : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_Or(P_Expr* l, P_Expr* r) : left(l), right(r) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -272,6 +305,7 @@ class P_Or : public P_Expr {
 
 class P_Not : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   explicit P_Not(P_Expr* e) : operand(e) {}
   void forEachChild(ForEachAction& a) override;
 
@@ -280,6 +314,7 @@ class P_Not : public P_Expr {
 
 class P_CondExpr : public P_Expr {
  public:
+  void writeCode(KLCWriter& w) override;
   P_CondExpr(P_Expr* c, P_Expr* t, P_Expr* f) : cond(c), iftrue(t), iffalse(f) {}
   void forEachChild(ForEachAction& a) override;
 

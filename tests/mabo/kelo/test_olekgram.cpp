@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <string>
 #include <vector>
@@ -7,6 +6,7 @@
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/olekparse.h"
+#include "smallstack.h"
 #include "support/testsupport.h"
 
 using namespace kelo;
@@ -496,38 +496,22 @@ TEST(OlekGram, DepthLimits) {
 
 namespace {
 
-// Parses, walks and frees the text on a thread whose stack has the size of
-// the Windows program's main thread (ASan's frames need more).
+// Parses, walks and frees the text on a small stack.
 std::string onsmallstack(const std::string& text) {
-#if defined(__SANITIZE_ADDRESS__)
-  const size_t size = 4u << 20;
-#else
-  const size_t size = 1u << 20;
-#endif
-  struct Job {
-    std::string text, result;
-    static void* run(void* p) {
-      Job* job = static_cast<Job*>(p);
-      try {
-        PtrTo<P_Module> m(parsemodule(job->text.c_str()));
-        MethodList methods;
-        findmethods(m.get(), methods);
-        job->result = "accepted";
-      } catch (mabo::CommonParseError& e) {
-        job->result = str(e.message);
-      } catch (mabo::MError& e) {
-        job->result = str(e.message);
-      }
-      return nullptr;
+  std::string result = "not run";
+  runonsmallstack([&] {
+    try {
+      PtrTo<P_Module> m(parsemodule(text.c_str()));
+      MethodList methods;
+      findmethods(m.get(), methods);
+      result = "accepted";
+    } catch (mabo::CommonParseError& e) {
+      result = str(e.message);
+    } catch (mabo::MError& e) {
+      result = str(e.message);
     }
-  } job{text, "not run"};
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, size);
-  pthread_t thread;
-  if (pthread_create(&thread, &attr, &Job::run, &job) == 0) pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-  return job.result;
+  });
+  return result;
 }
 
 }  // namespace

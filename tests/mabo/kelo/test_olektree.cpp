@@ -450,20 +450,18 @@ TEST(OlekTree, DeletingTheModuleDeletesTheTree) {
   delete m;
 }
 
-TEST(OlekTree, WritingOperationsRaiseUntilTheWriterExists) {
-  alignas(16) unsigned char storage[256] = {};
-  kelo::KLCWriter& w = *reinterpret_cast<kelo::KLCWriter*>(storage);
+TEST(OlekTree, WritingOperationsStillToComeRaise) {
+  struct Bare : P_Expr {};
+  kelo::KLCWriter w;
   mabotest::cleardiagnostics();
   std::vector<std::pair<const char*, std::function<void()>>> calls = {
-      {"P_Expr::writeCode", [&] { P_Number(1).writeCode(w); }},
+      {"P_Expr::writeCode", [&] { Bare().writeCode(w); }},
       {"P_Command::writeCode", [&] { P_RetVoid().writeCode(w); }},
       {"P_VarExpr::writeCode", [&] { P_SimpleVarExpr(num(1)).writeCode(w); }},
       {"P_VarDef::writeCode", [&] { P_VarDefVoid("a").writeCode(w, 2); }},
       {"P_Function::write_method", [&] { PtrTo<P_Function>(function("f"))->write_method(w); }},
       {"P_Function::writeMembers", [&] { PtrTo<P_Function>(function("f"))->writeMembers(w); }},
       {"P_Class::write_class", [&] { PtrTo<P_Class>(klass("C"))->write_class(w); }},
-      {"P_ComExpr::write_method", [&] { P_ComExpr(block()).write_method(w); }},
-      {"P_RetComExpr::write_method", [&] { P_RetComExpr(num(1)).write_method(w); }},
       {"P_IncludeModule::writeHeader", [&] { P_IncludeModule("x").writeHeader(w); }},
       {"P_Readwrite::writeMembers", [&] { P_Readwrite(new P_VarDefs).writeMembers(w); }},
   };

@@ -1,0 +1,254 @@
+#include "mabo/kelo/olekcode.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "mabo/com/xerror.h"
+#include "mabo/kelo/klcwords.h"
+#include "mabo/kelo/olekparse.h"
+
+namespace kelo {
+
+namespace {
+const char* const UNIT = "olekcode";
+
+// Operands are checked before a line starts, so a refused one leaves no
+// partial line behind.
+void checkcount(int n) {
+  if (n < 0) mabo::raiseassert(UNIT, "checkcount", __LINE__, "n>=0");
+}
+
+// The loader reads a name up to the first blank or control character, at
+// most 255 bytes.
+const int MAXNAME = 255;
+
+// The operators that have a number instruction, in the order they are
+// matched.
+struct DirectOp {
+  const char* name;
+  Opcode code;
+};
+const DirectOp directops[] = {
+    {"add", OP_FADD}, {"sub", OP_FSUB}, {"mul", OP_FMUL}, {"div", OP_FDIV}, {"mod", OP_IMOD}, {"eq", OP_FEQ},
+    {"neq", OP_FNEQ}, {"gt", OP_FGT},   {"lt", OP_FLT},   {"get", OP_FGET}, {"let", OP_FLET},
+};
+}  // namespace
+
+void checkname(const string& n) {
+  bool ok = n.length() >= 1 && n.length() <= MAXNAME;
+  for (int i = 0; ok && i < n.length(); ++i) ok = (unsigned char)n.cstr()[i] > ' ';
+  if (!ok) compilefailed((string("Invalid name:") + n).cstr());
+}
+
+string numbertext(double v) {
+  if (!std::isfinite(v)) compilefailed("Number out of range");
+  // Fixed notation of the largest double has 309 digits; the shortest fixed
+  // form of the smallest denormal has 327 characters.
+  char buf[400];
+  std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  if (r.ec != std::errc()) mabo::raiseassert(UNIT, "numbertext", __LINE__, "r.ec==std::errc()");
+  return string(buf, int(r.ptr - buf));
+}
+
+KLCWriter::KLCWriter() : code(&text), header(&text) {}
+
+int KLCWriter::newlabel() { return uniquenumber(); }
+
+void KLCWriter::label(int n) {
+  checkcount(n);
+  code->putchar('@').putint(n).putchar(':').putchar('\n');
+}
+
+// ---- one line ----
+
+void KLCWriter::begin(Opcode op, const char* mnemonic) {
+  if (!instrset[op].written) mabo::raiseassert(UNIT, "KLCWriter::begin", __LINE__, "instrset[op].written");
+  current = op;
+  operands = 0;
+  code->putstr(mnemonic);
+}
+
+void KLCWriter::operand(OperandKind kind) {
+  const InstrDef& d = instrset[current];
+  OperandKind want = operands < d.count ? d.operands[operands] : OPD_NONE;
+  if (want == OPD_CONSTANT && (kind == OPD_NUMCONST || kind == OPD_STRCONST)) want = kind;
+  if (want != kind) mabo::raiseassert(UNIT, "KLCWriter::operand", __LINE__, "instrset[current].operands[i]==kind");
+  ++operands;
+  code->putchar(' ');
+}
+
+void KLCWriter::putname(const string& n) { code->putstring(n); }
+void KLCWriter::putcount(int n) { code->putint(n); }
+
+void KLCWriter::endline() {
+  if (operands != instrset[current].count)
+    mabo::raiseassert(UNIT, "KLCWriter::endline", __LINE__, "operands==instrset[current].count");
+  code->putchar('\n');
+}
+
+// ---- emitters by operand layout ----
+
+void KLCWriter::plain(Opcode op) {
+  begin(op, instrset[op].mnemonic);
+  endline();
+}
+
+void KLCWriter::countop(Opcode op, int n) {
+  checkcount(n);
+  begin(op, instrset[op].mnemonic);
+  operand(OPD_COUNT);
+  putcount(n);
+  endline();
+}
+
+void KLCWriter::labelop(Opcode op, int l) {
+  checkcount(l);
+  begin(op, instrset[op].mnemonic);
+  operand(OPD_LABEL);
+  putcount(l);
+  endline();
+}
+
+void KLCWriter::nameop(Opcode op, const string& n) {
+  checkname(n);
+  begin(op, instrset[op].mnemonic);
+  operand(OPD_NAME);
+  putname(n);
+  endline();
+}
+
+void KLCWriter::namecount(Opcode op, const string& n, int count) {
+  checkname(n);
+  checkcount(count);
+  begin(op, instrset[op].mnemonic);
+  operand(OPD_NAME);
+  putname(n);
+  operand(OPD_COUNT);
+  putcount(count);
+  endline();
+}
+
+void KLCWriter::twocounts(Opcode op, int a, int b) {
+  checkcount(a);
+  checkcount(b);
+  begin(op, instrset[op].mnemonic);
+  operand(OPD_COUNT);
+  putcount(a);
+  operand(OPD_COUNT);
+  putcount(b);
+  endline();
+}
+
+void KLCWriter::find(const string& name) {
+  checkname(name);
+  begin(OP_FIND, instrset[OP_FIND].mnemonic);
+  operand(OPD_MASK);
+  code->putstr("011");
+  operand(OPD_NAME);
+  putname(name);
+  endline();
+}
+
+void KLCWriter::pushnum(double v) {
+  string t = numbertext(v);
+  begin(OP_PUSHOBJ, pushnumspelling.mnemonic);
+  operand(pushnumspelling.operand);
+  code->putstring(t);
+  endline();
+}
+
+void KLCWriter::pushstr(const string& s) {
+  begin(OP_PUSHOBJ, pushstrspelling.mnemonic);
+  operand(pushstrspelling.operand);
+  code->putquoted(s.cstr(), '"');
+  endline();
+}
+
+void KLCWriter::faddc(double v) {
+  string t = numbertext(v);
+  begin(OP_FADDC, instrset[OP_FADDC].mnemonic);
+  operand(OPD_DOUBLE);
+  code->putstring(t);
+  endline();
+}
+
+// ---- composite emitters ----
+
+void KLCWriter::pushbycode(int c) {
+  switch (c) {
+    case 0:
+      pushsys();
+      return;
+    case 1:
+      pushthis();
+      return;
+    case 2:
+      pushlocals();
+      return;
+  }
+  mabo::raiseassert(UNIT, "KLCWriter::pushbycode", __LINE__, "code>=0&&code<=2");
+}
+
+void KLCWriter::removelocals(int n) {
+  if (n <= 0) return;
+  pushlocals();
+  deleteprops(n);
+  pop();
+}
+
+void KLCWriter::writebinop(const string& name) {
+  if (name == "cat") return cat(2);
+  if (directly)
+    for (const DirectOp& d : directops)
+      if (name == d.name) return plain(d.code);
+  cm(string("op:") + name, 1);
+}
+
+void KLCWriter::writeincdec(const string& name) {
+  if (directly && name == "inc") return faddc(1);
+  if (directly && name == "dec") return faddc(-1);
+  cm(string("op:") + name, 0);
+}
+
+void KLCWriter::writesubstart(const string& name, int min, int max) {
+  checkname(name);
+  checkcount(min);
+  checkcount(max);
+  code->putchar(';');
+  for (int i = 0; i < 24; ++i) code->putchar('-');
+  code->putchar('\n');
+  code->putstr(klc::SUB).putchar(' ').putstring(name).putchar(' ');
+  putcount(min);
+  code->putchar(' ');
+  putcount(max);
+  code->putchar('\n').putstr(klc::CODE).putchar('\n');
+}
+
+void KLCWriter::writesubend() {
+  pushnull();
+  doret(1);
+  code->putstr(klc::END).putchar('\n');
+}
+
+// ---- shared by the expression and procedure writers ----
+
+void writeexprs(P_Params* list, KLCWriter& w) {
+  if (!list) return;
+  for (P_Expr* e : list->items) e->writeCode(w);
+}
+
+void writeprologue(KLCWriter& w) {
+  w.pushthis();
+  w.pushlocals();
+  w.join();
+  w.polypop(2);
+  for (int i = 0; i < 2; ++i) {
+    w.pushparam(i);
+    w.pushlocals();
+    w.join();
+    w.polypop(2);
+  }
+}
+
+}  // namespace kelo
