@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mabo/aws/awswindow.h"
+#include "mabo/aws/headless/hmenu.h"
 #include "mabo/aws/headless/hprinter.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
@@ -18,6 +19,15 @@ namespace {
 int millis(double seconds) {
   int ms = aws::truncint(seconds * 1000.0);
   return ms > 0 ? ms : 0;
+}
+
+// A scrolled painter's back end reports mouse positions in its virtual
+// area: the scroll offsets are added to the position in the window.
+Point contentpos(HSystem& sys, Component* c, int x, int y) {
+  Peer* p = sys.peerof(c);
+  Point pos(x, y);
+  if (p && p->kind == PK_SCROLLEDPAINTER) pos += p->scrollpos;
+  return pos;
 }
 
 // Owns the record's name text for as long as the message lives.
@@ -42,10 +52,11 @@ struct MouseMessage : Message {
     // A control turns the message into its record itself, as the native
     // back end has it do.
     if (aws::Control* c = dynamic_cast<aws::Control*>(target)) {
+      Point p = contentpos(sys, c, x, y);
       if (type == aws::EV_MOUSEUP)
-        c->onmouseup(x, y, button, shift, nullptr);
+        c->onmouseup(p.x, p.y, button, shift, nullptr);
       else
-        c->onmousedown(x, y, button, shift, nullptr);
+        c->onmousedown(p.x, p.y, button, shift, nullptr);
       return;
     }
     aws::MouseEvent e;
@@ -66,7 +77,10 @@ struct MoveMessage : Message {
   MoveMessage(Component* c, int x, int y, aws::ShiftState s) : Message(c), x(x), y(y), shift(s) {}
   void deliver(HSystem& sys) override {
     sys.shiftstate = shift;
-    if (aws::Control* c = dynamic_cast<aws::Control*>(target)) return c->onmousemove(x, y, shift, nullptr);
+    if (aws::Control* c = dynamic_cast<aws::Control*>(target)) {
+      Point p = contentpos(sys, c, x, y);
+      return c->onmousemove(p.x, p.y, shift, nullptr);
+    }
     aws::MouseMoveEvent e;
     e.type = aws::EV_MOUSEMOVE;
     e.name = "onmousemove";
@@ -491,6 +505,8 @@ aws::MidiOut* HSystem::createmidiout() {
   ++midiopen;
   return new HMidiOut(this);
 }
+
+aws::MenuItem* HSystem::createmenuitem(Component* owner) { return new HMenuItem(owner, this); }
 
 aws::Printer* HSystem::createprinter() { return new HPrinter(this, this); }
 

@@ -111,6 +111,8 @@ class HSystem : public aws::System {
   bool isquitting() override { return quitting; }
 
   // ---- platform objects ----
+  // An HMenuItem.
+  aws::MenuItem* createmenuitem(aws::Component* owner) override;
   // A headless printer (HPrinter) owned by the system object.
   aws::Printer* createprinter() override;
   aws::Font* createfont() override { return new HFont; }
