@@ -79,26 +79,29 @@ void postselect(HSystem& sys, aws::ListBox* list, const mabo::string& selected) 
 
 namespace {
 
-template <class T>
-void typeinto(HSystem& sys, T* c, const mabo::string& text) {
+// The change the user made (set), then "onchange" with the control's text.
+template <class T, class F>
+void changed(HSystem& sys, T* c, F set) {
   sys.postcall(
-      [c, text] {
-        c->settext(text);
-        c->setmodified(true);
+      [c, set] {
+        set(c);
         c->fire("onchange", c->onchange.ifset());
       },
       c);
 }
 
-// A new position or page, then "onchange".
+template <class T>
+void typeinto(HSystem& sys, T* c, const mabo::string& text) {
+  changed(sys, c, [text](T* t) {
+    t->settext(text);
+    t->setmodified(true);
+  });
+}
+
+// A new position, page or button.
 template <class T>
 void movecur(HSystem& sys, T* c, int index) {
-  sys.postcall(
-      [c, index] {
-        c->setcur(index);
-        c->fire("onchange", c->onchange.ifset());
-      },
-      c);
+  changed(sys, c, [index](T* t) { t->setcur(index); });
 }
 
 // The peer clamps the position; the events fire for the offsets that moved.

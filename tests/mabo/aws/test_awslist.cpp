@@ -168,6 +168,17 @@ TEST_F(ListTest, AListModelIsMirrored) {
   lb->update();
   EXPECT_EQ(lb->getitems(), "");
 
+  // A model that is no list model gives the list no entries.
+  struct Other : AbstractModel {
+  } other;
+  lb->setitems("a");
+  lb->setmodel(&other);
+  EXPECT_EQ(lb->getitems(), "");
+  awh::postchoose(sys, lb, 0);
+  sys.processmessages();
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"onchange:picked()"}));
+  lb->setmodel(nullptr);
+
   // A list deleted while bound leaves its model.
   Entries model;
   lb->setmodel(&model);
