@@ -1,0 +1,66 @@
+#include "mabo/aws/awsconsole.h"
+
+#include "mabo/aws/awslayout.h"
+#include "mabo/com/strlist.h"
+
+namespace aws {
+
+using mabo::string;
+
+ConsoleImpl::ConsoleImpl(Component* o, System* s) : Window(o, s) {
+  setlayout(new Layout1(this));
+  memo = new Memo(this, s);
+  memo->setparent(this);
+  memo->setfont(s->getsystemfont(false));
+  memo->addeventhandler(this);
+  show();
+}
+
+void ConsoleImpl::print(const string& text) { memo->settext(memo->gettext() + text); }
+
+void ConsoleImpl::wait() {
+  waiting = true;
+  while (waiting && !system->isquitting()) system->processmessages();
+}
+
+string ConsoleImpl::readln() {
+  memo->setfocus();
+  memo->setcur(memo->gettext().length());
+  reading = true;
+  while (reading && !system->isquitting()) system->processmessages();
+  string text = memo->gettext();
+  return mabo::textline(text, mabo::linecount(text, '\n') - 1, '\n');
+}
+
+void ConsoleImpl::keydown(KeyEvent* e) {
+  if (waiting) {
+    waiting = false;
+    if (e->param) e->param->sethandled();
+    return;
+  }
+  if (e->key.isplain(KC_ENTER)) reading = false;
+  if (e->key.isplain(KC_UP) && e->param) e->param->sethandled();
+}
+
+awsConsole::awsConsole(Component* o, System* s) : Console(o, s) { window = new ConsoleImpl(this, s); }
+
+void awsConsole::removecomponent(Component* c) {
+  if (c == window) window = nullptr;
+  Console::removecomponent(c);
+}
+
+void awsConsole::print(const string& text) {
+  if (window) window->print(text);
+}
+
+string awsConsole::readln() { return window ? window->readln() : string(); }
+
+void awsConsole::wait() {
+  if (window) window->wait();
+}
+
+void awsConsole::close() {
+  if (window) window->close();
+}
+
+}  // namespace aws
