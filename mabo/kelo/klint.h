@@ -1,7 +1,13 @@
-// The interpreter's state and the contract of native handlers. An
-// Interpreter holds four fixed stacks (values, call frames, try records and
-// missing-member records) and the instruction pointer; running code comes
-// with the instruction handlers.
+// The interpreter: the state of a running script and its loop, and the
+// contract of native handlers. An Interpreter holds four fixed stacks
+// (values, call frames, try records and missing-member records) and the
+// instruction pointer, and runs compiled code through one dispatch table
+// shared by all interpreters (the handlers are in klops.cpp). A script
+// exception unwinds to the innermost try block at once; with none open it
+// leaves as InterpretException, which run turns into MError with the call
+// stack. Every stack is checked: a full one raises the catchable script
+// error "Stack overflow", and so do natives calling back into scripts
+// deeper than MAXNESTING.
 //
 // A native handler is a plain function (interpreter, argc) → bool. At entry
 // the value stack holds argument 0 deepest, then the others, and the object
@@ -17,6 +23,9 @@
 
 #include "mabo/com/arrays.h"
 #include "mabo/com/mstring.h"
+#include "mabo/com/xerror.h"
+#include "mabo/com/xml.h"
+#include "mabo/kelo/klinstr.h"
 #include "mabo/kelo/klobj.h"
 
 namespace kelo {
@@ -51,12 +60,32 @@ struct MissingRecord {
   klObject** argbase;
 };
 
+// A script exception that no try block caught, on its way out of the
+// interpreter (run turns it into MError with the call stack).
+class InterpretException : public mabo::MException {
+ public:
+  explicit InterpretException(const mabo::string& t) : text(t) {}
+  mabo::string getmessage() const override { return text; }
+  mabo::string text;
+};
+
+// Native calls nested too deep for the native stack. The innermost running
+// interpreter's loop turns it into the script error "Stack overflow".
+class StackOverflow : public mabo::MException {
+ public:
+  mabo::string getmessage() const override { return mabo::string("Stack overflow"); }
+};
+
 class Interpreter {
  public:
   static constexpr int VALUESTACKSIZE = 4096;
   static constexpr int FRAMESTACKSIZE = 1024;
   static constexpr int TRYSTACKSIZE = 512;
   static constexpr int MISSSTACKSIZE = 256;
+  // Native calls in progress at once (each a few hundred bytes of native
+  // stack, more where a native calls back into a script): far below what
+  // the 1 MB main thread of the Windows program holds.
+  static constexpr int MAXNESTING = 200;
 
   Interpreter();
   Interpreter(const Interpreter&) = delete;
@@ -75,19 +104,47 @@ class Interpreter {
   // Pops the arguments and "this", releasing them, and pushes the result,
   // whose reference passes to the stack.
   void pushresult(klObject* result, int argc);
+  // Raises a new exception with the text and sets the error flag. With a
+  // try block open the stacks are unwound at once (the handler's arguments
+  // may be gone) and it returns; with none it throws InterpretException.
+  void seterror(const mabo::string& message);
 
   // ---- for native code driving an interpreter ----
+  // A full stack sets the error as seterror("Stack overflow") does (pushnew
+  // releases the object first).
   void push(klObject* obj);     // takes a new reference
   void pushnew(klObject* obj);  // the object's reference passes to the stack
   klObject* top() const { return basew > basestack ? basew[-1] : nullptr; }  // borrowed
   void dopop(int cnt);
   int depth() const { return int(basew - basestack); }
 
+  // Runs until ip is null. MException-family errors leave as MError with
+  // the call stack appended; XErrors pass unchanged. The stacks stay.
+  void run();
+  // One run: stops at once when suspended (keeping ip in savedip).
+  void runloop();
+  // Continues a stopped run at savedip; nothing once the method returned.
+  void resume();
+
   // Enters an internal method: a new frame ("this" is the top value, with a
-  // new reference; fresh locals), execution continues at code.
+  // new reference; fresh locals), execution continues at code. A full
+  // frame stack raises "Stack overflow" instead.
   void enter(klObject* self, const Instruction* code, int argc, const char* methodname);
   // Empties the frame's locals, releases them and "this".
   void dropframe(CallFrame* frame);
+
+  // The interpreter's own errors: seterror without the flag.
+  void raiseerror(const mabo::string& message);
+  // Raises the exception, whose reference passes to the interpreter.
+  void raiseobject(klObject* exception);
+  // Unwinds to the innermost try block and closes it; ip goes to its handler.
+  void doraise();
+
+  // A line per frame from the innermost: "<interface> ... <method>\n".
+  mabo::string callstack() const;
+  mabo::string callstacktext() const;
+  // Describes the state in the node ("interpret_state").
+  void statexml(mabo::XMLNode node) const;
 
   klObject** basestack;
   klObject** basew;
@@ -103,6 +160,92 @@ class Interpreter {
   uint8_t suspended;
   uint8_t errorflag;
   int32_t missing;
+
+  // Native calls in progress (klObject::trycallmethod).
+  static int nesting;
+
+ private:
+  typedef void (*Handler)(Interpreter*);
+  static Handler dispatch[OPCODECOUNT];
+  static bool dispatchfilled;
+  static void filldispatch();
+  template <void (Interpreter::*H)()>
+  static void handler(Interpreter* i) {
+    (i->*H)();
+  }
+
+  // Room for n more values; one slot stays free for a raised exception.
+  bool hasroom(int n) const { return basew + n < basestack + VALUESTACKSIZE; }
+  void overflow() { raiseerror(mabo::string("Stack overflow")); }
+  void need(bool ok, const char* func, int line, const char* cond) const {
+    if (!ok) mabo::raiseassert("mabo/kelo/klint", func, line, cond);
+  }
+  CallFrame* frame(const char* func, int line) const;
+  int opint(int k) const { return int(ip[k]); }
+  const char* opname(int k) const { return reinterpret_cast<const char*>(ip[k]); }
+  void putvalue(klObject* v) { *basew++ = v; }  // room checked by the caller
+  void replacetop(klObject* v);                 // v's reference passes to the stack
+  void pushmissing(klObject* obj, const char* name, const char* kind, int argc, klObject** argbase);
+  void clearmissing();
+  mabo::string missingtext();
+  mabo::string searchedin(klObject* obj, klObject* origin) const;
+  void arith(const char* func, int op);
+  void compare(const char* func, int op);
+  void setlike(const char* func, int op);
+
+  // The instruction handlers, one per opcode.
+  void empty();
+  void cm();
+  void xcm();
+  void jmp();
+  void condjmp();
+  void condnotjmp();
+  void pop();
+  void pushobj();
+  void doret();
+  void co();
+  void getprop();
+  void setprop();
+  void initprop();
+  void assignprop();
+  void deleteprops();
+  void xgetprop();
+  void jx();
+  void jnx();
+  void pushthis();
+  void pushnull();
+  void pushsys();
+  void pushlocals();
+  void raise();
+  void xraise();
+  void xchg();
+  void polypop();
+  void pushparam();
+  void pushtry();
+  void poptry();
+  void dup();
+  void move();
+  void find();
+  void join();
+  void callnear();
+  void retnear();
+  void fadd();
+  void fmul();
+  void fdiv();
+  void fsub();
+  void idiv();
+  void imod();
+  void cat();
+  void testeq();
+  void feq();
+  void fneq();
+  void fgt();
+  void flt();
+  void fget();
+  void flet();
+  void faddc();
+  void fmulc();
+  void yield();
 };
 
 // How a handler's registered name types its arguments, as C++ types: AnyArg
@@ -145,6 +288,7 @@ klObject** acceptnative(Interpreter* ip, int argc, ArgCount mode = EXACTARGS) {
       ok = dynamic_cast<T*>(v) != nullptr;
   };
   (test(static_cast<Args*>(nullptr)), ...);
+  (void)test;  // unused when nothing is declared
   return ok ? a : nullptr;
 }
 
@@ -154,5 +298,7 @@ klObject* makebool(bool v, Runtime* rt);
 klObject* makenumber(double v, Runtime* rt);
 klObject* makestring(const mabo::string& text, Runtime* rt);
 klObject* makemultiindex(const mabo::TCntVec<int32_t>& ints, Runtime* rt);
+// A new "Exception.instance" carrying the text.
+klObject* makeexception(const mabo::string& text, Runtime* rt);
 
 }  // namespace kelo

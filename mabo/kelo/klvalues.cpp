@@ -48,4 +48,11 @@ mabo::string klMultiIndex::tostring() {
 
 const char* klMultiIndex::classname() const { return "kelo::klMultiIndex"; }
 
+// ---- klException ----
+
+klException::klException(Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {}
+
+mabo::string klException::tostring() { return message; }
+const char* klException::classname() const { return "kelo::klException"; }
+
 }  // namespace kelo

@@ -1,6 +1,6 @@
 // The plain values natives hand back: klNumber (one double), klString (one
-// text) and klMultiIndex (a list of ints). All three are leaves for the
-// collector: they hold no script object. Numbers and strings never change
+// text), klMultiIndex (a list of ints) and klException (the text of a script
+// error). All are leaves for the collector: they hold no script object. Numbers and strings never change
 // after construction; their natives come with the standard classes.
 #pragma once
 
@@ -49,6 +49,17 @@ class klMultiIndex : public klObject {
   const char* classname() const override;
 
   mabo::TCntVec<int32_t> ints;
+};
+
+// What a script exception carries: its message, which is also its text.
+class klException : public klObject {
+ public:
+  explicit klException(Runtime* rt, const char* interfacename = "Exception.instance");
+  void setmessage(const mabo::string& text) { message = text; }
+  mabo::string tostring() override;
+  const char* classname() const override;
+
+  mabo::string message;
 };
 
 }  // namespace kelo
