@@ -140,16 +140,13 @@ void Runtime::loadsections(gram::TextCursor& c) {
   }
 }
 
-void Runtime::addinitproc(klObject* obj, const char* procname, int priority) {
-  InitProcRequest* r = new InitProcRequest(procname, priority, obj);
-  r->insertbefore(&initrequests.head);
-}
-
 // ---- files ----
 
 void Runtime::addfile(const char* path) {
   mabo::string p = mabo::string(path).toupper();
-  if (pendingfiles.indexof(p) < 0) pendingfiles.add(p);
+  if (pendingfiles.indexof(p) >= 0) return;
+  pendingfiles.add(p);
+  pendingpaths.add(mabo::string(path));
 }
 
 void Runtime::adddirectory(const char* dir) {

@@ -71,6 +71,14 @@ void guarded(F step) {
   }
 }
 
+class P_Module;
+
+// Writes a parsed source module as compiled text; modulename names a module
+// that has no module line. The compiler's module writer is installed here;
+// until then the default raises MError "File compilation failed".
+typedef mabo::string (*ModuleWriter)(P_Module* module, const char* modulename);
+extern ModuleWriter modulewriter;
+
 class Runtime {
  public:
   Runtime();
@@ -98,9 +106,22 @@ class Runtime {
   // Reads the sections of a compiled text: each "interface" line names the
   // interface (made when new) whose section follows.
   void loadsections(gram::TextCursor& c);
-  // Queues a call of the procedure on the object (the queue's order comes
-  // with the loading of modules; here it is appended).
+  // Queues a call of the procedure on the object: ascending priority; within
+  // one priority before the first request R such that neither R nor a later
+  // request of that priority belongs to an interface the object's requires.
   void addinitproc(klObject* obj, const char* procname, int priority);
+  // Runs and removes the first request (it stays queued while its method
+  // runs); false when the queue is empty.
+  bool runinitproc();
+  // Appends the empty interface "ApplicationClass.instance"; the name is
+  // not used.
+  void addapplicationinterface(const char* name);
+  // Loads the files not loaded yet, then links, gives creators to and
+  // starts the interfaces not linked yet, running the queue until empty.
+  void loadall();
+  // Loads one file: ".kl" compiled in memory, ".klc" read; any other
+  // extension is recorded as loaded and ignored.
+  void loadfile(const char* path);
 
   // Files to load: addfile keeps each path once (compared upper-cased);
   // uselib and usemod name a folder or a file relative to the folder of the
@@ -125,8 +146,9 @@ class Runtime {
   mabo::IObjArray<Interface> interfaces;
   mabo::IObjArray<MyCreator> creators;
   mabo::TCntVec<SubImpl> natives;
-  mabo::Strings pendingfiles;
-  mabo::Strings loadedfiles;
+  mabo::Strings pendingfiles;  // upper-cased: the key of each file
+  mabo::Strings pendingpaths;  // the same files as given: what is opened
+  mabo::Strings loadedfiles;   // keys
   mabo::string currentfile;
 
  private:

@@ -253,7 +253,7 @@ TEST_F(Interfaces, Creators) {
     EXPECT_EQ(i->object.get(), obj);
     queued.push_back(std::string(i->name.cstr()) + "," + std::to_string(i->priority));
   }
-  EXPECT_EQ(queued, (std::vector<std::string>{"@a,2", "@b,1"}));
+  EXPECT_EQ(queued, (std::vector<std::string>{"@b,1", "@a,2"}));  // by priority
   obj->release();  // the queue keeps it until the runtime goes
 
   Counting* mine = new Counting;
