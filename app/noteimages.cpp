@@ -1,5 +1,7 @@
 #include "app/noteimages.h"
 
+#include <cstdint>
+
 #include "app/viewopts.h"
 #include "mabo/aws/system.h"
 #include "mabo/com/utils.h"
@@ -115,6 +117,10 @@ int NoteImage::gettop(const NoteViewOpts& opts) const {
 
 int NoteImage::getbottom(const NoteViewOpts& opts) const {
   return aws::truncint(extentfactor(opts.staffhi, distef) * (height - fromh));
+}
+
+int NoteImage::scaledsize(int pixels, const NoteViewOpts& opts) const {
+  return distef > 0 ? int(int64_t(pixels) * opts.staffhi / distef) : pixels;
 }
 
 // ---- NoteImages ------------------------------------------------------------

@@ -44,6 +44,10 @@ class NoteImage {
   // The top and bottom edge relative to the anchor line when drawn.
   int gettop(const NoteViewOpts& opts) const;
   int getbottom(const NoteViewOpts& opts) const;
+  // The size at these options: width (height) * staffhi / distef,
+  // truncated; unscaled for a distef of 0 or below, as drawn.
+  int getscaledwi(const NoteViewOpts& opts) const { return scaledsize(width, opts); }
+  int getscaledhi(const NoteViewOpts& opts) const { return scaledsize(height, opts); }
 
   aws::System* system;               // not owned
   mabo::RefTo<aws::Picture> picture;
@@ -56,6 +60,7 @@ class NoteImage {
  private:
   aws::Rect source() const { return aws::Rect(aws::Point(0, 0), aws::Size(width, height)); }
   aws::Rect target(const NoteViewOpts& opts) const;
+  int scaledsize(int pixels, const NoteViewOpts& opts) const;
 };
 
 // An image set: the list in index order and the 22 slots bound by name.

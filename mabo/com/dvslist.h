@@ -45,15 +45,20 @@ class DVSHead : public DVSElem {
   // Elements still in the list are left unlinked rather than pointing at
   // the freed head, so their later destruction stays harmless.
   ~DVSHead() override {
+    clear();
+    next = prev = nullptr;
+  }
+  bool isempty() const { return next == this; }
+  // Leaves every element unlinked and the list empty, in one pass.
+  void clear() {
     DVSElem* e = next;
     while (e && e != this) {
       DVSElem* n = e->next;
       e->next = e->prev = nullptr;
       e = n;
     }
-    next = prev = nullptr;
+    next = prev = this;
   }
-  bool isempty() const { return next == this; }
 };
 
 // A list of T (derived from DVSElem); it does not own its elements.
@@ -61,6 +66,7 @@ template <class T>
 class TDVSList {
  public:
   bool isempty() const { return head.isempty(); }
+  void clear() { head.clear(); }
 
   DVSHead head;
 };

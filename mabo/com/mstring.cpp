@@ -322,6 +322,11 @@ string inttostr(int v) {
   return string(b);
 }
 
-int strtoint(const char* text) { return int(std::atol(text ? text : "")); }
+int strtoint(const char* text) {
+  // strtoll is 64 bits wide in every build, where atol is 32 bits on Windows
+  // and 64 elsewhere: clamping its result agrees on both.
+  long long v = std::strtoll(text ? text : "", nullptr, 10);
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v);
+}
 
 }  // namespace mabo

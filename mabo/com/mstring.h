@@ -105,6 +105,8 @@ inline bool operator!=(const string& a, const string& b) { return !(a == b); }
 inline string operator+(const string& a, const string& b) { return string(a, b); }
 
 string inttostr(int v);
+// The leading decimal number of a text as atol reads it (blanks, an optional
+// sign, digits; 0 when none), held at the ends of the int range.
 int strtoint(const char* text);
 
 // Collects characters in a fixed buffer and flushes it into a string when full.

@@ -212,7 +212,7 @@ const char* XMLNode::getvarptr(const string& aname) const {
 
 int XMLNode::getvarint(const string& aname) const {
   VarRecord* r = rd()->vars.find(aname);
-  return r ? int(std::atol(r->value.cstr())) : 0;
+  return r ? strtoint(r->value.cstr()) : 0;
 }
 
 void XMLNode::setvar(const string& aname, const string& value) {

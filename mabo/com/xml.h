@@ -139,6 +139,7 @@ class XMLNode {
   string getvarstring(const string& name) const { return rd()->vars.get(name); }
   string var(const string& name) const { return getvarstring(name); }
   const char* getvarptr(const string& name) const;
+  // The attribute's leading number as strtoint reads it; 0 when absent.
   int getvarint(const string& name) const;
   void setvar(const string& name, const string& value);
   void setvarint(const string& name, int value);

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "scoretest.h"
 #include "support/testsupport.h"
 
 using mabo::string;
@@ -11,20 +12,10 @@ using namespace notes;
 
 namespace {
 
-// Runs f, which must raise X, and checks the message and that nothing was
-// reported on the way.
+// Must raise X with the message, and report nothing on the way.
 template <class X, class F>
 void expectsilent(F f, const char* message) {
-  mabotest::cleardiagnostics();
-  size_t shown = mabotest::testsystem().shown.size();
-  try {
-    f();
-    ADD_FAILURE() << "nothing raised, expected " << message;
-  } catch (X& e) {
-    EXPECT_EQ(e.getmessage(), message);
-  }
-  EXPECT_EQ(mabotest::diagnostics(), "");
-  EXPECT_EQ(mabotest::testsystem().shown.size(), shown);
+  scoretest::expectraise<X>(f, message, false);
 }
 
 }  // namespace

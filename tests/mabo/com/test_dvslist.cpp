@@ -154,6 +154,23 @@ TEST(DVSList, DestroyedHeadLeavesItsElementsUnlinked) {
   delete b;
 }
 
+TEST(DVSList, ClearUnlinksEveryElementAndKeepsTheListUsable) {
+  Node a("a"), b("b"), c("c");
+  TDVSList<Node> l;
+  a.insertbefore(&l.head);
+  b.insertbefore(&l.head);
+  l.clear();
+  EXPECT_TRUE(l.isempty());
+  EXPECT_FALSE(a.islinked());
+  EXPECT_FALSE(b.islinked());
+  c.insertbefore(&l.head);
+  a.insertbefore(&l.head);
+  EXPECT_EQ(walk(l), "ca");
+  l.clear();
+  l.clear();
+  EXPECT_TRUE(l.isempty());
+}
+
 TEST(DVSList, CollectorWalkAdvancesBeforeDeleting) {
   std::vector<int> destroyed;
   Collector c;

@@ -310,6 +310,16 @@ TEST(String, NumbersAndFormatting) {
   EXPECT_EQ(mabo::inttostr(-42), "-42");
   EXPECT_EQ(mabo::strtoint("12abc"), 12);
   EXPECT_EQ(mabo::strtoint("x"), 0);
+  // atol's reading, held at the int range alike in 32- and 64-bit builds.
+  struct {
+    const char* text;
+    int expect;
+  } numbers[] = {{"  \t-17x", -17}, {"+5", 5}, {"", 0}, {"- 5", 0}, {"2147483647", 2147483647},
+                 {"2147483648", 2147483647}, {"-2147483649", -2147483647 - 1},
+                 {"99999999999999999999999", 2147483647}, {"-99999999999999999999999", -2147483647 - 1},
+                 {"4294967296", 2147483647}};
+  for (auto n : numbers) EXPECT_EQ(mabo::strtoint(n.text), n.expect) << n.text;
+  EXPECT_EQ(mabo::strtoint(nullptr), 0);
   EXPECT_EQ(mabo::fmtstr("%s-%d", "a", 5), "a-5");
 
   std::string big(4095, 'x');

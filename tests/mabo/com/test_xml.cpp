@@ -142,6 +142,9 @@ TEST(XMLNode, Attributes) {
   EXPECT_EQ(n.getvarint("b"), -5);
   EXPECT_EQ(n.getvarint("num"), 42);
   EXPECT_EQ(n.getvarint("missing"), 0);
+  n.setvar("big", "5000000000");
+  EXPECT_EQ(n.getvarint("big"), 2147483647);  // held, as in the 32-bit program
+  n.erasevar("big");
   EXPECT_EQ(n.var("c"), "1");
   EXPECT_STREQ(n.getvarptr("missing"), "");
   EXPECT_STREQ(n.getvarptr("a"), "2");

@@ -1,0 +1,192 @@
+// The score model: a NotePart owns its staff lines (NoteLine) in display
+// order, a line owns its notes and rests (npelem.h), and the score keeps
+// every element it has under an id unique for its life, the state of its
+// staged layout (0..12, 12 complete) and the viewers that show it. Every
+// edit ends in NotePart::changed, which tells the viewers and sends the
+// layout back to stage 0.
+//
+// The score finds elements by id through a hash map and keeps all of them on
+// an intrusive list, so registering and unregistering an element take the
+// same short time however large the score is.
+#pragma once
+
+#include <unordered_map>
+
+#include "app/noteseng.h"
+#include "app/notesegment.h"
+#include "app/npelem.h"
+#include "mabo/com/arrays.h"
+#include "mabo/com/dvslist.h"
+#include "mabo/com/mstring.h"
+#include "mabo/com/rcobject.h"
+#include "mabo/com/xml.h"
+
+namespace notes {
+
+class NotePart;
+
+// What shows a score (the note editor). It must leave the score (detach)
+// before it dies; its destructor does so.
+class NotePartViewer {
+ public:
+  NotePartViewer() = default;
+  NotePartViewer(const NotePartViewer&) = delete;
+  NotePartViewer& operator=(const NotePartViewer&) = delete;
+
+  // The score changed: cheap, called from inside every edit.
+  virtual void partchanged() = 0;
+  // A layout pass gave the score a new width or height.
+  virtual void partresized() = 0;
+  virtual ~NotePartViewer() { detach(); }
+
+  void detach();
+
+  NotePart* part = nullptr;  // watched score, not owned
+};
+
+// One staff.
+class NoteLine {
+ public:
+  // Lines are made by NotePart::insertline.
+  explicit NoteLine(NotePart* part);
+  NoteLine(const NoteLine&) = delete;
+  NoteLine& operator=(const NoteLine&) = delete;
+  ~NoteLine();
+
+  // Deletes the elements, first to last; each deletion reports an edit.
+  void clear();
+  void changed();
+
+  mabo::string getpr() const { return pr; }
+  void setpr(const mabo::string& s);
+  mabo::string getcleftype() const { return cleftype; }
+  void setcleftype(const mabo::string& s);
+  // These only store: nothing laid out depends on them.
+  mabo::string getdoctava() const { return doctava; }
+  void setdoctava(const mabo::string& s) { doctava = s; }
+  mabo::string getvelocity() const { return velocity; }
+  void setvelocity(const mabo::string& s) { velocity = s; }
+  mabo::string getpedal() const { return pedal; }
+  void setpedal(const mabo::string& s) { pedal = s; }
+  int getinstrument() const { return instrument; }
+  void setinstrument(int i) { instrument = i; }
+
+  // The numeric readings; the tick is for a later change within a line and
+  // is ignored. getactivepr raises EMusic (unreported) for a key beyond
+  // -6..+6, whatever text the line holds.
+  int getactivepr(int tick) const;
+  int getactivedoctava(int tick) const;
+  int getactivevelocity(int tick) const;  // 127 for 0
+  mabo::string getactivecleftype(int tick) const;  // "violin" for an empty text
+  // The middle staff line's tone: D (50) for "bas", else H (71), moved by
+  // the octave shift.
+  Tone getcleftone(int tick) const;
+  mabo::string gettacttype(int tick) const;
+
+  // Appends a copy of a note or rest made in this line. Refuses, with EMusic
+  // reported and nothing changed, any other kind, a note whose length is not
+  // positive or has no head of its own, a tone outside 0..127 and a rest
+  // whose length is not positive.
+  void addcopy(NPElem* elem);
+  // Deletes the elements laid out in that column.
+  void removecolumn(int column);
+  // 0 for tick 0; else the column of the first element starting there, or
+  // maxcolumn when none does.
+  int getcolumnat(int tick) const;
+  // The largest column among the line's own elements; -1 for none.
+  int maxcolumn() const;
+
+  // XML "line" (notepartxml.cpp).
+  void save(mabo::XMLNode node) const;
+  // Only on a line made for it.
+  void load(const mabo::XMLNode& node);
+  // A note or rest re-created from a child of "elems", or null (skipped).
+  static NPElem* createelem(NoteLine* line, const mabo::XMLNode& node);
+
+  NotePart* part;
+  int index = 0;                       // position in the score, from layout stage 0
+  mabo::TCntVec<NPElem*> elems;        // notes and rests in insertion order, owned
+  mabo::IObjArray<NPElem> tempelems;   // bar lines of the current layout
+  int barcount = 0;
+  mabo::string pr;        // key: sharps positive, flats negative
+  mabo::string cleftype;  // "bas" or a treble clef
+  mabo::string doctava;   // octave shift (XML "doactava")
+  mabo::string velocity;
+  mabo::string pedal;     // kept for scripts only: not saved
+  int instrument = 1;     // MIDI program
+};
+
+class NotePart : public mabo::RCObject {
+ public:
+  NotePart() = default;
+  NotePart(const NotePart&) = delete;
+  NotePart& operator=(const NotePart&) = delete;
+  ~NotePart() override;
+
+  // Tells the viewers, then layout state 0.
+  void changed();
+  // Layout state 0, then tells the viewers: the view changed, not the score.
+  void invalidate();
+  void firepartchanged();
+  void firepartresized();
+  // The viewer leaves the score it watched first.
+  void addviewer(NotePartViewer* v);
+  // The last viewer moves into the gap.
+  void removeviewer(NotePartViewer* v);
+
+  int count() const { return lines.count(); }
+  // XIndexError outside 0..count-1.
+  NoteLine* getline(int index) const { return lines.item(index); }
+  // At 0..count; a negative index fails "index>=0", a larger one the
+  // array's index check (both reported) and nothing is inserted.
+  NoteLine* insertline(int index);
+  NoteLine* appendline() { return insertline(count()); }
+  // Out of range changes nothing but still reports an edit.
+  void removeline(int index);
+  // False, without an edit, when an index is out of range.
+  bool exchangelines(int i, int j);
+  void clear();
+  // Null when no element has that id.
+  NPElem* getelembyid(int id) const;
+
+  mabo::string gettacttype() const { return tacttype; }
+  // "", "4/4", "3/4", "2/4" or "6/8"; any other name raises EMusic
+  // (reported) and changes nothing.
+  void settacttype(const mabo::string& name);
+  mabo::string gettempo() const { return tempo; }
+  void settempo(const mabo::string& t) { tempo = t; }
+  mabo::string getactivetacttype(int tick) const;  // "4/4" for an empty text
+  int getactivetempo(int tick) const;              // 120 unless positive
+
+  int getwi() const { return width; }
+  int gethi() const { return height; }
+  int getstate() const { return state; }
+  void setstate(int s) { state = s; }
+
+  // XML "notepart" (notepartxml.cpp). save replaces what the node held;
+  // load replaces the score's content and never fails on content.
+  void save(mabo::XMLNode node) const;
+  void load(const mabo::XMLNode& node);
+
+  // Called by the element constructor and destructor.
+  void registerelem(NPElem* e);
+  void unregisterelem(NPElem* e);
+
+  NPElem* lastinserted = nullptr;          // by the pointer; cleared when it dies
+  mabo::string tacttype;                   // empty means "4/4"
+  mabo::string tempo;                      // empty or not positive means 120
+  int barcount = 0;                        // the most bars of any line
+  mabo::IObjArray<NoteLine> lines;
+  int state = 0;                           // layout state 0..12
+  int idcounter = 0;                       // never reset
+  mabo::TCntVec<NotePartViewer*> viewers;  // not owned
+  mabo::IObjArray<LineSegment> systems;
+  mabo::TCntVec<NPElem*> barlist;          // bar lines of the line with the most bars
+  mabo::IObjArray<NotePartElem> tempdrawables;
+  mabo::TDVSList<NPElem> allelems;         // in order of construction
+  std::unordered_map<int, NPElem*> byid;
+  int width = 0;                           // laid out, in pixels
+  int height = 0;
+};
+
+}  // namespace notes

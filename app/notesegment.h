@@ -1,0 +1,78 @@
+// The records of a laid-out score: its systems (LineSegment), each with one
+// staff row (LineSegmentItem) per note line, and the drawables the layout
+// makes for a pass (DrawableElem; NotePartElem for those of the whole
+// score). Line breaking builds them anew on every layout; a row owns the
+// line-start element it was given, every other element belongs to its line.
+#pragma once
+
+#include "mabo/aws/awsgr.h"
+#include "mabo/com/arrays.h"
+#include "mabo/com/colors.h"
+
+namespace notes {
+
+class NotePart;
+class NoteLine;
+class NoteViewOpts;
+class NPElem;
+class LineSegment;
+
+class DrawableElem {
+ public:
+  virtual ~DrawableElem() = default;
+  virtual void draw(aws::Canvas canvas, const NoteViewOpts& opts) {}
+};
+
+// A drawable of the whole score, drawn after the systems at its origin.
+class NotePartElem : public DrawableElem {
+ public:
+  explicit NotePartElem(NotePart* part) : part(part) {}
+
+  NotePart* part;
+};
+
+// One staff row of one system.
+class LineSegmentItem {
+ public:
+  // Looks up the line; an index outside the score's lines raises XIndexError.
+  LineSegmentItem(NotePart* part, LineSegment* segment, int lineindex);
+  LineSegmentItem(const LineSegmentItem&) = delete;
+  LineSegmentItem& operator=(const LineSegmentItem&) = delete;
+  // Destroys the drawables and the line-start element, which first leaves
+  // its line so that its end reports no edit.
+  ~LineSegmentItem();
+
+  void clearmark() { markcolor = NOCOLOR; }
+  void addelem(NPElem* e) { elems.add(e); }
+
+  NotePart* part;
+  LineSegment* segment;  // the owner
+  NoteLine* line;
+  int lineindex;
+  mabo::TCntVec<NPElem*> elems;  // the line start, then notes and rests, then bar lines
+  mabo::IObjArray<DrawableElem> drawables;
+  NPElem* clef = nullptr;  // the line-start element, owned
+  // The hover preview; NOCOLOR shows none.
+  int marky = 0;
+  int markx = 0;
+  Color markcolor = NOCOLOR;
+  int markstep = 0;
+  char markrest = 0;
+};
+
+// One system: a row per note line of the score.
+class LineSegment {
+ public:
+  explicit LineSegment(NotePart* part);
+  LineSegment(const LineSegment&) = delete;
+  LineSegment& operator=(const LineSegment&) = delete;
+
+  int width = 0;  // bars plus the line start, without the left margin
+  int y = 0;      // top, from the top of the score
+  NotePart* part;
+  mabo::IObjArray<LineSegmentItem> items;
+  int clefwi = 0;  // the widest line start of its lines
+  int index = -1;  // in the score's systems; -1 until added
+};
+
+}  // namespace notes
