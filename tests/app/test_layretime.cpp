@@ -52,7 +52,7 @@ const RetimeCase CASES[] = {
     {"longer second run taken out", {{64, 288, 0}, {60, 144, 0}}, {OUT, 0}},
     {"third run taken out", {{60, 288, 0}, {62, 144, 0}, {64, 288, 0}}, {0, 0, OUT}},
     {"note and rest of one length form a chord", {{60, 144, 0}, {-1, 144, 0}}, {0, 0}},
-    {"shorter rest is the second voice", {{60, 288, 0}, {-1, 144, 0}, {62, 144, 288}}, {0, 0, 288}},
+    {"shorter rest is the second voice", {{60, 288, 0}, {-1, 144, 0}, {62, 72, 288}}, {0, 0, 144}},
     {"longer rest taken out", {{60, 144, 0}, {-1, 288, 0}}, {0, OUT}},
     {"length 0 keeps its start", {{60, 144, 50}, {62, 0, 777}, {64, 144, 60}}, {0, 777, 144}},
     // The second voice takes the following runs whatever their starts while
