@@ -491,12 +491,15 @@ TEST_F(Score, AddCopyRefusesWhatCannotBeShown) {
   NPNote note(nullptr);
   NPPause rest(nullptr);
   NPClef clef(nullptr);
+  // One after another: copies at one tick in a third length are refused.
   for (int len : {1, 36, 100, 144, 216, 288, 432, 576}) {
     note.len = len;
     note.tone = len % 128;
     l->addcopy(&note);
+    note.start += len;
   }
   rest.len = 100;  // no glyph, but a length: kept (it is invisible)
+  rest.start = note.start;
   l->addcopy(&rest);
   EXPECT_EQ(l->elems.count(), 9);
 

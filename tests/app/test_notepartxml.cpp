@@ -118,7 +118,7 @@ TEST(ScoreXML, LoadDefaultsAndRules) {
            "<note ton=\"61\" len=\"144\" start=\"7\" ligatura=\"2\"/>"
            "<note ton=\"62\" len=\"144\" ligatura=\"true\"/>"
            "<rest len=\"144\"/>"
-           "<pause len=\"288\" start=\"x\"/>"
+           "<pause len=\"144\" start=\"x\"/>"
            "<Note ton=\"1\" len=\"1\"/>"
            "<note len=\"144\"/>"
            "</elems><elems><note ton=\"1\" len=\"1\"/></elems></staff>"
@@ -149,7 +149,7 @@ TEST(ScoreXML, LoadDefaultsAndRules) {
   EXPECT_TRUE(n0->ligatura);
   EXPECT_FALSE(n1->ligatura);
   EXPECT_EQ(n1->start, 0);
-  EXPECT_EQ(r->len, 288);
+  EXPECT_EQ(r->len, 144);  // one chord with the notes at 0: no third voice
   EXPECT_EQ(r->start, 0);
   EXPECT_EQ(int(n3->tone), 0);
   EXPECT_EQ(mabotest::diagnostics(), "");  // nothing dropped or clamped
@@ -185,8 +185,8 @@ TEST(ScoreXML, LoadDropsElementsWithoutLengthAndClampsTones) {
            "<note ton=\"200\" len=\"144\" start=\"0\" ligatura=\"1\"/>"
            "<note ton=\"-3\" len=\"720\" start=\"144\"/>"
            "<pause len=\"100\" start=\"288\"/>"
-           "<note ton=\"127\" len=\"1\"/>"
-           "<note ton=\"0\" len=\"1\" extra=\"a&quot;b\"/>"
+           "<note ton=\"127\" len=\"1\" start=\"400\"/>"
+           "<note ton=\"0\" len=\"1\" start=\"401\" extra=\"a&quot;b\"/>"
            "</elems></line></lines></notepart>");
   NoteLine* l = p.getline(1);
   ASSERT_EQ(l->elems.count(), 5);
