@@ -101,6 +101,12 @@ void NotePart::placeelems() {
 }
 
 void NotePart::makesegments(const NoteViewOpts& opts) {
+  // No element may point at a system about to die, even when measuring a
+  // line start fails before the new systems exist.
+  for (NoteLine* l : lines) {
+    for (NPElem* e : l->elems) e->segment = nullptr;
+    for (NPElem* e : l->tempelems) e->segment = nullptr;
+  }
   systems.clear();
   int oldwi = width, oldhi = height;
   width = height = 0;

@@ -224,6 +224,27 @@ TEST_F(Systems, UnknownTimeSignatureLaysOutAsOneSystem) {
   EXPECT_EQ(log.find("x32 at"), std::string::npos);  // every time-signature glyph is 32 high
 }
 
+// A key beyond the tables fails while the first line start is measured:
+// no systems, size 0, and no element left pointing at a system. The old
+// systems' line starts died in the stage, so the state is 0.
+TEST_F(Systems, FailedLineStartLeavesNoSystems) {
+  NoteLine* a = quarters(4);
+  NoteLine* b = part->appendline();
+  part->layout(&opts, 8);
+  ASSERT_EQ(part->systems.count(), 1);
+  b->pr = "9";
+  part->invalidate();
+  EXPECT_THROW(part->layout(&opts, 8), EMusic);
+  EXPECT_EQ(part->getstate(), 0);
+  EXPECT_EQ(part->systems.count(), 0);
+  EXPECT_EQ(part->getwi(), 0);
+  EXPECT_EQ(part->gethi(), 0);
+  for (NPElem* e : a->elems) EXPECT_EQ(e->segment, nullptr);
+  EXPECT_EQ(a->elems.items[0]->getviewy(opts), 0);
+  EXPECT_THROW(part->layout(&opts, 8), EMusic);
+  EXPECT_EQ(part->getstate(), 7);
+}
+
 TEST_F(Systems, ResizedOnlyWhenTheSizeChanges) {
   quarters(8);
   scoretest::RecordingViewer v;
