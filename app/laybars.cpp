@@ -14,12 +14,6 @@ bool crossesbar(int64_t barstart, int64_t start, int64_t len, int64_t barlen) {
 
 int64_t shifttobar(int64_t barstart, int64_t start, int64_t, int64_t barlen) { return barstart + barlen - start; }
 
-namespace {
-
-int clampint(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
-
-}  // namespace
-
 void NoteLine::makebars() {
   int barlen = tacttypelen(tacttypefromname(gettacttype(0)));
   mabo::TCntVec<NPElem*> s(elems);

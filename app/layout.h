@@ -43,6 +43,10 @@ struct VoiceEntry {
 // are.
 void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout);
 
+// Starts and sums are worked out in 64 bits and held in the int range when
+// stored, so no start or length from a file can overflow them.
+inline int clampint(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
+
 // Whether an element starting at start with length len ends after the bar
 // that begins at barstart; one ending on the bar line does not.
 bool crossesbar(int64_t barstart, int64_t start, int64_t len, int64_t barlen);

@@ -16,8 +16,6 @@ int compareentry(const VoiceEntry* a, const VoiceEntry* b) {
   return (a->pitch > b->pitch) - (a->pitch < b->pitch);
 }
 
-int clampint(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
-
 // The end of the run (equal start and length) that begins at i.
 int runend(const mabo::TCntVec<VoiceEntry*>& s, int i) {
   int j = i + 1;
