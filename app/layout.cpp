@@ -12,11 +12,14 @@ void stageretime(NotePart& part, const NoteViewOpts*) { part.retime(); }
 void stagecleartemporary(NotePart& part, const NoteViewOpts*) { part.cleartemporary(); }
 void stagemakebars(NotePart& part, const NoteViewOpts*) { part.makebars(); }
 void stageresolveties(NotePart& part, const NoteViewOpts*) { part.resolveties(); }
+void stagecountprivdata(NotePart& part, const NoteViewOpts* opts) { part.countprivdata(*opts); }
+void stagemakecolumns(NotePart& part, const NoteViewOpts* opts) { part.makecolumns(*opts); }
+void stagemakesegments(NotePart& part, const NoteViewOpts* opts) { part.makesegments(*opts); }
 
 }  // namespace
 
 LayoutStage layoutstages[12] = {stagenumberlines, stageretime, stagecleartemporary, stagemakebars,
-                                stageresolveties};
+                                stageresolveties, stagecountprivdata, stagemakecolumns, stagemakesegments};
 
 void NotePart::layout(const NoteViewOpts* opts, int target) {
   while (state != target) {

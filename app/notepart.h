@@ -114,6 +114,15 @@ class NoteLine {
   // Takes the element out of the line and deletes it without telling the
   // viewers or touching the layout state; one "stderr" line names it.
   void takeout(NPElem* e, const char* who);
+  // Stage 5 for the line's own elements (laymetrics.cpp); the generated bar
+  // lines have no metrics.
+  void countprivdata(const NoteViewOpts& opts);
+  // Appends the line's elements, then its generated bar lines, in order.
+  void getallelems(mabo::TCntVec<NPElem*>& list) const;
+  // Width of the line start (laysystems.cpp): the key's accidentals, the
+  // clef and the time signature, side by side. A time signature without a
+  // glyph counts 0, as the line start then draws none.
+  int countclefwi(int tick, const NoteViewOpts& opts) const;
 
   NotePart* part;
   int index = 0;                       // position in the score, from layout stage 0
@@ -187,6 +196,20 @@ class NotePart : public mabo::RCObject {
   void cleartemporary();
   void makebars();
   void resolveties();
+  // Stages 5 to 7: metrics (laymetrics.cpp), columns (laycolumns.cpp) and
+  // systems (laysystems.cpp).
+  void countprivdata(const NoteViewOpts& opts);
+  void makecolumns(const NoteViewOpts& opts);
+  void makesegments(const NoteViewOpts& opts);
+  // Builds one system between two bar lines of the bar list (null: the
+  // score's start or end) with a line-start element in every row and its
+  // begin line, and appends it. Its elements are placed by placeelems.
+  LineSegment* makesegment(NPElem* from, NPElem* to, int barswi, int y, int xoffset, const NoteViewOpts& opts);
+  // Puts every element of every line into the system that holds its
+  // position, with its x inside that system; one walk over each line.
+  void placeelems();
+  // The widest line start of all lines; 0 without lines.
+  int maxclefwi(int tick, const NoteViewOpts& opts) const;
 
   // XML "notepart" (notepartxml.cpp). save replaces what the node held;
   // load replaces the score's content and never fails on content.

@@ -1,6 +1,7 @@
 #include "app/notesegment.h"
 
 #include "app/notepart.h"
+#include "app/viewopts.h"
 
 namespace notes {
 
@@ -22,6 +23,15 @@ LineSegment::LineSegment(NotePart* part) : part(part) {
     items.add(item.get());
     item.detach();
   }
+}
+
+int LineSegment::gethi(const NoteViewOpts& opts) const { return items.count() * opts.rowhi; }
+
+void NotePartBeginLine::draw(aws::Canvas canvas, const NoteViewOpts& opts) {
+  // From the top line of the first staff to the bottom line of the last.
+  int top = y + opts.midy - 2 * opts.linedist;
+  int bottom = y + (part->count() - 1) * opts.rowhi + opts.midy + 2 * opts.linedist;
+  canvas.drawline(opts.leftmargin, top, opts.leftmargin, bottom);
 }
 
 }  // namespace notes

@@ -31,6 +31,15 @@ class NotePartElem : public DrawableElem {
   NotePart* part;
 };
 
+// The line that joins the staves of one system at the left margin.
+class NotePartBeginLine : public NotePartElem {
+ public:
+  NotePartBeginLine(NotePart* part, int y) : NotePartElem(part), y(y) {}
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts) override;
+
+  int y;  // the system's top
+};
+
 // One staff row of one system.
 class LineSegmentItem {
  public:
@@ -67,12 +76,20 @@ class LineSegment {
   LineSegment(const LineSegment&) = delete;
   LineSegment& operator=(const LineSegment&) = delete;
 
+  // One staff row per line.
+  int gethi(const NoteViewOpts& opts) const;
+
   int width = 0;  // bars plus the line start, without the left margin
   int y = 0;      // top, from the top of the score
   NotePart* part;
   mabo::IObjArray<LineSegmentItem> items;
   int clefwi = 0;  // the widest line start of its lines
   int index = -1;  // in the score's systems; -1 until added
+  // Where the system was cut, for placing the elements: the bar lines that
+  // open and close it (null at the score's ends) and the row x it starts at.
+  NPElem* from = nullptr;
+  NPElem* to = nullptr;
+  int xoffset = 0;
 };
 
 }  // namespace notes

@@ -123,12 +123,12 @@ TEST_F(Dispatcher, RepairFromAStoppedLayoutStartsOver) {
   EXPECT_EQ(counts(), NONE);
 }
 
-// The real stages, with 5..11 not built yet: a layout with options stops at 5.
-TEST(Layout, WithOptionsStopsAtFiveUntilTheViewStagesExist) {
+// The real stages, with 8..11 not built yet: a layout with options stops at 8.
+TEST(Layout, WithOptionsStopsAtEightUntilTheLaterStagesExist) {
   NotePart part;
   NoteViewOpts opts;
   part.completelayout(opts);
-  EXPECT_EQ(part.getstate(), 5);
+  EXPECT_EQ(part.getstate(), 8);
 }
 
 // Stage 2 deletes each old bar line through its destructor: every viewer

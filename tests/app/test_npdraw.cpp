@@ -14,6 +14,7 @@
 #include "mabo/aws/headless/hgraphics.h"
 #include "mabo/aws/headless/hsystem.h"
 #include "mabo/com/utils.h"
+#include "glyphtest.h"
 #include "scoretest.h"
 
 using aws::Canvas;
@@ -25,22 +26,11 @@ using namespace notes;
 using scoretest::addnote;
 using scoretest::addpause;
 using scoretest::expectraise;
+using glyphtest::GlyphSize;
+using glyphtest::SIZES;
+using glyphtest::makeglyphs;
 
 namespace {
-
-struct GlyphSize {
-  int w, h, fromh;
-};
-// In slot order.
-const GlyphSize SIZES[NoteImages::SLOTCOUNT] = {
-    {20, 64, 40}, {22, 30, 12},                                          // clefs
-    {12, 8, 4},   {10, 8, 4},   {9, 8, 4},                               // heads 1, 2, 4
-    {7, 16, 14},  {6, 16, 2},   {3, 3, 1},                               // prapup, prapdown, tecka
-    {11, 4, 4},   {13, 4, 0},   {8, 24, 12}, {8, 16, 8}, {8, 20, 8},     // rests 1, 2, 4, 8, 16
-    {8, 20, 10},  {7, 18, 13},  {5, 21, 10},                             // krizek, becko, odrazka
-    {18, 32, 16}, {17, 32, 16}, {16, 32, 16}, {19, 32, 16},              // takt24, 34, 44, 68
-    {14, 5, 5},   {15, 5, 0},                                            // ligup, ligdown
-};
 
 int slotof(const char* name) {
   for (int i = 0; i < NoteImages::SLOTCOUNT; ++i)
@@ -53,22 +43,6 @@ int slotof(const char* name) {
 std::string glyph(const char* name, int x, int y) {
   GlyphSize s = SIZES[slotof(name)];
   return fmtstr("picture %dx%d at %d,%d src 0,0,%d,%d and 0\n", s.w, s.h, x, y - s.fromh, s.w - 1, s.h - 1).cstr();
-}
-
-NoteImages* makeglyphs() {
-  NoteImages* set = new NoteImages(nullptr);
-  for (int i = 0; i < NoteImages::SLOTCOUNT; ++i) {
-    NoteImage* image = new NoteImage(nullptr);
-    image->picture = new HPicture(SIZES[i].w, SIZES[i].h);
-    image->name = NoteImages::slotname(i);
-    image->width = SIZES[i].w;
-    image->height = SIZES[i].h;
-    image->distef = 32;
-    image->fromh = SIZES[i].fromh;
-    set->images.add(image);
-  }
-  set->bindnames();
-  return set;
 }
 
 class Drawing : public testing::Test {
