@@ -124,13 +124,17 @@ void NotePart::registerelem(NPElem* e) {
 }
 
 void NotePart::unregisterelem(NPElem* e) {
+  forgetelem(e);
+  state = 0;
+}
+
+void NotePart::forgetelem(NPElem* e) {
   if (e->islinked()) {
     e->unlink();
     auto it = byid.find(e->id);
     if (it != byid.end() && it->second == e) byid.erase(it);
   }
   if (lastinserted == e) lastinserted = nullptr;
-  state = 0;
 }
 
 // ---- line ----
@@ -191,6 +195,7 @@ void NoteLine::addcopy(NPElem* elem) {
   } else {
     mabo::throwreported(EMusic("Only notes and rests are copied"));
   }
+  if (thirdvoices(elem).count() > 0) mabo::throwreported(EMusic("The copy would make a third voice"));
   mabo::PtrTo<NPElem> copy(elem->clone(this));
   elems.add(copy.get());
   copy.detach();

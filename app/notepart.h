@@ -86,7 +86,8 @@ class NoteLine {
   // Appends a copy of a note or rest made in this line. Refuses, with EMusic
   // reported and nothing changed, any other kind, a note whose length is not
   // positive or has no head of its own, a tone outside 0..127 and a rest
-  // whose length is not positive.
+  // whose length is not positive, and a copy after which re-timing would
+  // take any element out of the line.
   void addcopy(NPElem* elem);
   // Deletes the elements laid out in that column.
   void removecolumn(int column);
@@ -102,6 +103,17 @@ class NoteLine {
   void load(const mabo::XMLNode& node);
   // A note or rest re-created from a child of "elems", or null (skipped).
   static NPElem* createelem(NoteLine* line, const mabo::XMLNode& node);
+
+  // Layout stages of one line (layretime.cpp, laybars.cpp, layties.cpp).
+  void retime();
+  void makebars();
+  void resolveties();
+  // The voice check over the line's notes and rests, plus extra when given:
+  // the entries re-timing would take out (tags: element indexes, extra last).
+  mabo::TCntVec<int> thirdvoices(NPElem* extra = nullptr) const;
+  // Takes the element out of the line and deletes it without telling the
+  // viewers or touching the layout state; one "stderr" line names it.
+  void takeout(NPElem* e, const char* who);
 
   NotePart* part;
   int index = 0;                       // position in the score, from layout stage 0
@@ -163,6 +175,19 @@ class NotePart : public mabo::RCObject {
   int getstate() const { return state; }
   void setstate(int s) { state = s; }
 
+  // Runs layout stages until the state is target (layout.cpp). Stages that
+  // need view options do not run with null options.
+  void layout(const NoteViewOpts* opts, int target);
+  // The musical side only: state 5.
+  void repair();
+  void completelayout(const NoteViewOpts& opts) { layout(&opts, 12); }
+  // Stages 0 to 4.
+  void numberlines();
+  void retime();
+  void cleartemporary();
+  void makebars();
+  void resolveties();
+
   // XML "notepart" (notepartxml.cpp). save replaces what the node held;
   // load replaces the score's content and never fails on content.
   void save(mabo::XMLNode node) const;
@@ -171,6 +196,8 @@ class NotePart : public mabo::RCObject {
   // Called by the element constructor and destructor.
   void registerelem(NPElem* e);
   void unregisterelem(NPElem* e);
+  // unregisterelem without the layout state: the element is simply gone.
+  void forgetelem(NPElem* e);
 
   NPElem* lastinserted = nullptr;          // by the pointer; cleared when it dies
   mabo::string tacttype;                   // empty means "4/4"

@@ -73,6 +73,10 @@ void NoteLine::load(const XMLNode& node) {
     elems.add(e.get());
     e.detach();
   }
+  // What the layout would take out as a third voice goes now, so the
+  // score holds no element that only waits to disappear.
+  mabo::TCntVec<NPElem*> loaded(elems);
+  for (int tag : thirdvoices()) takeout(loaded.items[tag], "Score load");
 }
 
 NPElem* NoteLine::createelem(NoteLine* line, const XMLNode& node) {

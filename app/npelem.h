@@ -130,6 +130,10 @@ class NPNote : public NPElem {
   bool isnoteorpause() const override { return true; }
   NPNote* asnote() override { return this; }
   NPElem* clone(NoteLine* line) const override;
+  // Tie resolution (layties.cpp): resolveties follows tiecandidate, which
+  // NoteLine::resolveties sets for every note of the line first.
+  void resetties() override;
+  void resolveties() override;
 
   // One semitone up or down on the staff step of the last metrics pass (a
   // toggle between the natural and the altered form); the edit is reported
@@ -152,6 +156,7 @@ class NPNote : public NPElem {
   NPNote* tiednext = nullptr;     // the note this one is tied to
   bool tieresolved = false;
   int soundlen = 0;               // ticks sounding, tied notes added
+  NPNote* tiecandidate = nullptr; // next note of the tone, whether tied or not
   NPNote* farnote = nullptr;      // chord note at the other end of the stem
   bool dot = false;
   int doty = 0;

@@ -1,0 +1,52 @@
+// The staged layout of a score. NotePart::layout runs the stages one after
+// another, each chosen by the score's layout state (0..12, 12 complete):
+//   0 numberlines, 1 retime (layretime.cpp), 2 cleartemporary,
+//   3 makebars (laybars.cpp), 4 resolveties (layties.cpp),
+//   5..11 the stages that need view options.
+// The stage functions are members of NotePart and NoteLine (notepart.h);
+// this unit holds what the stages share: the dispatch table, the element
+// orderings, the voice check of re-timing and the bar arithmetic.
+#pragma once
+
+#include "app/notepart.h"
+#include "mabo/com/arrays.h"
+
+namespace notes {
+
+// One layout stage; opts is null for a layout without view options.
+using LayoutStage = void (*)(NotePart& part, const NoteViewOpts* opts);
+
+// The stage run in each state 0..11. Stages that need view options sit at
+// 5..11; an empty entry is a stage not built yet, and a layout stops before
+// it, as it stops before any of them when it has no options.
+extern LayoutStage layoutstages[12];
+
+// Orderings for mabo::heapsort: negative, zero or positive, built from
+// comparisons so that no key difference can overflow.
+int comparestartpitch(NPElem* a, NPElem* b);     // start, then pitch
+int comparestartlenpitch(NPElem* a, NPElem* b);  // start, length descending, pitch
+int comparestartkind(NPElem* a, NPElem* b);      // start, then kind order
+int comparestartkindlen(NPElem* a, NPElem* b);   // start, kind order, length descending
+
+// What re-timing knows of an element; tag names it for the caller.
+struct VoiceEntry {
+  int start;
+  int len;
+  int pitch;
+  int tag;
+};
+
+// Re-times the entries (in the line's order) as stage 1 re-times a line,
+// at most two voices at one tick. The entries the rule takes out leave the
+// list and their tags are appended to takenout, in the order taken; the
+// starts of the others are rewritten. Entries of length 0 are kept as they
+// are.
+void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout);
+
+// Whether an element starting at start with length len ends after the bar
+// that begins at barstart; one ending on the bar line does not.
+bool crossesbar(int64_t barstart, int64_t start, int64_t len, int64_t barlen);
+// How far the element must move to begin the next bar.
+int64_t shifttobar(int64_t barstart, int64_t start, int64_t len, int64_t barlen);
+
+}  // namespace notes

@@ -1,0 +1,87 @@
+// Layout stage 4: ties. A note marked ligatura is tied to the next note of
+// its tone in the line (the smallest later start, the first in list order
+// among equals); the first note of a chain sounds for the whole chain and
+// the later ones for 0. The next note of every tone is found once per line
+// from the notes sorted by tone and start, and chains are walked without
+// recursion, so long lines and long chains cost little.
+#include "app/layout.h"
+#include "mabo/com/sorting.h"
+
+namespace notes {
+
+namespace {
+
+struct TieEntry {
+  NPNote* note;
+  int index;  // in the line's list: breaks ties of equal start
+};
+
+int comparetie(const TieEntry& a, const TieEntry& b) {
+  if (a.note->tone != b.note->tone) return int(a.note->tone) < int(b.note->tone) ? -1 : 1;
+  if (a.note->start != b.note->start) return a.note->start < b.note->start ? -1 : 1;
+  return (a.index > b.index) - (a.index < b.index);
+}
+
+}  // namespace
+
+void NPNote::resetties() {
+  soundlen = len;
+  tiednext = nullptr;
+  tieresolved = false;
+  tiecandidate = nullptr;
+}
+
+void NPNote::resolveties() {
+  if (tieresolved) return;
+  // The chain from here to its end, or to a note resolved before.
+  mabo::TCntVec<NPNote*> chain;
+  NPNote* n = this;
+  n->tieresolved = true;
+  chain.add(n);
+  while (n->ligatura && n->tiecandidate && !n->tiecandidate->tieresolved) {
+    n = n->tiecandidate;
+    n->tieresolved = true;
+    chain.add(n);
+  }
+  // From the end, as resolving the successor first would.
+  for (int i = chain.count() - 1; i >= 0; --i) {
+    NPNote* c = chain.items[i];
+    if (!c->ligatura || !c->tiecandidate) continue;
+    NPNote* next = c->tiecandidate;
+    c->tiednext = next;
+    c->soundlen = next->soundlen + c->len;
+    next->soundlen = 0;
+  }
+}
+
+void NoteLine::resolveties() {
+  for (NPElem* e : elems) e->resetties();
+  mabo::TCntVec<TieEntry> notes;
+  for (int i = 0; i < elems.count(); ++i)
+    if (NPNote* n = elems.items[i]->asnote()) notes.add(TieEntry{n, i});
+  mabo::heapsort(notes.items, notes.count(), comparetie);
+  // Backwards through each tone: the candidate is the first of the next
+  // greater start.
+  NPNote* nextstart = nullptr;  // first note of the smallest start above the current one
+  NPNote* samestart = nullptr;  // first note of the current start
+  for (int i = notes.count() - 1; i >= 0; --i) {
+    NPNote* n = notes.items[i].note;
+    bool newtone = i == notes.count() - 1 || notes.items[i + 1].note->tone != n->tone;
+    if (newtone) {
+      nextstart = nullptr;
+      samestart = nullptr;
+    } else if (notes.items[i + 1].note->start != n->start) {
+      nextstart = samestart;
+    }
+    samestart = n;
+    n->tiecandidate = nextstart;
+  }
+  for (NPElem* e : elems) e->resolveties();
+}
+
+void NotePart::resolveties() {
+  for (NoteLine* l : lines) l->resolveties();
+  setstate(5);
+}
+
+}  // namespace notes
