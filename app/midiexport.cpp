@@ -4,11 +4,6 @@
 
 namespace notes {
 
-namespace {
-// Channels 0..15; later lines have none.
-inline constexpr int MIDICHANNELS = 16;
-}  // namespace
-
 int NotePart::getlen() {
   repair();
   int len = 0;
@@ -36,6 +31,7 @@ void NotePart::savemidi(MidiStream& stream, int from, int to) {
 }
 
 void NoteLine::savemidi(MidiStream& stream, int from, int to) {
+  // Lines from the seventeenth on have no channel.
   if (index < 0 || index >= MIDICHANNELS) return;
   stream.addprogram(index, 0, instrument);
   for (NPElem* e : elems) e->savemidi(stream, from, to);

@@ -15,9 +15,13 @@ bool MidiPlayer::send(const MidiMessage& m, aws::MidiOut* device) {
 // A message that encodes to nothing (a channel beyond the sixteenth) is
 // passed over without reaching the device; a refused one closes the device
 // and the rest plays silently.
+//
+// The first play starts at tick 0, so a first event later than that only
+// sets the delay; once a delay is pending at position 0 the next play is at
+// the first event's time (from tick 0 alone it would never be reached).
 void MidiPlayer::play() {
   if (!hasnext()) return;
-  int now = position == 0 ? 0 : messages.at(position).time;
+  int now = position == 0 && delay <= 0 ? 0 : messages.at(position).time;
   while (position < messages.count()) {
     const MidiMessage& m = messages.at(position);
     int64_t d = int64_t(m.time) - now;

@@ -8,6 +8,8 @@ namespace notes {
 
 namespace {
 
+bool ischannel(int channel) { return channel >= 0 && channel < MIDICHANNELS; }
+
 int databyte(int v) { return v < 0 ? 0 : v > 127 ? 127 : v; }
 
 // Ticks beyond the int range stay at its end instead of wrapping.
@@ -33,12 +35,14 @@ int channelbytes(int status) {
 }
 
 void MidiStream::addprogram(int channel, int time, int program) {
+  if (!ischannel(channel)) return;
   messages.add(MidiMessage{time, MIDIKEYPROGRAM, MIDICHANNEL, 0xc0 + channel, databyte(program), 0});
 }
 
 void MidiStream::addtempo(int time, int bpm) { messages.add(MidiMessage{time, MIDIKEYTEMPO, MIDITEMPO, bpm, 0, 0}); }
 
 void MidiStream::addnote(int channel, int time, int key, int length, int velocity) {
+  if (!ischannel(channel)) return;
   key = databyte(key);
   velocity = databyte(velocity);
   messages.add(MidiMessage{time, MIDIKEYNOTEON, MIDICHANNEL, 0x90 + channel, key, velocity});

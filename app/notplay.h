@@ -23,6 +23,7 @@ inline constexpr int MIDIKEYNOTEON = 0;
 inline constexpr int MIDIKEYNOTEOFF = 1;
 inline constexpr int MIDIKEYPROGRAM = 10;
 inline constexpr int MIDIKEYTEMPO = 20;
+inline constexpr int MIDICHANNELS = 16;
 // Kinds.
 inline constexpr int MIDICHANNEL = 0;
 inline constexpr int MIDITEMPO = 1;
@@ -52,7 +53,8 @@ class MidiStream {
   explicit MidiStream(aws::System* system) : system(system) {}
 
   // Key, velocity and program are held in 0..127 here, so the file and
-  // the device get the same valid bytes.
+  // the device get the same valid bytes. A channel outside 0..15 records
+  // nothing: its note off would read as a note on of another channel.
   void addprogram(int channel, int time, int program);
   void addtempo(int time, int bpm);
   // The note on, then the note off at time + length with the same velocity.

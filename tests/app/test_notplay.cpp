@@ -34,6 +34,15 @@ TEST(MidiStream, DataBytesAreHeldInRange) {
                             "0 0 0 90 0 0", "10 1 0 80 0 0"}));
 }
 
+TEST(MidiStream, ChannelsBeyondSixteenRecordNothing) {
+  MidiStream s(nullptr);
+  s.addnote(16, 0, 60, 10, 1);  // its note off would be a note on of channel 0
+  s.addnote(-1, 0, 60, 10, 1);
+  s.addprogram(16, 0, 1);
+  s.addprogram(-1, 0, 1);
+  EXPECT_EQ(s.count(), 0);
+}
+
 TEST(MidiStream, NoteOffAtTheEndOfTheTickRangeDoesNotWrap) {
   MidiStream s(nullptr);
   s.addnote(0, 2147483600, 60, 1000, 1);
