@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/midifile.h"
 #include "mabo/com/stdsystem.h"
