@@ -104,6 +104,12 @@ class NoteLine {
   // A note or rest re-created from a child of "elems", or null (skipped).
   static NPElem* createelem(NoteLine* line, const mabo::XMLNode& node);
 
+  // MIDI export (midiexport.cpp): the largest end of a note or rest (the
+  // written length, not the tied sounding one), 0 for an empty line; the
+  // program change and the notes of the tick range [from, to).
+  int getlen() const;
+  void savemidi(MidiStream& stream, int from, int to);
+
   // Layout stages of one line (layretime.cpp, laybars.cpp, layties.cpp).
   void retime();
   void makebars();
@@ -190,6 +196,12 @@ class NotePart : public mabo::RCObject {
   // The musical side only: state 5.
   void repair();
   void completelayout(const NoteViewOpts& opts) { layout(&opts, 12); }
+  // MIDI export (midiexport.cpp), both after repair: the largest line
+  // length (0 without lines); the tempo, then every line's events of the
+  // tick range [from, to). Lines from the seventeenth on have no channel
+  // and add nothing.
+  int getlen();
+  void savemidi(MidiStream& stream, int from, int to);
   // Stages 0 to 4.
   void numberlines();
   void retime();

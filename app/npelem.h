@@ -134,6 +134,9 @@ class NPNote : public NPElem {
   // NoteLine::resolveties sets for every note of the line first.
   void resetties() override;
   void resolveties() override;
+  // The note on its line's channel when it starts in [from, to) and sounds
+  // (midiexport.cpp).
+  void savemidi(MidiStream& stream, int from, int to) override;
 
   // One semitone up or down on the staff step of the last metrics pass (a
   // toggle between the natural and the altered form); the edit is reported

@@ -5,6 +5,9 @@ MABO_PACKAGES=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev googletest
   wine wine64 wine32:i386 xvfb xauth)
 # PCRE2: the peer of the regular-expression benchmark.
 MABO_PACKAGES+=(libpcre2-dev)
+# MIDI: midicsv checks written files in the tests; abc2midi is the peer of the
+# MIDI export benchmark.
+MABO_PACKAGES+=(midicsv abcmidi)
 
 mabo_install_packages() {
   local missing=()

@@ -1,0 +1,52 @@
+// Shared pieces of the MIDI tests: messages in one readable line each, the
+// bytes of a written stream in hex, and small scores to export.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/notepart.h"
+#include "app/notplay.h"
+#include "mabo/com/bms.h"
+#include "scoretest.h"
+
+namespace miditest {
+
+// "time order kind data1 data2 data3", data1 in hex for channel messages.
+inline std::vector<std::string> messages(const notes::MidiStream& s) {
+  std::vector<std::string> out;
+  for (int i = 0; i < s.count(); ++i) {
+    const notes::MidiMessage& m = s.at(i);
+    char buf[96];
+    if (m.kind == notes::MIDICHANNEL)
+      std::snprintf(buf, sizeof buf, "%d %d %d %X %d %d", m.time, m.order, m.kind, m.data1, m.data2, m.data3);
+    else
+      std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d", m.time, m.order, m.kind, m.data1, m.data2, m.data3);
+    out.push_back(buf);
+  }
+  return out;
+}
+
+// "4D 54 ..." of what was written.
+inline std::string hex(const mabo::MEMORYSTREAM& m) {
+  std::string out;
+  for (int i = 0; i < m.getsize(); ++i) {
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02X", uint8_t(m.getdata()[i]));
+    if (!out.empty()) out += ' ';
+    out += buf;
+  }
+  return out;
+}
+
+// One line: a quarter note of tone 60 at tick 0, tempo empty, instrument 1,
+// velocity empty.
+inline void onenote(notes::NotePart& part) {
+  notes::NoteLine* l = part.appendline();
+  scoretest::addnote(l, 60, 144);
+}
+
+}  // namespace miditest
