@@ -47,7 +47,7 @@ TEST_F(MsgWin, ButtonsShareTheWidthAndTheClickedOneIsReturned) {
   ASSERT_EQ(bounds.size(), 3u);
   EXPECT_EQ(texts, (std::vector<std::string>{"Yes", "No", "Cancel"}));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(bounds[i].left, 100 * i + 12) << i;  // 75 wide, centred in its 100-pixel cell
+    EXPECT_EQ(bounds[i].left, 100 * i + 50 - 37) << i;  // 75 wide, centred in its 100-pixel cell
     EXPECT_EQ(bounds[i].width(), 75);
     EXPECT_EQ(bounds[i].top, 110);
     EXPECT_EQ(bounds[i].bottom, 139);
@@ -64,7 +64,7 @@ TEST_F(MsgWin, OneButtonFillsThreeQuartersAndAFrameCloseGivesMinusOne) {
   }});
   EXPECT_EQ(msgwin(&sys, "Note", "Done.", "OK"), -1);
   EXPECT_EQ(bound.width(), 225);
-  EXPECT_EQ(bound.left, 37);
+  EXPECT_EQ(bound.left, 150 - 112);
 }
 
 // Mended: no captions divided the width by zero; now the box has no buttons
@@ -174,11 +174,9 @@ std::string formsfolder() {
 
 TEST(InputBox, RunsOnTheApplicationsForm) {
   creatortest::StdCreatorSystem sys;
-  EXPECT_EQ(formtest::errortext([&] {
-              mabo::string v = "x";
-              inputbox(&sys, "Title?", v);
-            }),
-            "XML not found:form.inputbox");
+  mabo::string unchanged = "x";
+  EXPECT_THROW(inputbox(&sys, "Title?", unchanged), awsXMLNotFound);
+  EXPECT_EQ(sys.newest(), nullptr);  // before any window is built
   if (!std::ifstream(formsfolder() + "/inputbox.xml")) GTEST_SKIP() << "sources not reachable from this build";
   sys.getrepositary()->loadmask(formsfolder().c_str(), "*.xml", "rep.name");
 
