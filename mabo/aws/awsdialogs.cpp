@@ -1,0 +1,139 @@
+#include "mabo/aws/awsdialogs.h"
+
+#include <memory>
+
+#include "mabo/aws/awsform.h"
+#include "mabo/aws/awsstdctrls.h"
+#include "mabo/aws/awswindow.h"
+#include "mabo/aws/system.h"
+
+namespace aws {
+
+void MsgHandler::runhandler(BaseEvent* e) {
+  if (!e->handler) return;
+  result = e->handler->text;
+  if (window) window->close();
+}
+
+void XMLEvents::confirm() {
+  window->savedata(data);
+  ok = true;
+  window->close();
+}
+
+void XMLEvents::cancel() {
+  ok = false;
+  window->close();
+}
+
+void XMLEvents::keydown(KeyEvent* e) {
+  if (e->key.isplain(KC_ENTER))
+    confirm();
+  else if (e->key.isplain(KC_ESC))
+    cancel();
+}
+
+void XMLEvents::runhandler(BaseEvent* e) {
+  if (!e->handler || !e->handler->text.beginswith("@")) return;
+  mabo::string what(e->handler->text, 1, e->handler->text.length() - 1);
+  if (what == "ok") {
+    confirm();
+  } else if (what == "cancel") {
+    cancel();
+  } else if (what == "apply") {
+    window->savedata(data);
+  } else if (what == "reload") {
+    window->loaddata(data);
+  }
+}
+
+namespace {
+
+// The ';'-separated captions; an empty text has none.
+mabo::Strings captions(const mabo::string& buttons) {
+  mabo::Strings out;
+  if (buttons.isempty()) return out;
+  int from = 0;
+  for (;;) {
+    int at = buttons.find(";", from);
+    if (at < 0) {
+      out.add(mabo::string(buttons, from, buttons.length() - from));
+      return out;
+    }
+    out.add(mabo::string(buttons, from, at - from));
+    from = at + 1;
+  }
+}
+
+}  // namespace
+
+int msgwin(System* system, const mabo::string& title, const mabo::string& text, const mabo::string& buttons) {
+  MsgHandler handler;
+  std::unique_ptr<Window> w(new Window(system, system));
+  handler.window = w.get();
+  w->setsize(300, 180);
+  w->settext(title);
+  w->setposition(2);
+  Label* label = new Label(w.get(), system);
+  label->setparent(w.get());
+  label->settext(text);
+  label->setpos(20, 20);
+  label->show();
+  w->show();
+  mabo::Strings list = captions(buttons);
+  int n = list.count();
+  int cell = n ? 300 / n : 0;
+  for (int i = 0; i < n; ++i) {
+    Button* b = new Button(w.get(), system);
+    b->setparent(w.get());
+    b->settext(list[i]);
+    b->setsize(cell * 3 / 4, 30);
+    b->centerin(Rect(cell * i, 110, cell, 30));
+    b->addeventhandler(&handler);
+    b->onclickhandler.text = mabo::inttostr(i);
+    b->show();
+  }
+  w->showmodal();
+  w.reset();
+  return mabo::strtoint(handler.result.cstr());
+}
+
+namespace {
+
+// Loads the window's data, runs it modally with an XMLEvents receiver, and
+// deletes the form (and the window with it).
+bool rundialog(Form* form, Window* w, mabo::XMLNode data) {
+  std::unique_ptr<Form> owned(form);
+  w->loaddata(data);
+  XMLEvents events(w, data);
+  form->addeventhandler(&events);
+  w->showmodal();
+  owned.reset();
+  return events.ok;
+}
+
+}  // namespace
+
+bool runxmldialog(System* system, mabo::XMLNode form, mabo::XMLNode data) {
+  Form* f = new Form(system, system);
+  Window* w;
+  try {
+    w = f->loadwindow(form);
+  } catch (...) {
+    delete f;
+    throw;
+  }
+  return rundialog(f, w, data);
+}
+
+bool inputbox(System* system, const mabo::string& msg, mabo::string& value) {
+  mabo::XMLNode form = system->getxml("form.inputbox");
+  mabo::XMLNode data;
+  data.setvar("value", value);
+  data.setvar("msg", msg);
+  bool ok = runxmldialog(system, form, data);
+  if (ok) value = data.getvarstring("value");
+  return ok;
+}
+
+}  // namespace aws

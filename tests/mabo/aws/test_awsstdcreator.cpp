@@ -1,0 +1,146 @@
+// The standard creator's element and layout names under native and drawn
+// capability settings, and the inline control hosting a registered
+// component.
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "creatorsupport.h"
+#include "mabo/aws/awslist.h"
+#include "mabo/aws/awspaint.h"
+
+namespace {
+
+using namespace aws;
+
+struct Row {
+  const char* name;
+  const std::type_info* native;  // null: nothing is made
+  const std::type_info* drawn;   // with every capability flag 0
+};
+
+// Every name of the table in table order. Rows whose class this build does
+// not have yet make nothing under that setting.
+const Row rows[] = {
+    {"button", &typeid(Button), nullptr},
+    {"listbox", &typeid(ListBox), nullptr},
+    {"list", &typeid(ListBox), nullptr},
+    {"packedlist", &typeid(PackedList), &typeid(PackedList)},
+    {"combobox", &typeid(PackedList), &typeid(PackedList)},
+    {"combo", &typeid(PackedList), &typeid(PackedList)},
+    {"place", &typeid(Place), &typeid(Place)},
+    {"panel", nullptr, nullptr},
+    {"edit", &typeid(Edit), &typeid(Edit)},
+    {"label", &typeid(Label), &typeid(Label)},
+    {"labedit", nullptr, nullptr},
+    {"fontbut", nullptr, nullptr},
+    {"printopt", nullptr, nullptr},
+    {"settings", nullptr, nullptr},
+    {"wraplabel", &typeid(WrapLabel), &typeid(WrapLabel)},
+    {"memo", &typeid(Memo), &typeid(Memo)},
+    {"radiogroup", &typeid(RadioGroup), &typeid(RadioGroup)},
+    {"checkbox", &typeid(CheckBox), &typeid(CheckBox)},
+    {"groupbox", &typeid(GroupBox), &typeid(GroupBox)},
+    {"scrollbox", &typeid(ScrollBox), &typeid(ScrollBox)},
+    {"window", &typeid(Window), &typeid(Window)},
+    {"paintbox", &typeid(PaintControl), &typeid(PaintControl)},
+    {"scrpaint", &typeid(ScrolledPainter), &typeid(ScrolledPainter)},
+    {"proplist", nullptr, nullptr},
+    {"inline", &typeid(InlineControl), &typeid(InlineControl)},
+    {"speedbutton", nullptr, nullptr},
+    {"pager", &typeid(PageControl), nullptr},
+    {"pagecontrol", &typeid(PageControl), nullptr},
+    {"table", nullptr, nullptr},
+    {"tree", nullptr, nullptr},
+    {"speedgroup", nullptr, nullptr},
+    {"trackbar", &typeid(TrackBar), &typeid(TrackBar)},
+    {"html", nullptr, nullptr},
+    {"checklist", nullptr, nullptr},
+    {"colortable", nullptr, nullptr},
+    {"Button", nullptr, nullptr},
+    {"", nullptr, nullptr},
+};
+
+TEST(StdCreator, MakesEveryElementNameUnderBothCapabilitySettings) {
+  for (bool drawn : {false, true}) {
+    creatortest::StdCreatorSystem sys;
+    if (drawn)
+      for (uint8_t& flag : sys.caps.native) flag = 0;
+    Window owner(&sys, &sys);
+    for (const Row& r : rows) {
+      const std::type_info* want = drawn ? r.drawn : r.native;
+      Component* c = sys.create(r.name, &owner);
+      if (!want) {
+        EXPECT_EQ(c, nullptr) << r.name << (drawn ? " drawn" : " native");
+        continue;
+      }
+      ASSERT_NE(c, nullptr) << r.name;
+      EXPECT_EQ(typeid(*c), *want) << r.name;
+      EXPECT_NE(dynamic_cast<Control*>(c), nullptr) << r.name;
+      EXPECT_EQ(c->owner, &owner) << r.name;
+    }
+  }
+}
+
+TEST(StdCreator, LayoutNames) {
+  creatortest::StdCreatorSystem sys;
+  Window w(&sys, &sys);
+  const std::pair<const char*, const std::type_info*> names[] = {
+      {"grid", &typeid(GridLayout)},  {"vlist", &typeid(VListLayout)}, {"hlist", &typeid(HListLayout)},
+      {"hflow", &typeid(HFlowLayout)}, {"1", &typeid(Layout1)},          {"auto", &typeid(AutoLayout)},
+      {"", nullptr},                  {"Grid", nullptr},               {"list", nullptr}};
+  for (bool drawn : {false, true}) {
+    if (drawn)
+      for (uint8_t& flag : sys.caps.native) flag = 0;
+    for (const auto& n : names) {
+      std::unique_ptr<Layout> l(StdCreator().createlayout(n.first, &w));
+      if (!n.second) {
+        EXPECT_EQ(l, nullptr) << n.first;
+        continue;
+      }
+      ASSERT_NE(l, nullptr) << n.first;
+      EXPECT_EQ(typeid(*l), *n.second) << n.first;
+    }
+  }
+}
+
+TEST(StdCreator, FormsLoadThroughIt) {
+  creatortest::StdCreatorSystem sys;
+  Form form(&sys, &sys);
+  Window* w = form.loadwindow(formtest::xml(
+      "<window layout='vlist'><edit name='e'/><place name='p' layout='grid' ly.cols='2' ly.rows='1'/></window>"));
+  EXPECT_EQ(typeid(*w->getlayout()), typeid(VListLayout));
+  EXPECT_NE(dynamic_cast<Edit*>(form.search("e")), nullptr);
+  EXPECT_EQ(typeid(*dynamic_cast<Place*>(form.search("p"))->getlayout()), typeid(GridLayout));
+  // A name without a class in this build makes no control.
+  Window* other = form.loadwindow(formtest::xml("<window><table/></window>"));
+  mabo::TCntVec<Control*> kids;
+  other->getcontrols(kids);
+  EXPECT_EQ(kids.count(), 0);
+}
+
+TEST(InlineControl, HostsTheRegisteredComponent) {
+  creatortest::StdCreatorSystem sys;
+  Form form(&sys, &sys);
+  Edit* hosted = new Edit(&form, &sys);
+  form.addinline("editor", hosted);
+  Window* w = form.loadwindow(formtest::xml(
+      "<window w='200' h='100' layout='1'>"
+      "<inline name='in' inlined='editor' x='0' y='0' w='120' h='60'/>"
+      "<inline name='empty' inlined='nobody'/>"
+      "<inline name='noname'/>"
+      "</window>"));
+  auto* in = dynamic_cast<InlineControl*>(form.search("in"));
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(typeid(*in->getlayout()), typeid(Layout1));
+  EXPECT_EQ(hosted->getparent(), in);
+  EXPECT_EQ(hosted->owner, &form);  // keeps its owner
+  mabo::TCntVec<Control*> kids;
+  dynamic_cast<InlineControl*>(form.search("empty"))->getcontrols(kids);
+  EXPECT_EQ(kids.count(), 0);
+  dynamic_cast<InlineControl*>(form.search("noname"))->getcontrols(kids);
+  EXPECT_EQ(kids.count(), 0);
+  (void)w;
+}
+
+}  // namespace
