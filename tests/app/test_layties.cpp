@@ -86,7 +86,7 @@ TEST(Ties, StageEndsInStateFive) {
 TEST(Ties, LongChainWithoutRecursion) {
   NotePart part;
   NoteLine* l = part.appendline();
-  const int N = 300000;
+  const int N = 60000;  // deleting the line afterwards costs the square of its size
   std::vector<NPNote*> made;
   for (int i = 0; i < N; ++i) {
     NPNote* n = addnote(l, 60, 1, N - 1 - i);  // listed from the end
