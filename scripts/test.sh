@@ -13,11 +13,12 @@ mabo_install_packages || exit 1
 status=0
 summary=()
 
-run_ctest() {  # name builddir
+run_ctest() {  # name builddir [ctest-args...]
   local name=$1 dir=$2 log
+  shift 2
   log=$(mktemp)
   echo "=== tests: $name ==="
-  (cd "$dir" && ctest --output-on-failure -j "$JOBS" --timeout 900) 2>&1 | tee "$log"
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" --timeout 900 "$@") 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   summary+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -1)")
   rm -f "$log"
@@ -42,10 +43,14 @@ fi
 # (a kernel that cannot execute 32-bit code), the 32-bit build is compiled
 # without its tests, and the tests are built for 64-bit Windows and run under
 # 64-bit Wine instead.
+# Under Wine a test program now and then fails to start at all (no output,
+# a few hundredths of a second); a failed program is run again before it
+# counts. The native run has no retry, so a real failure still shows there.
+WINE_RETRY=(--repeat until-pass:3)
 mabo_wine_start
 if mabo_wine32_works "$BUILD/probe"; then
   if configure_build "$BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake"; then
-    run_ctest "wine (32-bit)" "$BUILD/win32"
+    run_ctest "wine (32-bit)" "$BUILD/win32" "${WINE_RETRY[@]}"
   else
     echo "win32 build failed"; status=1; summary+=("win32: build failed")
   fi
@@ -57,7 +62,7 @@ else
     echo "win32 build failed"; status=1; summary+=("win32: build failed")
   fi
   if configure_build "$BUILD/win64" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" -DMABO_BENCH=OFF; then
-    run_ctest "wine (64-bit)" "$BUILD/win64"
+    run_ctest "wine (64-bit)" "$BUILD/win64" "${WINE_RETRY[@]}"
   else
     echo "win64 build failed"; status=1; summary+=("wine (64-bit): build failed")
   fi
