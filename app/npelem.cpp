@@ -36,12 +36,16 @@ NPElem::NPElem(NoteLine* aline) : line(aline) {
   }
 }
 
-NPElem::~NPElem() {
+void NPElem::leave(bool listed) {
   if (part) part->unregisterelem(this);
-  if (line) {
-    int i = line->elems.find(this);
-    if (i >= 0) line->elems.erase(i);
-    line->changed();
+  part = nullptr;
+  if (NoteLine* l = line) {
+    line = nullptr;
+    if (listed) {
+      int i = l->elems.find(this);
+      if (i >= 0) l->elems.erase(i);
+    }
+    l->changed();
   }
 }
 

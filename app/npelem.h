@@ -50,7 +50,7 @@ class NPElem : public mabo::DVSElem {
   NPElem& operator=(const NPElem&) = delete;
   // Unregisters, leaves the line's element list and reports the edit
   // through the line.
-  ~NPElem() override;
+  ~NPElem() override { leave(true); }
 
   virtual void clearmarks() {}
   // The element's own metrics for a view size (layout stage 5).
@@ -108,6 +108,11 @@ class NPElem : public mabo::DVSElem {
   int columnx = 0;             // x in the one unbroken row of columns
   int barindex = 0;            // the bar the element lies in
   LineSegment* segment = nullptr;  // the system line breaking put it in
+
+ protected:
+  // What the destructor does, once: unregister, leave the element list when
+  // the element can be in it, report the edit through the line.
+  void leave(bool listed);
 };
 
 class NPNote : public NPElem {
@@ -209,6 +214,9 @@ class NPClef : public NPElem {
 class NPTmpTakt : public NPElem {
  public:
   NPTmpTakt(NoteLine* line, int start, int barindex);
+  // A bar line lives in its line's temporary list only: leaving skips the
+  // search of the element list, which made clearing the bar lines quadratic.
+  ~NPTmpTakt() override { leave(false); }
 
   void draw(aws::Canvas canvas, const NoteViewOpts& opts) override;
   int getwi(const NoteViewOpts& opts) const override;
