@@ -15,6 +15,7 @@
 #include "app/midifile.h"
 #include "mabo/com/stdsystem.h"
 #include "scoregen.h"
+#include "timereporter.h"
 
 namespace fs = std::filesystem;
 
@@ -74,12 +75,8 @@ BENCHMARK(BM_Export)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abc2midi)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Abc2midiStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimeReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (int n : SIZES) {
@@ -92,13 +89,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("scaling %d -> %d notes: time(4N)/time(N) = %.2f (goal <= 4.5)\n", SIZES[i], SIZES[i + 1], b / a);
     }
   }
-
- private:
-  double find(const std::string& name) const {
-    auto it = times.find(name);
-    return it == times.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> times;
 };
 
 }  // namespace

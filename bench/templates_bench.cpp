@@ -12,6 +12,7 @@
 #include "mabo/com/stdsystem.h"
 #include "mabo/com/xml.h"
 #include "templates/sscompile.h"
+#include "timereporter.h"
 
 namespace fs = std::filesystem;
 
@@ -122,12 +123,8 @@ BENCHMARK(BM_TemplateCounted)->Arg(SMALL / 2)->Arg(LARGE / 2)->Unit(benchmark::k
 BENCHMARK(BM_LoopCounted)->Arg(SMALL / 2)->Arg(LARGE / 2)->Unit(benchmark::kMillisecond);
 
 // Console output plus the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimeReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     report("Rows", SMALL, LARGE);
@@ -141,11 +138,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (t > 0 && l > 0) std::printf("ratio %s: template/loop = %.2f (goal <= 10)\n", kind, t / l);
     if (t > 0 && ts > 0) std::printf("scaling %s: time(10N)/time(N) = %.2f (goal <= 12)\n", kind, t / ts);
   }
-  double find(const std::string& name, int arg) const {
-    auto it = times.find(name + "/" + std::to_string(arg));
-    return it == times.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> times;
+  double find(const std::string& name, int arg) const { return TimeReporter::find(name + "/" + std::to_string(arg)); }
 };
 
 }  // namespace
