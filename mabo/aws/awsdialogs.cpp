@@ -182,8 +182,10 @@ WaitWindow::WaitWindow(Component* owner, System* system) : Window(owner, system)
   control = new WaitControl(this, system);
   control->setparent(this);
   control->show();
-  // Sized after the child is in, so the layout fills the window with it.
+  // Arranged here as well: the back end may tell of the new size only once
+  // the window is shown.
   setsize(300, 100);
+  relayout();
   title = system->gettitle();
 }
 

@@ -115,11 +115,14 @@ TEST(StdCreator, FormsLoadThroughIt) {
   EXPECT_EQ(typeid(*w->getlayout()), typeid(VListLayout));
   EXPECT_NE(dynamic_cast<Edit*>(form.search("e")), nullptr);
   EXPECT_EQ(typeid(*dynamic_cast<Place*>(form.search("p"))->getlayout()), typeid(GridLayout));
-  // A name without a class in this build makes no control.
-  Window* other = form.loadwindow(formtest::xml("<window><table/></window>"));
+  // A name without a class in this build makes no control, and the load
+  // says so.
+  mabotest::cleardiagnostics();
+  Window* other = form.loadwindow(formtest::xml("<window><table name='scores'/></window>"));
   mabo::TCntVec<Control*> kids;
   other->getcontrols(kids);
   EXPECT_EQ(kids.count(), 0);
+  EXPECT_EQ(mabotest::diagnostics(), "Form load: no creator knows the element \"table\" named \"scores\"\n");
 }
 
 TEST(InlineControl, HostsTheRegisteredComponent) {
