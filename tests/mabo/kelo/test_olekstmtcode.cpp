@@ -47,6 +47,17 @@ std::string attempt(const std::string& text) {
   }
 }
 
+// The procedure of the one inline method in the module text.
+std::string inlineprocedure(const std::string& text) {
+  PtrTo<P_Module> m(parsemodule(("module m; " + text).c_str()));
+  MethodList methods;
+  findmethods(m.get(), methods);
+  if (methods.count() != 1) return "not one inline method";
+  KLCWriter w;
+  methods.item(0)->write_method(w);
+  return str(w.getstring());
+}
+
 struct Case {
   const char* source;
   const char* expected;
@@ -218,6 +229,25 @@ const Case routes[] = {
      "pushnull|pushlocals|initprop a|polypop 2|pushnum 4|doret 1|pushlocals|deleteprops 1|pop|"
      "pushlocals|deleteprops 1|pop|@6:|pop|@1:|dup 1|cm moveNext 0|pop|pushlocals|deleteprops 1|pop|jmp 2|@3:|"
      "polypop 2"},
+    // returns leave loops, choices, handlers and condition variables alone
+    {"do return; (1)", "@2:|pushnull|doret 1|@1:|pushnum 1|condjmp 2"},
+    {"for (var i = 0; 1; 2) return i;",
+     "pushnum 0|pushlocals|initprop i|pop|pop|@2:|pushnum 1|condnotjmp 3|pushlocals|find 011 i|getprop i|doret 1|@1:|"
+     "pushnum 2|pop|jmp 2|@3:|pushlocals|deleteprops 1|pop"},
+    {"select (1) { 2: return; }", "pushnum 1|pushnum 2|dup 2|cm op:eq 1|condnotjmp 2|pushnull|doret 1|jmp 1|@2:|@1:|pop"},
+    {"switch (1) { default: return 2; }", "pushnum 1|jmp 1|@1:|pushnum 2|doret 1|pop"},
+    {"if (var n = 1) return n;",
+     "pushnum 1|pushlocals|initprop n|pop|condnotjmp 1|pushlocals|find 011 n|getprop n|doret 1|@1:|pushlocals|"
+     "deleteprops 1|pop"},
+    {"while (1) try { continue; } catch (e) { return e; }",
+     "@1:|@2:|pushnum 1|condnotjmp 3|pushtry 4|poptry|jmp 1|poptry|jmp 5|@4:|pushlocals|initprop e|polypop 2|"
+     "pushlocals|find 011 e|getprop e|doret 1|pushlocals|deleteprops 1|pop|@5:|jmp 2|@3:"},
+    {"while (1) try { 2; } catch (e) { continue; }",
+     "@1:|@2:|pushnum 1|condnotjmp 3|pushtry 4|pushnum 2|pop|poptry|jmp 5|@4:|pushlocals|initprop e|polypop 2|"
+     "pushlocals|deleteprops 1|pop|jmp 1|pushlocals|deleteprops 1|pop|@5:|jmp 2|@3:"},
+    {"while (1) try { break; } finally { }",
+     "@2:|@3:|pushnum 1|condnotjmp 4|pushtry 5|poptry|callnear 1|jmp 7|poptry|callnear 1|jmp 6|@5:|callnear 1|raise|"
+     "@1:|retnear|@6:|jmp 3|@4:|@7:"},
     // jumps that stay inside a finally block
     {"try { } finally { while (1) break; }",
      "pushtry 2|poptry|callnear 1|jmp 3|@2:|callnear 1|raise|@1:|@4:|@5:|pushnum 1|condnotjmp 6|jmp 7|jmp 5|@6:|"
@@ -256,10 +286,18 @@ const Case mended[] = {
      "@1:|@2:|pushnum 1|condnotjmp 3|pushnum 2|condnotjmp 4|jmp 5|jmp 6|@4:|jmp 1|@6:|jmp 2|@3:|@5:"},
 };
 
+// Each row's lines, which the VM's loader also accepts as a procedure body:
+// every label a jump names has its one label line.
 void expectcases(const Case* cases, size_t n) {
+  kelotest::Machine vm;
   for (size_t i = 0; i < n; ++i) {
     std::string got = attempt(cases[i].source);
     EXPECT_EQ(got, lines(cases[i].expected)) << cases[i].source;
+    try {
+      vm.method(got + "pushnull\ndoret 1\n");
+    } catch (mabo::MException& e) {
+      ADD_FAILURE() << cases[i].source << ": " << str(e.getmessage());
+    }
   }
 }
 
@@ -311,23 +349,16 @@ TEST(OlekStmtCode, BodiesEndTheRouting) {
                   "getprop a|doret 1|jmp 2|@3:"));
 
   // The try-finally inside is built, and numbered, before the inline method.
-  PtrTo<P_Module> inl(parsemodule("module m; x = ({ try { return 1; } finally { } });"));
-  MethodList methods;
-  findmethods(inl.get(), methods);
-  ASSERT_EQ(methods.count(), 1);
-  KLCWriter wi;
-  methods.item(0)->write_method(wi);
-  EXPECT_EQ(str(wi.getstring()),
+  EXPECT_EQ(inlineprocedure("x = ({ try { return 1; } finally { } });"),
             lines(";------------------------|sub @inline2:m 2 2|code|pushthis|pushlocals|join|polypop 2|pushparam 0|"
                   "pushlocals|join|polypop 2|pushparam 1|pushlocals|join|polypop 2|pushtry 3|callnear 1|pushnum 1|"
                   "doret 1|poptry|callnear 1|jmp 4|@3:|callnear 1|raise|@1:|retnear|@4:|pushnull|doret 1|end"));
-
-  PtrTo<P_Module> stray(parsemodule("module m; while (1) x = ({ break; });"));
-  MethodList strays;
-  findmethods(stray.get(), strays);
-  ASSERT_EQ(strays.count(), 1);
-  KLCWriter ws;
-  EXPECT_THROW(strays.item(0)->write_method(ws), mabo::MError);
+  try {
+    inlineprocedure("while (1) x = ({ break; });");
+    ADD_FAILURE() << "no error";
+  } catch (mabo::MError& e) {
+    EXPECT_EQ(str(e.getmessage()), "Label not found:");
+  }
 }
 
 TEST(OlekStmtCode, FinallyWithoutLabelIsAnInternalError) {
