@@ -170,7 +170,7 @@ TEST_F(XMLDialog, AFormThatIsNoWindowFailsAndLeavesNothing) {
 }
 
 // The application's own forms, from the source tree.
-std::string formsfolder() { return mabo::sFile(MABO_DATA_DIR).join("forms").getpath().cstr(); }
+std::string formsfolder() { return mabo::sFile(MABO_SOURCE_DIR).join("data").join("forms").getpath().cstr(); }
 
 TEST(InputBox, RunsOnTheApplicationsForm) {
   creatortest::StdCreatorSystem sys;
