@@ -17,12 +17,13 @@ void stagemakecolumns(NotePart& part, const NoteViewOpts* opts) { part.makecolum
 void stagemakesegments(NotePart& part, const NoteViewOpts* opts) { part.makesegments(*opts); }
 void stagemakechords(NotePart& part, const NoteViewOpts* opts) { part.makechords(*opts); }
 void stagemakebeams(NotePart& part, const NoteViewOpts* opts) { part.makebeams(*opts); }
+void stagemakeflags(NotePart& part, const NoteViewOpts* opts) { part.makeflags(*opts); }
 
 }  // namespace
 
 LayoutStage layoutstages[12] = {stagenumberlines, stageretime, stagecleartemporary, stagemakebars,
                                 stageresolveties, stagecountprivdata, stagemakecolumns, stagemakesegments,
-                                stagemakechords,  stagemakebeams};
+                                stagemakechords,  stagemakebeams,     stagemakeflags};
 
 void NotePart::layout(const NoteViewOpts* opts, int target) {
   while (state != target) {
