@@ -2,7 +2,7 @@
 // another, each chosen by the score's layout state (0..12, 12 complete):
 //   0 numberlines, 1 retime (layretime.cpp), 2 cleartemporary,
 //   3 makebars (laybars.cpp), 4 resolveties (layties.cpp),
-//   5..11 the stages that need view options.
+//   5..11 the stages that need view options (11 makenearpr: layaccid.cpp).
 // The stage functions are members of NotePart and NoteLine (notepart.h);
 // this unit holds what the stages share: the dispatch table, the element
 // orderings, the voice check of re-timing and the bar arithmetic.
