@@ -19,18 +19,13 @@
 #include "scoretest.h"
 
 using namespace notes;
+using scoretest::addelems;
 using scoretest::addnote;
-using scoretest::addpause;
+using scoretest::REST;
 
 namespace {
 
-const int REST = -1;
-
-struct In {
-  int tone;  // REST for a rest
-  int len;
-  int start;
-};
+using In = scoretest::ElemSpec;
 
 struct Beam {
   int x1, y1, x2, y2;
@@ -117,9 +112,7 @@ TEST_F(Beams, GroupsStemsAndLevels) {
     SCOPED_TRACE(c.name);
     mabo::RefTo<NotePart> part = new NotePart;
     NoteLine* l = part->appendline();
-    std::vector<NPElem*> e;
-    for (const In& i : c.in)
-      e.push_back(i.tone == REST ? static_cast<NPElem*>(addpause(l, i.len, i.start)) : addnote(l, i.tone, i.len, i.start));
+    std::vector<NPElem*> e = addelems(l, c.in);
     part->completelayout(opts);
     ASSERT_EQ(part->getstate(), 12);
     for (size_t i = 0; i < e.size(); ++i) {

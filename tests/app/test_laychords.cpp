@@ -17,18 +17,13 @@
 #include "scoretest.h"
 
 using namespace notes;
+using scoretest::addelems;
 using scoretest::addnote;
-using scoretest::addpause;
+using scoretest::REST;
 
 namespace {
 
-const int REST = -1;
-
-struct In {
-  int tone;  // REST for a rest
-  int len;
-  int start;
-};
+using In = scoretest::ElemSpec;
 
 struct Out {
   int steps;
@@ -52,12 +47,6 @@ class Chords : public testing::Test {
     opts.setsize(4);
     opts.setimages(glyphtest::makeglyphs());
     part = new NotePart;
-  }
-  std::vector<NPElem*> build(NoteLine* l, const std::vector<In>& in) {
-    std::vector<NPElem*> r;
-    for (const In& i : in)
-      r.push_back(i.tone == REST ? static_cast<NPElem*>(addpause(l, i.len, i.start)) : addnote(l, i.tone, i.len, i.start));
-    return r;
   }
 
   NoteViewOpts opts;
@@ -100,7 +89,7 @@ TEST_F(Chords, StemsChordsAndVoices) {
     part = new NotePart;
     NoteLine* l = part->appendline();
     l->pr = c.key;
-    std::vector<NPElem*> e = build(l, c.in);
+    std::vector<NPElem*> e = addelems(l, c.in);
     part->completelayout(opts);
     ASSERT_EQ(part->getstate(), 12);
     for (size_t i = 0; i < e.size(); ++i) {
