@@ -29,13 +29,8 @@ struct Note {
   int tone, len, start;
 };
 
-class Accidentals : public testing::Test {
+class Accidentals : public glyphtest::LayoutTest {
  protected:
-  void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-    part = new NotePart;
-  }
   NoteLine* line(const char* key, const std::vector<Note>& notes) {
     NoteLine* l = part->appendline();
     l->pr = key;
@@ -54,9 +49,6 @@ class Accidentals : public testing::Test {
       if (NPNote* n = e->asnote()) r.push_back(n->shownacc);
     return r;
   }
-
-  NoteViewOpts opts;
-  mabo::RefTo<NotePart> part;
 };
 
 struct Case {
