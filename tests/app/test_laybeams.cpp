@@ -44,15 +44,7 @@ struct BeamCase {
   std::vector<Beam> beams;
 };
 
-class Beams : public testing::Test {
- protected:
-  void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-  }
-
-  NoteViewOpts opts;
-};
+using Beams = glyphtest::LayoutTest;
 
 TEST_F(Beams, GroupsStemsAndLevels) {
   const BeamCase cases[] = {
@@ -110,7 +102,7 @@ TEST_F(Beams, GroupsStemsAndLevels) {
   };
   for (const BeamCase& c : cases) {
     SCOPED_TRACE(c.name);
-    mabo::RefTo<NotePart> part = new NotePart;
+    part = new NotePart;
     NoteLine* l = part->appendline();
     std::vector<NPElem*> e = addelems(l, c.in);
     part->completelayout(opts);
@@ -134,7 +126,6 @@ TEST_F(Beams, GroupsStemsAndLevels) {
 // Each system's rows get their own beams: a beat cut by a system break is
 // two runs, and a note of length 0 never joins or keeps a beam.
 TEST_F(Beams, SystemsAndEmptyNotes) {
-  mabo::RefTo<NotePart> part = new NotePart;
   NoteLine* l = part->appendline();
   for (int i = 0; i < 8; ++i) addnote(l, 67, 72, 72 * i);
   NPNote* zero = addnote(l, 67, 72, 576);

@@ -41,17 +41,7 @@ struct ChordCase {
   const char* key = "";
 };
 
-class Chords : public testing::Test {
- protected:
-  void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-    part = new NotePart;
-  }
-
-  NoteViewOpts opts;
-  mabo::RefTo<NotePart> part;
-};
+using Chords = glyphtest::LayoutTest;
 
 TEST_F(Chords, StemsChordsAndVoices) {
   const ChordCase cases[] = {

@@ -19,18 +19,14 @@ using scoretest::addnote;
 
 namespace {
 
-class Flags : public testing::Test {
+class Flags : public glyphtest::LayoutTest {
  protected:
   void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-    part = new NotePart;
+    LayoutTest::SetUp();
     line = part->appendline();
   }
 
-  NoteViewOpts opts;
-  mabo::RefTo<NotePart> part;
-  NoteLine* line;
+  NoteLine* line = nullptr;
 };
 
 struct FlagCase {
