@@ -129,6 +129,17 @@ class NoteLine {
   // clef and the time signature, side by side. A time signature without a
   // glyph counts 0, as the line start then draws none.
   int countclefwi(int tick, const NoteViewOpts& opts) const;
+  // Stage 8 for the line (laychords.cpp): chord stems, raise flags and the
+  // two-voice stems. True when it destroyed a third voice, which it then
+  // has done as an edit of the line.
+  bool makechords(const NoteViewOpts& opts);
+  // Stage 10 for the line's notes (layflags.cpp): flags and dots.
+  void makeflags(const NoteViewOpts& opts);
+  // Stage 11 (layaccid.cpp): the accidentals shown, bar by bar. makenearpr
+  // takes the notes of one bar sorted with comparestartlenpitch; a natural
+  // on a step the key does not alter raises MError.
+  void makeallnearpr(const NoteViewOpts& opts);
+  void makenearpr(NPElem* const* notes, int count, const NoteViewOpts& opts);
 
   NotePart* part;
   int index = 0;                       // position in the score, from layout stage 0
@@ -213,6 +224,8 @@ class NotePart : public mabo::RCObject {
   void countprivdata(const NoteViewOpts& opts);
   void makecolumns(const NoteViewOpts& opts);
   void makesegments(const NoteViewOpts& opts);
+  // Stage 11: accidentals (layaccid.cpp).
+  void makenearpr(const NoteViewOpts& opts);
   // Builds one system between two bar lines of the bar list (null: the
   // score's start or end) with a line-start element in every row and its
   // begin line, and appends it. Its elements are placed by placeelems.
@@ -222,6 +235,12 @@ class NotePart : public mabo::RCObject {
   void placeelems();
   // The widest line start of all lines; 0 without lines.
   int maxclefwi(int tick, const NoteViewOpts& opts) const;
+  // Stages 8 to 10: chord stems (laychords.cpp; ends in state 0 when it
+  // destroyed an element, so that the layout starts over), beams
+  // (laybeams.cpp), flags and dots (layflags.cpp).
+  void makechords(const NoteViewOpts& opts);
+  void makebeams(const NoteViewOpts& opts);
+  void makeflags(const NoteViewOpts& opts);
 
   // XML "notepart" (notepartxml.cpp). save replaces what the node held;
   // load replaces the score's content and never fails on content.
