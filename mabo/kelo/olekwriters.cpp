@@ -27,19 +27,5 @@ void P_VarDef::writeCode(KLCWriter&, int) { mabo::raiseabstract(UNIT, "P_VarDef:
 // ---- bodies still to come ----
 
 void P_Command::makejump(Jump&, JumpMaker&, P_Command*) { notwritten("P_Command::makejump", __LINE__, this); }
-void P_IncludeModule::writeCode(KLCWriter&) { notwritten("P_IncludeModule::writeCode", __LINE__, this); }
-void P_IncludeModule::writeHeader(KLCWriter&) { notwritten("P_IncludeModule::writeHeader", __LINE__, this); }
-void P_ElemCommand::writeCode(KLCWriter&) { notwritten("P_ElemCommand::writeCode", __LINE__, this); }
-void P_Import::writeCode(KLCWriter&) { notwritten("P_Import::writeCode", __LINE__, this); }
-void P_FldDef::writeCode(KLCWriter&) { notwritten("P_FldDef::writeCode", __LINE__, this); }
-void P_Readonly::writeCode(KLCWriter&) { notwritten("P_Readonly::writeCode", __LINE__, this); }
-void P_Readonly::writeMembers(KLCWriter&) { notwritten("P_Readonly::writeMembers", __LINE__, this); }
-void P_Readwrite::writeMembers(KLCWriter&) { notwritten("P_Readwrite::writeMembers", __LINE__, this); }
-void P_Property::writeMembers(KLCWriter&) { notwritten("P_Property::writeMembers", __LINE__, this); }
-void P_Function::writeMembers(KLCWriter&) { notwritten("P_Function::writeMembers", __LINE__, this); }
-void P_Function::write_method(KLCWriter&) { notwritten("P_Function::write_method", __LINE__, this); }
-void P_Class::writeCreateClasses(KLCWriter&) { notwritten("P_Class::writeCreateClasses", __LINE__, this); }
-void P_Class::writeMakeIsList(KLCWriter&) { notwritten("P_Class::writeMakeIsList", __LINE__, this); }
-void P_Class::write_class(KLCWriter&) { notwritten("P_Class::write_class", __LINE__, this); }
 
 }  // namespace kelo

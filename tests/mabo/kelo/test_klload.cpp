@@ -10,6 +10,7 @@
 #include "mabo/com/sfile.h"
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klrt.h"
+#include "mabo/kelo/olekmodcode.h"
 #include "support/testsupport.h"
 
 using namespace kelo;
@@ -257,12 +258,17 @@ TEST_F(Loading, ErrorTextsNameTheFile) {
   }
 }
 
-TEST_F(Loading, WithoutTheModuleWriter) {
+TEST_F(Loading, TheCompilerWritesByDefault) {
   modulewriter = saved;
-  mabo::sFile kl = mabotest::freshfolder("nowriter").join("a.kl");
-  mabotest::putfile(kl, "x = 1;\n");
+  EXPECT_EQ(saved, &compilemodule);
+  mabo::sFile kl = mabotest::freshfolder("defaultwriter").join("a.kl");
+  mabotest::putfile(kl, "class K { }\n");
+  load("interface System.instance\nbegin\nnative createIsList Log\nend\n");
   rt.addfile(kl.cstr());
-  expectmerror([this] { rt.loadall(); }, "File compilation failed");
+  rt.loadall();
+  for (const char* name : {"A.module", "K.instance", "K.class"}) EXPECT_TRUE(rt.findinterface(name)->linked) << name;
+  // "@makeislist" handed the one class to the system object.
+  EXPECT_EQ(ran, (std::vector<std::string>{"System.instance"}));
 }
 
 TEST(LoadingShutdown, QueuedRequestsReleaseTheirObjects) {
