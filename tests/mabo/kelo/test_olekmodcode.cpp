@@ -451,6 +451,461 @@ include module Mix;
 include module Other;
 )";
 
+// Every module and class element: initialised fields, readonly and
+// readwrite fields (all getters, then all setters), a property with both
+// blocks and one with a setter only, an import, a statement, a function
+// with a nested function (written after the module's own procedures), a
+// class with a base, a field, a constructor and a method holding a nested
+// function and an inline method (both written in the module section and
+// again in the ".instance" section). The inline method took label 1 while
+// parsing.
+const char* const ELEMENTSOURCE = R"(module E;
+var v = 1, w;
+readonly r;
+readwrite a, b;
+property p get { return v; } set { v = value; }
+property q set { }
+import lib;
+x = 2;
+function f(x, y) {
+  function g(z) { return x; }
+  return g(y);
+}
+class K extends Base {
+  var n;
+  constructor(m) { n = m; }
+  function h() { function i() { } return ({ 1 }); }
+}
+)";
+
+const char* const ELEMENTS = R"(;=========================
+interface E.module
+initproc=@init,32
+initproc=@registermodule,1
+initproc=@makeislist,3
+initproc=@createclasses,2
+autocreate=1
+begin
+;------------------------
+sub @registermodule 0 0
+code
+pushthis
+pushsys
+setprop E
+polypop 2
+pushnull
+doret 1
+end
+;------------------------
+sub @init 0 0
+code
+pushsys
+pushthis
+join
+polypop 2
+pushthis
+pushlocals
+join
+polypop 2
+pushnum 1
+pushthis
+initprop v
+polypop 2
+pushnull
+pushthis
+initprop w
+polypop 2
+pushnull
+pushthis
+initprop r
+polypop 2
+pushnull
+pushthis
+initprop a
+polypop 2
+pushnull
+pushthis
+initprop b
+polypop 2
+pushlocals
+find 011 lib
+getprop lib
+pushthis
+join
+polypop 2
+pushnum 2
+pushlocals
+find 011 x
+assignprop x
+pop
+pop
+pushnull
+doret 1
+end
+;------------------------
+sub @makeislist 0 0
+code
+pushsys
+getprop K
+pushsys
+cm createIsList 1
+pop
+pushnull
+doret 1
+end
+;------------------------
+sub @createclasses 0 0
+code
+co K.class
+pushsys
+setprop K
+pop
+pushthis
+xchg 1 2
+setprop @module
+xchg 1 2
+pop
+cm @createclasses 0
+pop
+pushstr "K"
+pushsys
+getprop K
+setprop @classname
+polypop 2
+pushstr "Base"
+pushsys
+getprop K
+setprop @supername
+polypop 2
+pushnull
+doret 1
+end
+;------------------------
+sub get:r 0 0
+code
+pushthis
+getprop r
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub get:a 0 0
+code
+pushthis
+getprop a
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub get:b 0 0
+code
+pushthis
+getprop b
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub set:a 1 1
+code
+pushparam 0
+pushthis
+setprop a
+pop
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub set:b 1 1
+code
+pushparam 0
+pushthis
+setprop b
+pop
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub get:p 0 0
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushlocals
+find 011 v
+getprop v
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub set:p 1 1
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushparam 0
+pushlocals
+setprop value
+polypop 2
+pushlocals
+find 011 value
+getprop value
+pushlocals
+find 011 v
+assignprop v
+pop
+pop
+pushnull
+doret 1
+end
+;------------------------
+sub set:q 1 1
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushparam 0
+pushlocals
+setprop value
+polypop 2
+pushnull
+doret 1
+end
+;------------------------
+sub f 2 2
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushparam 0
+pushlocals
+initprop x
+polypop 2
+pushparam 1
+pushlocals
+initprop y
+polypop 2
+pushlocals
+find 011 y
+getprop y
+pushlocals
+pushthis
+cm f::g 2
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub f::g 2 2
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushparam 1
+pushlocals
+join
+setprop @funcparent
+polypop 2
+pushparam 0
+pushlocals
+initprop z
+polypop 2
+pushlocals
+find 011 x
+getprop x
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub h::i 1 1
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushparam 0
+pushlocals
+join
+setprop @funcparent
+polypop 2
+pushnull
+doret 1
+end
+;------------------------
+sub @inline1:E 2 2
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushparam 0
+pushlocals
+join
+polypop 2
+pushparam 1
+pushlocals
+join
+polypop 2
+pushnum 1
+doret 1
+pushnull
+doret 1
+end
+end
+;=========================
+interface K.instance
+include=Base.instance
+creatoras=Base.instance
+begin
+;------------------------
+sub getClass 0 0
+code
+pushsys
+getprop K
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub @init_instance:K 0 0
+code
+pushthis
+xcm @init_instance:Base 0
+jnx 2
+@2:
+pop
+pushthis
+pushlocals
+join
+polypop 2
+pushnull
+pushthis
+initprop n
+polypop 2
+pushnull
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub h 0 0
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushlocals
+pushthis
+pushstr "@inline1:E"
+pushsys
+cm createInlineMethod 3
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub @constructor 1 1
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushthis
+xcm @init_instance:K 0
+jnx 3
+@3:
+pop
+pushparam 0
+pushlocals
+initprop m
+polypop 2
+pushlocals
+find 011 m
+getprop m
+pushlocals
+find 011 n
+assignprop n
+pop
+pop
+pushthis
+doret 1
+pushnull
+doret 1
+end
+;------------------------
+sub h::i 1 1
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushparam 0
+pushlocals
+join
+setprop @funcparent
+polypop 2
+pushnull
+doret 1
+end
+;------------------------
+sub @inline1:E 2 2
+code
+pushthis
+pushlocals
+join
+polypop 2
+pushparam 0
+pushlocals
+join
+polypop 2
+pushparam 1
+pushlocals
+join
+polypop 2
+pushnum 1
+doret 1
+pushnull
+doret 1
+end
+end
+;=========================
+interface K.class
+begin
+;------------------------
+sub @createclasses 0 0
+code
+pushnull
+doret 1
+end
+;------------------------
+sub op:new 1 1
+code
+co K.instance
+dup 2
+getprop @module
+xchg 1 2
+join
+xchg 1 3
+polypop 2
+cm @constructor 1
+doret 1
+pushnull
+doret 1
+end
+end
+)";
+
 }  // namespace
 
 TEST(OlekModCode, ModuleSectionsAndHeaders) {
@@ -477,6 +932,8 @@ TEST(OlekModCode, ModuleSectionsAndHeaders) {
 
 TEST(OlekModCode, ClassSections) { EXPECT_EQ(compiled(CLASSSOURCE), CLASSES); }
 
+TEST(OlekModCode, EveryElement) { EXPECT_EQ(compiled(ELEMENTSOURCE), ELEMENTS); }
+
 TEST(OlekModCode, RefusedForms) {
   struct Case {
     const char* source;
@@ -491,6 +948,8 @@ TEST(OlekModCode, RefusedForms) {
       {"", "", "Invalid name:"},
       // The loader would keep one of the two procedures without a word.
       {"module M; class K { constructor() { } constructor(a) { } }", "X", "Duplicate constructor:K"},
+      // An error of a body propagates.
+      {"module M; function f() { break nowhere; }", "X", "Label not found:nowhere"},
       // A line feed in a header value would start a header line of its own.
       {"module M; using module \"a\nautocreate=0\";", "X", "Invalid header value:a\nautocreate=0"},
   };
@@ -501,6 +960,7 @@ TEST(OlekModCode, RefusedForms) {
 TEST(OlekModCode, CompilationsAreIndependent) {
   std::string alone = compiled(CLASSSOURCE);
   std::string includable = compiled(INCLUDABLESOURCE);
+  EXPECT_EQ(compiled(ELEMENTSOURCE), ELEMENTS);
   EXPECT_EQ(compiled(CLASSSOURCE), alone);
   EXPECT_EQ(refusal("module M; class K { constructor() { } constructor() { } }"), "Duplicate constructor:K");
   EXPECT_EQ(compiled(CLASSSOURCE), alone);
@@ -510,7 +970,7 @@ TEST(OlekModCode, CompilationsAreIndependent) {
 // Every text reads back line by line through the shared words and the
 // instruction table, and the VM's loader takes it.
 TEST(OlekModCode, TextsReadBack) {
-  for (const char* source : {"", CLASSSOURCE, INCLUDABLESOURCE}) {
+  for (const char* source : {"", CLASSSOURCE, INCLUDABLESOURCE, ELEMENTSOURCE}) {
     std::string text = compiled(source);
     std::vector<kelotest::Section> sections;
     EXPECT_EQ(kelotest::readcompiled(text, &sections), "") << text;
