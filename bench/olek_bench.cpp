@@ -93,7 +93,11 @@ std::string luablock(int k) {
 // Blocks until the text has at least `lines` lines.
 std::string generate(int lines, std::string (*block)(int), const std::string& head) {
   std::string s = head;
-  for (int k = 1; countlines(s) < lines; ++k) s += block(k);
+  for (int k = 1, n = countlines(s); n < lines; ++k) {
+    std::string b = block(k);
+    n += countlines(b);
+    s += b;
+  }
   return s;
 }
 
