@@ -234,7 +234,8 @@ const Case routes[] = {
     {"for (var i = 0; 1; 2) return i;",
      "pushnum 0|pushlocals|initprop i|pop|pop|@2:|pushnum 1|condnotjmp 3|pushlocals|find 011 i|getprop i|doret 1|@1:|"
      "pushnum 2|pop|jmp 2|@3:|pushlocals|deleteprops 1|pop"},
-    {"select (1) { 2: return; }", "pushnum 1|pushnum 2|dup 2|cm op:eq 1|condnotjmp 2|pushnull|doret 1|jmp 1|@2:|@1:|pop"},
+    {"select (1) { 2: return; }",
+     "pushnum 1|pushnum 2|dup 2|cm op:eq 1|condnotjmp 2|pushnull|doret 1|jmp 1|@2:|@1:|pop"},
     {"switch (1) { default: return 2; }", "pushnum 1|jmp 1|@1:|pushnum 2|doret 1|pop"},
     {"if (var n = 1) return n;",
      "pushnum 1|pushlocals|initprop n|pop|condnotjmp 1|pushlocals|find 011 n|getprop n|doret 1|@1:|pushlocals|"
@@ -437,5 +438,35 @@ TEST(OlekStmtCode, RunsInTheMachine) {
   for (const Case& c : cases) {
     std::string body = code(c.source) + "pushnull\ndoret 1\n";
     EXPECT_EQ(vm.run(body), c.expected) << c.source << "\n" << body;
+  }
+}
+
+// A for-in over an object that is its own iterator and yields "a", "b",
+// null, "c": the loop ends at the null value; a break and a continue leave
+// and go on as the loop does.
+TEST(OlekStmtCode, ForInEndsAtTheFirstNullValue) {
+  const std::string iterator =
+      "sub getIterator 0\ncode\npushthis\ndoret 1\nend\n"
+      "sub getValue 0\ncode\n"
+      "pushnum 0\npushthis\ngetprop i\nfeq\ncondnotjmp 1\npushstr \"a\"\ndoret 1\n@1:\n"
+      "pushnum 1\npushthis\ngetprop i\nfeq\ncondnotjmp 2\npushstr \"b\"\ndoret 1\n@2:\n"
+      "pushnum 2\npushthis\ngetprop i\nfeq\ncondnotjmp 3\npushnull\ndoret 1\n@3:\n"
+      "pushstr \"c\"\ndoret 1\nend\n"
+      "sub moveNext 0\ncode\npushnum 1\npushthis\ngetprop i\nfadd\npushthis\nsetprop i\npolypop 2\npushnull\ndoret 1\n"
+      "end\n";
+  const Case cases[] = {
+      {"{ this.i = 0; var s = ''; for (x in this) s = s & x; return s; }", "ab"},
+      {"{ this.i = 0; var s = ''; for (x in this) { var y = x; s = s & y; break; } return s & this.i; }", "a0"},
+      {"{ this.i = 0; var s = ''; for (x in this) { var y = x; continue; s = s & y; } return s & this.i; }", "2"},
+      {"{ this.i = 0; var s = ''; for (x in this) s = s & x; this.i = 0; for (x in this) s = s & x; return s; }",
+       "abab"},
+      {"{ this.i = 0; var s = ''; for (x in this) { s = s & x; break; } for (x in this) s = s & x; return s; }", "aab"},
+  };
+  kelotest::Machine vm;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string m = "sub m 0\ncode\n" + code(cases[i].source) + "pushnull\ndoret 1\nend\n";
+    kelo::klObject* o = vm.object("Iter" + std::to_string(i) + ".instance", m + iterator);
+    mabo::RefBase<kelo::klObject> r = o->callmethod("m", nullptr, 0);
+    EXPECT_EQ(vm.show(r.get()), cases[i].expected) << cases[i].source;
   }
 }
