@@ -170,7 +170,7 @@ void P_Readonly::writeCode(KLCWriter& w) { writefields(defs.get(), w); }
 void P_Readonly::writeMembers(KLCWriter& w) {
   if (!defs) return;
   for (P_VarDef* d : defs->items) {
-    w.writesubstart(joined("get:", d->name), 0, 0);
+    w.writesubstart(joined(klc::GETPREFIX, d->name), 0, 0);
     w.pushthis();
     w.getprop(d->name);
     w.doret(1);
@@ -182,7 +182,7 @@ void P_Readwrite::writeMembers(KLCWriter& w) {
   P_Readonly::writeMembers(w);
   if (!defs) return;
   for (P_VarDef* d : defs->items) {
-    w.writesubstart(joined("set:", d->name), 1, 1);
+    w.writesubstart(joined(klc::SETPREFIX, d->name), 1, 1);
     w.pushparam(0);
     w.pushthis();
     w.setprop(d->name);
@@ -198,14 +198,14 @@ void P_Property::writeMembers(KLCWriter& w) {
 }
 
 void writegetter(P_Block* block, KLCWriter& w, const string& name) {
-  w.writesubstart(joined("get:", name), 0, 0);
+  w.writesubstart(joined(klc::GETPREFIX, name), 0, 0);
   writescope(w);
   writeblock(block, w);
   w.writesubend();
 }
 
 void writesetter(P_Block* block, KLCWriter& w, const string& name) {
-  w.writesubstart(joined("set:", name), 1, 1);
+  w.writesubstart(joined(klc::SETPREFIX, name), 1, 1);
   writescope(w);
   w.pushparam(0);
   w.pushlocals();
@@ -258,7 +258,7 @@ void P_Class::writeMakeIsList(KLCWriter& w) {
   w.pushsys();
   w.getprop(name);
   w.pushsys();
-  w.cm("createIsList", 1);
+  w.cm(klc::CREATEISLIST, 1);
   w.pop();
 }
 
@@ -308,7 +308,7 @@ void P_Class::write_class(KLCWriter& w) {
   w.writesubend();
 
   w.writesubstart(joined(klc::INITINSTANCE, name), 0, 0);
-  if (!ancestorname.isempty() && ancestorname != "Object") callinitinstance(w, ancestorname);
+  if (!ancestorname.isempty() && ancestorname != klc::OBJECTCLASS) callinitinstance(w, ancestorname);
   writescope(w);
   for (P_ModuleElem* e : elems->items) e->writeCode(w);
   w.pushnull();
