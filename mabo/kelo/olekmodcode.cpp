@@ -44,12 +44,18 @@ void writecollected(P_Node* start, KLCWriter& w) {
   for (MethodToWrite* m : methods) m->write_method(w);
 }
 
+// The element as a constructor, else null.
+P_Constructor* asconstructor(P_ModuleElem* e) {
+  P_ClassElem* c = dynamic_cast<P_ClassElem*>(e);
+  return c ? c->asConstructor() : nullptr;
+}
+
 // A second constructor would be a second procedure of the same name, of
 // which the loader would keep one without a word.
 void checkconstructors(P_Class* c) {
   bool found = false;
   for (P_ModuleElem* e : itemsof(c->elements.get()).items) {
-    if (!static_cast<P_ClassElem*>(e)->asConstructor()) continue;
+    if (!asconstructor(e)) continue;
     if (found) compilefailed(joined("Duplicate constructor:", c->name).cstr());
     found = true;
   }
@@ -59,7 +65,7 @@ void checkconstructors(P_Class* c) {
 template <class F>
 void forconstructors(P_Class* c, F f) {
   for (P_ModuleElem* e : itemsof(c->elements.get()).items)
-    if (P_Constructor* k = static_cast<P_ClassElem*>(e)->asConstructor()) f(k);
+    if (P_Constructor* k = asconstructor(e)) f(k);
 }
 
 }  // namespace
