@@ -53,6 +53,10 @@ class LineSegmentItem {
 
   void clearmark() { markcolor = NOCOLOR; }
   void addelem(NPElem* e) { elems.add(e); }
+  // The row with its top left at the canvas origin (partdraw.cpp): staff
+  // lines, elements, drawables, then the preview. Bar lines draw with the
+  // pen that the calls before them set, so the order is part of the result.
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts);
 
   NotePart* part;
   LineSegment* segment;  // the owner
@@ -78,6 +82,9 @@ class LineSegment {
 
   // One staff row per line.
   int gethi(const NoteViewOpts& opts) const;
+  // The system with its top left, before the left margin, at the canvas
+  // origin (partdraw.cpp).
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts);
 
   int width = 0;  // bars plus the line start, without the left margin
   int y = 0;      // top, from the top of the score

@@ -4,8 +4,13 @@
 // its pixel size and widths can be worked out by hand.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "app/noteimages.h"
 #include "mabo/aws/headless/hgraphics.h"
+#include "mabo/com/utils.h"
 
 namespace glyphtest {
 
@@ -41,6 +46,21 @@ inline NoteImages* makeglyphs() {
   }
   set->bindnames();
   return set;
+}
+
+inline int slotof(const char* name) {
+  for (int i = 0; i < NoteImages::SLOTCOUNT; ++i)
+    if (mabo::string(NoteImages::slotname(i)) == name) return i;
+  ADD_FAILURE() << name;
+  return 0;
+}
+
+// The log line of a glyph of this set drawn unscaled with its anchor at
+// (x, y) of the canvas.
+inline std::string glyph(const char* name, int x, int y) {
+  GlyphSize s = SIZES[slotof(name)];
+  return mabo::fmtstr("picture %dx%d at %d,%d src 0,0,%d,%d and 0\n", s.w, s.h, x, y - s.fromh, s.w - 1, s.h - 1)
+      .cstr();
 }
 
 }  // namespace glyphtest
