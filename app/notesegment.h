@@ -16,6 +16,7 @@ class NoteLine;
 class NoteViewOpts;
 class NPElem;
 class LineSegment;
+class NPNote;
 
 class DrawableElem {
  public:
@@ -40,6 +41,17 @@ class NotePartBeginLine : public NotePartElem {
   int y;  // the system's top
 };
 
+// One beam: a horizontal line of a row, x in the system's coordinates and y
+// from the staff's middle line. Drawing leaves its pen width and black set
+// on the canvas.
+class LinkLine : public DrawableElem {
+ public:
+  LinkLine(int x1, int y1, int x2, int y2) : x1(x1), y1(y1), x2(x2), y2(y2) {}
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts) override;
+
+  int x1, y1, x2, y2;
+};
+
 // One staff row of one system.
 class LineSegmentItem {
  public:
@@ -57,6 +69,13 @@ class LineSegmentItem {
   // lines, elements, drawables, then the preview. Bar lines draw with the
   // pen that the calls before them set, so the order is part of the result.
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  // Stage 9 for the row (laybeams.cpp): the notes below a quarter, bar by
+  // bar, go to beambar.
+  void makebeams(const NoteViewOpts& opts);
+  // Forms the beam groups of one bar's candidate notes (in row order; the
+  // list is used up): turns their stems one way, stretches them to the beam
+  // and adds a LinkLine for every beam level.
+  void beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& notes);
 
   NotePart* part;
   LineSegment* segment;  // the owner
@@ -85,6 +104,8 @@ class LineSegment {
   // The system with its top left, before the left margin, at the canvas
   // origin (partdraw.cpp).
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  // Stage 9 for every row.
+  void makebeams(const NoteViewOpts& opts);
 
   int width = 0;  // bars plus the line start, without the left margin
   int y = 0;      // top, from the top of the score
