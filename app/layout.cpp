@@ -18,12 +18,13 @@ void stagemakesegments(NotePart& part, const NoteViewOpts* opts) { part.makesegm
 void stagemakechords(NotePart& part, const NoteViewOpts* opts) { part.makechords(*opts); }
 void stagemakebeams(NotePart& part, const NoteViewOpts* opts) { part.makebeams(*opts); }
 void stagemakeflags(NotePart& part, const NoteViewOpts* opts) { part.makeflags(*opts); }
+void stagemakenearpr(NotePart& part, const NoteViewOpts* opts) { part.makenearpr(*opts); }
 
 }  // namespace
 
 LayoutStage layoutstages[12] = {stagenumberlines, stageretime, stagecleartemporary, stagemakebars,
                                 stageresolveties, stagecountprivdata, stagemakecolumns, stagemakesegments,
-                                stagemakechords,  stagemakebeams,     stagemakeflags};
+                                stagemakechords,  stagemakebeams,     stagemakeflags,   stagemakenearpr};
 
 void NotePart::layout(const NoteViewOpts* opts, int target) {
   while (state != target) {

@@ -1,7 +1,8 @@
 // The glyph set of the layout and drawing tests, made in memory: a distinct
 // size per glyph, so each picture in a drawing log names its glyph, and
 // distef 32 (the staff height at u = 4), so that at u = 4 every glyph keeps
-// its pixel size and widths can be worked out by hand.
+// its pixel size and widths can be worked out by hand; and the fixture the
+// layout tests start from.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "app/noteimages.h"
+#include "app/notepart.h"
+#include "app/viewopts.h"
 #include "mabo/aws/headless/hgraphics.h"
 #include "mabo/com/utils.h"
 
@@ -62,5 +65,18 @@ inline std::string glyph(const char* name, int x, int y) {
   return mabo::fmtstr("picture %dx%d at %d,%d src 0,0,%d,%d and 0\n", s.w, s.h, x, y - s.fromh, s.w - 1, s.h - 1)
       .cstr();
 }
+// The layout tests' start: options at u = 4 with this glyph set, and an
+// empty score.
+class LayoutTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    opts.setsize(4);
+    opts.setimages(makeglyphs());
+    part = new notes::NotePart;
+  }
+
+  notes::NoteViewOpts opts;
+  mabo::RefTo<notes::NotePart> part;
+};
 
 }  // namespace glyphtest
