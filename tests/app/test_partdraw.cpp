@@ -136,9 +136,13 @@ TEST_F(PartDrawing, SystemsStackByTheirHeightsAndBeginLinesComeLast) {
   // the bands, not their own y; the begin lines keep theirs.
   part->systems.item(1)->y = 5000;
   part->systems.item(0)->y = -70;
+  LineSegment* kept = part->systems.item(1);
   dev.clearlog();
   part->draw(dev.canvas(), opts);
   EXPECT_EQ(only(dev, {"line", "nextband"}), expected);
+  EXPECT_EQ(part->getstate(), 12);
+  EXPECT_EQ(part->systems.item(1), kept);
+  EXPECT_EQ(kept->y, 5000);
   EXPECT_EQ(part->getwi(), 16 + 36 + 44 + 16);  // the wider system and both margins
   EXPECT_EQ(part->gethi(), 384);
 
@@ -325,14 +329,18 @@ TEST(PartRaster, StaffLinesAndHeadsWhereTheyBelongNothingBeyondTheScore) {
   NoteLine* line = part->appendline();
   const int tones[] = {71, 60, 77, 83, 64};  // B, C with a ledger line, F, B, E
   for (int i = 0; i < 5; ++i) addnote(line, tones[i], 576, 576 * i);
-  part->appendline();
-  addnote(part->getline(1), 71, 1152);
+  // Beamed eighths with accidentals, a half with its stem, a rest.
+  line = part->appendline();
+  for (int i = 0; i < 8; ++i) addnote(line, 72 + i, 72, 72 * i);
+  addnote(line, 67, 288, 576);
+  scoretest::addpause(line, 144, 864);
   opts.wrapwi = 200;
 
   HCanvas dev(600, 600, true);
   for (int i = 0; i < dev.pixels.count(); ++i) dev.pixels[i] = WHITE;
   part->draw(dev.canvas(), opts);
   mabotest::dumpbmp(dev, "PartRaster");
+  EXPECT_EQ(part->getstate(), 12);
   auto pixel = [&](int x, int y) { return dev.pixels[y * dev.width + x]; };
   ASSERT_GE(part->systems.count(), 2);
   ASSERT_LT(part->getwi(), dev.width);
