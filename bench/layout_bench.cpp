@@ -104,16 +104,25 @@ class CountingCanvas : public aws::RealCanvas {
   int64_t calls = 0;
 };
 
+// A generated score of n notes, laid out and drawn once.
+struct DrawnScore {
+  explicit DrawnScore(int n) : part(new notes::NotePart) {
+    scoregen::makescore(*part, 4, n);
+    part->draw(device.canvas(), e.opts);
+  }
+  void draw() { part->draw(device.canvas(), e.opts); }
+
+  EditorOptions e;
+  mabo::RefTo<notes::NotePart> part;
+  CountingCanvas device;
+};
+
 // One edit as the pointer makes it: a note joins the chord of the middle
 // element of the first line; the score is told, then laid out and drawn.
 // Taking the note out again and laying out for the next round is not timed.
 void BM_EditRelayoutRepaint(benchmark::State& st) {
-  EditorOptions e;
-  mabo::RefTo<notes::NotePart> part = new notes::NotePart;
-  scoregen::makescore(*part, 4, int(st.range(0)));
-  CountingCanvas device;
-  part->draw(device.canvas(), e.opts);
-  notes::NoteLine* line = part->getline(0);
+  DrawnScore score(int(st.range(0)));
+  notes::NoteLine* line = score.part->getline(0);
   notes::NPElem* middle = line->elems.item(line->elems.count() / 2);
   for (auto _ : st) {
     notes::NPNote* added = new notes::NPNote(line);
@@ -121,26 +130,22 @@ void BM_EditRelayoutRepaint(benchmark::State& st) {
     added->len = middle->len;
     added->start = middle->start;
     line->elems.add(added);
-    part->changed();
-    part->draw(device.canvas(), e.opts);
+    score.part->changed();
+    score.draw();
     st.PauseTiming();
     delete added;
-    part->draw(device.canvas(), e.opts);
+    score.draw();
     st.ResumeTiming();
   }
-  st.counters["state"] = part->getstate();
+  st.counters["state"] = score.part->getstate();
 }
 
 void BM_Repaint(benchmark::State& st) {
-  EditorOptions e;
-  mabo::RefTo<notes::NotePart> part = new notes::NotePart;
-  scoregen::makescore(*part, 4, int(st.range(0)));
-  CountingCanvas device;
-  part->draw(device.canvas(), e.opts);
-  int64_t before = device.calls;
-  timed(st, "repaint", [&] { part->draw(device.canvas(), e.opts); });
-  st.counters["calls"] = double(device.calls - before) / double(st.iterations());
-  st.counters["state"] = part->getstate();
+  DrawnScore score(int(st.range(0)));
+  int64_t before = score.device.calls;
+  timed(st, "repaint", [&] { score.draw(); });
+  st.counters["calls"] = double(score.device.calls - before) / double(st.iterations());
+  st.counters["state"] = score.part->getstate();
 }
 
 void runabcm2ps(benchmark::State& st, const std::string& abc) {

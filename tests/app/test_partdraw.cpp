@@ -97,13 +97,8 @@ class FakePages : public aws::Pageable {
   std::vector<std::unique_ptr<HCanvas>> pages;
 };
 
-class PartDrawing : public testing::Test {
+class PartDrawing : public glyphtest::LayoutTest {
  protected:
-  void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-    part = new NotePart;
-  }
   // Lines of whole notes B, one a bar.
   void wholenotes(int lines, int notes) {
     for (int l = 0; l < lines; ++l) {
@@ -111,9 +106,6 @@ class PartDrawing : public testing::Test {
       for (int i = 0; i < notes; ++i) addnote(line, 71, 576, 576 * i);
     }
   }
-
-  NoteViewOpts opts;
-  mabo::RefTo<NotePart> part;
 };
 
 }  // namespace
