@@ -138,7 +138,18 @@ TEST_F(PartDrawing, SystemsStackByTheirHeightsAndBeginLinesComeLast) {
   EXPECT_EQ(part->getwi(), 16 + 36 + 44 + 16);  // the wider system and both margins
   EXPECT_EQ(part->gethi(), 384);
 
+  // Script drawing sets no margins: the size is that of the systems alone.
+  NoteViewOpts script = opts;
+  script.leftmargin = script.rightmargin = 0;
+  part->invalidate();
+  HCanvas plain(400, 600);
+  part->draw(plain.canvas(), script);
+  EXPECT_EQ(part->getwi(), 36 + 44);
+  EXPECT_EQ(part->gethi(), 384);
+  EXPECT_EQ(only(plain, {"line 0,32,"}), "line 0,32,72,32\nline 0,32,0,160\n");
+
   // A moved canvas moves all of it.
+  part->invalidate();
   HCanvas moved(400, 600);
   part->draw(Canvas(moved.canvas(), 0, 10), opts);
   EXPECT_EQ(only(moved, {"line 16,42,88,42", "nextband", "line 16,42,16,170", "line 16,234,16,362"}),
