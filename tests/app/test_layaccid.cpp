@@ -38,8 +38,7 @@ class Accidentals : public glyphtest::LayoutTest {
     return l;
   }
   void lay() {
-    part->layout(&opts, 8);
-    part->makenearpr(opts);
+    part->completelayout(opts);
     EXPECT_EQ(part->getstate(), 12);
   }
   // The shown accidentals in the order the notes were added.
