@@ -121,7 +121,7 @@ TEST_F(Beams, GroupsStemsAndLevels) {
     for (const In& i : c.in)
       e.push_back(i.tone == REST ? static_cast<NPElem*>(addpause(l, i.len, i.start)) : addnote(l, i.tone, i.len, i.start));
     part->completelayout(opts);
-    ASSERT_GE(part->getstate(), 10);
+    ASSERT_EQ(part->getstate(), 12);
     for (size_t i = 0; i < e.size(); ++i) {
       SCOPED_TRACE(i);
       NPNote* n = e[i]->asnote();

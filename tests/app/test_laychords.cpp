@@ -102,7 +102,7 @@ TEST_F(Chords, StemsChordsAndVoices) {
     l->pr = c.key;
     std::vector<NPElem*> e = build(l, c.in);
     part->completelayout(opts);
-    ASSERT_GE(part->getstate(), 9);
+    ASSERT_EQ(part->getstate(), 12);
     for (size_t i = 0; i < e.size(); ++i) {
       SCOPED_TRACE(i);
       const Out& o = c.out[i];
@@ -193,7 +193,7 @@ TEST_F(Chords, AThirdVoiceIsDestroyedAndTheLayoutCompletes) {
   // The destruction, then each old bar line of the second pass.
   ASSERT_EQ(v.changes(), 1 + barlines);
   EXPECT_EQ(v.states[0], 0);
-  EXPECT_GE(part->getstate(), 9);
+  EXPECT_EQ(part->getstate(), 12);
   EXPECT_EQ(l->elems.items[1]->raise, 1);
   EXPECT_EQ(part->systems.count(), 1);
   EXPECT_EQ(part->systems.items[0]->items.items[0]->elems.count(), 1 + 3 + barlines);
