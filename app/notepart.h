@@ -21,6 +21,10 @@
 #include "mabo/com/rcobject.h"
 #include "mabo/com/xml.h"
 
+namespace aws {
+class Pageable;
+}
+
 namespace notes {
 
 class NotePart;
@@ -241,6 +245,15 @@ class NotePart : public mabo::RCObject {
   void makechords(const NoteViewOpts& opts);
   void makebeams(const NoteViewOpts& opts);
   void makeflags(const NoteViewOpts& opts);
+
+  // Drawing and printing (partdraw.cpp). draw lays the score out to state
+  // 12 and draws its systems stacked by their heights from the canvas
+  // origin, then the begin lines at their own y. print lays the score out
+  // anew with the print options, puts whole systems on the pages and leaves
+  // state 0 with the viewers told, also when it fails; a begun page is
+  // always ended.
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  void print(aws::Pageable& pages, const NoteViewOpts& opts);
 
   // XML "notepart" (notepartxml.cpp). save replaces what the node held;
   // load replaces the score's content and never fails on content.
