@@ -5,6 +5,7 @@
 // line-start element it was given, every other element belongs to its line.
 #pragma once
 
+#include "app/noteseng.h"
 #include "mabo/aws/awsgr.h"
 #include "mabo/com/arrays.h"
 #include "mabo/com/colors.h"
@@ -16,6 +17,7 @@ class NoteLine;
 class NoteViewOpts;
 class NPElem;
 class LineSegment;
+struct MouseRequest;
 
 class DrawableElem {
  public:
@@ -54,6 +56,23 @@ class LineSegmentItem {
   void clearmark() { markcolor = NOCOLOR; }
   void addelem(NPElem* e) { elems.add(e); }
 
+  // Hit-testing (nphittest.cpp): x inside the system, y from the row's top
+  // (toneat: from its middle line).
+  // The first element in row order whose box holds the point; null for none.
+  NPElem* elemat(int x, int y, const NoteViewOpts& opts) const;
+  // The column of the first element of any kind whose extent holds x.
+  bool columnat(int x, int y, int& lineindex, int& column, const NoteViewOpts& opts) const;
+  // On a note or rest: its start, not between. Else the largest start of
+  // those wholly left of x (-1 for none), between.
+  void posat(int x, int& tick, bool& between, const NoteViewOpts& opts) const;
+  Tone toneat(int y, const NoteViewOpts& opts, int tick) const;
+
+  // Insertion at the pointer (npinsert.cpp). Moves the elements of this row
+  // starting at or after from by ticks.
+  void shiftelems(int ticks, int from);
+  // Deletes the note or rest under the point, or inserts one there.
+  void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+
   NotePart* part;
   LineSegment* segment;  // the owner
   NoteLine* line;
@@ -78,6 +97,16 @@ class LineSegment {
 
   // One staff row per line.
   int gethi(const NoteViewOpts& opts) const;
+
+  // Hit-testing (nphittest.cpp) and insertion (npinsert.cpp): x inside the
+  // system, y from its top; each asks the row under y.
+  NPElem* elemat(int x, int y, const NoteViewOpts& opts) const;
+  bool columnat(int x, int y, int& lineindex, int& column, const NoteViewOpts& opts) const;
+  void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+  // The largest column of the elements of its rows; -1 for none.
+  int maxcolumn() const;
+  // The row under y, with y made relative to its top; null for none.
+  LineSegmentItem* rowat(int& y, const NoteViewOpts& opts) const;
 
   int width = 0;  // bars plus the line start, without the left margin
   int y = 0;      // top, from the top of the score
