@@ -129,6 +129,12 @@ class NoteLine {
   // clef and the time signature, side by side. A time signature without a
   // glyph counts 0, as the line start then draws none.
   int countclefwi(int tick, const NoteViewOpts& opts) const;
+  // Stage 8 for the line (laychords.cpp): chord stems, raise flags and the
+  // two-voice stems. True when it destroyed a third voice, which it then
+  // has done as an edit of the line.
+  bool makechords(const NoteViewOpts& opts);
+  // Stage 10 for the line's notes (layflags.cpp): flags and dots.
+  void makeflags(const NoteViewOpts& opts);
 
   NotePart* part;
   int index = 0;                       // position in the score, from layout stage 0
@@ -222,6 +228,12 @@ class NotePart : public mabo::RCObject {
   void placeelems();
   // The widest line start of all lines; 0 without lines.
   int maxclefwi(int tick, const NoteViewOpts& opts) const;
+  // Stages 8 to 10: chord stems (laychords.cpp; ends in state 0 when it
+  // destroyed an element, so that the layout starts over), beams
+  // (laybeams.cpp), flags and dots (layflags.cpp).
+  void makechords(const NoteViewOpts& opts);
+  void makebeams(const NoteViewOpts& opts);
+  void makeflags(const NoteViewOpts& opts);
 
   // Hit-testing on the laid-out score (nphittest.cpp), in the coordinates in
   // which the score is drawn. The system under the point, or null.
