@@ -16,12 +16,13 @@ void stagecountprivdata(NotePart& part, const NoteViewOpts* opts) { part.countpr
 void stagemakecolumns(NotePart& part, const NoteViewOpts* opts) { part.makecolumns(*opts); }
 void stagemakesegments(NotePart& part, const NoteViewOpts* opts) { part.makesegments(*opts); }
 void stagemakechords(NotePart& part, const NoteViewOpts* opts) { part.makechords(*opts); }
+void stagemakenearpr(NotePart& part, const NoteViewOpts* opts) { part.makenearpr(*opts); }
 
 }  // namespace
 
 LayoutStage layoutstages[12] = {stagenumberlines, stageretime, stagecleartemporary, stagemakebars,
                                 stageresolveties, stagecountprivdata, stagemakecolumns, stagemakesegments,
-                                stagemakechords};
+                                stagemakechords,  nullptr,            nullptr,          stagemakenearpr};
 
 void NotePart::layout(const NoteViewOpts* opts, int target) {
   while (state != target) {

@@ -5,7 +5,8 @@
 //   5..11 the stages that need view options: 5 countprivdata
 //   (laymetrics.cpp), 6 makecolumns (laycolumns.cpp), 7 makesegments
 //   (laysystems.cpp), 8 makechords (laychords.cpp), 9 makebeams
-//   (laybeams.cpp), 10 makeflags (layflags.cpp).
+//   (laybeams.cpp), 10 makeflags (layflags.cpp), 11 makenearpr
+//   (layaccid.cpp).
 // The stage functions are members of NotePart and NoteLine (notepart.h);
 // this unit holds what the stages share: the dispatch table, the element
 // orderings, the voice check of re-timing and the bar arithmetic.

@@ -135,6 +135,11 @@ class NoteLine {
   bool makechords(const NoteViewOpts& opts);
   // Stage 10 for the line's notes (layflags.cpp): flags and dots.
   void makeflags(const NoteViewOpts& opts);
+  // Stage 11 (layaccid.cpp): the accidentals shown, bar by bar. makenearpr
+  // takes the notes of one bar sorted with comparestartlenpitch; a natural
+  // on a step the key does not alter raises MError.
+  void makeallnearpr(const NoteViewOpts& opts);
+  void makenearpr(NPElem* const* notes, int count, const NoteViewOpts& opts);
 
   NotePart* part;
   int index = 0;                       // position in the score, from layout stage 0
@@ -219,6 +224,8 @@ class NotePart : public mabo::RCObject {
   void countprivdata(const NoteViewOpts& opts);
   void makecolumns(const NoteViewOpts& opts);
   void makesegments(const NoteViewOpts& opts);
+  // Stage 11: accidentals (layaccid.cpp).
+  void makenearpr(const NoteViewOpts& opts);
   // Builds one system between two bar lines of the bar list (null: the
   // score's start or end) with a line-start element in every row and its
   // begin line, and appends it. Its elements are placed by placeelems.

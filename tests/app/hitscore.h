@@ -23,6 +23,15 @@ namespace hitscore {
 
 using namespace notes;
 
+// TEMPORARY until every layout stage exists: steps over the missing ones.
+inline void completelayout(NotePart* part, const NoteViewOpts& opts) {
+  part->completelayout(opts);
+  while (part->getstate() < 12 && !layoutstages[part->getstate()]) {
+    part->setstate(part->getstate() + 1);
+    part->completelayout(opts);
+  }
+}
+
 class LaidOut : public testing::Test {
  protected:
   void SetUp() override {
@@ -46,8 +55,7 @@ class LaidOut : public testing::Test {
   }
 
   void layout() {
-    part->completelayout(opts);
-    if (part->getstate() == 8) part->setstate(12);  // TEMPORARY until stages 8..11 exist
+    completelayout(part.get(), opts);
     ASSERT_EQ(part->getstate(), 12);
   }
 

@@ -91,8 +91,7 @@ TEST_F(HitTest, OfOverlappingHeadsTheEarlierInTheRowWins) {
     NoteLine* l = p->appendline();
     NPNote* a = scoretest::addnote(l, first, 144, 0);
     NPNote* b = scoretest::addnote(l, 143 - first, 144, 0);
-    p->completelayout(opts);
-    if (p->getstate() == 8) p->setstate(12);  // TEMPORARY until stages 8..11 exist
+    hitscore::completelayout(p.get(), opts);
     // Line start 36: the heads span score x 16 + 36 + 8 .. 16 + 36 + 17.
     EXPECT_EQ(p->elemat(60, 46, opts), a);
     EXPECT_EQ(p->elemat(60, 51, opts), first == 71 ? a : b);
