@@ -88,6 +88,10 @@ void LineSegmentItem::mouseinsert(int x, int y, const MouseRequest& request, con
   int tick;
   bool between;
   posat(x, tick, between, opts);
+  // Nothing on the left in a system that opens after a bar line: the new
+  // element begins that system, not the line (where it would join the
+  // line's first notes in another system).
+  if (between && tick < 0 && segment->from) tick = segment->from->start - 1;
   // Between positions the new element comes one tick after the start on its
   // left, and what follows in this row moves one tick on to make room.
   if (between) tick = clampint(int64_t(tick) + 1);

@@ -54,6 +54,12 @@ class LaidOut : public testing::Test {
     layout();
   }
 
+  // The same score anew.
+  void rebuild() {
+    part = new NotePart;
+    build();
+  }
+
   void layout() {
     completelayout(part.get(), opts);
     ASSERT_EQ(part->getstate(), 12);
