@@ -2,6 +2,9 @@
 // The score finds the system under the point, the system the staff row, and
 // the row answers with the point relative to itself (x inside the system, y
 // from the row's top). Only the layout is read; nothing changes.
+#include <algorithm>
+#include <cstdint>
+
 #include "app/notepart.h"
 #include "app/viewopts.h"
 
@@ -102,8 +105,15 @@ Tone LineSegmentItem::toneat(int y, const NoteViewOpts& opts, int tick) const {
   // almost two steps high, and the bands above it sit one pixel lower than
   // those below. Floor division would move them.
   int half = opts.linehi2 / 2;
-  int step = (y + half) / opts.linehi2;
-  return tonefromline(step, line->getactivepr(tick), line->getcleftone(tick), ACCNONE);
+  int64_t step = (int64_t(y) + half) / opts.linehi2;
+  // Steps and the reference are held far inside the int range, so that no
+  // y and no octave shift can overflow the pitch arithmetic; a tone that
+  // far out is refused by insertion anyway.
+  const int64_t far = int64_t(1) << 28;
+  int64_t ref = line->getcleftone(tick);
+  step = std::max(-far, std::min(far, step));
+  ref = std::max(-far, std::min(far, ref));
+  return tonefromline(int(step), line->getactivepr(tick), Tone(int(ref)), ACCNONE);
 }
 
 }  // namespace notes

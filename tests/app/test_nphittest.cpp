@@ -9,6 +9,7 @@
 // under x + 8 .. x + 17, the rest under x + 8 .. x + 16.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "hitscore.h"
@@ -201,6 +202,8 @@ TEST_F(HitTest, ToneUnderY) {
       // A reference low enough for the row's bottom to lie below the lowest
       // staff step of the tables: the floor arithmetic carries on.
       {"bas", "0", "-4", 47, -19},
+      // An absurd octave shift: the reference is held at 2^28, an E.
+      {"", "0", "200000000", 0, 268435456},
   };
   for (const ToneCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.clef << " " << c.key << " " << c.octave << " " << c.y);
@@ -210,6 +213,18 @@ TEST_F(HitTest, ToneUnderY) {
     l->doctava = c.octave;
     EXPECT_EQ(int(row(0, 0)->toneat(c.y, opts, 0)), c.tone);
   }
+}
+
+TEST_F(HitTest, ToneUnderYAtTheEndsOfTheIntRange) {
+  // Nothing overflows (the sanitizers watch), and what comes out is no MIDI
+  // tone, so insertion refuses it.
+  for (const char* octave : {"2147483647", "-2147483648"})
+    for (int y : {INT_MIN, -48, 47, INT_MAX}) {
+      SCOPED_TRACE(testing::Message() << octave << " " << y);
+      treble->doctava = octave;
+      int tone = row(0, 0)->toneat(y, opts, 0);
+      EXPECT_TRUE(tone < 0 || tone > 127) << tone;
+    }
 }
 
 TEST_F(HitTest, LargestColumnOfASystem) {

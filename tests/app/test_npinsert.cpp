@@ -289,6 +289,7 @@ TEST_F(Insert, ThePointerIsRefusedBeforeAnythingMoves) {
       {"a note length without a head", "", 1, 300, 76, 54, "Unsupported length:300"},
       {"a rest without length", "", 2, 0, 76, 54, "Unsupported length:0"},
       {"an octave shift too high", "5", 1, 144, 76, 48, "Tone out of range:131"},
+      {"an absurd octave shift", "200000000", 1, 144, 76, 48, "Tone out of range:268435456"},
       {"the bass row's bottom, four octaves down", "-4", 1, 144, 86, 191, "Tone out of range:-19"},
   };
   for (const PointerRefusalCase& c : cases) {
