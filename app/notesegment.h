@@ -17,6 +17,7 @@ class NoteLine;
 class NoteViewOpts;
 class NPElem;
 class LineSegment;
+class NPNote;
 struct MouseRequest;
 
 class DrawableElem {
@@ -42,6 +43,17 @@ class NotePartBeginLine : public NotePartElem {
   int y;  // the system's top
 };
 
+// One beam: a horizontal line of a row, x in the system's coordinates and y
+// from the staff's middle line. Drawing leaves its pen width and black set
+// on the canvas.
+class LinkLine : public DrawableElem {
+ public:
+  LinkLine(int x1, int y1, int x2, int y2) : x1(x1), y1(y1), x2(x2), y2(y2) {}
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts) override;
+
+  int x1, y1, x2, y2;
+};
+
 // One staff row of one system.
 class LineSegmentItem {
  public:
@@ -55,6 +67,13 @@ class LineSegmentItem {
 
   void clearmark() { markcolor = NOCOLOR; }
   void addelem(NPElem* e) { elems.add(e); }
+  // Stage 9 for the row (laybeams.cpp): the notes below a quarter, bar by
+  // bar, go to beambar.
+  void makebeams(const NoteViewOpts& opts);
+  // Forms the beam groups of one bar's candidate notes (in row order; the
+  // list is used up): turns their stems one way, stretches them to the beam
+  // and adds a LinkLine for every beam level.
+  void beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& notes);
 
   // Hit-testing (nphittest.cpp): x inside the system, y from the row's top
   // (toneat: from its middle line).
@@ -97,6 +116,8 @@ class LineSegment {
 
   // One staff row per line.
   int gethi(const NoteViewOpts& opts) const;
+  // Stage 9 for every row.
+  void makebeams(const NoteViewOpts& opts);
 
   // Hit-testing (nphittest.cpp) and insertion (npinsert.cpp): x inside the
   // system, y from its top; each asks the row under y.

@@ -23,15 +23,6 @@ namespace hitscore {
 
 using namespace notes;
 
-// TEMPORARY until every layout stage exists: steps over the missing ones.
-inline void completelayout(NotePart* part, const NoteViewOpts& opts) {
-  part->completelayout(opts);
-  while (part->getstate() < 12 && !layoutstages[part->getstate()]) {
-    part->setstate(part->getstate() + 1);
-    part->completelayout(opts);
-  }
-}
-
 class LaidOut : public testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +52,7 @@ class LaidOut : public testing::Test {
   }
 
   void layout() {
-    completelayout(part.get(), opts);
+    part->completelayout(opts);
     ASSERT_EQ(part->getstate(), 12);
   }
 

@@ -209,7 +209,7 @@ TEST_F(Systems, UnknownTimeSignatureLaysOutAsOneSystem) {
   NoteLine* l = quarters(12);
   part->tacttype = "5/4";  // not a name the score accepts; a file may still hold it
   opts.wrapwi = 1;
-  part->completelayout(opts);
+  part->layout(&opts, 8);
   EXPECT_EQ(part->getstate(), 8);
   ASSERT_EQ(part->systems.count(), 1);
   EXPECT_EQ(part->systems.items[0]->clefwi, 20);

@@ -92,12 +92,31 @@ TEST_F(HitTest, OfOverlappingHeadsTheEarlierInTheRowWins) {
     NoteLine* l = p->appendline();
     NPNote* a = scoretest::addnote(l, first, 144, 0);
     NPNote* b = scoretest::addnote(l, 143 - first, 144, 0);
-    hitscore::completelayout(p.get(), opts);
+    p->completelayout(opts);
+    ASSERT_EQ(p->getstate(), 12);
     // Line start 36: the heads span score x 16 + 36 + 8 .. 16 + 36 + 17.
     EXPECT_EQ(p->elemat(60, 46, opts), a);
     EXPECT_EQ(p->elemat(60, 51, opts), first == 71 ? a : b);
     EXPECT_EQ(p->elemat(60, 41, opts), first == 72 ? a : b);
   }
+}
+
+TEST_F(HitTest, ARestOfTheSecondVoiceIsHitWhereItIsDrawnRaised) {
+  // A half note 60 (six steps down: head y 20..28) and a quarter rest at 0:
+  // the rest is the second voice, drawn 24 higher (y -32..-12).
+  mabo::RefTo<NotePart> p = new NotePart;
+  NoteLine* l = p->appendline();
+  NPNote* half = scoretest::addnote(l, 60, 288, 0);
+  NPPause* rest = scoretest::addpause(l, 144, 0);
+  p->completelayout(opts);
+  ASSERT_EQ(p->getstate(), 12);
+  ASSERT_EQ(rest->raise, 1);
+  // Both at row x 36; the rest spans score x 60..68.
+  EXPECT_EQ(p->elemat(64, 16, opts), rest);
+  EXPECT_EQ(p->elemat(64, 36, opts), rest);
+  EXPECT_EQ(p->elemat(64, 37, opts), nullptr);
+  EXPECT_EQ(p->elemat(64, 50, opts), nullptr);  // where it would lie unraised
+  EXPECT_EQ(p->elemat(64, 70, opts), half);
 }
 
 struct ColumnCase {
