@@ -1,10 +1,15 @@
 // The glyph set of the layout and drawing tests, made in memory: a distinct
 // size per glyph, so each picture in a drawing log names its glyph, and
 // distef 32 (the staff height at u = 4), so that at u = 4 every glyph keeps
-// its pixel size and widths can be worked out by hand.
+// its pixel size and widths can be worked out by hand; and the fixture the
+// layout tests start from.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "app/noteimages.h"
+#include "app/notepart.h"
+#include "app/viewopts.h"
 #include "mabo/aws/headless/hgraphics.h"
 
 namespace glyphtest {
@@ -42,5 +47,19 @@ inline NoteImages* makeglyphs() {
   set->bindnames();
   return set;
 }
+
+// The layout tests' start: options at u = 4 with this glyph set, and an
+// empty score.
+class LayoutTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    opts.setsize(4);
+    opts.setimages(makeglyphs());
+    part = new notes::NotePart;
+  }
+
+  notes::NoteViewOpts opts;
+  mabo::RefTo<notes::NotePart> part;
+};
 
 }  // namespace glyphtest

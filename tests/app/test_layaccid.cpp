@@ -29,13 +29,8 @@ struct Note {
   int tone, len, start;
 };
 
-class Accidentals : public testing::Test {
+class Accidentals : public glyphtest::LayoutTest {
  protected:
-  void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-    part = new NotePart;
-  }
   NoteLine* line(const char* key, const std::vector<Note>& notes) {
     NoteLine* l = part->appendline();
     l->pr = key;
@@ -43,8 +38,7 @@ class Accidentals : public testing::Test {
     return l;
   }
   void lay() {
-    part->layout(&opts, 8);
-    part->makenearpr(opts);
+    part->completelayout(opts);
     EXPECT_EQ(part->getstate(), 12);
   }
   // The shown accidentals in the order the notes were added.
@@ -54,9 +48,6 @@ class Accidentals : public testing::Test {
       if (NPNote* n = e->asnote()) r.push_back(n->shownacc);
     return r;
   }
-
-  NoteViewOpts opts;
-  mabo::RefTo<NotePart> part;
 };
 
 struct Case {
