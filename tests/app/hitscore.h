@@ -23,13 +23,11 @@ namespace hitscore {
 
 using namespace notes;
 
-class LaidOut : public testing::Test {
+class LaidOut : public glyphtest::LayoutTest {
  protected:
   void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
+    LayoutTest::SetUp();
     opts.wrapwi = 1;
-    part = new NotePart;
   }
 
   void build() {
@@ -58,8 +56,6 @@ class LaidOut : public testing::Test {
 
   LineSegmentItem* row(int system, int line) { return part->systems.item(system)->items.item(line); }
 
-  NoteViewOpts opts;
-  mabo::RefTo<NotePart> part;
   NoteLine* treble = nullptr;
   NoteLine* bass = nullptr;
   NPNote* n0 = nullptr;
