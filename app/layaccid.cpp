@@ -11,59 +11,59 @@ namespace notes {
 
 namespace {
 
-bool haspos(const mabo::TCntVec<int>& list, int pos) { return list.find(pos) >= 0; }
+// What one bar of a line knows while its notes are walked: the key's
+// staff positions, and the positions on which a sharp or flat, or a
+// natural, has been shown so far in the bar. Made once per line and
+// emptied for every bar.
+class BarAccidentals {
+ public:
+  BarAccidentals(int key, Tone clef) : sign(key < 0 ? ACCFLAT : ACCSHARP) {
+    for (int i = 1; i <= (key < 0 ? -key : key); ++i) keypos[keycount++] = countposuvkaline(clef, key < 0 ? -i : i);
+  }
 
-void removepos(mabo::TCntVec<int>& list, int pos) {
-  int i = list.find(pos);
-  if (i >= 0) list.erase(i);
-}
+  void newbar() {
+    altered.clear();
+    naturals.clear();
+  }
 
-void addpos(mabo::TCntVec<int>& list, int pos) {
-  if (!haspos(list, pos)) list.add(pos);
-}
+  // The notes of the bar, in the order they are read.
+  void apply(NPElem* const* notes, int count) {
+    for (int i = 0; i < count; ++i)
+      if (NPNote* n = notes[i]->asnote()) apply(n);
+  }
 
-}  // namespace
-
-void NoteLine::makenearpr(NPElem* const* notes, int count, const NoteViewOpts&) {
-  int key = getactivepr(0);
-  Tone clef = getcleftone(0);
-  // The staff positions of the key signature's accidentals.
-  int keypos[_posuvky_cnt];
-  int keycount = 0;
-  for (int i = 1; i <= (key < 0 ? -key : key); ++i) keypos[keycount++] = countposuvkaline(clef, key < 0 ? -i : i);
-  auto inkey = [&](int pos) {
+ private:
+  // A position of the key signature, in any octave.
+  bool inkey(int pos) const {
     for (int i = 0; i < keycount; ++i)
       if (floormod(pos - keypos[i], 7) == 0) return true;
     return false;
-  };
-  int sign = key < 0 ? ACCFLAT : ACCSHARP;
-  mabo::TCntVec<int> altered;   // positions that showed a sharp or flat in this bar
-  mabo::TCntVec<int> naturals;  // positions that showed a natural in this bar
-  for (int i = 0; i < count; ++i) {
-    NPNote* n = notes[i]->asnote();
-    if (!n) continue;
+  }
+
+  // Each of the three cases tests the accidental the note came with.
+  void apply(NPNote* n) {
     int s = n->steps;
     int a = n->shownacc;
-    bool inaltered = haspos(altered, s);
-    bool innaturals = haspos(naturals, s);
+    bool inaltered = has(altered, s);
+    bool innaturals = has(naturals, s);
     bool k = inkey(s);
     if (a == ACCNONE) {
       if (!innaturals && inaltered && !k) {
         n->shownacc = ACCNATURAL;
-        removepos(altered, s);
-        addpos(naturals, s);
+        remove(altered, s);
+        add(naturals, s);
       } else if (innaturals && k) {
         n->shownacc = sign;
-        removepos(naturals, s);
+        remove(naturals, s);
       }
     } else if (a == ACCNATURAL) {
       if (!innaturals && !inaltered) {
         // The key tables give a natural only on a step the key alters.
         if (!k) throw mabo::MError("NoteLine::makenearpr():Internal error");
-        addpos(naturals, s);
+        add(naturals, s);
       } else if (!innaturals && inaltered) {
-        removepos(altered, s);
-        if (k) addpos(naturals, s);
+        remove(altered, s);
+        if (k) add(naturals, s);
       } else if (innaturals && k) {
         n->shownacc = ACCNONE;
       }
@@ -71,14 +71,36 @@ void NoteLine::makenearpr(NPElem* const* notes, int count, const NoteViewOpts&) 
       if (inaltered) {
         n->shownacc = ACCNONE;
       } else {
-        removepos(naturals, s);
-        addpos(altered, s);
+        remove(naturals, s);
+        add(altered, s);
       }
     }
   }
+
+  static bool has(const mabo::TCntVec<int>& list, int pos) { return list.find(pos) >= 0; }
+  static void remove(mabo::TCntVec<int>& list, int pos) {
+    int i = list.find(pos);
+    if (i >= 0) list.erase(i);
+  }
+  static void add(mabo::TCntVec<int>& list, int pos) {
+    if (!has(list, pos)) list.add(pos);
+  }
+
+  int sign;  // the sign the key writes: flats in a key with flats
+  int keypos[_posuvky_cnt];
+  int keycount = 0;
+  mabo::TCntVec<int> altered;
+  mabo::TCntVec<int> naturals;
+};
+
+}  // namespace
+
+void NoteLine::makenearpr(NPElem* const* notes, int count, const NoteViewOpts&) {
+  BarAccidentals bar(getactivepr(0), getcleftone(0));
+  bar.apply(notes, count);
 }
 
-void NoteLine::makeallnearpr(const NoteViewOpts& opts) {
+void NoteLine::makeallnearpr(const NoteViewOpts&) {
   // A line without bar lines (a time signature without a bar length) is
   // one bar, bar 0, as makebars numbers it.
   int bars = barcount > 0 ? barcount : 1;
@@ -99,12 +121,16 @@ void NoteLine::makeallnearpr(const NoteViewOpts& opts) {
   for (int i = 0; i < total; ++i) sorted.add(nullptr);
   for (NPElem* e : elems)
     if (e->asnote() && e->barindex >= 0 && e->barindex < bars) sorted.items[next.items[e->barindex]++] = e;
+  // The key and clef hold for the whole line: read once, as every bar
+  // would read them.
+  BarAccidentals bar(getactivepr(0), getcleftone(0));
   for (int b = 0; b < bars; ++b) {
     NPElem** n = sorted.items + first.items[b];
     int count = first.items[b + 1] - first.items[b];
     if (count == 0) continue;
     mabo::heapsort(n, count, comparestartlenpitch);
-    makenearpr(n, count, opts);
+    bar.newbar();
+    bar.apply(n, count);
   }
 }
 
