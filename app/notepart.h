@@ -246,6 +246,23 @@ class NotePart : public mabo::RCObject {
   void makebeams(const NoteViewOpts& opts);
   void makeflags(const NoteViewOpts& opts);
 
+  // Hit-testing on the laid-out score (nphittest.cpp), in the coordinates in
+  // which the score is drawn. The system under the point, or null.
+  LineSegment* segmentat(int x, int y, const NoteViewOpts& opts) const;
+  // Only in layout state 12; they never lay the score out. columnat writes
+  // its outputs only when it finds a column.
+  NPElem* elemat(int x, int y, const NoteViewOpts& opts) const;
+  bool columnat(int x, int y, int& lineindex, int& column, const NoteViewOpts& opts) const;
+
+  // Insertion (npinsert.cpp). A note or rest appended to the line's list;
+  // layout state 0, no notification (the caller tells the viewers). Refused
+  // with EMusic (reported), nothing changed, for a length that is not
+  // positive, a note length without a head of its own, a tone outside
+  // 0..127 and an element re-timing would make a third voice of.
+  NPNote* insertnote(int lineindex, int start, int len, Tone tone);
+  NPPause* insertpause(int lineindex, int start, int len);
+  // The pointer action at a point, only in layout state 12.
+  void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
   // Drawing and printing (partdraw.cpp). draw lays the score out to state
   // 12 and draws its systems stacked by their heights from the canvas
   // origin, then the begin lines at their own y. print lays the score out

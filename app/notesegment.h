@@ -5,6 +5,7 @@
 // line-start element it was given, every other element belongs to its line.
 #pragma once
 
+#include "app/noteseng.h"
 #include "mabo/aws/awsgr.h"
 #include "mabo/com/arrays.h"
 #include "mabo/com/colors.h"
@@ -17,6 +18,7 @@ class NoteViewOpts;
 class NPElem;
 class LineSegment;
 class NPNote;
+struct MouseRequest;
 
 class DrawableElem {
  public:
@@ -77,6 +79,23 @@ class LineSegmentItem {
   // and adds a LinkLine for every beam level.
   void beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& notes);
 
+  // Hit-testing (nphittest.cpp): x inside the system, y from the row's top
+  // (toneat: from its middle line).
+  // The first element in row order whose box holds the point; null for none.
+  NPElem* elemat(int x, int y, const NoteViewOpts& opts) const;
+  // The column of the first element of any kind whose extent holds x.
+  bool columnat(int x, int y, int& lineindex, int& column, const NoteViewOpts& opts) const;
+  // On a note or rest: its start, not between. Else the largest start of
+  // those wholly left of x (-1 for none), between.
+  void posat(int x, int& tick, bool& between, const NoteViewOpts& opts) const;
+  Tone toneat(int y, const NoteViewOpts& opts, int tick) const;
+
+  // Insertion at the pointer (npinsert.cpp). Moves the elements of this row
+  // starting at or after from by ticks.
+  void shiftelems(int ticks, int from);
+  // Deletes the note or rest under the point, or inserts one there.
+  void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+
   NotePart* part;
   LineSegment* segment;  // the owner
   NoteLine* line;
@@ -106,6 +125,16 @@ class LineSegment {
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
   // Stage 9 for every row.
   void makebeams(const NoteViewOpts& opts);
+
+  // Hit-testing (nphittest.cpp) and insertion (npinsert.cpp): x inside the
+  // system, y from its top; each asks the row under y.
+  NPElem* elemat(int x, int y, const NoteViewOpts& opts) const;
+  bool columnat(int x, int y, int& lineindex, int& column, const NoteViewOpts& opts) const;
+  void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+  // The largest column of the elements of its rows; -1 for none.
+  int maxcolumn() const;
+  // The row under y, with y made relative to its top; null for none.
+  LineSegmentItem* rowat(int& y, const NoteViewOpts& opts) const;
 
   int width = 0;  // bars plus the line start, without the left margin
   int y = 0;      // top, from the top of the score
