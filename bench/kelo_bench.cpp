@@ -1,11 +1,20 @@
-// The interpreter against Lua 5.4 on the same algorithms: a loop summing 1 to
-// 10^7 in direct arithmetic and a recursive fib(30). The scripts are compiled
-// text, written as the compiler writes direct arithmetic.
+// The interpreter and the number natives against Lua 5.4 on the same
+// algorithms: fib(30), a loop summing 1 to 10^7, 10^7 method calls on an
+// instance and binary trees of depth 16 with a two-field class. The script
+// is a source module compiled in memory, on the standard natives and the
+// binding prelude: arithmetic calls the operator methods of Number, as
+// scripts do by default; fib and the sum also run in "directly" blocks,
+// where the compiler writes number instructions instead.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "mabo/com/gram.h"
+#include "mabo/com/utils.h"
 #include "mabo/kelo/klint.h"
 #include "mabo/kelo/klrt.h"
+#include "mabo/kelo/klstd.h"
+#include "mabo/kelo/olekgram.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -15,84 +24,79 @@ extern "C" {
 
 namespace {
 
-const char* const SCRIPT =
-    "interface Exception.instance\n"
-    "begin\n"
-    "end\n"
-    "interface Bench.instance\n"
-    "begin\n"
-    "sub sum 0\n"
-    "code\n"
-    "pushnum 0\n"
-    "pushlocals\n"
-    "initprop s\n"
-    "polypop 2\n"
-    "pushnum 1\n"
-    "pushlocals\n"
-    "initprop i\n"
-    "polypop 2\n"
-    "@1:\n"
-    "pushnum 10000000\n"
-    "pushlocals\n"
-    "getprop i\n"
-    "flet\n"
-    "condnotjmp 2\n"
-    "pushlocals\n"
-    "getprop i\n"
-    "pushlocals\n"
-    "getprop s\n"
-    "fadd\n"
-    "pushlocals\n"
-    "assignprop s\n"
-    "polypop 2\n"
-    "pushlocals\n"
-    "getprop i\n"
-    "faddc 1\n"
-    "pushlocals\n"
-    "assignprop i\n"
-    "polypop 2\n"
-    "jmp 1\n"
-    "@2:\n"
-    "pushlocals\n"
-    "getprop s\n"
-    "doret 1\n"
-    "end\n"
-    "sub fib 1\n"
-    "code\n"
-    "pushnum 2\n"
-    "pushparam 0\n"
-    "flt\n"
-    "condnotjmp 1\n"
-    "pushparam 0\n"
-    "doret 1\n"
-    "@1:\n"
-    "pushnum 1\n"
-    "pushparam 0\n"
-    "fsub\n"
-    "pushthis\n"
-    "cm fib 1\n"
-    "pushnum 2\n"
-    "pushparam 0\n"
-    "fsub\n"
-    "pushthis\n"
-    "cm fib 1\n"
-    "fadd\n"
-    "doret 1\n"
-    "end\n"
-    "end\n";
+const char* const SCRIPT = R"(module Bench;
+function sum() {
+  var s = 0;
+  var i = 1;
+  while (i <= 10000000) { s = s + i; i = i + 1; }
+  return s;
+}
+function sumdirect() {
+  var s = 0;
+  var i = 1;
+  directly while (i <= 10000000) { s = s + i; i = i + 1; }
+  return s;
+}
+function fib(n) {
+  if (n < 2) return n;
+  return fib(n - 1) + fib(n - 2);
+}
+function fibdirect(n) {
+  directly {
+    if (n < 2) return n;
+    return fibdirect(n - 1) + fibdirect(n - 2);
+  }
+}
+class Counter {
+  readonly n;
+  constructor() { n = 0; }
+  function add(x) { n = n + x; }
+}
+function calls() {
+  var c = new Counter();
+  var i = 0;
+  while (i < 10000000) { c.add(1); i = i + 1; }
+  return c.n;
+}
+class Node {
+  readonly left, right;
+  constructor(l, r) { left = l; right = r; }
+}
+function make(d) {
+  if (d == 0) return new Node(null, null);
+  return new Node(make(d - 1), make(d - 1));
+}
+function check(t) {
+  if (t.left === null) return 1;
+  return 1 + check(t.left) + check(t.right);
+}
+function trees(d) { return check(make(d)); }
+)";
 
 struct Kelo {
   Kelo() {
-    gram::TextCursor c(SCRIPT);
+    kelo::registerklstd(&rt);
+    kelo::registerklobjectnatives(&rt);
+    mabo::string prelude = mabo::readfile(MABO_KELO_PRELUDE, "r");
+    gram::TextCursor p(prelude.cstr());
+    rt.loadsections(p);
+    gram::TextCursor e("interface Exception.instance\nbegin\nend\n");
+    rt.loadsections(e);
+    std::unique_ptr<kelo::P_Module> module(kelo::parsemodule(mabo::string(SCRIPT)));
+    mabo::string text = kelo::modulewriter(module.get(), "BENCH");
+    gram::TextCursor c(text.cstr());
     rt.loadsections(c);
-    obj = new kelo::klInstance(&rt, "Bench.instance");
+    rt.loadall();
+    obj = rt.getsystem()->getprop("Bench");
   }
-  ~Kelo() { obj->release(); }
-  double call(const char* method, kelo::klObject** args, int argc) {
-    return obj->callmethod(method, args, argc)->tofloat();
+  double call(const char* method, double arg = -1) {
+    kelo::klObject* a = kelo::makenumber(arg, &rt);
+    double v = obj->callmethod(method, &a, arg < 0 ? 0 : 1)->tofloat();
+    a->release();
+    return v;
   }
   kelo::Runtime rt;
-  kelo::klObject* obj;
+  kelo::klObject* obj;  // the module, held by its global
 };
 
 const char* const LUASCRIPT =
@@ -104,7 +108,25 @@ const char* const LUASCRIPT =
     "function fib(n)\n"
     "  if n < 2 then return n end\n"
     "  return fib(n - 1) + fib(n - 2)\n"
-    "end\n";
+    "end\n"
+    "Counter = {}\n"
+    "Counter.__index = Counter\n"
+    "function Counter.new() return setmetatable({n = 0}, Counter) end\n"
+    "function Counter:add(x) self.n = self.n + x end\n"
+    "function calls()\n"
+    "  local c, i = Counter.new(), 0\n"
+    "  while i < 10000000 do c:add(1); i = i + 1 end\n"
+    "  return c.n\n"
+    "end\n"
+    "function make(d)\n"
+    "  if d == 0 then return {left = false, right = false} end\n"
+    "  return {left = make(d - 1), right = make(d - 1)}\n"
+    "end\n"
+    "function check(t)\n"
+    "  if not t.left then return 1 end\n"
+    "  return 1 + check(t.left) + check(t.right)\n"
+    "end\n"
+    "function trees(d) return check(make(d)) end\n";
 
 struct Lua {
   Lua() : L(luaL_newstate()) {
@@ -112,10 +134,10 @@ struct Lua {
     luaL_dostring(L, LUASCRIPT);
   }
   ~Lua() { lua_close(L); }
-  double call(const char* fn, int arg, bool witharg) {
+  double call(const char* fn, int arg = -1) {
     lua_getglobal(L, fn);
-    if (witharg) lua_pushinteger(L, arg);
-    lua_call(L, witharg ? 1 : 0, 1);
+    if (arg >= 0) lua_pushinteger(L, arg);
+    lua_call(L, arg >= 0 ? 1 : 0, 1);
     double v = lua_tonumber(L, -1);
     lua_pop(L, 1);
     return v;
@@ -123,43 +145,34 @@ struct Lua {
   lua_State* L;
 };
 
-void BM_KeloSum(benchmark::State& st) {
-  Kelo k;
-  for (auto _ : st) {
-    double v = k.call("sum", nullptr, 0);
-    if (v != 50000005000000.0) st.SkipWithError("wrong sum");
-  }
+template <class VM>
+void run(benchmark::State& st, const char* fn, int arg, double expected) {
+  VM vm;
+  for (auto _ : st)
+    if (vm.call(fn, arg) != expected) st.SkipWithError("wrong result");
 }
-BENCHMARK(BM_KeloSum)->Unit(benchmark::kMillisecond);
 
-void BM_LuaSum(benchmark::State& st) {
-  Lua l;
-  for (auto _ : st) {
-    double v = l.call("sum", 0, false);
-    if (v != 50000005000000.0) st.SkipWithError("wrong sum");
-  }
-}
-BENCHMARK(BM_LuaSum)->Unit(benchmark::kMillisecond);
+void BM_KeloFib30(benchmark::State& st) { run<Kelo>(st, "fib", 30, 832040); }
+void BM_KeloFib30Direct(benchmark::State& st) { run<Kelo>(st, "fibdirect", 30, 832040); }
+void BM_LuaFib30(benchmark::State& st) { run<Lua>(st, "fib", 30, 832040); }
+void BM_KeloSum(benchmark::State& st) { run<Kelo>(st, "sum", -1, 50000005000000.0); }
+void BM_KeloSumDirect(benchmark::State& st) { run<Kelo>(st, "sumdirect", -1, 50000005000000.0); }
+void BM_LuaSum(benchmark::State& st) { run<Lua>(st, "sum", -1, 50000005000000.0); }
+void BM_KeloMethodCalls(benchmark::State& st) { run<Kelo>(st, "calls", -1, 10000000); }
+void BM_LuaMethodCalls(benchmark::State& st) { run<Lua>(st, "calls", -1, 10000000); }
+void BM_KeloBinaryTrees16(benchmark::State& st) { run<Kelo>(st, "trees", 16, 131071); }
+void BM_LuaBinaryTrees16(benchmark::State& st) { run<Lua>(st, "trees", 16, 131071); }
 
-void BM_KeloFib30(benchmark::State& st) {
-  Kelo k;
-  kelo::klObject* n = kelo::makenumber(30, &k.rt);
-  for (auto _ : st) {
-    double v = k.call("fib", &n, 1);
-    if (v != 832040) st.SkipWithError("wrong fib");
-  }
-  n->release();
-}
 BENCHMARK(BM_KeloFib30)->Unit(benchmark::kMillisecond);
-
-void BM_LuaFib30(benchmark::State& st) {
-  Lua l;
-  for (auto _ : st) {
-    double v = l.call("fib", 30, true);
-    if (v != 832040) st.SkipWithError("wrong fib");
-  }
-}
+BENCHMARK(BM_KeloFib30Direct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaFib30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeloSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeloSumDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeloMethodCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaMethodCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeloBinaryTrees16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaBinaryTrees16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

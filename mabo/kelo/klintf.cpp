@@ -253,16 +253,47 @@ klObject* Interface::createinstance() {
   return obj;
 }
 
+const std::vector<int32_t>* Interface::positions(const char* methodname) {
+  if (!methodname) methodname = "";
+  if (indexedcount != methods.count()) {
+    index.clear();
+    for (Recent& r : recent) r = Recent();
+    for (int i = 0; i < methods.count(); ++i) index[methods.items[i]->name].push_back(i);
+    indexedcount = methods.count();
+  }
+  Recent& r = recent[(reinterpret_cast<uintptr_t>(methodname) >> 3) & 15];
+  if (r.name == methodname && r.positions && std::strcmp(methods.items[r.positions->front()]->name, methodname) == 0)
+    return r.positions;
+  auto found = index.find(std::string_view(methodname));
+  if (found == index.end()) return nullptr;
+  r.name = methodname;
+  r.positions = &found->second;
+  return r.positions;
+}
+
 bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc) {
   if (argc < 0 || ip->depth() <= argc)
     mabo::raiseassert(UNIT, "Interface::callmethod", __LINE__, "basew-basestack>argc");
   klObject* obj = ip->getthis(argc);
-  // By index: the table is read afresh after every refusal.
-  for (int i = 0; i < methods.count(); ++i) {
-    Method* m = methods.items[i];
-    if (mabo::strequal(m->name, methodname) && m->call(obj, ip, argc)) return true;
+  const std::vector<int32_t>* at = positions(methodname);
+  if (!at) return false;
+  int count = methods.count();
+  int next = 0;  // after the last method tried
+  for (size_t k = 0;; ++k) {
+    if (methods.count() != count) {
+      // The table grew while a method refused (the index may be rebuilt):
+      // read it afresh from there.
+      for (int i = next; i < methods.count(); ++i) {
+        Method* m = methods.items[i];
+        if (mabo::strequal(m->name, methodname) && m->call(obj, ip, argc)) return true;
+      }
+      return false;
+    }
+    if (k >= at->size()) return false;
+    int i = (*at)[k];
+    next = i + 1;
+    if (methods.items[i]->call(obj, ip, argc)) return true;
   }
-  return false;
 }
 
 }  // namespace kelo

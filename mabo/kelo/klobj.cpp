@@ -177,8 +177,14 @@ void NamedVar::setvalue(klObject* v) {
 }
 
 NamedVar* Namespace::findnamedvar(const char* name) const {
-  for (NamedVar* v : *this)
-    if (mabo::strequal(v->name.cstr(), name)) return v;
+  // Names are short: compared in place, without a library call.
+  if (!name) name = "";
+  for (NamedVar* v : *this) {
+    const char* a = v->name.cstr();
+    const char* b = name;
+    while (*a && *a == *b) ++a, ++b;
+    if (*a == *b) return v;
+  }
   return nullptr;
 }
 

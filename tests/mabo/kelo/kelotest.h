@@ -1,6 +1,7 @@
 // Helpers of the script VM tests: expecting a format error with its message
 // and position, a runtime that has read a few compiled-text sections, and a
-// machine that runs hand-written compiled text.
+// machine that runs hand-written compiled text, bare or on the standard
+// natives and the generated binding prelude.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "mabo/com/gram.h"
+#include "mabo/com/strcom.h"
+#include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klint.h"
 #include "mabo/kelo/klrt.h"
+#include "mabo/kelo/klstd.h"
 
 namespace kelotest {
 
@@ -47,10 +51,65 @@ inline void loadtext(kelo::Runtime& rt, const char* text) {
   rt.loadsections(c);
 }
 
+// The generated binding prelude (its path comes from the build).
+inline std::string preludetext() { return mabo::readfile(MABO_KELO_PRELUDE, "r").cstr(); }
+
+// What the test class Print has printed, a line each.
+inline std::vector<std::string>& printed() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+inline bool printline(kelo::Interpreter* ip, int argc) {
+  kelo::klObject** a = kelo::acceptnative<kelo::AnyArg, kelo::AnyArg>(ip, argc);
+  if (!a) return false;
+  kelo::klObject* v = a[0];
+  printed().push_back(v == ip->runtime->getnull()     ? "false"
+                      : v == ip->runtime->getsystem() ? "true"
+                                                      : v->tostring().cstr());
+  ip->pushresult(kelo::makenull(ip->runtime), argc);
+  return true;
+}
+
+// The test class: an object stored as the global Print before any module
+// procedure runs; Print.line(x) prints the text of x ("true" and "false"
+// for the two distinguished objects).
+inline const char* const PRINTSECTION =
+    "interface Print.module\n"
+    "initproc=@registermodule,-2\n"
+    "autocreate=1\n"
+    "begin\n"
+    "sub @registermodule 0\ncode\npushthis\npushsys\nsetprop Print\npolypop 2\npushnull\ndoret 1\nend\n"
+    "native line Test_print_1_\n"
+    "end\n";
+
+// Registers the standard natives, the natives of every object and the test
+// class, then loads the prelude, the sections given and loadall.
+inline void startstd(kelo::Runtime& rt, const std::string& sections) {
+  kelo::registerklstd(&rt);
+  kelo::registerklobjectnatives(&rt);
+  rt.addsub("Test_print_1_", printline);
+  printed().clear();
+  loadtext(rt, preludetext().c_str());
+  loadtext(rt, PRINTSECTION);
+  // Until the Exception class arrives: the interface a caught error needs.
+  bool exception = false;
+  for (kelo::Interface* i : rt.interfaces) exception = exception || mabo::strequal(i->name, "Exception.instance");
+  if (!exception) loadtext(rt, "interface Exception.instance\nbegin\nend\n");
+  loadtext(rt, sections.c_str());
+  rt.loadall();
+}
+
 // A runtime with the sections every run needs ("Exception.instance") that
-// loads classes from compiled text and calls their methods from native code.
+// loads classes from compiled text and calls their methods from native code;
+// with std, on the standard natives and the prelude.
 struct Machine {
-  Machine() { loadtext(rt, "interface Exception.instance\nbegin\nend\n"); }
+  explicit Machine(bool std = false) {
+    if (std)
+      startstd(rt, "");
+    else
+      loadtext(rt, "interface Exception.instance\nbegin\nend\n");
+  }
   ~Machine() {
     for (kelo::klObject* o : objects) o->release();
   }

@@ -1,0 +1,52 @@
+#include "mabo/kelo/klstd.h"
+
+#include <cstring>
+
+#include "mabo/com/strcom.h"
+#include "mabo/kelo/klcwords.h"
+#include "mabo/kelo/klintf.h"
+#include "mabo/kelo/klrt.h"
+
+namespace kelo {
+
+void registerklstd(Runtime* rt) { registerklstdnatives(rt); }
+
+void registerklstdnatives(Runtime* rt) {
+#define KELO_NATIVE(name, handler) rt->addsub(name, natives::handler);
+#include "mabo/kelo/klstdnames.h"
+#undef KELO_NATIVE
+}
+
+void registerklobjectnatives(Runtime* rt) {
+#define KELO_NATIVE(name, handler) rt->addsub(name, natives::handler);
+#include "mabo/kelo/klobjnames.h"
+#undef KELO_NATIVE
+}
+
+namespace natives {
+
+// "x is C": C is the class object of a class (its interface "C.class")
+// and the interface of x derives from "C.instance".
+bool Object_isInstanceOf(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<AnyArg, AnyArg>(ip, argc);
+  if (!a) return false;
+  Runtime* rt = ip->runtime;
+  const char* classname = a[0]->intf->name;
+  int n = int(std::strlen(classname)), k = int(std::strlen(klc::CLASSSUFFIX));
+  bool is = false;
+  if (n > k && mabo::strequal(classname + n - k, klc::CLASSSUFFIX)) {
+    mabo::string instance(classname, n - k);
+    instance << klc::INSTANCESUFFIX;
+    for (Interface* i : rt->interfaces)
+      if (mabo::strequal(i->name, instance.cstr())) {
+        is = ip->getthis(argc)->intf->derivesfrom(i);
+        break;
+      }
+  }
+  ip->pushresult(makebool(is, rt), argc);
+  return true;
+}
+
+}  // namespace natives
+
+}  // namespace kelo
