@@ -5,7 +5,8 @@
 // it. Each size from the second on carries the counter scaling, its time
 // over the time of the size a quarter as large (goal at most 4.5), and the
 // closing lines give layout / abcm2ps per size. The counter state shows how
-// far the layout went (12: complete).
+// far the layout went (12: complete). BM_Destroy measures destroying a
+// laid-out score.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,18 +26,27 @@ const std::vector<int> SIZES = {1000, 4000, 16000, 64000};
 
 const PeerTool abcm2ps("abcm2ps", "mabo-layout-bench");
 
+// The editor's view options: u = 4, wrap width 1000, the committed glyphs.
+struct EditorView {
+  EditorView() {
+    base->load(mabo::sFile(MABO_DATA_DIR).join("images").join("index.xml").getpath());
+    opts.setsize(4);
+    opts.wrapwi = 1000;
+    opts.setimages(base);
+    opts.makeimages();
+  }
+
+  awh::HSystem sys;
+  mabo::RefTo<notes::NoteImages> base = new notes::NoteImages(&sys);
+  notes::NoteViewOpts opts;
+};
+
 // Seconds per layout of each size run so far.
 std::map<int, double> pertime;
 
 void BM_Layout(benchmark::State& st) {
-  awh::HSystem sys;
-  mabo::RefTo<notes::NoteImages> base = new notes::NoteImages(&sys);
-  base->load(mabo::sFile(MABO_DATA_DIR).join("images").join("index.xml").getpath());
-  notes::NoteViewOpts opts;
-  opts.setsize(4);
-  opts.wrapwi = 1000;
-  opts.setimages(base);
-  opts.makeimages();
+  EditorView view;
+  const notes::NoteViewOpts& opts = view.opts;
   mabo::RefTo<notes::NotePart> part = new notes::NotePart;
   int n = int(st.range(0));
   scoregen::makescore(*part, 4, n);
@@ -49,6 +59,22 @@ void BM_Layout(benchmark::State& st) {
   pertime[n] = per;
   if (pertime.count(n / 4)) st.counters["scaling"] = per / pertime[n / 4];
   st.counters["state"] = part->getstate();
+}
+
+// Destroying a laid-out score of 16k and 64k notes (its elements, bar
+// lines and systems); building it is not timed. Linear: the larger takes
+// about four times as long.
+void BM_Destroy(benchmark::State& st) {
+  EditorView view;
+  const notes::NoteViewOpts& opts = view.opts;
+  for (auto _ : st) {
+    st.PauseTiming();
+    mabo::RefTo<notes::NotePart> part = new notes::NotePart;
+    scoregen::makescore(*part, 4, int(st.range(0)));
+    part->completelayout(opts);
+    st.ResumeTiming();
+    part = nullptr;
+  }
 }
 
 void runabcm2ps(benchmark::State& st, const std::string& abc) {
@@ -65,6 +91,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Layout)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Destroy)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abcm2ps)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Abcm2psStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
