@@ -58,11 +58,13 @@ void NPNote::resolveties() {
 }
 
 void NoteLine::resolveties() {
-  for (NPElem* e : elems) e->resetties();
   mabo::TCntVec<TieEntry> notes;
   notes.setcapa(elems.count());
-  for (int i = 0; i < elems.count(); ++i)
-    if (NPNote* n = elems.items[i]->asnote()) notes.add(TieEntry{int(n->tone), n->start, i, n});
+  for (int i = 0; i < elems.count(); ++i) {
+    NPElem* e = elems.items[i];
+    e->resetties();
+    if (NPNote* n = e->asnote()) notes.add(TieEntry{int(n->tone), n->start, i, n});
+  }
   layoutsort(notes.items, notes.count(), comparetie, false);  // no two equal
   // Backwards through each tone: the candidate is the first of the next
   // greater start. Kept by line position and given to the notes in line
