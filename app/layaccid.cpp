@@ -5,7 +5,7 @@
 // to the key's tone after an accidental shows a natural, and a return to a
 // key-signature sharp or flat after a natural shows that sign again.
 #include "app/layout.h"
-#include "mabo/com/sorting.h"
+#include "app/laysort.h"
 
 namespace notes {
 
@@ -128,7 +128,7 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
     NPElem** n = sorted.items + first.items[b];
     int count = first.items[b + 1] - first.items[b];
     if (count == 0) continue;
-    mabo::heapsort(n, count, comparestartlenpitch);
+    layoutsort(n, count, comparestartlenpitch, true);
     bar.newbar();
     bar.apply(n, count);
   }

@@ -4,7 +4,7 @@
 // the line with it. The score's bar list is the bar lines of the first line
 // with the most bars.
 #include "app/layout.h"
-#include "mabo/com/sorting.h"
+#include "app/laysort.h"
 
 namespace notes {
 
@@ -24,7 +24,13 @@ void NoteLine::makebars() {
     barcount = 0;
     return;
   }
-  mabo::heapsort(s.items, s.count(), comparestartkindlen);
+  // Items equal in start, kind and length end alike whatever their order,
+  // unless they are longer than a bar: then each one after the first is
+  // pushed a bar further, and the heap sort's order says which.
+  bool overlong = false;
+  for (NPElem* e : s)
+    if (e->len > barlen) overlong = true;
+  layoutsort(s.items, s.count(), comparestartkindlen, overlong);
   int64_t shift = 0;
   int64_t barstart = 0;
   int bars = 0;

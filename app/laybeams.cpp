@@ -9,8 +9,8 @@
 // A row's candidates are put in bar order once, by one sort, rather than
 // searched again for every bar: a row without wrapping is the whole score.
 #include "app/layout.h"
+#include "app/laysort.h"
 #include "app/viewopts.h"
-#include "mabo/com/sorting.h"
 
 namespace notes {
 
@@ -43,7 +43,7 @@ int runend(const mabo::TCntVec<NPNote*>& notes, int from) {
 }  // namespace
 
 void LineSegmentItem::beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& notes) {
-  mabo::heapsort(notes.items, notes.count(), comparenotes);
+  layoutsort(notes.items, notes.count(), comparenotes, true);
   int n = notes.count();
   NPNote** g = notes.items;
   int from = 0;
@@ -126,7 +126,7 @@ void LineSegmentItem::makebeams(const NoteViewOpts& opts) {
     n->beamed = false;
     if (n->len > 0) cands.add(Candidate{n->barindex, i, n});
   }
-  mabo::heapsort(cands.items, cands.count(), comparecandidates);
+  layoutsort(cands.items, cands.count(), comparecandidates, false);  // no two equal
   mabo::TCntVec<NPNote*> bar;
   for (int i = 0; i < cands.count();) {
     int j = i;

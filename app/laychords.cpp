@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "app/layout.h"
+#include "app/laysort.h"
 #include "app/viewopts.h"
-#include "mabo/com/sorting.h"
 
 namespace notes {
 
@@ -85,7 +85,7 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
         n->farnote = nullptr;
       }
     }
-    mabo::heapsort(s.items, s.count(), comparestartlenpitch);
+    layoutsort(s.items, s.count(), comparestartlenpitch, true);
     bool voice = false;
     int64_t remaining = 0;
     for (int i = 0; i < s.count();) {

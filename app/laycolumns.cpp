@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/layout.h"
-#include "mabo/com/sorting.h"
+#include "app/laysort.h"
 
 namespace notes {
 
@@ -15,17 +15,40 @@ void NoteLine::getallelems(mabo::TCntVec<NPElem*>& list) const {
   for (NPElem* e : tempelems) list.add(e);
 }
 
+namespace {
+
+// An element with its sort keys beside it, so sorting reads no element.
+struct ColumnEntry {
+  int start;
+  int kindorder;
+  NPElem* elem;
+};
+
+int comparecolumns(const ColumnEntry& a, const ColumnEntry& b) {
+  if (a.start != b.start) return a.start < b.start ? -1 : 1;
+  return (a.kindorder > b.kindorder) - (a.kindorder < b.kindorder);
+}
+
+}  // namespace
+
 void NotePart::makecolumns(const NoteViewOpts& opts) {
-  mabo::TCntVec<NPElem*> all;
-  for (NoteLine* l : lines) l->getallelems(all);
-  mabo::heapsort(all.items, all.count(), comparestartkind);
+  int total = 0;
+  for (NoteLine* l : lines) total += l->elems.count() + l->tempelems.count();
+  mabo::TCntVec<ColumnEntry> all;
+  all.setcapa(total);
+  for (NoteLine* l : lines) {
+    for (NPElem* e : l->elems) all.add(ColumnEntry{e->start, e->kindorder, e});
+    for (NPElem* e : l->tempelems) all.add(ColumnEntry{e->start, e->kindorder, e});
+  }
+  // Equal items share a column, whatever their order.
+  layoutsort(all.items, all.count(), comparecolumns, false);
   int column = 0, x = 0;
   for (int i = 0; i < all.count();) {
     int j = i + 1;
-    while (j < all.count() && comparestartkind(all.items[i], all.items[j]) == 0) ++j;
+    while (j < all.count() && comparecolumns(all.items[i], all.items[j]) == 0) ++j;
     int w = 0;
     for (int k = i; k < j; ++k) {
-      NPElem* e = all.items[k];
+      NPElem* e = all.items[k].elem;
       w = std::max(w, e->getwi(opts));
       e->column = column;
       e->columnx = x;

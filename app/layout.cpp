@@ -54,7 +54,7 @@ void NotePart::cleartemporary() {
   tempdrawables.clear();
   // Each bar line dies through the element destructor, which tells the
   // viewers and sends the state to 0; the stage's own state comes last.
-  for (NoteLine* l : lines) l->tempelems.clear();
+  for (NoteLine* l : lines) l->clearbars();
   setstate(3);
 }
 

@@ -4,7 +4,7 @@
 // it; whatever would make a third voice is taken out of the line. The rule
 // lives in voicecheck alone: the stage, loading and copying all ask it.
 #include "app/layout.h"
-#include "mabo/com/sorting.h"
+#include "app/laysort.h"
 #include "mabo/com/utils.h"
 
 namespace notes {
@@ -66,7 +66,7 @@ void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout
     mabo::TCntVec<VoiceEntry*> s;
     for (VoiceEntry& e : entries)
       if (e.len != 0) s.add(&e);
-    mabo::heapsort(s.items, s.count(), compareentry);
+    layoutsort(s.items, s.count(), compareentry, true);
     int out = retimepass(s);
     if (out < 0) return;
     takenout.add(s.items[out]->tag);

@@ -5,20 +5,23 @@
 // from the notes sorted by tone and start, and chains are walked without
 // recursion, so long lines and long chains cost little.
 #include "app/layout.h"
-#include "mabo/com/sorting.h"
+#include "app/laysort.h"
 
 namespace notes {
 
 namespace {
 
+// The keys travel with the entry, so sorting reads no note.
 struct TieEntry {
-  NPNote* note;
+  int tone;
+  int start;
   int index;  // in the line's list: breaks ties of equal start
+  NPNote* note;
 };
 
 int comparetie(const TieEntry& a, const TieEntry& b) {
-  if (a.note->tone != b.note->tone) return int(a.note->tone) < int(b.note->tone) ? -1 : 1;
-  if (a.note->start != b.note->start) return a.note->start < b.note->start ? -1 : 1;
+  if (a.tone != b.tone) return a.tone < b.tone ? -1 : 1;
+  if (a.start != b.start) return a.start < b.start ? -1 : 1;
   return (a.index > b.index) - (a.index < b.index);
 }
 
@@ -55,27 +58,37 @@ void NPNote::resolveties() {
 }
 
 void NoteLine::resolveties() {
-  for (NPElem* e : elems) e->resetties();
   mabo::TCntVec<TieEntry> notes;
-  for (int i = 0; i < elems.count(); ++i)
-    if (NPNote* n = elems.items[i]->asnote()) notes.add(TieEntry{n, i});
-  mabo::heapsort(notes.items, notes.count(), comparetie);
+  notes.setcapa(elems.count());
+  for (int i = 0; i < elems.count(); ++i) {
+    NPElem* e = elems.items[i];
+    e->resetties();
+    if (NPNote* n = e->asnote()) notes.add(TieEntry{int(n->tone), n->start, i, n});
+  }
+  layoutsort(notes.items, notes.count(), comparetie, false);  // no two equal
   // Backwards through each tone: the candidate is the first of the next
-  // greater start.
+  // greater start. Kept by line position and given to the notes in line
+  // order, which walks memory forwards instead of jumping from tone to tone.
+  mabo::TCntVec<NPNote*> candidates;
+  candidates.setcapa(elems.count());
+  for (int i = 0; i < elems.count(); ++i) candidates.add(nullptr);
   NPNote* nextstart = nullptr;  // first note of the smallest start above the current one
   NPNote* samestart = nullptr;  // first note of the current start
   for (int i = notes.count() - 1; i >= 0; --i) {
-    NPNote* n = notes.items[i].note;
-    bool newtone = i == notes.count() - 1 || notes.items[i + 1].note->tone != n->tone;
+    const TieEntry& t = notes.items[i];
+    NPNote* n = t.note;
+    bool newtone = i == notes.count() - 1 || notes.items[i + 1].tone != t.tone;
     if (newtone) {
       nextstart = nullptr;
       samestart = nullptr;
-    } else if (notes.items[i + 1].note->start != n->start) {
+    } else if (notes.items[i + 1].start != t.start) {
       nextstart = samestart;
     }
     samestart = n;
-    n->tiecandidate = nextstart;
+    candidates.items[t.index] = nextstart;
   }
+  for (int i = 0; i < elems.count(); ++i)
+    if (NPNote* n = elems.items[i]->asnote()) n->tiecandidate = candidates.items[i];
   for (NPElem* e : elems) e->resolveties();
 }
 

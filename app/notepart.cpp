@@ -143,11 +143,26 @@ NoteLine::NoteLine(NotePart* part) : part(part) {}
 
 NoteLine::~NoteLine() {
   clear();
-  tempelems.clear();
+  clearbars();
 }
 
 void NoteLine::clear() {
-  while (elems.count() > 0) delete elems.items[0];
+  // From the back: each element leaves the end of the list, so a long line
+  // clears in linear time, and the viewers told of each deletion find the
+  // elements left in their order.
+  while (elems.count() > 0) delete elems.items[elems.count() - 1];
+}
+
+void NoteLine::clearbars() {
+  while (tempelems.count() > 0) {
+    // Out of the list before it dies, so the viewers it tells never meet a
+    // dead bar line there.
+    int last = tempelems.count() - 1;
+    NPElem* bar = tempelems.items[last];
+    tempelems.items[last] = nullptr;
+    tempelems.eraselast(1);
+    delete bar;
+  }
 }
 
 void NoteLine::changed() { part->changed(); }

@@ -57,8 +57,10 @@ class NoteLine {
   NoteLine& operator=(const NoteLine&) = delete;
   ~NoteLine();
 
-  // Deletes the elements, first to last; each deletion reports an edit.
+  // Deletes the elements, last to first; each deletion reports an edit.
   void clear();
+  // Deletes the generated bar lines, last to first; each reports an edit.
+  void clearbars();
   void changed();
 
   mabo::string getpr() const { return pr; }

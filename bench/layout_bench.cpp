@@ -5,7 +5,8 @@
 // it. Each size from the second on carries the counter scaling, its time
 // over the time of the size a quarter as large (goal at most 4.5), and the
 // closing lines give layout / abcm2ps per size. The counter state shows how
-// far the layout went (12: complete).
+// far the layout went (12: complete). BM_Destroy measures destroying a
+// laid-out score.
 //
 // Drawing, on a canvas that only counts calls: one edit near the middle of
 // the 16k-note score followed by the layout and the repaint the editor then
@@ -148,6 +149,21 @@ void BM_Repaint(benchmark::State& st) {
   st.counters["state"] = score.part->getstate();
 }
 
+// Destroying a laid-out score of 16k and 64k notes (its elements, bar
+// lines and systems); building it is not timed. Linear: the larger takes
+// about four times as long.
+void BM_Destroy(benchmark::State& st) {
+  EditorOptions e;
+  for (auto _ : st) {
+    st.PauseTiming();
+    mabo::RefTo<notes::NotePart> part = new notes::NotePart;
+    scoregen::makescore(*part, 4, int(st.range(0)));
+    part->completelayout(e.opts);
+    st.ResumeTiming();
+    part = nullptr;
+  }
+}
+
 void runabcm2ps(benchmark::State& st, const std::string& abc) {
   std::string in = abcm2ps.writefile("score.abc", abc);
   abcm2ps.run(st, "-q -c -O " + abcm2ps.quoted("score.ps") + " " + in);
@@ -164,6 +180,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Layout)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditRelayoutRepaint)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Destroy)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abcm2ps)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Abcm2psStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 

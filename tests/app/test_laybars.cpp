@@ -37,6 +37,10 @@ const BarsCase CASES[] = {
      {{576, 0}, {1152, 1}, {1728, 2}}},
     {"a whole note in 3/4 moves a whole bar", "3/4", {{144, 0}, {288, 144}, {576, 432}}, {0, 144, 864}, {0, 0, 2},
      {{432, 0}, {864, 1}, {1296, 2}}},
+    // Equal elements longer than a bar each move a bar further; which goes
+    // first is the heap sort's order, here the later of the list.
+    {"two whole notes together in 3/4", "3/4", {{576, 0}, {576, 0}}, {864, 432}, {2, 1},
+     {{432, 0}, {864, 1}, {1296, 2}}},
     {"ending on the bar line stays", "4/4", {{288, 0}, {288, 288}}, {0, 288}, {0, 0}, {{576, 0}}},
     {"starting on a bar line", "2/4", {{288, 0}, {144, 288}}, {0, 288}, {0, 1}, {{288, 0}, {576, 1}}},
     {"sorted by start first", "4/4", {{144, 600}, {144, 0}}, {600, 0}, {1, 0}, {{576, 0}, {1152, 1}}},

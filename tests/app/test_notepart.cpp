@@ -225,6 +225,53 @@ TEST_F(Score, ViewersToldOfADeletedLineSeeTheScoreWithoutIt) {
   checker.detach();
 }
 
+// A line cleared or removed whole: at every notification each element
+// still in one of the line's lists is alive and registered, and exactly one
+// has gone since the last.
+TEST_F(Score, ViewersToldWhileALineEmptiesSeeOnlyLiveElements) {
+  struct Checker : RecordingViewer {
+    void partchanged() override {
+      if (watched) {
+        int left = watched->elems.count() + watched->tempelems.count();
+        for (NPElem* e : watched->elems) EXPECT_EQ(part->getelembyid(e->id), e);
+        for (NPElem* e : watched->tempelems) EXPECT_EQ(part->getelembyid(e->id), e);
+        EXPECT_EQ(left, remaining - 1);
+        remaining = left;
+        if (left == 0) watched = nullptr;  // a removed line is gone next
+      }
+      RecordingViewer::partchanged();
+    }
+    NoteLine* watched = nullptr;
+    int remaining = 0;
+  } checker;
+  part->addviewer(&checker);
+  NoteLine* l = part->appendline();
+  for (int i = 0; i < 5; ++i) addnote(l, 60 + i, 144, 144 * i);
+  addpause(l, 144, 720);
+  checker.watched = l;
+  checker.remaining = 6;
+  int told = checker.changes();
+  l->clear();
+  EXPECT_EQ(checker.changes(), told + 6);
+  EXPECT_EQ(l->elems.count(), 0);
+  EXPECT_TRUE(part->allelems.isempty());
+
+  // Removed with its bar lines: one notification per element and bar line,
+  // then one for the removal, after the line has gone.
+  for (int i = 0; i < 4; ++i) addnote(l, 60, 288, 288 * i);
+  l->tempelems.add(new NPTmpTakt(l, 576, 0));
+  l->tempelems.add(new NPTmpTakt(l, 1152, 1));
+  checker.watched = l;
+  checker.remaining = 6;
+  told = checker.changes();
+  part->removeline(0);
+  EXPECT_EQ(checker.changes(), told + 7);
+  EXPECT_EQ(checker.remaining, 0);
+  EXPECT_TRUE(part->allelems.isempty());
+  EXPECT_TRUE(part->byid.empty());
+  checker.detach();
+}
+
 TEST_F(Score, IdsRegistrationAndLookup) {
   NoteLine* l = part->appendline();
   NPNote* n0 = addnote(l, 60, 144);
