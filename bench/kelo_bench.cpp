@@ -4,7 +4,8 @@
 // are compiled text in the shapes the compiler writes: a local is found in
 // the locals (find, then getprop), arithmetic calls the operator methods of
 // Number, a method body joins "this" into its locals. fib and the sum also
-// run in the direct-arithmetic form ("directly" blocks).
+// run in the direct-arithmetic form ("directly" blocks). A 1 MB text is
+// built from 10^5 pieces with a StringBuffer, against Lua's table.concat.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -72,6 +73,12 @@ std::string script() {
                      "condnotjmp 1\npushnull\npushnull\npushsys\ngetprop Node\ncm op:new 2\ndoret 1\n@1:\n" +
                      op(get("d"), "sub", num("1")) + "pushthis\ncm make 1\n" + op(get("d"), "sub", num("1")) +
                      "pushthis\ncm make 1\npushsys\ngetprop Node\ncm op:new 2\ndoret 1\n";
+  // var b = new StringBuffer(); for 10^5 times b.add("abcdefghi\n");
+  // return new String(b).length
+  std::string buffer = SCOPE + let("b", "pushsys\ngetprop StringBuffer\ncm op:new 0\n") + let("i", num("0")) +
+                       "@1:\n" + num("100000") + get("i") + "flt\ncondnotjmp 2\npushstr \"abcdefghi\\n\"\n" +
+                       get("b") + "cm add 1\npop\n" + assign("i", get("i") + "faddc 1\n") + "jmp 1\n@2:\n" +
+                       get("b") + "pushsys\ngetprop String\ncm op:new 1\ncm get:length 0\ndoret 1\n";
   // function check(t) { if (t.left == null) return 1;
   //   return 1 + check(t.left) + check(t.right); }
   std::string check = SCOPE + "pushparam 0\npushlocals\ninitprop t\npolypop 2\npushnull\n" + get("t") +
@@ -113,7 +120,7 @@ std::string script() {
       cls("Counter", {{"n", num("0")}}, {}, "", sub("add", 1, counteradd));
   return classes + "interface Bench.instance\nbegin\n" + sub("sum", 0, sum) + sub("sumdirect", 0, sumdirect) +
          sub("fib", 1, fib) + sub("fibdirect", 1, fibdirect) + sub("calls", 0, calls) + sub("make", 1, make) +
-         sub("check", 1, check) + sub("trees", 1, trees) + "end\n";
+         sub("check", 1, check) + sub("trees", 1, trees) + sub("buffer", 0, buffer) + "end\n";
 }
 
 struct Kelo {
@@ -167,7 +174,12 @@ const char* const LUASCRIPT =
     "  if not t.left then return 1 end\n"
     "  return 1 + check(t.left) + check(t.right)\n"
     "end\n"
-    "function trees(d) return check(make(d)) end\n";
+    "function trees(d) return check(make(d)) end\n"
+    "function buffer()\n"
+    "  local t = {}\n"
+    "  for i = 1, 100000 do t[i] = 'abcdefghi\\n' end\n"
+    "  return #table.concat(t)\n"
+    "end\n";
 
 struct Lua {
   Lua() : L(luaL_newstate()) {
@@ -203,6 +215,8 @@ void BM_KeloMethodCalls(benchmark::State& st) { run<Kelo>(st, "calls", -1, 10000
 void BM_LuaMethodCalls(benchmark::State& st) { run<Lua>(st, "calls", -1, 10000000); }
 void BM_KeloBinaryTrees16(benchmark::State& st) { run<Kelo>(st, "trees", 16, 131071); }
 void BM_LuaBinaryTrees16(benchmark::State& st) { run<Lua>(st, "trees", 16, 131071); }
+void BM_KeloStringBuffer1MB(benchmark::State& st) { run<Kelo>(st, "buffer", -1, 1000000); }
+void BM_LuaTableConcat1MB(benchmark::State& st) { run<Lua>(st, "buffer", -1, 1000000); }
 
 BENCHMARK(BM_KeloFib30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeloFib30Direct)->Unit(benchmark::kMillisecond);
@@ -214,6 +228,8 @@ BENCHMARK(BM_KeloMethodCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaMethodCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeloBinaryTrees16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaBinaryTrees16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeloStringBuffer1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaTableConcat1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
