@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "mabo/com/gram.h"
+#include "mabo/com/sfile.h"
 #include "mabo/com/strcom.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klint.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstd.h"
+#include "support/testsupport.h"
 
 namespace kelotest {
 
@@ -150,5 +152,76 @@ struct Machine {
   kelo::Runtime rt;
   std::vector<kelo::klObject*> objects;
 };
+
+// ---- compiled text of calls ----
+
+// The code pushing the text t as a String constant.
+inline std::string str(const std::string& t) {
+  std::string q;
+  for (char c : t) {
+    if (c == '"' || c == '\\') q += '\\';
+    q += c == '\n' ? std::string("\\n") : std::string(1, c);
+  }
+  return "pushstr \"" + q + "\"\n";
+}
+
+// The code pushing one value: "text" a string, @X the global X, code (a
+// text ending in a line feed) itself, else a number.
+inline std::string value(const std::string& v) {
+  if (!v.empty() && v.back() == '\n') return v;
+  if (v[0] == '"') return "pushstr " + v + "\n";
+  if (v[0] == '@') return "pushsys\ngetprop " + v.substr(1) + "\n";
+  return "pushnum " + v + "\n";
+}
+
+// receiver.method(args...): the arguments in order, then the receiver.
+inline std::string call(const std::string& receiver, const std::string& method,
+                        const std::vector<std::string>& args = {}) {
+  std::string t;
+  for (const std::string& a : args) t += value(a);
+  return t + value(receiver) + "cm " + method + " " + std::to_string(args.size()) + "\n";
+}
+
+// Runs the code (which returns a value) on the machine; an expected text
+// ending in "..." is a prefix.
+inline void expectrun(Machine& m, const std::string& code, const std::string& expected) {
+  std::string got = m.run(code);
+  if (expected.size() > 3 && expected.compare(expected.size() - 3, 3, "...") == 0)
+    EXPECT_EQ(got.substr(0, expected.size() - 3), expected.substr(0, expected.size() - 3)) << code;
+  else
+    EXPECT_EQ(got, expected) << code;
+}
+
+struct Case {
+  std::string code;  // leaves the value on the stack
+  std::string expected;
+};
+
+inline void expectruns(Machine& m, const std::vector<Case>& cases);
+
+inline std::string ret(const std::string& code) { return code + "doret 1\n"; }
+
+// The code, run in a try block: the value it gives, or the caught
+// exception.
+inline std::string caught(const std::string& code) {
+  return "pushtry 1\n" + code + "poptry\ndoret 1\n@1:\ndoret 1\n";
+}
+
+inline void expectruns(Machine& m, const std::vector<Case>& cases) {
+  for (const Case& c : cases) expectrun(m, ret(c.code), c.expected);
+}
+
+// Puts the source module text as file into a fresh folder and starts the
+// runtime on it and the standard natives; a load error fails the test.
+inline void startsource(kelo::Runtime& rt, const char* folder, const char* file, const char* text) {
+  mabo::sFile dir = mabotest::freshfolder(folder);
+  mabotest::putfile(dir.join(file), text);
+  rt.adddirectory(dir.cstr());
+  try {
+    startstd(rt, "");
+  } catch (mabo::MException& e) {
+    ADD_FAILURE() << e.getmessage().cstr();
+  }
+}
 
 }  // namespace kelotest

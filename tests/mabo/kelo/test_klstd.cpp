@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "kelotest.h"
-#include "mabo/com/sfile.h"
-#include "support/testsupport.h"
 #include "mabo/com/strcom.h"
 #include "mabo/kelo/klintf.h"
 #include "mabo/kelo/klprelude.h"
@@ -50,12 +48,12 @@ const std::vector<Block>& blocks() {
       "MultiIndex_add_1_int", "MultiIndex_op_new_0", "MultiIndex_op_new_1_Array", "MultiIndex_toArray_0",
       "MultiIndex_clone_0",
      }},
-    {"CharMap", false,
+    {"CharMap", true,
      {
       "CharMap_get_source_0", "CharMap_set_source_1_string", "CharMap_get_target_0", "CharMap_set_target_1_string",
       "CharMap_op_new_0",
      }},
-    {"String", false,
+    {"String", true,
      {
       "String_op_add_1_string", "String_op_eq_1_string", "String_op_neq_1_string", "String_op_lt_1_string",
       "String_op_gt_1_string", "String_op_let_1_string", "String_op_get_1_string", "String_op_new_1_Object",
@@ -89,7 +87,7 @@ const std::vector<Block>& blocks() {
       "Matrix_op_get_index_0", "Matrix_op_set_index_1_Object", "Matrix_op_new_0", "Matrix_fill_1_",
       "Matrix_search_1_", "Matrix_clone_0",
      }},
-    {"StringBuffer", false,
+    {"StringBuffer", true,
      {
       "StringBuffer_add_1_string", "StringBuffer_erase_2_int_int", "StringBuffer_op_new_0",
      }},
@@ -185,11 +183,11 @@ const std::vector<Block>& blocks() {
       "CharMixer_op_get_prop_1_string", "CharMixer_op_set_prop_2_string_Object", "CharMixer_hasSub_1_string",
       "CharMixer_callSub_1_string",
      }},
-    {"RegExp", false,
+    {"RegExp", true,
      {
       "RegExp_op_new_1_string", "RegExp_match_1_string", "RegExp_op_mul_1_string",
      }},
-    {"RegResult", false,
+    {"RegResult", true,
      {
       "RegResult_replace_1_string", "RegResult_op_get_index_1_int", "RegResult_get_match_0", "RegResult_get_text_0",
       "RegResult_begin_1_int", "RegResult_end_1_int", "RegResult_get_count_0",
@@ -422,15 +420,8 @@ try {
 // The same through the compiler: a source module with classes on the
 // standard natives.
 TEST(Scripts, SourceModule) {
-  mabo::sFile dir = mabotest::freshfolder("klstdsource");
-  mabotest::putfile(dir.join("shapes.kl"), SHAPES);
   Runtime rt;
-  rt.adddirectory(dir.cstr());
-  try {
-    kelotest::startstd(rt, "");
-  } catch (mabo::MException& e) {
-    FAIL() << e.getmessage().cstr();
-  }
+  kelotest::startsource(rt, "klstdsource", "shapes.kl", SHAPES);
   EXPECT_EQ(kelotest::printed(),
             (std::vector<std::string>{"circle", "12.566371", "true", "true", "false", "false", "true", "13", "0", "7", "0",
                                       "-1", "3", "Division by zero\nStack:\nShapes.module ... @init\n"}));
