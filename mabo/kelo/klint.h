@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 #include "mabo/com/arrays.h"
 #include "mabo/com/mstring.h"
@@ -259,6 +260,13 @@ class Interpreter {
 typedef klObject AnyArg;
 struct NoThis {};
 
+// The class test of acceptnative: the exact class first, which is cheap and
+// the common case, then the derived ones.
+template <class T>
+bool isofclass(klObject* obj) {
+  return typeid(*obj) == typeid(T) || dynamic_cast<T*>(obj) != nullptr;
+}
+
 enum ArgCount { EXACTARGS, VARIADIC };
 inline constexpr int MAXVARARGS = 65535;
 
@@ -277,7 +285,7 @@ klObject** acceptnative(Interpreter* ip, int argc, ArgCount mode = EXACTARGS) {
     klObject* self = ip->getthis(argc);
     if (!self) return nullptr;
     if constexpr (!std::is_same_v<This, AnyArg>)
-      if (!dynamic_cast<This*>(self)) return nullptr;
+      if (!isofclass<This>(self)) return nullptr;
   }
   int i = 0;
   bool ok = true;
@@ -288,7 +296,7 @@ klObject** acceptnative(Interpreter* ip, int argc, ArgCount mode = EXACTARGS) {
     if (!v)
       ok = false;
     else if constexpr (!std::is_same_v<T, AnyArg>)
-      ok = dynamic_cast<T*>(v) != nullptr;
+      ok = isofclass<T>(v);
   };
   (test(static_cast<Args*>(nullptr)), ...);
   (void)test;  // unused when nothing is declared

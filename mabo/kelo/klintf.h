@@ -12,6 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "mabo/com/arrays.h"
 #include "mabo/com/gram.h"
@@ -137,6 +141,24 @@ class Interface {
  private:
   void readheader(gram::TextCursor& c, mabo::Strings& initprocvalues);
   void readmethods(gram::TextCursor& c);
+  // The positions of the methods of a name, in table order: a call finds
+  // them by one hash lookup instead of comparing every name of the table.
+  // Tables only grow; the index is rebuilt when the count has changed.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  typedef std::unordered_map<std::string, std::vector<int32_t>, NameHash, std::equal_to<>> MethodIndex;
+  // Before the index, a few names by their address: a call site passes the
+  // same text every time. A hit is confirmed by comparing the texts.
+  struct Recent {
+    const char* name = nullptr;
+    const std::vector<int32_t>* positions = nullptr;
+  };
+  const std::vector<int32_t>* positions(const char* methodname);
+  MethodIndex index;
+  int indexedcount = -1;
+  Recent recent[16];
 };
 
 }  // namespace kelo

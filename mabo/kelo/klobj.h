@@ -18,6 +18,7 @@
 #include "mabo/com/mstring.h"
 #include "mabo/com/rcobject.h"
 #include "mabo/ext/garbcol.h"
+#include "mabo/kelo/klpool.h"
 
 namespace kelo {
 
@@ -112,6 +113,7 @@ mabo::string methoderrortext(klObject* obj, const char* name, int argc);
 class NamedVar {
  public:
   NamedVar(const char* n, klObject* v);
+  KELO_POOLED(NamedVar)
   NamedVar(const NamedVar&) = delete;
   NamedVar& operator=(const NamedVar&) = delete;
   ~NamedVar();
@@ -140,6 +142,7 @@ class klInstance : public klObject {
  public:
   klInstance(Runtime* rt, const char* interfacename);
   klInstance(Runtime* rt, Interface* iface);
+  KELO_POOLED(klInstance)
   ~klInstance() override;
 
   klObject* getprop(const char* name) override;
@@ -151,7 +154,7 @@ class klInstance : public klObject {
   klObject* findmember(int flags, const char* name, klObject* origin) override;
   bool join(klObject* obj) override;
   bool isjoined(klObject* obj) override;
-  // Property values only: joined objects count as held from outside.
+  // Property values and joined objects.
   void countrefs() override;
   void markrefs() override;
   void droprefs() override;

@@ -9,12 +9,14 @@
 #include "mabo/com/arrays.h"
 #include "mabo/com/mstring.h"
 #include "mabo/kelo/klobj.h"
+#include "mabo/kelo/klpool.h"
 
 namespace kelo {
 
 class klNumber : public klObject {
  public:
   klNumber(double v, Runtime* rt);
+  KELO_POOLED(klNumber)
   // floattostr: fixed notation, at most six decimals ("3", "2.5", "0").
   mabo::string tostring() override;
   mabo::string typestr() override;
