@@ -11,6 +11,7 @@
 #include "mabo/com/arrays.h"
 #include "mabo/com/mstring.h"
 #include "mabo/kelo/klobj.h"
+#include "mabo/kelo/klpool.h"
 
 namespace kelo {
 
@@ -44,6 +45,7 @@ class klArray : public klHasItems {
   // "Array.instance".
   explicit klArray(Runtime* rt);
   klArray(Runtime* rt, const char* interfacename);
+  KELO_POOLED(klArray)
 
   // Each item's text followed by a line feed.
   mabo::string tostring() override;
