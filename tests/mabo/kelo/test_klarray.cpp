@@ -223,5 +223,10 @@ TEST(ScriptMultiIndex, IndexErrors) {
     std::string r = run(rt, body);
     EXPECT_EQ(r.rfind("!", 0), 0u) << access << ": " << r;
     EXPECT_NE(r.find("ndex"), std::string::npos) << r;
+    // The module's variable m still holds the list as it was.
+    klObject* module = rt.getsystem()->getprop("T");
+    klObject* m = module ? module->getprop("m") : nullptr;
+    ASSERT_NE(m, nullptr) << access;
+    EXPECT_EQ(std::string(m->tostring().cstr()), "(1,2)") << access;
   }
 }
