@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "kelotest.h"
+#include "mabo/com/sfile.h"
+#include "support/testsupport.h"
 #include "mabo/com/strcom.h"
 #include "mabo/kelo/klintf.h"
 #include "mabo/kelo/klprelude.h"
@@ -383,4 +385,56 @@ TEST(Scripts, NativeAndScriptClasses) {
   EXPECT_EQ(kelotest::printed(),
             (std::vector<std::string>{"C", "C", "true", "false", "true", "true", "false", "false", "false", "true",
                                       "false", "2500", "3.141593", "7", "true"}));
+}
+
+namespace {
+
+const char* const SHAPES = R"(program module Shapes;
+class Shape {
+  readonly name;
+  constructor(n) { name = n; }
+}
+class Circle extends Shape {
+  var r;
+  constructor(radius) { name = "circle"; r = radius; }
+  function area() { return Math.PI * r * r; }
+}
+var c = new Circle(2);
+Print.line(c.name);
+Print.line(c.area());
+Print.line(c is Shape);
+Print.line(c is Circle);
+Print.line(new Shape("x") is Circle);
+Print.line(c is Number);
+Print.line(5 is Number);
+Print.line(new Number("12abc") + 1);
+Print.line(Number.rand(1));
+Print.line(Math.max(3, "7", 5));
+Print.line(Math.min());
+Print.line(-7 % 3);
+Print.line((2.5).round());
+try {
+  Print.line(1 / 0);
+} catch (e) {
+  Print.line(e);
+}
+)";
+
+}  // namespace
+
+// The same through the compiler: a source module with classes on the
+// standard natives.
+TEST(Scripts, SourceModule) {
+  mabo::sFile dir = mabotest::freshfolder("klstdsource");
+  mabotest::putfile(dir.join("shapes.kl"), SHAPES);
+  Runtime rt;
+  rt.adddirectory(dir.cstr());
+  try {
+    kelotest::startstd(rt, "");
+  } catch (mabo::MException& e) {
+    FAIL() << e.getmessage().cstr();
+  }
+  EXPECT_EQ(kelotest::printed(),
+            (std::vector<std::string>{"circle", "12.566371", "true", "true", "false", "false", "true", "13", "0", "7", "0",
+                                      "-1", "3", "Division by zero\nStack:\nShapes.module ... @init\n"}));
 }
