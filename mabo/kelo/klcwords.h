@@ -60,6 +60,13 @@ inline constexpr const char* INITINSTANCE = "@init_instance:";
 inline constexpr const char* CONSTRUCTOR = "@constructor";
 inline constexpr const char* OPNEW = "op:new";
 inline constexpr const char* INLINEPREFIX = "@inline";
+inline constexpr const char* GETPREFIX = "get:";
+inline constexpr const char* SETPREFIX = "set:";
+
+// What generated code calls on the system object for every class, and the
+// class every other class derives from.
+inline constexpr const char* CREATEISLIST = "createIsList";
+inline constexpr const char* OBJECTCLASS = "Object";
 
 // Reserved property names.
 inline constexpr const char* MODULEPROP = "@module";

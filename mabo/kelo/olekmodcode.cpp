@@ -44,12 +44,18 @@ void writecollected(P_Node* start, KLCWriter& w) {
   for (MethodToWrite* m : methods) m->write_method(w);
 }
 
+// The element as a constructor, else null.
+P_Constructor* asconstructor(P_ModuleElem* e) {
+  P_ClassElem* c = dynamic_cast<P_ClassElem*>(e);
+  return c ? c->asConstructor() : nullptr;
+}
+
 // A second constructor would be a second procedure of the same name, of
 // which the loader would keep one without a word.
 void checkconstructors(P_Class* c) {
   bool found = false;
   for (P_ModuleElem* e : itemsof(c->elements.get()).items) {
-    if (!static_cast<P_ClassElem*>(e)->asConstructor()) continue;
+    if (!asconstructor(e)) continue;
     if (found) compilefailed(joined("Duplicate constructor:", c->name).cstr());
     found = true;
   }
@@ -59,7 +65,7 @@ void checkconstructors(P_Class* c) {
 template <class F>
 void forconstructors(P_Class* c, F f) {
   for (P_ModuleElem* e : itemsof(c->elements.get()).items)
-    if (P_Constructor* k = static_cast<P_ClassElem*>(e)->asConstructor()) f(k);
+    if (P_Constructor* k = asconstructor(e)) f(k);
 }
 
 }  // namespace
@@ -170,7 +176,7 @@ void P_Readonly::writeCode(KLCWriter& w) { writefields(defs.get(), w); }
 void P_Readonly::writeMembers(KLCWriter& w) {
   if (!defs) return;
   for (P_VarDef* d : defs->items) {
-    w.writesubstart(joined("get:", d->name), 0, 0);
+    w.writesubstart(joined(klc::GETPREFIX, d->name), 0, 0);
     w.pushthis();
     w.getprop(d->name);
     w.doret(1);
@@ -182,7 +188,7 @@ void P_Readwrite::writeMembers(KLCWriter& w) {
   P_Readonly::writeMembers(w);
   if (!defs) return;
   for (P_VarDef* d : defs->items) {
-    w.writesubstart(joined("set:", d->name), 1, 1);
+    w.writesubstart(joined(klc::SETPREFIX, d->name), 1, 1);
     w.pushparam(0);
     w.pushthis();
     w.setprop(d->name);
@@ -198,14 +204,14 @@ void P_Property::writeMembers(KLCWriter& w) {
 }
 
 void writegetter(P_Block* block, KLCWriter& w, const string& name) {
-  w.writesubstart(joined("get:", name), 0, 0);
+  w.writesubstart(joined(klc::GETPREFIX, name), 0, 0);
   writescope(w);
   writeblock(block, w);
   w.writesubend();
 }
 
 void writesetter(P_Block* block, KLCWriter& w, const string& name) {
-  w.writesubstart(joined("set:", name), 1, 1);
+  w.writesubstart(joined(klc::SETPREFIX, name), 1, 1);
   writescope(w);
   w.pushparam(0);
   w.pushlocals();
@@ -258,7 +264,7 @@ void P_Class::writeMakeIsList(KLCWriter& w) {
   w.pushsys();
   w.getprop(name);
   w.pushsys();
-  w.cm("createIsList", 1);
+  w.cm(klc::CREATEISLIST, 1);
   w.pop();
 }
 
@@ -308,7 +314,7 @@ void P_Class::write_class(KLCWriter& w) {
   w.writesubend();
 
   w.writesubstart(joined(klc::INITINSTANCE, name), 0, 0);
-  if (!ancestorname.isempty() && ancestorname != "Object") callinitinstance(w, ancestorname);
+  if (!ancestorname.isempty() && ancestorname != klc::OBJECTCLASS) callinitinstance(w, ancestorname);
   writescope(w);
   for (P_ModuleElem* e : elems->items) e->writeCode(w);
   w.pushnull();
