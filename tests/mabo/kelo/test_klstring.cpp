@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "kelotest.h"
+#include "mabo/com/sfile.h"
 #include "mabo/com/utils.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -240,4 +242,56 @@ TEST_F(Strings, SaveWritesTheBytes) {
   EXPECT_EQ(std::string(mabo::readfile(file.string().c_str(), "rb").cstr()), "x");
   kelotest::expectrun(m, ret(call(S("x"), "save", {S((file / "no" / "such").string())})), "false");
   std::filesystem::remove(file);
+}
+
+namespace {
+
+const char* const TEXTS = R"kl(program module Texts;
+var s = "abc";
+Print.line(s[1] + s.charAt(2) + s.length);
+Print.line(s[3]);
+Print.line("a" < "B");
+Print.line("a" <= "A" && "a" >= "A" && "a" != "A");
+Print.line("5" == 5);
+Print.line(String.compare("b", "A"));
+Print.line(" x;y,,z ".trim().split(";,"));
+Print.line("aab".replaceAll("ab", "b"));
+var re = new RegExp("([a-z])=([0-9]+)");
+Print.line("x=1, y=22".replaceAll(re, "\\2:\\1"));
+var r = re.match("k=7");
+Print.line(r[2] + r.count + r.begin(2));
+var b = new StringBuffer();
+b.add("abc");
+b.add(5);
+b.erase(1, 2);
+Print.line(b);
+try {
+  b.erase(-1, 1);
+} catch (e) {
+  Print.line(e);
+}
+try {
+  Print.line(r[3]);
+} catch (e) {
+  Print.line(e);
+}
+)kl";
+
+}  // namespace
+
+// The same through the compiler: a source module on the standard natives.
+TEST(StringScripts, SourceModule) {
+  mabo::sFile dir = mabotest::freshfolder("klstringsource");
+  mabotest::putfile(dir.join("texts.kl"), TEXTS);
+  kelo::Runtime rt;
+  rt.adddirectory(dir.cstr());
+  try {
+    kelotest::startstd(rt, "");
+  } catch (mabo::MException& e) {
+    FAIL() << e.getmessage().cstr();
+  }
+  EXPECT_EQ(kelotest::printed(),
+            (std::vector<std::string>{"bc3", "false", "true", "true", "true", "1", "x\ny\n\nz\n", "b", "1:x, 22:y", "732",
+                                      "ac5", "StringBuffer.erase:index out of bounds,length=3,from=-1",
+                                      "RegResult:group out of bounds,count=3,group=3"}));
 }
