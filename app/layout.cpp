@@ -15,11 +15,16 @@ void stageresolveties(NotePart& part, const NoteViewOpts*) { part.resolveties();
 void stagecountprivdata(NotePart& part, const NoteViewOpts* opts) { part.countprivdata(*opts); }
 void stagemakecolumns(NotePart& part, const NoteViewOpts* opts) { part.makecolumns(*opts); }
 void stagemakesegments(NotePart& part, const NoteViewOpts* opts) { part.makesegments(*opts); }
+void stagemakechords(NotePart& part, const NoteViewOpts* opts) { part.makechords(*opts); }
+void stagemakebeams(NotePart& part, const NoteViewOpts* opts) { part.makebeams(*opts); }
+void stagemakeflags(NotePart& part, const NoteViewOpts* opts) { part.makeflags(*opts); }
+void stagemakenearpr(NotePart& part, const NoteViewOpts* opts) { part.makenearpr(*opts); }
 
 }  // namespace
 
 LayoutStage layoutstages[12] = {stagenumberlines, stageretime, stagecleartemporary, stagemakebars,
-                                stageresolveties, stagecountprivdata, stagemakecolumns, stagemakesegments};
+                                stageresolveties, stagecountprivdata, stagemakecolumns, stagemakesegments,
+                                stagemakechords,  stagemakebeams,     stagemakeflags,   stagemakenearpr};
 
 void NotePart::layout(const NoteViewOpts* opts, int target) {
   while (state != target) {

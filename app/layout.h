@@ -2,7 +2,11 @@
 // another, each chosen by the score's layout state (0..12, 12 complete):
 //   0 numberlines, 1 retime (layretime.cpp), 2 cleartemporary,
 //   3 makebars (laybars.cpp), 4 resolveties (layties.cpp),
-//   5..11 the stages that need view options.
+//   5..11 the stages that need view options: 5 countprivdata
+//   (laymetrics.cpp), 6 makecolumns (laycolumns.cpp), 7 makesegments
+//   (laysystems.cpp), 8 makechords (laychords.cpp), 9 makebeams
+//   (laybeams.cpp), 10 makeflags (layflags.cpp), 11 makenearpr
+//   (layaccid.cpp).
 // The stage functions are members of NotePart and NoteLine (notepart.h);
 // this unit holds what the stages share: the dispatch table, the element
 // orderings, the voice check of re-timing and the bar arithmetic.
@@ -52,5 +56,28 @@ inline int clampint(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MI
 bool crossesbar(int64_t barstart, int64_t start, int64_t len, int64_t barlen);
 // How far the element must move to begin the next bar.
 int64_t shifttobar(int64_t barstart, int64_t start, int64_t len, int64_t barlen);
+
+// One line written to "stderr" for an element the layout removes from its
+// line: who removes it, the line's position, kind, tone, start and length,
+// and what became of it.
+void writeremoval(const char* who, const NoteLine* line, NPElem* e, const char* what);
+
+// Over the notes [from, to) (only those with a stem when stemmed): the
+// index of the note farther from the middle line of the one with the most
+// steps and the one with the fewest (the first of equals each; on equal
+// distance the one with the fewest steps); the other goes to other when
+// given. -1 for both when no note counts.
+int chordextremes(const mabo::TCntVec<NPNote*>& notes, int from, int to, int* other, bool stemmed);
+// Gives the chord [from, to), lowest first, one stem: on the first note
+// when it goes up, else on the last. Every note becomes a chord member with
+// stem 0 and the note at the other end of the stem as its far note; then
+// the stem note gets the stem.
+void setchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to, int stem);
+// Turns the chord's stem the other way (that of its last stemmed note).
+void flipchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to);
+
+// A note that does not start on a multiple of twice its length begins no
+// beam group.
+bool misaligned(const NPNote* n);
 
 }  // namespace notes

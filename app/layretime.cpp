@@ -95,14 +95,18 @@ mabo::TCntVec<int> NoteLine::thirdvoices(NPElem* extra) const {
   return out;
 }
 
-void NoteLine::takeout(NPElem* e, const char* who) {
-  mabo::string text = mabo::fmtstr("%s: line %d: ", who, part->lines.find(this));
+void writeremoval(const char* who, const NoteLine* line, NPElem* e, const char* what) {
+  mabo::string text = mabo::fmtstr("%s: line %d: ", who, line->part->lines.find(const_cast<NoteLine*>(line)));
   if (NPNote* n = e->asnote())
     text << mabo::fmtstr("note tone %d", int(n->tone));
   else
     text << "pause";
-  text << mabo::fmtstr(" start %d len %d: a third voice, taken out of the line\n", e->start, e->len);
+  text << mabo::fmtstr(" start %d len %d: %s\n", e->start, e->len, what);
   mabo::errwrite(text.cstr());
+}
+
+void NoteLine::takeout(NPElem* e, const char* who) {
+  writeremoval(who, this, e, "a third voice, taken out of the line");
   int i = elems.find(e);
   if (i >= 0) elems.erase(i);
   part->forgetelem(e);

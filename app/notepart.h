@@ -21,6 +21,10 @@
 #include "mabo/com/rcobject.h"
 #include "mabo/com/xml.h"
 
+namespace aws {
+class Pageable;
+}
+
 namespace notes {
 
 class NotePart;
@@ -129,6 +133,17 @@ class NoteLine {
   // clef and the time signature, side by side. A time signature without a
   // glyph counts 0, as the line start then draws none.
   int countclefwi(int tick, const NoteViewOpts& opts) const;
+  // Stage 8 for the line (laychords.cpp): chord stems, raise flags and the
+  // two-voice stems. True when it destroyed a third voice, which it then
+  // has done as an edit of the line.
+  bool makechords(const NoteViewOpts& opts);
+  // Stage 10 for the line's notes (layflags.cpp): flags and dots.
+  void makeflags(const NoteViewOpts& opts);
+  // Stage 11 (layaccid.cpp): the accidentals shown, bar by bar. makenearpr
+  // takes the notes of one bar sorted with comparestartlenpitch; a natural
+  // on a step the key does not alter raises MError.
+  void makeallnearpr(const NoteViewOpts& opts);
+  void makenearpr(NPElem* const* notes, int count, const NoteViewOpts& opts);
 
   NotePart* part;
   int index = 0;                       // position in the score, from layout stage 0
@@ -213,6 +228,8 @@ class NotePart : public mabo::RCObject {
   void countprivdata(const NoteViewOpts& opts);
   void makecolumns(const NoteViewOpts& opts);
   void makesegments(const NoteViewOpts& opts);
+  // Stage 11: accidentals (layaccid.cpp).
+  void makenearpr(const NoteViewOpts& opts);
   // Builds one system between two bar lines of the bar list (null: the
   // score's start or end) with a line-start element in every row and its
   // begin line, and appends it. Its elements are placed by placeelems.
@@ -222,6 +239,38 @@ class NotePart : public mabo::RCObject {
   void placeelems();
   // The widest line start of all lines; 0 without lines.
   int maxclefwi(int tick, const NoteViewOpts& opts) const;
+  // Stages 8 to 10: chord stems (laychords.cpp; ends in state 0 when it
+  // destroyed an element, so that the layout starts over), beams
+  // (laybeams.cpp), flags and dots (layflags.cpp).
+  void makechords(const NoteViewOpts& opts);
+  void makebeams(const NoteViewOpts& opts);
+  void makeflags(const NoteViewOpts& opts);
+
+  // Hit-testing on the laid-out score (nphittest.cpp), in the coordinates in
+  // which the score is drawn. The system under the point, or null.
+  LineSegment* segmentat(int x, int y, const NoteViewOpts& opts) const;
+  // Only in layout state 12; they never lay the score out. columnat writes
+  // its outputs only when it finds a column.
+  NPElem* elemat(int x, int y, const NoteViewOpts& opts) const;
+  bool columnat(int x, int y, int& lineindex, int& column, const NoteViewOpts& opts) const;
+
+  // Insertion (npinsert.cpp). A note or rest appended to the line's list;
+  // layout state 0, no notification (the caller tells the viewers). Refused
+  // with EMusic (reported), nothing changed, for a length that is not
+  // positive, a note length without a head of its own, a tone outside
+  // 0..127 and an element re-timing would make a third voice of.
+  NPNote* insertnote(int lineindex, int start, int len, Tone tone);
+  NPPause* insertpause(int lineindex, int start, int len);
+  // The pointer action at a point, only in layout state 12.
+  void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+  // Drawing and printing (partdraw.cpp). draw lays the score out to state
+  // 12 and draws its systems stacked by their heights from the canvas
+  // origin, then the begin lines at their own y. print lays the score out
+  // anew with the print options, puts whole systems on the pages and leaves
+  // state 0 with the viewers told, also when it fails; a begun page is
+  // always ended.
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  void print(aws::Pageable& pages, const NoteViewOpts& opts);
 
   // XML "notepart" (notepartxml.cpp). save replaces what the node held;
   // load replaces the score's content and never fails on content.

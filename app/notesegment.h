@@ -5,6 +5,7 @@
 // line-start element it was given, every other element belongs to its line.
 #pragma once
 
+#include "app/noteseng.h"
 #include "mabo/aws/awsgr.h"
 #include "mabo/com/arrays.h"
 #include "mabo/com/colors.h"
@@ -16,6 +17,8 @@ class NoteLine;
 class NoteViewOpts;
 class NPElem;
 class LineSegment;
+class NPNote;
+struct MouseRequest;
 
 class DrawableElem {
  public:
@@ -40,6 +43,17 @@ class NotePartBeginLine : public NotePartElem {
   int y;  // the system's top
 };
 
+// One beam: a horizontal line of a row, x in the system's coordinates and y
+// from the staff's middle line. Drawing leaves its pen width and black set
+// on the canvas.
+class LinkLine : public DrawableElem {
+ public:
+  LinkLine(int x1, int y1, int x2, int y2) : x1(x1), y1(y1), x2(x2), y2(y2) {}
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts) override;
+
+  int x1, y1, x2, y2;
+};
+
 // One staff row of one system.
 class LineSegmentItem {
  public:
@@ -53,6 +67,34 @@ class LineSegmentItem {
 
   void clearmark() { markcolor = NOCOLOR; }
   void addelem(NPElem* e) { elems.add(e); }
+  // The row with its top left at the canvas origin (partdraw.cpp): staff
+  // lines, elements, drawables, then the preview. Bar lines draw with the
+  // pen that the calls before them set, so the order is part of the result.
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  // Stage 9 for the row (laybeams.cpp): the notes below a quarter, bar by
+  // bar, go to beambar.
+  void makebeams(const NoteViewOpts& opts);
+  // Forms the beam groups of one bar's candidate notes (in row order; the
+  // list is used up): turns their stems one way, stretches them to the beam
+  // and adds a LinkLine for every beam level.
+  void beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& notes);
+
+  // Hit-testing (nphittest.cpp): x inside the system, y from the row's top
+  // (toneat: from its middle line).
+  // The first element in row order whose box holds the point; null for none.
+  NPElem* elemat(int x, int y, const NoteViewOpts& opts) const;
+  // The column of the first element of any kind whose extent holds x.
+  bool columnat(int x, int y, int& lineindex, int& column, const NoteViewOpts& opts) const;
+  // On a note or rest: its start, not between. Else the largest start of
+  // those wholly left of x (-1 for none), between.
+  void posat(int x, int& tick, bool& between, const NoteViewOpts& opts) const;
+  Tone toneat(int y, const NoteViewOpts& opts, int tick) const;
+
+  // Insertion at the pointer (npinsert.cpp). Moves the elements of this row
+  // starting at or after from by ticks.
+  void shiftelems(int ticks, int from);
+  // Deletes the note or rest under the point, or inserts one there.
+  void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
 
   NotePart* part;
   LineSegment* segment;  // the owner
@@ -78,6 +120,21 @@ class LineSegment {
 
   // One staff row per line.
   int gethi(const NoteViewOpts& opts) const;
+  // The system with its top left, before the left margin, at the canvas
+  // origin (partdraw.cpp).
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  // Stage 9 for every row.
+  void makebeams(const NoteViewOpts& opts);
+
+  // Hit-testing (nphittest.cpp) and insertion (npinsert.cpp): x inside the
+  // system, y from its top; each asks the row under y.
+  NPElem* elemat(int x, int y, const NoteViewOpts& opts) const;
+  bool columnat(int x, int y, int& lineindex, int& column, const NoteViewOpts& opts) const;
+  void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+  // The largest column of the elements of its rows; -1 for none.
+  int maxcolumn() const;
+  // The row under y, with y made relative to its top; null for none.
+  LineSegmentItem* rowat(int& y, const NoteViewOpts& opts) const;
 
   int width = 0;  // bars plus the line start, without the left margin
   int y = 0;      // top, from the top of the score

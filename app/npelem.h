@@ -26,6 +26,15 @@ class NPPause;
 // Pointer modes of the note editor.
 enum MouseMode { MOUSENONE = 0, MOUSEINSNOTE = 1, MOUSEINSPAUSE = 2, MOUSESELECT = 3 };
 
+// A pointer action the note editor passes to the score: the mode and, for
+// an insertion, the length in ticks of what to insert.
+struct MouseRequest {
+  bool isinsert() const { return mode == MOUSEINSNOTE || mode == MOUSEINSPAUSE; }
+
+  int mode = MOUSENONE;
+  int len = QUARTERTICKS;
+};
+
 // Kind orders: at one start a bar line sorts before the line start, and that
 // before notes and rests.
 enum { KINDBAR = 6, KINDCLEF = 8, KINDNOTE = 10 };

@@ -6,8 +6,8 @@ MABO_PACKAGES=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev googletest
 # PCRE2: the peer of the regular-expression benchmark.
 MABO_PACKAGES+=(libpcre2-dev)
 # MIDI: midicsv checks written files in the tests; abc2midi is the peer of the
-# MIDI export benchmark.
-MABO_PACKAGES+=(midicsv abcmidi)
+# MIDI export benchmark, abcm2ps that of the layout benchmark.
+MABO_PACKAGES+=(midicsv abcmidi abcm2ps)
 
 mabo_install_packages() {
   local missing=()

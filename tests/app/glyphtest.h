@@ -1,11 +1,19 @@
 // The glyph set of the layout and drawing tests, made in memory: a distinct
 // size per glyph, so each picture in a drawing log names its glyph, and
 // distef 32 (the staff height at u = 4), so that at u = 4 every glyph keeps
-// its pixel size and widths can be worked out by hand.
+// its pixel size and widths can be worked out by hand; and the fixture the
+// layout tests start from.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "app/noteimages.h"
+#include "app/notepart.h"
+#include "app/viewopts.h"
 #include "mabo/aws/headless/hgraphics.h"
+#include "mabo/com/utils.h"
 
 namespace glyphtest {
 
@@ -42,5 +50,33 @@ inline NoteImages* makeglyphs() {
   set->bindnames();
   return set;
 }
+
+inline int slotof(const char* name) {
+  for (int i = 0; i < NoteImages::SLOTCOUNT; ++i)
+    if (mabo::string(NoteImages::slotname(i)) == name) return i;
+  ADD_FAILURE() << name;
+  return 0;
+}
+
+// The log line of a glyph of this set drawn unscaled with its anchor at
+// (x, y) of the canvas.
+inline std::string glyph(const char* name, int x, int y) {
+  GlyphSize s = SIZES[slotof(name)];
+  return mabo::fmtstr("picture %dx%d at %d,%d src 0,0,%d,%d and 0\n", s.w, s.h, x, y - s.fromh, s.w - 1, s.h - 1)
+      .cstr();
+}
+// The layout tests' start: options at u = 4 with this glyph set, and an
+// empty score.
+class LayoutTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    opts.setsize(4);
+    opts.setimages(makeglyphs());
+    part = new notes::NotePart;
+  }
+
+  notes::NoteViewOpts opts;
+  mabo::RefTo<notes::NotePart> part;
+};
 
 }  // namespace glyphtest

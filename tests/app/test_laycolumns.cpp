@@ -16,13 +16,8 @@ using scoretest::addpause;
 
 namespace {
 
-class Columns : public testing::Test {
+class Columns : public glyphtest::LayoutTest {
  protected:
-  void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-    part = new NotePart;
-  }
   // column and column x of every element of the line, bar lines last
   void expectcolumns(NoteLine* l, const std::vector<std::vector<int>>& want) {
     mabo::TCntVec<NPElem*> all;
@@ -36,9 +31,6 @@ class Columns : public testing::Test {
       EXPECT_EQ(all.items[i]->x, want[i][2]);
     }
   }
-
-  NoteViewOpts opts;
-  mabo::RefTo<NotePart> part;
 };
 
 TEST_F(Columns, LinesShareColumnsAtTheirWidestElement) {

@@ -29,16 +29,16 @@ LayoutStage saved[12];
 template <int S>
 void counted(NotePart& part, const NoteViewOpts* opts) {
   ++runs[S];
-  if (saved[S]) {
-    saved[S](part, opts);
-    return;
-  }
-  EXPECT_NE(opts, nullptr) << "stage " << S << " without options";
   if (S == 8 && chordzeros > 0) {
     --chordzeros;
     part.setstate(0);
     return;
   }
+  if (saved[S]) {
+    saved[S](part, opts);
+    return;
+  }
+  EXPECT_NE(opts, nullptr) << "stage " << S << " without options";
   part.setstate(S + 1);
 }
 
@@ -123,12 +123,15 @@ TEST_F(Dispatcher, RepairFromAStoppedLayoutStartsOver) {
   EXPECT_EQ(counts(), NONE);
 }
 
-// The real stages, with 8..11 not built yet: a layout with options stops at 8.
-TEST(Layout, WithOptionsStopsAtEightUntilTheLaterStagesExist) {
+// The real stages: a score without lines passes through every stage that
+// is built without work (all of them: state 12, the layout complete).
+TEST(Layout, WithOptionsRunsEveryStageBuilt) {
+  int built = 0;
+  while (built < 12 && layoutstages[built]) ++built;
   NotePart part;
   NoteViewOpts opts;
   part.completelayout(opts);
-  EXPECT_EQ(part.getstate(), 8);
+  EXPECT_EQ(part.getstate(), built);
 }
 
 // Stage 2 deletes each old bar line through its destructor: every viewer

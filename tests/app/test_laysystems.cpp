@@ -24,13 +24,8 @@ using scoretest::addnote;
 
 namespace {
 
-class Systems : public testing::Test {
+class Systems : public glyphtest::LayoutTest {
  protected:
-  void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-    part = new NotePart;
-  }
   NoteLine* quarters(int n) {
     NoteLine* l = part->appendline();
     for (int i = 0; i < n; ++i) addnote(l, 71, 144, 144 * i);
@@ -49,9 +44,6 @@ class Systems : public testing::Test {
     }
     return r;
   }
-
-  NoteViewOpts opts;
-  mabo::RefTo<NotePart> part;
 };
 
 struct ClefCase {
@@ -209,7 +201,7 @@ TEST_F(Systems, UnknownTimeSignatureLaysOutAsOneSystem) {
   NoteLine* l = quarters(12);
   part->tacttype = "5/4";  // not a name the score accepts; a file may still hold it
   opts.wrapwi = 1;
-  part->completelayout(opts);
+  part->layout(&opts, 8);
   EXPECT_EQ(part->getstate(), 8);
   ASSERT_EQ(part->systems.count(), 1);
   EXPECT_EQ(part->systems.items[0]->clefwi, 20);
