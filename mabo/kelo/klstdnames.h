@@ -50,6 +50,16 @@ KELO_NATIVE("static_Math_get_E_0", Math_get_E)
 KELO_NATIVE("static_Math_min_0", Math_min)
 KELO_NATIVE("static_Math_max_0", Math_max)
 
+// ---- MultiIndex (klmultiindex.cpp) ----
+KELO_NATIVE("MultiIndex_op_get_index_1_int", MultiIndex_op_get_index)
+KELO_NATIVE("MultiIndex_op_set_index_2_int_int", MultiIndex_op_set_index)
+KELO_NATIVE("MultiIndex_reverse_0", MultiIndex_reverse)
+KELO_NATIVE("MultiIndex_add_1_int", MultiIndex_add)
+KELO_NATIVE("MultiIndex_op_new_0", MultiIndex_op_new)
+KELO_NATIVE("MultiIndex_op_new_1_Array", MultiIndex_op_new_Array)
+KELO_NATIVE("MultiIndex_toArray_0", MultiIndex_toArray)
+KELO_NATIVE("MultiIndex_clone_0", MultiIndex_clone)
+
 // ---- CharMap (klstring.cpp) ----
 KELO_NATIVE("CharMap_get_source_0", CharMap_get_source)
 KELO_NATIVE("CharMap_set_source_1_string", CharMap_set_source)
@@ -88,6 +98,34 @@ KELO_NATIVE("String_replace_2_string_string", String_replace)
 KELO_NATIVE("String_replaceAll_2_string_string", String_replaceAll)
 KELO_NATIVE("String_translate_0", String_translate)
 KELO_NATIVE("static_String_compare_2_string_string", String_compare)
+
+// ---- ArrayIterator (klarray.cpp) ----
+KELO_NATIVE("ArrayIterator_getValue_0", ArrayIterator_getValue)
+KELO_NATIVE("ArrayIterator_moveNext_0", ArrayIterator_moveNext)
+
+// ---- Array (klarray.cpp) ----
+KELO_NATIVE("Array_op_get_index_1_int", Array_op_get_index)
+KELO_NATIVE("Array_op_set_index_2_int_Object", Array_op_set_index)
+KELO_NATIVE("Array_push_0", Array_push)
+KELO_NATIVE("Array_get_length_0", Array_get_length)
+KELO_NATIVE("Array_get_count_0", Array_get_count)
+KELO_NATIVE("Array_pop_0", Array_pop)
+KELO_NATIVE("Array_reverse_0", Array_reverse)
+KELO_NATIVE("Array_shift_0", Array_shift)
+KELO_NATIVE("Array_join_1_String", Array_join)
+KELO_NATIVE("Array_op_new_0", Array_op_new)
+KELO_NATIVE("Array_erase_2_int_int", Array_erase_n)
+KELO_NATIVE("Array_erase_1_int", Array_erase)
+KELO_NATIVE("Array_insert_2_int_", Array_insert)
+KELO_NATIVE("Array_clear_0", Array_clear)
+KELO_NATIVE("Array_get_last_0", Array_get_last)
+KELO_NATIVE("Array_getIterator_0", Array_getIterator)
+KELO_NATIVE("Array_clone_0", Array_clone)
+KELO_NATIVE("Array_assign_1_Array", Array_assign)
+KELO_NATIVE("Array_addArray_1_Array", Array_addArray)
+KELO_NATIVE("Array_exchange_2_int_int", Array_exchange)
+KELO_NATIVE("Array_moveUp_1_int", Array_moveUp)
+KELO_NATIVE("Array_moveDown_1_int", Array_moveDown)
 
 // ---- StringBuffer (klstring.cpp) ----
 KELO_NATIVE("StringBuffer_add_1_string", StringBuffer_add)
