@@ -21,6 +21,10 @@
 #include "mabo/com/rcobject.h"
 #include "mabo/com/xml.h"
 
+namespace aws {
+class Pageable;
+}
+
 namespace notes {
 
 class NotePart;
@@ -259,6 +263,14 @@ class NotePart : public mabo::RCObject {
   NPPause* insertpause(int lineindex, int start, int len);
   // The pointer action at a point, only in layout state 12.
   void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+  // Drawing and printing (partdraw.cpp). draw lays the score out to state
+  // 12 and draws its systems stacked by their heights from the canvas
+  // origin, then the begin lines at their own y. print lays the score out
+  // anew with the print options, puts whole systems on the pages and leaves
+  // state 0 with the viewers told, also when it fails; a begun page is
+  // always ended.
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  void print(aws::Pageable& pages, const NoteViewOpts& opts);
 
   // XML "notepart" (notepartxml.cpp). save replaces what the node held;
   // load replaces the score's content and never fails on content.

@@ -67,6 +67,10 @@ class LineSegmentItem {
 
   void clearmark() { markcolor = NOCOLOR; }
   void addelem(NPElem* e) { elems.add(e); }
+  // The row with its top left at the canvas origin (partdraw.cpp): staff
+  // lines, elements, drawables, then the preview. Bar lines draw with the
+  // pen that the calls before them set, so the order is part of the result.
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts);
   // Stage 9 for the row (laybeams.cpp): the notes below a quarter, bar by
   // bar, go to beambar.
   void makebeams(const NoteViewOpts& opts);
@@ -116,6 +120,9 @@ class LineSegment {
 
   // One staff row per line.
   int gethi(const NoteViewOpts& opts) const;
+  // The system with its top left, before the left margin, at the canvas
+  // origin (partdraw.cpp).
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts);
   // Stage 9 for every row.
   void makebeams(const NoteViewOpts& opts);
 

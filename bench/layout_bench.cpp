@@ -6,10 +6,17 @@
 // over the time of the size a quarter as large (goal at most 4.5), and the
 // closing lines give layout / abcm2ps per size. The counter state shows how
 // far the layout went (12: complete).
+//
+// Drawing, on a canvas that only counts calls: one edit near the middle of
+// the 16k-note score followed by the layout and the repaint the editor then
+// runs (goal at most 16 ms), and the repaint of an unchanged score at every
+// size (no stage runs; scaling goal at most 4.5). The counter calls gives the
+// canvas calls of one repaint.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <map>
+#include <string>
 
 #include "app/viewopts.h"
 #include "mabo/aws/headless/hsystem.h"
@@ -25,30 +32,120 @@ const std::vector<int> SIZES = {1000, 4000, 16000, 64000};
 
 const PeerTool abcm2ps("abcm2ps", "mabo-layout-bench");
 
-// Seconds per layout of each size run so far.
-std::map<int, double> pertime;
+// Seconds per run of each benchmark and size so far.
+std::map<std::string, std::map<int, double>> pertime;
+
+// The editor's options: u = 4, wrap width 1000, the committed glyph set
+// scaled to that size.
+struct EditorOptions {
+  EditorOptions() {
+    base = new notes::NoteImages(&sys);
+    base->load(mabo::sFile(MABO_DATA_DIR).join("images").join("index.xml").getpath());
+    opts.setsize(4);
+    opts.wrapwi = 1000;
+    opts.setimages(base);
+    opts.makeimages();
+  }
+  awh::HSystem sys;
+  mabo::RefTo<notes::NoteImages> base;
+  notes::NoteViewOpts opts;
+};
+
+// Times the loop body per iteration and sets the counter scaling against
+// the size a quarter as large, when that ran.
+template <class F>
+void timed(benchmark::State& st, const std::string& name, F body) {
+  int n = int(st.range(0));
+  auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : st) body();
+  double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(st.iterations());
+  pertime[name][n] = per;
+  if (pertime[name].count(n / 4)) st.counters["scaling"] = per / pertime[name][n / 4];
+}
 
 void BM_Layout(benchmark::State& st) {
-  awh::HSystem sys;
-  mabo::RefTo<notes::NoteImages> base = new notes::NoteImages(&sys);
-  base->load(mabo::sFile(MABO_DATA_DIR).join("images").join("index.xml").getpath());
-  notes::NoteViewOpts opts;
-  opts.setsize(4);
-  opts.wrapwi = 1000;
-  opts.setimages(base);
-  opts.makeimages();
+  EditorOptions e;
   mabo::RefTo<notes::NotePart> part = new notes::NotePart;
-  int n = int(st.range(0));
-  scoregen::makescore(*part, 4, n);
-  auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : st) {
+  scoregen::makescore(*part, 4, int(st.range(0)));
+  timed(st, "layout", [&] {
     part->invalidate();
-    part->completelayout(opts);
-  }
-  double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(st.iterations());
-  pertime[n] = per;
-  if (pertime.count(n / 4)) st.counters["scaling"] = per / pertime[n / 4];
+    part->completelayout(e.opts);
+  });
   st.counters["state"] = part->getstate();
+}
+
+// A device that only counts what it is asked to draw, as cheap as a canvas
+// can be, so the repaint measures the score's own drawing.
+class CountingCanvas : public aws::RealCanvas {
+ public:
+  ~CountingCanvas() = default;
+  aws::Canvas canvas() { return aws::Canvas(getsmartptr(), 0, 0); }
+  aws::Rect getcliprect() override { return aws::Rect(0, 0, 1 << 20, 1 << 20); }
+  void setfgcolor(Color) override { ++calls; }
+  void setbgcolor(Color) override { ++calls; }
+  void setpenwi(int) override { ++calls; }
+  void drawline(int, int, int, int) override { ++calls; }
+  void drawrect(int, int, int, int) override { ++calls; }
+  void drawellipse(int, int, int, int) override { ++calls; }
+  void drawtext(int, int, const mabo::string&) override { ++calls; }
+  bool drawpicture(const aws::PictureDraw&, aws::Picture*) override {
+    ++calls;
+    return true;
+  }
+  bool stretchpicture(const aws::PictureStretch&, aws::Picture*) override {
+    ++calls;
+    return true;
+  }
+  void nextband(aws::Canvas& cnv, int height, const mabo::string& name) override {
+    ++calls;
+    RealCanvas::nextband(cnv, height, name);
+  }
+
+  int64_t calls = 0;
+};
+
+// A generated score of n notes, laid out and drawn once.
+struct DrawnScore {
+  explicit DrawnScore(int n) : part(new notes::NotePart) {
+    scoregen::makescore(*part, 4, n);
+    part->draw(device.canvas(), e.opts);
+  }
+  void draw() { part->draw(device.canvas(), e.opts); }
+
+  EditorOptions e;
+  mabo::RefTo<notes::NotePart> part;
+  CountingCanvas device;
+};
+
+// One edit as the pointer makes it: a note joins the chord of the middle
+// element of the first line; the score is told, then laid out and drawn.
+// Taking the note out again and laying out for the next round is not timed.
+void BM_EditRelayoutRepaint(benchmark::State& st) {
+  DrawnScore score(int(st.range(0)));
+  notes::NoteLine* line = score.part->getline(0);
+  notes::NPElem* middle = line->elems.item(line->elems.count() / 2);
+  for (auto _ : st) {
+    notes::NPNote* added = new notes::NPNote(line);
+    added->tone = 40;
+    added->len = middle->len;
+    added->start = middle->start;
+    line->elems.add(added);
+    score.part->changed();
+    score.draw();
+    st.PauseTiming();
+    delete added;
+    score.draw();
+    st.ResumeTiming();
+  }
+  st.counters["state"] = score.part->getstate();
+}
+
+void BM_Repaint(benchmark::State& st) {
+  DrawnScore score(int(st.range(0)));
+  int64_t before = score.device.calls;
+  timed(st, "repaint", [&] { score.draw(); });
+  st.counters["calls"] = double(score.device.calls - before) / double(st.iterations());
+  st.counters["state"] = score.part->getstate();
 }
 
 void runabcm2ps(benchmark::State& st, const std::string& abc) {
@@ -65,6 +162,8 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Layout)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditRelayoutRepaint)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abcm2ps)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Abcm2psStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 

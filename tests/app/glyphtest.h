@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/noteimages.h"
 #include "app/notepart.h"
 #include "app/viewopts.h"
 #include "mabo/aws/headless/hgraphics.h"
+#include "mabo/com/utils.h"
 
 namespace glyphtest {
 
@@ -48,6 +51,20 @@ inline NoteImages* makeglyphs() {
   return set;
 }
 
+inline int slotof(const char* name) {
+  for (int i = 0; i < NoteImages::SLOTCOUNT; ++i)
+    if (mabo::string(NoteImages::slotname(i)) == name) return i;
+  ADD_FAILURE() << name;
+  return 0;
+}
+
+// The log line of a glyph of this set drawn unscaled with its anchor at
+// (x, y) of the canvas.
+inline std::string glyph(const char* name, int x, int y) {
+  GlyphSize s = SIZES[slotof(name)];
+  return mabo::fmtstr("picture %dx%d at %d,%d src 0,0,%d,%d and 0\n", s.w, s.h, x, y - s.fromh, s.w - 1, s.h - 1)
+      .cstr();
+}
 // The layout tests' start: options at u = 4 with this glyph set, and an
 // empty score.
 class LayoutTest : public testing::Test {

@@ -26,24 +26,10 @@ using namespace notes;
 using scoretest::addnote;
 using scoretest::addpause;
 using scoretest::expectraise;
-using glyphtest::GlyphSize;
-using glyphtest::SIZES;
+using glyphtest::glyph;
 using glyphtest::makeglyphs;
 
 namespace {
-
-int slotof(const char* name) {
-  for (int i = 0; i < NoteImages::SLOTCOUNT; ++i)
-    if (string(NoteImages::slotname(i)) == name) return i;
-  ADD_FAILURE() << name;
-  return 0;
-}
-
-// The log line of a glyph anchored at (x, y) of the canvas.
-std::string glyph(const char* name, int x, int y) {
-  GlyphSize s = SIZES[slotof(name)];
-  return fmtstr("picture %dx%d at %d,%d src 0,0,%d,%d and 0\n", s.w, s.h, x, y - s.fromh, s.w - 1, s.h - 1).cstr();
-}
 
 class Drawing : public testing::Test {
  protected:

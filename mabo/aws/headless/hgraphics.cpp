@@ -71,9 +71,20 @@ Color HCanvas::getpixel(int x, int y) {
   return NOCOLOR;
 }
 
-void HCanvas::drawline(int x1, int y1, int x2, int y2) { add(fmtstr("line %d,%d,%d,%d", x1, y1, x2, y2)); }
-void HCanvas::drawrect(int x1, int y1, int x2, int y2) { add(fmtstr("rect %d,%d,%d,%d", x1, y1, x2, y2)); }
-void HCanvas::drawellipse(int x1, int y1, int x2, int y2) { add(fmtstr("ellipse %d,%d,%d,%d", x1, y1, x2, y2)); }
+void HCanvas::drawline(int x1, int y1, int x2, int y2) {
+  add(fmtstr("line %d,%d,%d,%d", x1, y1, x2, y2));
+  rasterline(x1, y1, x2, y2);
+}
+
+void HCanvas::drawrect(int x1, int y1, int x2, int y2) {
+  add(fmtstr("rect %d,%d,%d,%d", x1, y1, x2, y2));
+  rasterrect(x1, y1, x2, y2);
+}
+
+void HCanvas::drawellipse(int x1, int y1, int x2, int y2) {
+  add(fmtstr("ellipse %d,%d,%d,%d", x1, y1, x2, y2));
+  rasterellipse(x1, y1, x2, y2);
+}
 
 void HCanvas::drawpolygon(const Point* p, int n) {
   string s = fmtstr("polygon %d", n);

@@ -1,6 +1,8 @@
 // Graphics of the headless back end: a canvas that logs every call as one
 // line of text and measures text with fixed metrics, pictures and fonts kept
-// in memory, and printed pages kept as logging canvases.
+// in memory, and printed pages kept as logging canvases. A canvas that keeps
+// its pixels also rasterises what it logs (hraster.cpp), so tests can look
+// at a drawing as well as read its calls.
 #pragma once
 
 #include "mabo/aws/awsgr.h"
@@ -22,8 +24,9 @@ class HFont;
 
 class HCanvas final : public aws::RealCanvas {
  public:
-  // A canvas of w x h pixels; with keeppixels the pixels drawn with
-  // drawpixel are kept and read back by getpixel (NOCOLOR otherwise).
+  // A canvas of w x h pixels; with keeppixels the pixels are kept and read
+  // back by getpixel (NOCOLOR otherwise, and where nothing was drawn).
+  // Kept pixels take drawpixel, lines, rectangles, ellipses and pictures.
   HCanvas(int w = 640, int h = 480, bool keeppixels = false);
   ~HCanvas();
 
@@ -39,9 +42,18 @@ class HCanvas final : public aws::RealCanvas {
   void setpenwi(int width) override;
   void drawpixel(int x, int y, Color c) override;
   Color getpixel(int x, int y) override;
+  // Rasterised with kept pixels (hraster.cpp). Corners and end points are
+  // inclusive. A line is the run of pixels nearest to the exact line, each
+  // widened to a square of the pen width (0 and 1 are both one pixel); a
+  // rectangle and an ellipse are filled with the fill colour, then outlined
+  // with the drawing colour and the pen; NOCOLOR draws neither part.
   void drawline(int x1, int y1, int x2, int y2) override;
   void drawrect(int x1, int y1, int x2, int y2) override;
+  // The ellipse inscribed in the rectangle: the pixels whose centres lie in
+  // it (hraster.cpp says how it is fitted); those with a neighbour outside
+  // form the outline.
   void drawellipse(int x1, int y1, int x2, int y2) override;
+  // Only logged.
   void drawpolygon(const Point* points, int count) override;
   // With a headless font: size / 2 per character and size high; otherwise
   // CHARWI and TEXTHI.
@@ -82,6 +94,12 @@ class HCanvas final : public aws::RealCanvas {
  private:
   void add(const string& line) { log.add(line); }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  // Raster helpers (hraster.cpp); each does nothing without kept pixels.
+  void fillspan(int64_t y, int64_t x1, int64_t x2, Color c);
+  void stamp(int64_t x, int64_t y, Color c);
+  void rasterline(int x1, int y1, int x2, int y2);
+  void rasterrect(int x1, int y1, int x2, int y2);
+  void rasterellipse(int x1, int y1, int x2, int y2);
   void blit(const Rect& dst, const Rect& src, aws::Picture* p, const char* mode);
   friend class HPicture;
 };

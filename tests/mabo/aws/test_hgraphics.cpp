@@ -1,10 +1,14 @@
-// Headless graphics: the logging canvas with fixed text metrics, pictures
-// and fonts in memory, printed pages.
+// Headless graphics: the logging canvas with fixed text metrics, its
+// raster of lines, rectangles and ellipses, pictures and fonts in memory,
+// printed pages, and the bitmap the tests write of a canvas.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "mabo/aws/headless/hbitmap.h"
 #include "mabo/aws/headless/hgraphics.h"
+#include "support/bmpsupport.h"
 #include "support/testsupport.h"
 
 using namespace aws;
@@ -159,6 +163,114 @@ TEST(HeadlessPicture, KeptPixelsTakeCopyAndAndStretchedByNearestNeighbour) {
   c.stretchpicture(Rect::corners(3, 3, 2, 2), Rect(0, 0, 2, 2), p.get(), "copy");
   EXPECT_EQ(row(0), (std::vector<Color>{R, R, R, R, R, R}));
   EXPECT_EQ(dev.log.last(), "stretch 2x2 dst 3,3,2,2 src 0,0,1,1 copy 0");
+}
+
+namespace {
+
+const Color INK = 0x0000ff, FILL = 0x00ff00;
+
+// The kept pixels as rows of text: '.' never drawn, '#' ink, 'o' fill.
+std::vector<std::string> picture(const HCanvas& dev) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < dev.height; ++y) {
+    std::string r;
+    for (int x = 0; x < dev.width; ++x) {
+      Color c = dev.pixels[y * dev.width + x];
+      r += c == NOCOLOR ? '.' : c == INK ? '#' : c == FILL ? 'o' : '?';
+    }
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+struct RasterCase {
+  const char* what;
+  int pen;
+  Color fg, bg;
+  void (*draw)(Canvas& c);
+  std::vector<std::string> rows;
+};
+
+}  // namespace
+
+TEST(HeadlessCanvas, KeptPixelsRasteriseLinesRectanglesAndEllipses) {
+  const RasterCase cases[] = {
+      // End points are inclusive; pens 0 and 1 are both one pixel.
+      {"pen 0", 0, INK, FILL, [](Canvas& c) { c.drawline(1, 1, 6, 1); }, {"........", ".######.", "........", "........", "........"}},
+      {"pen 1", 1, INK, FILL, [](Canvas& c) { c.drawline(1, 1, 6, 1); }, {"........", ".######.", "........", "........", "........"}},
+      {"pen 3, square ends", 3, INK, FILL, [](Canvas& c) { c.drawline(2, 1, 2, 3); },
+       {".###....", ".###....", ".###....", ".###....", ".###...."}},
+      // The pixel nearest the exact line in every column, whichever end
+      // comes first.
+      {"slope", 1, INK, FILL, [](Canvas& c) { c.drawline(0, 0, 7, 3); },
+       {"##......", "..##....", "....##..", "......##", "........"}},
+      {"slope backwards", 1, INK, FILL, [](Canvas& c) { c.drawline(7, 3, 0, 0); },
+       {"##......", "..##....", "....##..", "......##", "........"}},
+      // x = 1 + y / 2: halves go up.
+      {"steep", 1, INK, FILL, [](Canvas& c) { c.drawline(1, 0, 3, 4); },
+       {".#......", "..#.....", "..#.....", "...#....", "...#...."}},
+      // Only the part on the canvas is walked.
+      {"far ends", 1, INK, FILL, [](Canvas& c) { c.drawline(-2000000000, 2, 2000000000, 2); },
+       {"........", "........", "########", "........", "........"}},
+      {"no colour", 1, NOCOLOR, FILL, [](Canvas& c) { c.drawline(0, 0, 7, 4); },
+       {"........", "........", "........", "........", "........"}},
+      // Rectangles: filled, then outlined; either part can be left out,
+      // and the corners may come in any order.
+      {"rectangle", 1, INK, FILL, [](Canvas& c) { c.drawrect(5, 3, 1, 0); },
+       {".#####..", ".#ooo#..", ".#ooo#..", ".#####..", "........"}},
+      {"outline only", 1, INK, NOCOLOR, [](Canvas& c) { c.drawrect(1, 0, 5, 3); },
+       {".#####..", ".#...#..", ".#...#..", ".#####..", "........"}},
+      {"fill only", 1, NOCOLOR, FILL, [](Canvas& c) { c.drawrect(1, 0, 5, 3); },
+       {".ooooo..", ".ooooo..", ".ooooo..", ".ooooo..", "........"}},
+      {"beyond the canvas", 1, INK, FILL, [](Canvas& c) { c.drawrect(-5, -5, 3, 2); },
+       {"ooo#....", "ooo#....", "####....", "........", "........"}},
+      // Ellipses: inscribed, touching each side of their rectangle.
+      {"ellipse", 1, INK, FILL, [](Canvas& c) { c.drawellipse(0, 0, 7, 4); },
+       {"..####..", ".#oooo#.", "#oooooo#", ".#oooo#.", "..####.."}},
+      {"ellipse outline", 1, INK, NOCOLOR, [](Canvas& c) { c.drawellipse(7, 4, 0, 0); },
+       {"..####..", ".#....#.", "#......#", ".#....#.", "..####.."}},
+      {"ellipse fill", 1, NOCOLOR, FILL, [](Canvas& c) { c.drawellipse(0, 0, 7, 4); },
+       {"..oooo..", ".oooooo.", "oooooooo", ".oooooo.", "..oooo.."}},
+      {"small ellipse", 1, INK, FILL, [](Canvas& c) { c.drawellipse(2, 1, 4, 3); },
+       {"........", "...#....", "..#o#...", "...#....", "........"}},
+  };
+  for (const RasterCase& rc : cases) {
+    SCOPED_TRACE(rc.what);
+    HCanvas dev(8, 5, true);
+    Canvas c = dev.canvas();
+    c.setpenwi(rc.pen).setfgcolor(rc.fg).setbgcolor(rc.bg);
+    rc.draw(c);
+    EXPECT_EQ(picture(dev), rc.rows);
+  }
+
+  // The origin of a sub-canvas applies; a canvas without kept pixels only
+  // logs.
+  HCanvas dev(8, 5, true);
+  Canvas(dev.canvas(), 2, 1).setfgcolor(INK).drawline(0, 0, 1, 0);
+  EXPECT_EQ(picture(dev)[1], "..##....");
+  HCanvas plain(8, 5);
+  plain.canvas().drawrect(0, 0, 7, 4);
+  EXPECT_EQ(plain.pixels.count(), 0);
+  EXPECT_EQ(plain.logtext(), "rect 0,0,7,4\n");
+}
+
+TEST(HeadlessCanvas, WrittenAsABitmapThatReadsBack) {
+  HCanvas dev(5, 3, true);  // rows of 15 bytes padded to 16
+  Canvas c = dev.canvas();
+  c.setfgcolor(makergb(10, 20, 30)).drawline(0, 0, 4, 0);
+  c.setfgcolor(makergb(200, 0, 0)).drawline(4, 0, 4, 2);
+  std::string bytes = mabotest::bmpbytes(dev);
+  EXPECT_EQ(bytes.size(), 54u + 3 * 16);
+  awh::BitmapData read;
+  ASSERT_TRUE(awh::readbitmapfile(bytes.data(), int(bytes.size()), read));
+  EXPECT_EQ(read.width, 5);
+  EXPECT_EQ(read.height, 3);
+  EXPECT_EQ(read.bpp, 24);
+  for (int i = 0; i < 15; ++i) {
+    // Pixels never drawn come out white.
+    Color want = dev.pixels[i] == NOCOLOR ? Color(0xffffff) : dev.pixels[i];
+    EXPECT_EQ(read.pixels[i], want) << i;
+  }
 }
 
 TEST(HeadlessFont, AssignCloneAndDialog) {
