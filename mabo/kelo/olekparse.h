@@ -2,11 +2,13 @@
 // compiled text that the script runtime loads. This public header brings in
 // the parse tree (olektree*.h), the compiler's process-wide state
 // (olekstate.h), and the lexer and parser with the entry parsemodule
-// (oleklex.h, olekgram.h), and the compiled-text writer KLCWriter
-// (olekcode.h); one compilation runs at a time.
+// (oleklex.h, olekgram.h), the compiled-text writer KLCWriter
+// (olekcode.h) and the routing of jumps (olekstmtcode.h); one compilation
+// runs at a time.
 #pragma once
 
 #include "mabo/kelo/olekcode.h"
 #include "mabo/kelo/olekgram.h"
 #include "mabo/kelo/olekstate.h"
+#include "mabo/kelo/olekstmtcode.h"
 #include "mabo/kelo/olektreemodule.h"

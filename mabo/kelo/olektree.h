@@ -160,6 +160,11 @@ class P_Command : public P_Node {
   virtual void makejump(Jump& jump, JumpMaker& maker, P_Command* from);
   // Labels the statement with the identifier's name; deletes the P_Id.
   void setlabel(P_Id* id);
+  // The label placed right after the statement's code, taken the first time
+  // a labelled break is routed to the statement.
+  int32_t takeendlabel(KLCWriter& w);
+  // Its label line, when a break took it; else nothing.
+  void writeendlabel(KLCWriter& w);
 
   // The statement that directly contains this one, linked when that
   // statement's node is built; not owned.
@@ -237,6 +242,8 @@ class P_Return : public P_Command {};
 class P_BreakContinue : public P_Command {
  public:
   explicit P_BreakContinue(P_Id* target);  // null: no label; deletes the P_Id
+  // Routes the jump outward from here, then writes the end label.
+  void writeCode(KLCWriter& w) override;
   virtual int jumpkind() const = 0;
 
   string target;

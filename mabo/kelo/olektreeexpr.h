@@ -328,6 +328,7 @@ class P_CondExpr : public P_Expr {
 class P_SimpleVarExpr : public P_VarExpr {
  public:
   explicit P_SimpleVarExpr(P_Expr* e) : expr(e) {}
+  void writeCode(KLCWriter& w) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Expr> expr;
@@ -337,6 +338,8 @@ class P_SimpleVarExpr : public P_VarExpr {
 class P_IdVarExpr : public P_VarExpr {
  public:
   P_IdVarExpr(const string& n, P_Expr* v) : name(n), value(v) {}
+  // Declares the local and leaves the value for the test.
+  void writeCode(KLCWriter& w) override;
   int localcount() const override { return 1; }
   void forEachChild(ForEachAction& a) override;
 

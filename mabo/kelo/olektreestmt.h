@@ -16,6 +16,7 @@ namespace kelo {
 class P_ExprCom : public P_Command {
  public:
   explicit P_ExprCom(P_Expr* e) : expr(e) {}
+  void writeCode(KLCWriter& w) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Expr> expr;
@@ -24,6 +25,8 @@ class P_ExprCom : public P_Command {
 class P_If : public P_Command {
  public:
   P_If(P_VarExpr* cond, P_Command* then);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_VarExpr> cond;
@@ -33,6 +36,8 @@ class P_If : public P_Command {
 class P_IfElse : public P_Command {
  public:
   P_IfElse(P_VarExpr* cond, P_Command* then, P_Command* otherwise);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_VarExpr> cond;
@@ -43,6 +48,8 @@ class P_IfElse : public P_Command {
 class P_For : public P_Command {
  public:
   P_For(P_VarExpr* init, P_Expr* test, P_Expr* step, P_Command* body);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_VarExpr> init;
@@ -56,6 +63,8 @@ class P_For : public P_Command {
 class P_ForEach : public P_Command {
  public:
   P_ForEach(P_Id* var, P_Expr* collection, P_Command* body);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   string var;
@@ -67,6 +76,8 @@ class P_ForEach : public P_Command {
 class P_While : public P_Command {
  public:
   P_While(P_VarExpr* cond, P_Command* body);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_VarExpr> cond;
@@ -78,6 +89,8 @@ class P_While : public P_Command {
 class P_DoWhile : public P_Command {
  public:
   P_DoWhile(P_Expr* cond, P_Command* body);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Expr> cond;
@@ -85,21 +98,29 @@ class P_DoWhile : public P_Command {
   int32_t continuelabel = -1;
 };
 
-class P_RetVoid : public P_Return {};
+class P_RetVoid : public P_Return {
+ public:
+  void writeCode(KLCWriter& w) override;
+};
 
 class P_RetValue : public P_Return {
  public:
   explicit P_RetValue(P_Expr* e) : value(e) {}
+  void writeCode(KLCWriter& w) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Expr> value;
 };
 
-class P_YieldVoid : public P_Command {};
+class P_YieldVoid : public P_Command {
+ public:
+  void writeCode(KLCWriter& w) override;
+};
 
 class P_YieldValue : public P_Command {
  public:
   explicit P_YieldValue(P_Expr* e) : value(e) {}
+  void writeCode(KLCWriter& w) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Expr> value;
@@ -109,6 +130,8 @@ class P_YieldValue : public P_Command {
 class P_TryCatch : public P_Command {
  public:
   P_TryCatch(P_Command* guarded, P_Id* var, P_Command* handler);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Command> guarded;
@@ -121,6 +144,8 @@ class P_TryCatch : public P_Command {
 class P_TryFinally : public P_Command {
  public:
   P_TryFinally(P_Command* guarded, P_Command* final);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Command> guarded;
@@ -143,6 +168,7 @@ class P_Continue : public P_BreakContinue {
 class P_Throw : public P_Command {
  public:
   explicit P_Throw(P_Expr* e) : value(e) {}
+  void writeCode(KLCWriter& w) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Expr> value;
@@ -152,6 +178,7 @@ class P_Throw : public P_Command {
 class P_Directly : public P_Command {
  public:
   P_Directly(int mode, P_Command* command);
+  void writeCode(KLCWriter& w) override;
   int localcount() const override;
   void forEachChild(ForEachAction& a) override;
 
@@ -163,6 +190,7 @@ class P_Directly : public P_Command {
 class P_DirectCommand : public P_Command {
  public:
   explicit P_DirectCommand(int m) : mode(m) {}
+  void writeCode(KLCWriter& w) override;
 
   int32_t mode;
 };
@@ -170,6 +198,8 @@ class P_DirectCommand : public P_Command {
 class P_Select : public P_Command {
  public:
   P_Select(P_Expr* subject, P_SelectItems* items, P_SelectElse* otherwise);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Expr> subject;
@@ -180,6 +210,8 @@ class P_Select : public P_Command {
 class P_Inspect : public P_Command {
  public:
   P_Inspect(P_Expr* subject, P_InspectItems* items, P_InspectElse* otherwise);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Expr> subject;
@@ -190,6 +222,8 @@ class P_Inspect : public P_Command {
 class P_Switch : public P_Command {
  public:
   P_Switch(P_Expr* subject, P_SwitchItems* items);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Expr> subject;
@@ -200,6 +234,7 @@ class P_Switch : public P_Command {
 class P_VarCommand : public P_Command {
  public:
   explicit P_VarCommand(P_VarDefs* defs);
+  void writeCode(KLCWriter& w) override;
   int localcount() const override;
   void forEachChild(ForEachAction& a) override;
 
@@ -210,6 +245,8 @@ class P_VarCommand : public P_Command {
 class P_Block : public P_Command {
  public:
   explicit P_Block(P_Commands* commands);
+  void writeCode(KLCWriter& w) override;
+  void makejump(Jump& jump, JumpMaker& maker, P_Command* from) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Commands> commands;
@@ -278,11 +315,13 @@ class P_SwitchDefault : public P_SwitchItem {
 class P_VarDefVoid : public P_VarDef {
  public:
   using P_VarDef::P_VarDef;
+  void writeCode(KLCWriter& w, int target) override;
 };
 
 class P_VarDefInit : public P_VarDef {
  public:
   P_VarDefInit(const string& n, P_Expr* v) : P_VarDef(n), value(v) {}
+  void writeCode(KLCWriter& w, int target) override;
   void forEachChild(ForEachAction& a) override;
 
   PtrTo<P_Expr> value;

@@ -26,7 +26,6 @@ void P_VarDef::writeCode(KLCWriter&, int) { mabo::raiseabstract(UNIT, "P_VarDef:
 
 // ---- bodies still to come ----
 
-void P_Command::makejump(Jump&, JumpMaker&, P_Command*) { notwritten("P_Command::makejump", __LINE__, this); }
 void P_IncludeModule::writeCode(KLCWriter&) { notwritten("P_IncludeModule::writeCode", __LINE__, this); }
 void P_IncludeModule::writeHeader(KLCWriter&) { notwritten("P_IncludeModule::writeHeader", __LINE__, this); }
 void P_ElemCommand::writeCode(KLCWriter&) { notwritten("P_ElemCommand::writeCode", __LINE__, this); }

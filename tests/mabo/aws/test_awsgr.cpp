@@ -175,10 +175,9 @@ TEST(RealCanvas, DefaultsDrawCharAsTextAndKeepTheRestAbstract) {
       {"getcharwi", [](aws::RealCanvas& d) { d.getcharwi('x'); }},
   };
   // The header, to check that each text names its declaration's line.
-  std::string here = __FILE__;
   std::vector<std::string> header;
   {
-    std::ifstream in(here.substr(0, here.rfind("tests")) + "mabo/aws/awsgr.h");
+    std::ifstream in(MABO_SOURCE_DIR "/mabo/aws/awsgr.h");
     for (std::string line; std::getline(in, line);) header.push_back(line);
   }
   for (const Op& op : ops) {

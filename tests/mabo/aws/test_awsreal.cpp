@@ -188,8 +188,7 @@ TEST(PeerDefaults, AbstractOperationsRaiseNamingInterfaceAndPeer) {
 #ifndef _WIN32
   // The raised line is that of the declaration in the header.
   {
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("tests/mabo/aws/")) + "mabo/aws/awsreal.h";
+    std::string path = MABO_SOURCE_DIR "/mabo/aws/awsreal.h";
     std::ifstream in(path);
     for (std::string l; std::getline(in, l);) header.push_back(l);
     ASSERT_FALSE(header.empty()) << path;

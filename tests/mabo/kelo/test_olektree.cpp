@@ -452,13 +452,18 @@ TEST(OlekTree, DeletingTheModuleDeletesTheTree) {
 
 TEST(OlekTree, WritingOperationsStillToComeRaise) {
   struct Bare : P_Expr {};
+  struct BareCommand : P_Command {};
+  struct BareCondition : P_VarExpr {};
+  struct BareDefinition : P_VarDef {
+    BareDefinition() : P_VarDef("a") {}
+  };
   kelo::KLCWriter w;
   mabotest::cleardiagnostics();
   std::vector<std::pair<const char*, std::function<void()>>> calls = {
       {"P_Expr::writeCode", [&] { Bare().writeCode(w); }},
-      {"P_Command::writeCode", [&] { P_RetVoid().writeCode(w); }},
-      {"P_VarExpr::writeCode", [&] { P_SimpleVarExpr(num(1)).writeCode(w); }},
-      {"P_VarDef::writeCode", [&] { P_VarDefVoid("a").writeCode(w, 2); }},
+      {"P_Command::writeCode", [&] { BareCommand().writeCode(w); }},
+      {"P_VarExpr::writeCode", [&] { BareCondition().writeCode(w); }},
+      {"P_VarDef::writeCode", [&] { BareDefinition().writeCode(w, 2); }},
       {"P_Function::write_method", [&] { PtrTo<P_Function>(function("f"))->write_method(w); }},
       {"P_Function::writeMembers", [&] { PtrTo<P_Function>(function("f"))->writeMembers(w); }},
       {"P_Class::write_class", [&] { PtrTo<P_Class>(klass("C"))->write_class(w); }},
