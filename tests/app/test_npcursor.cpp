@@ -21,13 +21,6 @@ class Cursor : public hitscore::LaidOut {
     LaidOut::SetUp();
     build();
   }
-  // A third system: quarters at 1152 (column 10, x 46) and 1296 (11, x 71),
-  // bar 12 at x 96.
-  void addthirdsystem() {
-    scoretest::addnote(treble, 71, 144, 1152);
-    scoretest::addnote(treble, 72, 144, 1296);
-    layout();
-  }
 };
 
 TEST_F(Cursor, LineQueries) {
