@@ -209,21 +209,17 @@ void NoteEditor::kbinsert(NPElem* e, bool join) {
 
 NPElem* NoteEditor::elemat(int x, int y) { return score->elemat(x, y, options); }
 
-void NoteEditor::mouseinsertnote(int x, int y, int length) {
+void NoteEditor::mouseinsert(int x, int y, int mode, int length) {
   modified = true;
   notes::MouseRequest request;
-  request.mode = notes::MOUSEINSNOTE;
+  request.mode = mode;
   request.len = length;
   score->mouseinsert(x, y, request, options);
 }
 
-void NoteEditor::mouseinsertpause(int x, int y, int length) {
-  modified = true;
-  notes::MouseRequest request;
-  request.mode = notes::MOUSEINSPAUSE;
-  request.len = length;
-  score->mouseinsert(x, y, request, options);
-}
+void NoteEditor::mouseinsertnote(int x, int y, int length) { mouseinsert(x, y, notes::MOUSEINSNOTE, length); }
+
+void NoteEditor::mouseinsertpause(int x, int y, int length) { mouseinsert(x, y, notes::MOUSEINSPAUSE, length); }
 
 void NoteEditor::sortselection() {
   selbeginline = anchorline;

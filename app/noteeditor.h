@@ -121,6 +121,7 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   int fulldraws = 0;
 
  private:
+  void mouseinsert(int x, int y, int mode, int length);
   // The cursor line held inside the score's lines.
   int clampedline() const;
   void paintpass(Canvas& k);

@@ -379,6 +379,23 @@ TEST_F(Editor, DeleteAndBackspaceTakeTheirPasses) {
   paint();
 }
 
+TEST_F(Editor, NothingReadsTheOldLayoutAfterAnEdit) {
+  // Until the repaint the systems list the deleted note: the End key, the
+  // selection's start ticks and the paint's highlight must not read them.
+  key(aws::KC_RIGHT);
+  key(aws::KC_RIGHT, aws::SS_SHIFT);
+  key(aws::KC_RIGHT, aws::SS_SHIFT);
+  press(aws::KC_DELETE);
+  ASSERT_EQ(treble->elems.find(n3), -1);
+  press(aws::KC_END);
+  EXPECT_EQ(ed->cursorcolumn, 3);
+  EXPECT_EQ(ed->getselendstart(), -1);
+  EXPECT_EQ(ed->getselbeginstart(), 144);
+  paint();
+  EXPECT_EQ(part->getstate(), 12);
+  EXPECT_EQ(ed->getcaretpos(), caretfor(cursor().x, cursor().y));
+}
+
 TEST_F(Editor, OnePassPerEditWhenThePictureStays) {
   // A pointer insertion: the paint lays out, draws and places the cursor.
   ed->mouseinsertnote(116, 152, 144);
