@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "mabo/aws/awsform.h"
+#include "mabo/aws/awsgr.h"
+#include "mabo/aws/awslayout.h"
+#include "mabo/aws/awssettings.h"
 #include "mabo/aws/awsstdctrls.h"
-#include "mabo/aws/awswindow.h"
 #include "mabo/aws/system.h"
+#include "mabo/com/langman.h"
 
 namespace aws {
 
@@ -134,6 +137,62 @@ bool inputbox(System* system, const mabo::string& msg, mabo::string& value) {
   bool ok = runxmldialog(system, form, data);
   if (ok) value = data.getvarstring("value");
   return ok;
+}
+
+bool runsettingsdialog(System* system, mabo::XMLNode settings, mabo::XMLNode data) {
+  // The resource first, so a missing one fails before anything is built.
+  mabo::XMLNode resource = system->getxml("form.settings");
+  Form* f = new Form(system, system);
+  Window* w;
+  try {
+    if (Settings* s = dynamic_cast<Settings*>(f->loadcomponent(settings))) f->addinline("settings", s);
+    w = f->loadwindow(resource);
+  } catch (...) {
+    delete f;
+    throw;
+  }
+  return rundialog(f, w, data);
+}
+
+WaitControl::WaitControl(WaitWindow* w, System* system) : PaintControl(w, system), window(w) {}
+
+void WaitControl::paint(Canvas* canvas, awsEvent* message) {
+  PaintControl::paint(canvas, message);
+  Rect r = getclientrect();
+  canvas->setfgcolor(window->framecolor).setbgcolor(window->fillcolor).setpenwi(window->framewidth);
+  canvas->drawrect(r);
+  int split = r.bottom * 2 / 3;
+  Rect upper = Rect::corners(r.left, r.top, r.right, split);
+  Rect lower = Rect::corners(r.left, split, r.right, r.bottom);
+  std::unique_ptr<Font> font(system->createfont());
+  font->setsize(20);
+  font->setcolor(window->titlecolor);
+  canvas->setfont(font.get());
+  canvas->drawalignedtext(upper, window->title, true, true, false);
+  font->setsize(12);
+  font->setcolor(window->msgcolor);
+  canvas->setfont(font.get());
+  canvas->drawalignedtext(lower, window->msg, true, true, false);
+}
+
+WaitWindow::WaitWindow(Component* owner, System* system) : Window(owner, system) {
+  setstyle("simple");
+  setposition(2);
+  setlayout(new Layout1(this));
+  control = new WaitControl(this, system);
+  control->setparent(this);
+  control->show();
+  // Arranged here as well: the back end may tell of the new size only once
+  // the window is shown.
+  setsize(300, 100);
+  relayout();
+  title = system->gettitle();
+}
+
+void WaitWindow::setmsg(const mabo::string& text) {
+  msg = mabo::LanguageManager::translate(text, '$');
+  control->repaint();
+  system->processmessages();
 }
 
 }  // namespace aws

@@ -1,17 +1,20 @@
 // The ready-made dialogs: a message box built in code with a row of
 // buttons, an XML dialog that loads a form, fills it from a data node and
 // writes the answers back, the input box on the form resource
-// "form.inputbox", and the receivers that drive them. Each modal dialog
-// blocks in Window::showmodal and is deleted afterwards.
+// "form.inputbox", the settings dialog on "form.settings", the receivers
+// that drive them, and the please-wait window. Each modal dialog blocks in
+// Window::showmodal and is deleted afterwards.
 #pragma once
 
 #include "mabo/aws/awsevent.h"
+#include "mabo/aws/awspaint.h"
+#include "mabo/aws/awswindow.h"
+#include "mabo/com/colors.h"
 #include "mabo/com/xml.h"
 
 namespace aws {
 
 class System;
-class Window;
 
 // The receiver of the message box's buttons.
 class MsgHandler : public EventHandler {
@@ -54,5 +57,42 @@ bool runxmldialog(System* system, mabo::XMLNode form, mabo::XMLNode data);
 // True and the new text in value when confirmed; value is unchanged
 // otherwise.
 bool inputbox(System* system, const mabo::string& msg, mabo::string& value);
+
+// The settings panel made from the element settings, placed by the form
+// resource's "inline" element whose "inlined" is "settings", run as an XML
+// dialog over data. True when confirmed.
+bool runsettingsdialog(System* system, mabo::XMLNode settings, mabo::XMLNode data);
+
+class WaitWindow;
+
+// The painted area of a wait window: the title above, the message below.
+class WaitControl : public PaintControl {
+ public:
+  WaitControl(WaitWindow* w, System* system);
+  // "onpaint", then the frame, the title and the message.
+  void paint(Canvas* canvas, awsEvent* message) override;
+
+  WaitWindow* window;
+};
+
+// A small frameless window that shows the application title and a message
+// while the program is busy. It never becomes the main window.
+class WaitWindow : public Window {
+ public:
+  WaitWindow(Component* owner, System* system);
+  bool canbemain() override { return false; }
+  // The text ('$' keys translated) shows at once, also while the caller
+  // keeps the message loop waiting.
+  void setmsg(const mabo::string& text);
+
+  WaitControl* control = nullptr;
+  mabo::string title;
+  mabo::string msg;
+  Color fillcolor = makergb(0, 255, 255);
+  Color framecolor = makergb(0, 0, 128);
+  int framewidth = 3;
+  Color msgcolor = makergb(0, 0, 0);
+  Color titlecolor = makergb(0, 128, 0);
+};
 
 }  // namespace aws

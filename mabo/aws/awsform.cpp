@@ -29,8 +29,20 @@ Window* Form::loadwindow(XMLNode element) {
   return w;
 }
 
-Component* Form::loadcomponent(XMLNode element) {
+Component* Form::make(XMLNode element) {
   Component* c = system->create(element.getname(), this);
+  if (!c) {
+    string text = "Form load: no creator knows the element \"";
+    text << element.getname() << "\"";
+    if (element.isvar("name")) text << " named \"" << element.getvarstring("name") << "\"";
+    text << "\n";
+    mabo::errwrite(text.cstr());
+  }
+  return c;
+}
+
+Component* Form::loadcomponent(XMLNode element) {
+  Component* c = make(element);
   if (c) {
     c->loadprops(element, this);
     c->addeventhandler(this);
@@ -72,7 +84,7 @@ Component* Form::loadelement(XMLNode element, ParentControl* parent) {
     including.add(name);
     return loadelement(fragment, parent);
   }
-  Component* c = system->create(element.getname(), this);
+  Component* c = make(element);
   initcomponent(c, element, parent);
   return c;
 }

@@ -51,12 +51,14 @@ class Form : public Component, public EventHandler {
   // that was made stays owned by the form).
   Window* loadwindow(mabo::XMLNode element);
   // The component of one top-level element, null when no creator knows its
-  // name; no parent, no layout, "rep.include" not followed.
+  // name (as for every element, the name is then written to the diagnostics
+  // file); no parent, no layout, "rep.include" not followed.
   Component* loadcomponent(mabo::XMLNode element);
   // loadelement for every child element, in document order.
   void loadchildren(mabo::XMLNode element, ParentControl* parent);
   // One child element: a "rep.include" loads the fragment its "name"
   // attribute names in its place; anything else is created and initialised.
+  // An element no creator knows is skipped with everything below it.
   Component* loadelement(mabo::XMLNode element, ParentControl* parent);
   // Parent, properties, the form as receiver, the parent's child layout.
   void initcomponent(Component* c, mabo::XMLNode element, ParentControl* parent);
@@ -76,6 +78,11 @@ class Form : public Component, public EventHandler {
   mabo::IObjArray<InlinePacker> inlines;
 
  private:
+  // The component the system's creators make for the element, owned by the
+  // form; null, reported in the diagnostics file, when none knows the name,
+  // so the author of a form learns what it lacks.
+  Component* make(mabo::XMLNode element);
+
   // The fragments being included, outermost first, and the depth of the
   // element being loaded.
   mabo::Strings including;

@@ -1,9 +1,12 @@
 #include "mabo/aws/awsstdcreator.h"
 
+#include "mabo/aws/awsextctrls.h"
 #include "mabo/aws/awsform.h"
 #include "mabo/aws/awslayout.h"
 #include "mabo/aws/awslist.h"
 #include "mabo/aws/awspaint.h"
+#include "mabo/aws/awsproplist.h"
+#include "mabo/aws/awssettings.h"
 #include "mabo/aws/awswindow.h"
 
 namespace aws {
@@ -14,17 +17,24 @@ bool native(System* system, int kind) { return system && system->capabilities->n
 
 }  // namespace
 
-// Rows whose controls are not built yet ("panel", "labedit", "fontbut",
-// "printopt", "settings", "proplist", "speedbutton", "speedgroup", the drawn
-// stand-ins for a button, a list box and a page control, and the advanced
-// views "table", "tree", "html", "checklist", "colortable") make nothing.
+// The drawn list ("list" without a native list box, a CheckList with its
+// check boxes hidden), the drawn pager (awsPager) and the advanced views
+// "table", "tree", "html", "checklist" and "colortable" are not part of this
+// build: those rows make nothing, and the form load reports the element.
 Component* StdCreator::create(const mabo::string& n, Component* owner, System* system) {
-  if (n == "button") return native(system, CAP_BUTTON) ? new Button(owner, system) : nullptr;
+  if (n == "button")
+    return native(system, CAP_BUTTON) ? static_cast<Component*>(new Button(owner, system))
+                                      : new SpeedButton(owner, system);
   if (n == "listbox" || n == "list") return native(system, CAP_LISTBOX) ? new ListBox(owner, system) : nullptr;
   if (n == "packedlist" || n == "combobox" || n == "combo") return new PackedList(owner, system);
   if (n == "place") return new Place(owner, system);
+  if (n == "panel") return new Panel(owner, system);
   if (n == "edit") return new Edit(owner, system);
   if (n == "label") return new Label(owner, system);
+  if (n == "labedit") return new LabeledEdit(owner, system);
+  if (n == "fontbut") return new FontButton(owner, system);
+  if (n == "printopt") return new PrinterOptions(owner, system);
+  if (n == "settings") return new Settings(owner, system);
   if (n == "wraplabel") return new WrapLabel(owner, system);
   if (n == "memo") return new Memo(owner, system);
   if (n == "radiogroup") return new RadioGroup(owner, system);
@@ -34,9 +44,12 @@ Component* StdCreator::create(const mabo::string& n, Component* owner, System* s
   if (n == "window") return new Window(owner, system);
   if (n == "paintbox") return new PaintControl(owner, system);
   if (n == "scrpaint") return new ScrolledPainter(owner, system);
+  if (n == "proplist") return new PropertyList(owner, system);
   if (n == "inline") return new InlineControl(owner, system);
+  if (n == "speedbutton") return new SpeedButton(owner, system);
   if (n == "pager" || n == "pagecontrol")
     return native(system, CAP_PAGECONTROL) ? new PageControl(owner, system) : nullptr;
+  if (n == "speedgroup") return new SpeedGroup(owner, system);
   if (n == "trackbar") return new TrackBar(owner, system);
   return nullptr;
 }

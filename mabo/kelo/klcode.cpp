@@ -8,6 +8,7 @@
 
 #include "mabo/com/strcom.h"
 #include "mabo/com/xerror.h"
+#include "mabo/kelo/klcwords.h"
 #include "mabo/kelo/klinstr.h"
 #include "mabo/kelo/klint.h"
 
@@ -33,7 +34,7 @@ void skipcomments(gram::TextCursor& c) {
       c.cur = p;
       return;
     }
-    if (*p != '\n' && *p != ';') return;
+    if (*p != '\n' && *p != klc::COMMENT) return;
     skipline(c);
   }
 }
@@ -54,7 +55,7 @@ int readdigits(gram::TextCursor& c) {
 namespace {
 
 const int MAXMNEMONIC = 255;
-const int MAXIDENT = 255;
+const int MAXIDENT = klc::MAXNAME;
 
 // The number at the cursor, read back exactly as the compiler wrote it with
 // std::from_chars: the C libraries' strtod may round the last digit
@@ -78,13 +79,13 @@ double readnumber(gram::TextCursor& c) {
 Code::Code(Runtime* rt) : runtime(rt) {}
 
 void Code::load(gram::TextCursor& c) {
-  if (!mabo::strbegins("code", c.cur)) c.error("code expected");
+  if (!mabo::strbegins(klc::CODE, c.cur)) c.error("code expected");
   klcline::skipline(c);
   while (*c.cur) {
     const char* line = c.cur;
-    if (*line == ';') {
+    if (*line == klc::COMMENT) {
       klcline::skipline(c);
-    } else if (mabo::strbegins("end", line)) {
+    } else if (mabo::strbegins(klc::END, line)) {
       klcline::skipline(c);
       break;
     } else if (klcline::isblank(line)) {

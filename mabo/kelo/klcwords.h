@@ -1,10 +1,29 @@
 // The words of the compiled text format, one definition for the compiler
 // that writes them and the VM's loader that reads them: the line keywords,
 // the header keys, the section suffixes, the procedure names the compiler
-// generates and the property names generated code reserves.
+// generates and the property names generated code reserves. Also the
+// lengths the loader reads and the separator comments the compiler writes.
 #pragma once
 
 namespace kelo::klc {
+
+// Lines that start with it are comments wherever a section, a header line
+// or a procedure may start.
+inline constexpr char COMMENT = ';';
+// What the compiler writes before every section and before every procedure.
+inline constexpr const char* SECTIONSEPARATOR = ";=========================";
+inline constexpr const char* PROCSEPARATOR = ";------------------------";
+
+// A section name ends at the first of these (or the end of the text).
+inline constexpr const char* SECTIONNAMEENDS = ": \n\r";
+// The loader keeps at most this many bytes of a section or procedure name
+// and of a header key, and reads at most MAXVALUE bytes of a header value.
+inline constexpr int MAXNAME = 255;
+inline constexpr int MAXVALUE = 4095;
+// Between the key and the value of a header line.
+inline constexpr char HEADERSEP = '=';
+// Between the procedure name and the priority of an "initproc" value.
+inline constexpr const char* INITPROCSEP = ",";
 
 // Line keywords.
 inline constexpr const char* INTERFACE = "interface";
@@ -41,6 +60,13 @@ inline constexpr const char* INITINSTANCE = "@init_instance:";
 inline constexpr const char* CONSTRUCTOR = "@constructor";
 inline constexpr const char* OPNEW = "op:new";
 inline constexpr const char* INLINEPREFIX = "@inline";
+inline constexpr const char* GETPREFIX = "get:";
+inline constexpr const char* SETPREFIX = "set:";
+
+// What generated code calls on the system object for every class, and the
+// class every other class derives from.
+inline constexpr const char* CREATEISLIST = "createIsList";
+inline constexpr const char* OBJECTCLASS = "Object";
 
 // Reserved property names.
 inline constexpr const char* MODULEPROP = "@module";

@@ -20,7 +20,7 @@ const char* const UNIT = "mabo/kelo/klintf";
 // Names of methods and interfaces are read at most 255 characters long.
 void copyname(char (&dst)[256], const char* src) {
   int n = mabo::safestrlen(src);
-  mabo::strcopyrange(dst, src, src ? src + (n < 255 ? n : 255) : nullptr);
+  mabo::strcopyrange(dst, src, src ? src + (n < klc::MAXNAME ? n : klc::MAXNAME) : nullptr);
 }
 
 // A method name on its line: up to the next blank (names hold none).
@@ -121,14 +121,14 @@ void Interface::load(gram::TextCursor& c) {
   klcline::skipline(c);
   readmethods(c);
   for (const mabo::string& v : initprocvalues) {
-    int comma = v.find(",");
+    int comma = v.find(klc::INITPROCSEP);
     if (comma < 0) {
       mabo::string msg("Bad initproc format:");
       msg << v;
       throw mabo::MError(msg);
     }
     InitProcDef d;
-    mabo::string procname(v, 0, comma < 255 ? comma : 255);
+    mabo::string procname(v, 0, comma < klc::MAXNAME ? comma : klc::MAXNAME);
     mabo::safestrcpy(d.name, procname.cstr());
     d.priority = int32_t(std::atol(v.cstr() + comma + 1));
     d.intf = this;
@@ -142,13 +142,13 @@ void Interface::readheader(gram::TextCursor& c, mabo::Strings& initprocvalues) {
     if (!*c.cur || mabo::strbegins(klc::BEGIN, c.cur)) return;
     // The key: up to '=', at most 255 characters, not trimmed.
     const char* start = c.cur;
-    while (*c.cur && *c.cur != '=' && *c.cur != '\n' && c.cur - start < 255) ++c.cur;
-    if (*c.cur != '=') gram::raiseexpected('=', c.cur);
+    while (*c.cur && *c.cur != klc::HEADERSEP && *c.cur != '\n' && c.cur - start < klc::MAXNAME) ++c.cur;
+    if (*c.cur != klc::HEADERSEP) gram::raiseexpected(klc::HEADERSEP, c.cur);
     mabo::string key(start, int(c.cur - start));
     ++c.cur;
     // The value: up to the line feed, at most 4095 characters.
     start = c.cur;
-    while (*c.cur && *c.cur != '\n' && c.cur - start < 4095) ++c.cur;
+    while (*c.cur && *c.cur != '\n' && c.cur - start < klc::MAXVALUE) ++c.cur;
     if (*c.cur != '\n') gram::raiseexpected('\n', c.cur);
     const char* end = c.cur++;
     while (end > start && gram::blanks(end[-1])) --end;

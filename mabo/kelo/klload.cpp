@@ -11,12 +11,11 @@
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/olekgram.h"
+#include "mabo/kelo/olekmodcode.h"
 
 namespace kelo {
 
 namespace {
-
-mabo::string writenothing(P_Module*, const char*) { throw mabo::MError("File compilation failed"); }
 
 InitProcRequest* request(mabo::DVSElem* e) { return static_cast<InitProcRequest*>(e); }
 
@@ -35,7 +34,7 @@ mabo::string readscript(const char* path) {
 
 }  // namespace
 
-ModuleWriter modulewriter = writenothing;
+ModuleWriter modulewriter = compilemodule;
 
 // ---- the queue ----
 

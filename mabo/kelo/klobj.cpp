@@ -260,12 +260,17 @@ bool klInstance::isjoined(klObject* obj) {
   return false;
 }
 
+// The joined objects count too: every module joins the system object, which
+// holds the module as a global, and every instance joins its module; unseen,
+// those references would keep all of it alive past the runtime.
 void klInstance::countrefs() {
   for (NamedVar* v : props) gccount(v->value);
+  for (klObject* j : joined) gccount(j);
 }
 
 void klInstance::markrefs() {
   for (NamedVar* v : props) gcmark(v->value);
+  for (klObject* j : joined) gcmark(j);
 }
 
 void klInstance::droprefs() {
@@ -274,6 +279,11 @@ void klInstance::droprefs() {
     v->value = nullptr;
   }
   props.clear();
+  for (int i = 0; i < joined.count(); ++i) {
+    gcunref(joined.items[i]);
+    joined.items[i] = nullptr;
+  }
+  joined.clear();
 }
 
 const char* klInstance::classname() const { return "kelo::klInstance"; }

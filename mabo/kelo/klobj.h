@@ -151,7 +151,7 @@ class klInstance : public klObject {
   klObject* findmember(int flags, const char* name, klObject* origin) override;
   bool join(klObject* obj) override;
   bool isjoined(klObject* obj) override;
-  // Property values only: joined objects count as held from outside.
+  // Property values and joined objects.
   void countrefs() override;
   void markrefs() override;
   void droprefs() override;

@@ -121,8 +121,8 @@ void Runtime::loadsections(gram::TextCursor& c) {
       c.cur += std::strlen(klc::INTERFACE);
       klcline::skipspaces(c);
       const char* start = c.cur;
-      while (*c.cur && !std::strchr(": \n\r", *c.cur)) ++c.cur;
-      mabo::string name(start, int(c.cur - start < 255 ? c.cur - start : 255));
+      while (*c.cur && !std::strchr(klc::SECTIONNAMEENDS, *c.cur)) ++c.cur;
+      mabo::string name(start, int(c.cur - start < klc::MAXNAME ? c.cur - start : klc::MAXNAME));
       klcline::skipline(c);
       Interface* found = nullptr;
       for (Interface* i : interfaces)
@@ -134,7 +134,7 @@ void Runtime::loadsections(gram::TextCursor& c) {
       found->load(c);
     } else {
       klcline::skipspaces(c);
-      if (*c.cur != ';' && !klcline::isblank(c.cur)) c.error("interface expected");
+      if (*c.cur != klc::COMMENT && !klcline::isblank(c.cur)) c.error("interface expected");
       klcline::skipline(c);
     }
   }

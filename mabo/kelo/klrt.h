@@ -74,8 +74,8 @@ void guarded(F step) {
 class P_Module;
 
 // Writes a parsed source module as compiled text; modulename names a module
-// that has no module line. The compiler's module writer is installed here;
-// until then the default raises MError "File compilation failed".
+// that has no module line. The compiler's compilemodule by default; tests
+// may put a stand-in here.
 typedef mabo::string (*ModuleWriter)(P_Module* module, const char* modulename);
 extern ModuleWriter modulewriter;
 

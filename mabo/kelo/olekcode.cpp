@@ -19,10 +19,6 @@ void checkcount(int n) {
   if (n < 0) mabo::raiseassert(UNIT, "checkcount", __LINE__, "n>=0");
 }
 
-// The loader reads a name up to the first blank or control character, at
-// most 255 bytes.
-const int MAXNAME = 255;
-
 // The operators that have a number instruction, in the order they are
 // matched.
 struct DirectOp {
@@ -36,9 +32,20 @@ const DirectOp directops[] = {
 }  // namespace
 
 void checkname(const string& n) {
-  bool ok = n.length() >= 1 && n.length() <= MAXNAME;
+  bool ok = n.length() >= 1 && n.length() <= klc::MAXNAME;
   for (int i = 0; ok && i < n.length(); ++i) ok = (unsigned char)n.cstr()[i] > ' ';
   if (!ok) compilefailed((string("Invalid name:") + n).cstr());
+}
+
+void checksectionname(const string& n) {
+  checkname(n);
+  if (n.find(":") >= 0) compilefailed((string("Invalid name:") + n).cstr());
+}
+
+void checkheadervalue(const string& v) {
+  bool ok = v.length() <= klc::MAXVALUE;
+  for (int i = 0; ok && i < v.length(); ++i) ok = (unsigned char)v.cstr()[i] >= ' ';
+  if (!ok) compilefailed((string("Invalid header value:") + v).cstr());
 }
 
 string numbertext(double v) {
@@ -215,9 +222,7 @@ void KLCWriter::writesubstart(const string& name, int min, int max) {
   checkname(name);
   checkcount(min);
   checkcount(max);
-  code->putchar(';');
-  for (int i = 0; i < 24; ++i) code->putchar('-');
-  code->putchar('\n');
+  code->putstr(klc::PROCSEPARATOR).putchar('\n');
   code->putstr(klc::SUB).putchar(' ').putstring(name).putchar(' ');
   putcount(min);
   code->putchar(' ');
@@ -231,6 +236,27 @@ void KLCWriter::writesubend() {
   code->putstr(klc::END).putchar('\n');
 }
 
+// ---- sections ----
+
+void KLCWriter::writesection(const string& name) {
+  checksectionname(name);
+  header->putstr(klc::SECTIONSEPARATOR).putchar('\n');
+  header->putstr(klc::INTERFACE).putchar(' ').putstring(name).putchar('\n');
+}
+
+void KLCWriter::writeheader(const char* key, const string& value) {
+  checkheadervalue(value);
+  header->putstr(key).putchar(klc::HEADERSEP).putstring(value).putchar('\n');
+}
+
+void KLCWriter::writeinitproc(const char* procname, int priority) {
+  header->putstr(klc::INITPROC).putchar(klc::HEADERSEP).putstr(procname).putstr(klc::INITPROCSEP);
+  header->putint(priority).putchar('\n');
+}
+
+void KLCWriter::writebegin() { code->putstr(klc::BEGIN).putchar('\n'); }
+void KLCWriter::writeend() { code->putstr(klc::END).putchar('\n'); }
+
 // ---- shared by the expression and procedure writers ----
 
 void writeexprs(P_Params* list, KLCWriter& w) {
@@ -238,11 +264,15 @@ void writeexprs(P_Params* list, KLCWriter& w) {
   for (P_Expr* e : list->items) e->writeCode(w);
 }
 
-void writeprologue(KLCWriter& w) {
+void writescope(KLCWriter& w) {
   w.pushthis();
   w.pushlocals();
   w.join();
   w.polypop(2);
+}
+
+void writeprologue(KLCWriter& w) {
+  writescope(w);
   for (int i = 0; i < 2; ++i) {
     w.pushparam(i);
     w.pushlocals();

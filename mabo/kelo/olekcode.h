@@ -105,6 +105,18 @@ class KLCWriter {
   // Returns null when control falls off the end: "pushnull", "doret 1", "end".
   void writesubend();
 
+  // ---- sections ----
+  // The separator comment and "interface " + name, on the header output;
+  // the name passes checksectionname.
+  void writesection(const string& name);
+  // key=value on the header output; the value passes checkheadervalue.
+  void writeheader(const char* key, const string& value);
+  // "initproc=" name "," priority.
+  void writeinitproc(const char* procname, int priority);
+  // "begin" and "end" on the code output.
+  void writebegin();
+  void writeend();
+
   STROUT* code;           // instruction lines
   bool directly = false;  // number instructions instead of operator calls
   STROUT* header;         // header lines
@@ -134,12 +146,20 @@ class KLCWriter {
 // MError "Invalid name:" + n unless n has 1 to 255 bytes, none of them
 // a blank or a control character (codes 0 to 32).
 void checkname(const string& n);
+// checkname, and no ':' either: the loader ends a section name there.
+void checksectionname(const string& n);
+// MError "Invalid header value:" + v when the loader would read back
+// another value: longer than it reads, or holding a control character
+// (a line feed would start a header line of its own).
+void checkheadervalue(const string& v);
 // The shortest plain decimal text that strtod reads back as v; MError
 // "Number out of range" when v is not finite.
 string numbertext(double v);
 
 // The code of every expression of the list, in order (none for null).
 void writeexprs(P_Params* list, KLCWriter& w);
+// A procedure's scope: the new locals take over the members of this.
+void writescope(KLCWriter& w);
 // An inline method's scope: the new locals take over the members of this,
 // then of parameter 0 and parameter 1.
 void writeprologue(KLCWriter& w);

@@ -93,6 +93,7 @@ const char* textend() { return compilestate.text.cstr() + compilestate.text.leng
 int matchkeyword(const char* p) {
   if (*p < 'a' || *p > 'z') return 0;
   for (const Spelling& k : keywords) {
+    if (k.text[0] != *p) continue;  // most words differ in the first letter
     size_t n = std::strlen(k.text);
     if (std::strncmp(p, k.text, n) == 0 && !gram::identchars(p[n])) {
       cursor() = p + n;
@@ -104,6 +105,7 @@ int matchkeyword(const char* p) {
 
 int matchoperator(const char* p) {
   for (const Spelling& o : operators) {
+    if (o.text[0] != *p) continue;
     size_t n = std::strlen(o.text);
     if (std::strncmp(p, o.text, n) == 0) {
       cursor() = p + n;

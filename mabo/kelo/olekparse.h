@@ -1,14 +1,15 @@
 // The script compiler: turns the source text of one module into the
 // compiled text that the script runtime loads. This public header brings in
 // the parse tree (olektree*.h), the compiler's process-wide state
-// (olekstate.h), and the lexer and parser with the entry parsemodule
-// (oleklex.h, olekgram.h), the compiled-text writer KLCWriter
-// (olekcode.h) and the routing of jumps (olekstmtcode.h); one compilation
-// runs at a time.
+// (olekstate.h), the lexer and parser with the entry parsemodule (oleklex.h,
+// olekgram.h), the compiled-text writer KLCWriter (olekcode.h), the routing
+// of jumps (olekstmtcode.h) and the module writers (olekmodcode.h); one
+// compilation runs at a time.
 #pragma once
 
 #include "mabo/kelo/olekcode.h"
 #include "mabo/kelo/olekgram.h"
+#include "mabo/kelo/olekmodcode.h"
 #include "mabo/kelo/olekstate.h"
 #include "mabo/kelo/olekstmtcode.h"
 #include "mabo/kelo/olektreemodule.h"

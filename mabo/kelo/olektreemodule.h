@@ -93,6 +93,9 @@ class P_Module : public P_Node {
  public:
   P_Module(P_ModuleName* header, P_Usings* usings, P_ModuleElems* elements);
   void forEachChild(ForEachAction& a) override;
+  // The whole compiled text of the module into the writer; name serves a
+  // module without a module line.
+  static void write(P_Module* module, KLCWriter& w, const string& name);
 
   PtrTo<P_ModuleName> header;
   PtrTo<P_ModuleElems> elements;

@@ -54,6 +54,23 @@ inline notes::NPPause* addpause(notes::NoteLine* l, int len, int start = 0) {
   return p;
 }
 
+// A note, or a rest when tone is REST, for tables of cases.
+inline constexpr int REST = -1;
+struct ElemSpec {
+  int tone;
+  int len;
+  int start;
+};
+
+// The elements of specs added to the line in order, as addnote and
+// addpause add them.
+inline std::vector<notes::NPElem*> addelems(notes::NoteLine* l, const std::vector<ElemSpec>& specs) {
+  std::vector<notes::NPElem*> r;
+  for (const ElemSpec& s : specs)
+    r.push_back(s.tone == REST ? static_cast<notes::NPElem*>(addpause(l, s.len, s.start)) : addnote(l, s.tone, s.len, s.start));
+  return r;
+}
+
 // Runs f, which must raise X with that message; reported says whether the
 // error must also have been reported ("stderr" and a shown message).
 template <class X, class F>

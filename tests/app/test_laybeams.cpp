@@ -19,18 +19,13 @@
 #include "scoretest.h"
 
 using namespace notes;
+using scoretest::addelems;
 using scoretest::addnote;
-using scoretest::addpause;
+using scoretest::REST;
 
 namespace {
 
-const int REST = -1;
-
-struct In {
-  int tone;  // REST for a rest
-  int len;
-  int start;
-};
+using In = scoretest::ElemSpec;
 
 struct Beam {
   int x1, y1, x2, y2;
@@ -49,15 +44,7 @@ struct BeamCase {
   std::vector<Beam> beams;
 };
 
-class Beams : public testing::Test {
- protected:
-  void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-  }
-
-  NoteViewOpts opts;
-};
+using Beams = glyphtest::LayoutTest;
 
 TEST_F(Beams, GroupsStemsAndLevels) {
   const BeamCase cases[] = {
@@ -115,13 +102,11 @@ TEST_F(Beams, GroupsStemsAndLevels) {
   };
   for (const BeamCase& c : cases) {
     SCOPED_TRACE(c.name);
-    mabo::RefTo<NotePart> part = new NotePart;
+    part = new NotePart;
     NoteLine* l = part->appendline();
-    std::vector<NPElem*> e;
-    for (const In& i : c.in)
-      e.push_back(i.tone == REST ? static_cast<NPElem*>(addpause(l, i.len, i.start)) : addnote(l, i.tone, i.len, i.start));
+    std::vector<NPElem*> e = addelems(l, c.in);
     part->completelayout(opts);
-    ASSERT_GE(part->getstate(), 10);
+    ASSERT_EQ(part->getstate(), 12);
     for (size_t i = 0; i < e.size(); ++i) {
       SCOPED_TRACE(i);
       NPNote* n = e[i]->asnote();
@@ -141,7 +126,6 @@ TEST_F(Beams, GroupsStemsAndLevels) {
 // Each system's rows get their own beams: a beat cut by a system break is
 // two runs, and a note of length 0 never joins or keeps a beam.
 TEST_F(Beams, SystemsAndEmptyNotes) {
-  mabo::RefTo<NotePart> part = new NotePart;
   NoteLine* l = part->appendline();
   for (int i = 0; i < 8; ++i) addnote(l, 67, 72, 72 * i);
   NPNote* zero = addnote(l, 67, 72, 576);

@@ -17,18 +17,13 @@
 #include "scoretest.h"
 
 using namespace notes;
+using scoretest::addelems;
 using scoretest::addnote;
-using scoretest::addpause;
+using scoretest::REST;
 
 namespace {
 
-const int REST = -1;
-
-struct In {
-  int tone;  // REST for a rest
-  int len;
-  int start;
-};
+using In = scoretest::ElemSpec;
 
 struct Out {
   int steps;
@@ -46,23 +41,7 @@ struct ChordCase {
   const char* key = "";
 };
 
-class Chords : public testing::Test {
- protected:
-  void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-    part = new NotePart;
-  }
-  std::vector<NPElem*> build(NoteLine* l, const std::vector<In>& in) {
-    std::vector<NPElem*> r;
-    for (const In& i : in)
-      r.push_back(i.tone == REST ? static_cast<NPElem*>(addpause(l, i.len, i.start)) : addnote(l, i.tone, i.len, i.start));
-    return r;
-  }
-
-  NoteViewOpts opts;
-  mabo::RefTo<NotePart> part;
-};
+using Chords = glyphtest::LayoutTest;
 
 TEST_F(Chords, StemsChordsAndVoices) {
   const ChordCase cases[] = {
@@ -100,9 +79,9 @@ TEST_F(Chords, StemsChordsAndVoices) {
     part = new NotePart;
     NoteLine* l = part->appendline();
     l->pr = c.key;
-    std::vector<NPElem*> e = build(l, c.in);
+    std::vector<NPElem*> e = addelems(l, c.in);
     part->completelayout(opts);
-    ASSERT_GE(part->getstate(), 9);
+    ASSERT_EQ(part->getstate(), 12);
     for (size_t i = 0; i < e.size(); ++i) {
       SCOPED_TRACE(i);
       const Out& o = c.out[i];
@@ -193,7 +172,7 @@ TEST_F(Chords, AThirdVoiceIsDestroyedAndTheLayoutCompletes) {
   // The destruction, then each old bar line of the second pass.
   ASSERT_EQ(v.changes(), 1 + barlines);
   EXPECT_EQ(v.states[0], 0);
-  EXPECT_GE(part->getstate(), 9);
+  EXPECT_EQ(part->getstate(), 12);
   EXPECT_EQ(l->elems.items[1]->raise, 1);
   EXPECT_EQ(part->systems.count(), 1);
   EXPECT_EQ(part->systems.items[0]->items.items[0]->elems.count(), 1 + 3 + barlines);

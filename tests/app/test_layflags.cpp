@@ -19,18 +19,14 @@ using scoretest::addnote;
 
 namespace {
 
-class Flags : public testing::Test {
+class Flags : public glyphtest::LayoutTest {
  protected:
   void SetUp() override {
-    opts.setsize(4);
-    opts.setimages(glyphtest::makeglyphs());
-    part = new NotePart;
+    LayoutTest::SetUp();
     line = part->appendline();
   }
 
-  NoteViewOpts opts;
-  mabo::RefTo<NotePart> part;
-  NoteLine* line;
+  NoteLine* line = nullptr;
 };
 
 struct FlagCase {
@@ -55,7 +51,7 @@ TEST_F(Flags, ByLengthAlone) {
     part = new NotePart;
     NPNote* n = addnote(part->appendline(), c.tone, c.len, 0);
     part->completelayout(opts);
-    ASSERT_GE(part->getstate(), 11);
+    ASSERT_EQ(part->getstate(), 12);
     EXPECT_EQ(n->flagcount, c.flags);
     EXPECT_EQ(n->dot, c.dot);
     if (c.dot) EXPECT_EQ(n->doty, c.doty);
@@ -75,7 +71,7 @@ TEST_F(Flags, StemsAndBeams) {
   NPNote* d = addnote(line, 67, 72, 576);
   NPNote* e = addnote(line, 67, 72, 648);
   part->completelayout(opts);
-  ASSERT_GE(part->getstate(), 11);
+  ASSERT_EQ(part->getstate(), 12);
   EXPECT_EQ(low->flagcount, 1);
   EXPECT_EQ(high->flagcount, 0);
   EXPECT_EQ(q->flagcount, 0);

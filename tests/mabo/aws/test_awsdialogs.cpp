@@ -1,15 +1,18 @@
 // The ready-made dialogs run modally on the headless back end, driven by
 // clicks and keys injected while they wait: the message box's buttons and
-// result, the XML dialog's confirm/cancel/apply/reload, and the input box on
-// the application's own form resource.
+// result, the XML dialog's confirm/cancel/apply/reload, the input box and
+// the settings dialog on the application's own form resources, the wait
+// window, and one whole session from the form folder to the options file
+// written at exit.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "creatorsupport.h"
 #include "mabo/aws/awsdialogs.h"
+#include "mabo/aws/awssettings.h"
 #include "mabo/aws/headless/huser.h"
+#include "mabo/com/langman.h"
 
 namespace {
 
@@ -167,17 +170,13 @@ TEST_F(XMLDialog, AFormThatIsNoWindowFailsAndLeavesNothing) {
 }
 
 // The application's own forms, from the source tree.
-std::string formsfolder() {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("tests")) + "data/forms";
-}
+std::string formsfolder() { return mabo::sFile(MABO_SOURCE_DIR).join("data").join("forms").getpath().cstr(); }
 
 TEST(InputBox, RunsOnTheApplicationsForm) {
   creatortest::StdCreatorSystem sys;
   mabo::string unchanged = "x";
   EXPECT_THROW(inputbox(&sys, "Title?", unchanged), awsXMLNotFound);
   EXPECT_EQ(sys.newest(), nullptr);  // before any window is built
-  if (!std::ifstream(formsfolder() + "/inputbox.xml")) GTEST_SKIP() << "sources not reachable from this build";
   sys.getrepositary()->loadmask(formsfolder().c_str(), "*.xml", "rep.name");
 
   auto form = [&] { return dynamic_cast<Form*>(sys.newest()); };
@@ -196,6 +195,205 @@ TEST(InputBox, RunsOnTheApplicationsForm) {
               [&] { sys.postkey(form()->search("value"), EV_KEYDOWN, key("Esc")); }});
   EXPECT_FALSE(inputbox(&sys, "Title?", value));
   EXPECT_EQ(value, "Sonata");
+}
+
+// A settings description: one topic with a page holding an edit of the
+// composer's name under general/.
+const char* SETTINGS =
+    "<settings>"
+    "<item text='All' expand='1'>"
+    "<item text='General' root='general' expand='1'>"
+    "<place text='Names'><edit name='composer' root='@composer'/></place>"
+    "</item>"
+    "</item>"
+    "</settings>";
+
+// Opens the page of the settings dialog's one page node and types the name.
+struct SettingsUser {
+  creatortest::StdCreatorSystem& sys;
+  Form* form() { return dynamic_cast<Form*>(sys.newest()); }
+  Settings* settings() { return dynamic_cast<Settings*>(form()->findinline("settings")); }
+  Edit* composer() { return dynamic_cast<Edit*>(form()->search("composer")); }
+  void openpage() {
+    NodeImage* general = settings()->tree->getroot()->child(0);
+    settings()->tree->nodeclick(general->child(0));
+  }
+};
+
+TEST(SettingsDialog, ConfirmedPagesWriteIntoTheDataCancelledOnesDoNot) {
+  creatortest::StdCreatorSystem sys;
+  mabo::XMLNode data = formtest::xml("<options langid='en'><general composer='Bach' year='1720'/><recent/></options>");
+  EXPECT_THROW(runsettingsdialog(&sys, formtest::xml(SETTINGS), data), awsXMLNotFound);
+  EXPECT_EQ(sys.newest(), nullptr);  // before anything was built
+  sys.getrepositary()->loadmask(formsfolder().c_str(), "*.xml", "rep.name");
+  SettingsUser user{sys};
+
+  struct Case {
+    const char* how;
+    bool ok;
+    const char* saved;
+  };
+  const Case cases[] = {{"@cancel", false, "Bach"}, {"Esc", false, "Bach"}, {"@ok", true, "Handel"},
+                        {"Enter", true, "Haydn"}};
+  std::string last = "Bach";
+  for (const Case& c : cases) {
+    std::string shown;
+    std::string how = c.how;
+    std::string typed = c.ok ? c.saved : "Lost";
+    sys.script({[&] {
+                  ASSERT_NE(user.settings(), nullptr);
+                  // The panel fills the inline element.
+                  EXPECT_EQ(user.settings()->getparent(), user.form()->search("settings"));
+                  EXPECT_EQ(user.composer(), nullptr);  // pages are made on first click
+                  user.openpage();
+                  shown = peerof(user.composer())->text.cstr();
+                  awh::posttype(sys, user.composer(), typed.c_str());
+                },
+                [&] {
+                  if (how[0] == '@')
+                    awh::postclick(sys, dynamic_cast<Button*>(user.form()->search(how.c_str() + 1)));
+                  else
+                    sys.postkey(user.composer(), EV_KEYDOWN, key(how.c_str()));
+                }});
+    EXPECT_EQ(runsettingsdialog(&sys, formtest::xml(SETTINGS), data), c.ok) << c.how;
+    EXPECT_EQ(shown, last) << c.how;
+    EXPECT_EQ(data.getsubnode("general").getvarstring("composer"), c.saved) << c.how;
+    last = c.saved;
+    // What no page shows comes back as it was, once.
+    EXPECT_EQ(data.getvarstring("langid"), "en");
+    EXPECT_EQ(data.getsubnode("general").getvarstring("year"), "1720");
+    ASSERT_EQ(data.getcount(), 2) << c.how;
+    EXPECT_EQ(data.child(0).getname(), "general");
+    EXPECT_EQ(data.child(1).getname(), "recent");
+    EXPECT_EQ(sys.newest(), nullptr) << c.how;
+  }
+}
+
+TEST(SettingsDialog, AnElementThatMakesNoSettingsLeavesTheDialogEmpty) {
+  creatortest::StdCreatorSystem sys;
+  sys.getrepositary()->loadmask(formsfolder().c_str(), "*.xml", "rep.name");
+  mabo::XMLNode data = formtest::xml("<options a='1'/>");
+  int kids = -1;
+  sys.script({[&] {
+    Form* form = dynamic_cast<Form*>(sys.newest());
+    EXPECT_EQ(form->findinline("settings"), nullptr);
+    mabo::TCntVec<Control*> list;
+    dynamic_cast<InlineControl*>(form->search("settings"))->getcontrols(list);
+    kids = list.count();
+    awh::postclick(sys, dynamic_cast<Button*>(form->search("ok")));
+  }});
+  EXPECT_TRUE(runsettingsdialog(&sys, formtest::xml("<place><edit/></place>"), data));
+  EXPECT_EQ(kids, 0);
+  EXPECT_EQ(data.getvarstring("a"), "1");
+}
+
+// A translation table with the given entries for the length of a test.
+struct Translations {
+  explicit Translations(const char* text) {
+    if (!mabo::LanguageManager::instance) mabo::LanguageManager::init();
+    mabo::LanguageManager::instance->readfile("");
+    mabo::LanguageManager::instance->parse(text, mabotest::testfolder());
+  }
+  ~Translations() { mabo::LanguageManager::instance->readfile(""); }
+};
+
+TEST(WaitWindow, ShowsTheTitleAboveAndTheTranslatedMessageBelow) {
+  Translations table("busy=Saving the score\n");
+  creatortest::StdCreatorSystem sys;
+  sys.settitle("Notes");
+  auto* w = new WaitWindow(&sys, &sys);
+  EXPECT_FALSE(w->canbemain());
+  EXPECT_EQ(w->getstyle(), "simple");
+  EXPECT_EQ(peerof(w)->position, 2);
+  EXPECT_EQ(w->getsize(), Size(300, 100));
+  mabo::TCntVec<Control*> kids;
+  w->getcontrols(kids);
+  ASSERT_EQ(kids.count(), 1);
+  EXPECT_EQ(kids[0], w->control);
+  // The fill layout gives its child the client rectangle's far corner.
+  EXPECT_EQ(w->getclientrect(), Rect(0, 0, 300, 100));
+  EXPECT_EQ(w->control->getsize(), Size(299, 99));
+
+  bool handled = false;
+  sys.postcall([&] { handled = true; });
+  int repaints = peerof(w->control)->repaints;
+  w->setmsg("$busy");
+  EXPECT_EQ(w->msg, "Saving the score");
+  EXPECT_GT(peerof(w->control)->repaints, repaints);
+  EXPECT_TRUE(handled);  // pending messages ran at once
+
+  // The control is resized to a known client area for the geometry.
+  w->control->setsize(300, 99);
+  Rect r = w->control->getclientrect();
+  ASSERT_EQ(r, Rect::corners(0, 0, 299, 98));
+  awh::HCanvas device(400, 200);
+  Canvas c = device.canvas();
+  w->control->paint(&c, nullptr);
+  // Fill Aqua, frame Navy 3 wide; the title (20 points: 10 pixels a
+  // character and 20 high on this device) centred in rows 0..65, the
+  // message (12 points, Black) in rows 65..98.
+  std::string log = device.logtext().cstr();
+  const char* lines[] = {"fg 00800000",          "bg 00ffff00",           "penwi 3",
+                         "rect 0,0,299,98",      "font Headless 20 00008000", "text 124,22 'Notes'",
+                         "font Headless 12 00000000", "text 101,75 'Saving the score'"};
+  size_t at = 0;
+  for (const char* line : lines) {
+    size_t found = log.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << "\n" << log;
+    if (found != std::string::npos) at = found;
+  }
+}
+
+// One session as the application runs it: the form folder scanned, the
+// options file set, the settings dialog opened and confirmed, the program
+// left; the options file is written once, at exit, well formed, with the
+// language's id and no element twice.
+TEST(Session, SettingsConfirmedAndOptionsWrittenOnceAtExit) {
+  Translations table("");
+  mabo::sFile saved = mabo::programfolder;
+  mabo::programfolder = mabotest::testfolder();
+  mabotest::freshfolder("data");
+  mabotest::putfile(mabotest::freshfolder("data/lang").join("english"), "#id=en\nsettings=preferences\n");
+  mabo::sFile options = mabotest::freshfolder("session").join("options.xml");
+  const std::string before = "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n"
+                             "<options lang=\"english\"><general composer=\"Bach\"/><recent file=\"a.xml\"/></options>\n";
+  mabotest::putfile(options, before);
+  std::string title;
+  {
+    creatortest::StdCreatorSystem sys;
+    sys.getrepositary()->scandir(formsfolder().c_str(), "*.xml", "rep.name");
+    sys.setoptionfile(options.getpath());
+    SettingsUser user{sys};
+    sys.script({[&] {
+                  for (Component* c : user.form()->components)
+                    if (auto* w = dynamic_cast<Window*>(c)) title = w->gettext().cstr();
+                  user.openpage();
+                  awh::posttype(sys, user.composer(), "Handel");
+                },
+                [&] { awh::postclick(sys, dynamic_cast<Button*>(user.form()->search("ok"))); }});
+    EXPECT_TRUE(runsettingsdialog(&sys, formtest::xml(SETTINGS), sys.getoptions()));
+    EXPECT_EQ(mabotest::getfile(options), before);  // nothing is written before the exit
+    sys.quit();
+    sys.processmessages();
+    EXPECT_TRUE(sys.isquitting());
+  }
+  mabo::programfolder = saved;
+  EXPECT_EQ(title, "Preferences");
+
+  std::string text = mabotest::getfile(options);
+  EXPECT_EQ(text.find("<?xml"), 0u) << text;
+  EXPECT_EQ(text.find("<?xml", 1), std::string::npos) << text;  // one document
+  mabo::XMLNode back;
+  back.load(options.getpath());  // throws when malformed
+  EXPECT_EQ(back.getname(), "options");
+  EXPECT_EQ(back.getvarstring("langid"), "en");
+  EXPECT_EQ(back.getvarstring("lang"), "english");
+  ASSERT_EQ(back.getcount(), 2) << text;
+  EXPECT_EQ(back.child(0).getname(), "general");
+  EXPECT_EQ(back.child(0).getvarstring("composer"), "Handel");
+  EXPECT_EQ(back.child(0).getcount(), 0);
+  EXPECT_EQ(back.child(1).getname(), "recent");
+  EXPECT_EQ(back.child(1).getvarstring("file"), "a.xml");
 }
 
 }  // namespace

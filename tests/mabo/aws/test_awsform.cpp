@@ -31,6 +31,7 @@ TEST_F(FormTest, LoadsAWindowTree) {
                          "</box>"
                          "<item name='second' onchar='typed()'/>"
                          "</window>"}});
+  mabotest::cleardiagnostics();
   Window* w = loadnamed("form.main");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->owner, form);
@@ -64,9 +65,11 @@ TEST_F(FormTest, LoadsAWindowTree) {
   EXPECT_EQ(first->onkeydownhandler.text, "key()");
   EXPECT_EQ(first->gettag(), "t1");
   EXPECT_EQ(second->oncharhandler.text, "typed()");
-  // An unknown element name is skipped with everything below it.
+  // An unknown element name is skipped with everything below it, and the
+  // load says which element it could not create.
   EXPECT_EQ(form->search("skipped"), nullptr);
   EXPECT_EQ(form->search("below-skipped"), nullptr);
+  EXPECT_EQ(mabotest::diagnostics(), "Form load: no creator knows the element \"Item\" named \"skipped\"\n");
 }
 
 TEST_F(FormTest, EventsOfLoadedControlsReachTheForm) {
@@ -85,6 +88,7 @@ TEST_F(FormTest, EventsOfLoadedControlsReachTheForm) {
 TEST_F(FormTest, LoadWindowRefusesWhatIsNoWindow) {
   XMLNode n;
   const char* texts[] = {"<Window/>", "<box/>", "<rep.include name='x'/>"};
+  mabotest::cleardiagnostics();
   for (const char* t : texts) {
     SCOPED_TRACE(t);
     parse(n, t);
@@ -93,6 +97,10 @@ TEST_F(FormTest, LoadWindowRefusesWhatIsNoWindow) {
   // The box that was made stays with the form.
   EXPECT_EQ(form->components.count(), 1);
   EXPECT_EQ(form->loadcomponent(n), nullptr);
+  EXPECT_EQ(mabotest::diagnostics(),
+            "Form load: no creator knows the element \"Window\"\n"
+            "Form load: no creator knows the element \"rep.include\" named \"x\"\n"
+            "Form load: no creator knows the element \"rep.include\" named \"x\"\n");
 }
 
 TEST_F(FormTest, IncludedFragments) {

@@ -37,7 +37,9 @@ using awstest::TextOnlyCanvas;
 
 TEST(Canvas, ForwardsWithOriginExceptFloodfill) {
   HCanvas dev(640, 480, true);
-  dev.drawpixel(11, 21, makergb(1, 2, 3));  // what getpixel must find
+  // What getpixel must find, away from the shapes drawn below, which the
+  // device rasterises.
+  dev.drawpixel(61, 71, makergb(1, 2, 3));
   dev.clearlog();
   Canvas base(dev.getsmartptr(), 4, 8);
   Canvas c(base, 6, 12);  // sub-canvas at (10, 20)
@@ -49,7 +51,7 @@ TEST(Canvas, ForwardsWithOriginExceptFloodfill) {
   c.drawline(1, 2, 3, 4).drawrect(1, 2, 3, 4).drawrect(Rect::corners(5, 6, 7, 8)).drawellipse(-1, -2, 3, 4);
   c.drawpolygon(pts, 2).drawtext(1, 1, "ab").drawchar(2, 2, 'q', 9).drawradio(3, 3, true).drawcheck(4, 4, false);
   c.drawframe(Rect::corners(0, 0, 9, 9), true);
-  EXPECT_EQ(c.getpixel(1, 1), makergb(1, 2, 3));
+  EXPECT_EQ(c.getpixel(51, 51), makergb(1, 2, 3));
   EXPECT_EQ(dev.logtext(),
             "fg 00000001\n"
             "bg 00000002\n"
@@ -66,7 +68,7 @@ TEST(Canvas, ForwardsWithOriginExceptFloodfill) {
             "radio 13,23 1\n"
             "check 14,24 0\n"
             "frame 10,20,19,29 sunken\n"
-            "getpixel 11,21\n");
+            "getpixel 61,71\n");
   EXPECT_EQ(pts[1], Point(-3, 4));  // the caller's points are not moved
   dev.clip = Rect::corners(0, 0, 99, 49);
   EXPECT_EQ(c.getcliprect(), Rect::corners(-10, -20, 89, 29));

@@ -6,8 +6,11 @@
 #include <typeinfo>
 
 #include "creatorsupport.h"
+#include "mabo/aws/awsextctrls.h"
 #include "mabo/aws/awslist.h"
 #include "mabo/aws/awspaint.h"
+#include "mabo/aws/awsproplist.h"
+#include "mabo/aws/awssettings.h"
 
 namespace {
 
@@ -19,23 +22,23 @@ struct Row {
   const std::type_info* drawn;   // with every capability flag 0
 };
 
-// Every name of the table in table order. Rows whose class this build does
-// not have yet make nothing under that setting.
+// Every name of the table in table order. The drawn list and pager and the
+// advanced views are not in this build: they make nothing.
 const Row rows[] = {
-    {"button", &typeid(Button), nullptr},
+    {"button", &typeid(Button), &typeid(SpeedButton)},
     {"listbox", &typeid(ListBox), nullptr},
     {"list", &typeid(ListBox), nullptr},
     {"packedlist", &typeid(PackedList), &typeid(PackedList)},
     {"combobox", &typeid(PackedList), &typeid(PackedList)},
     {"combo", &typeid(PackedList), &typeid(PackedList)},
     {"place", &typeid(Place), &typeid(Place)},
-    {"panel", nullptr, nullptr},
+    {"panel", &typeid(Panel), &typeid(Panel)},
     {"edit", &typeid(Edit), &typeid(Edit)},
     {"label", &typeid(Label), &typeid(Label)},
-    {"labedit", nullptr, nullptr},
-    {"fontbut", nullptr, nullptr},
-    {"printopt", nullptr, nullptr},
-    {"settings", nullptr, nullptr},
+    {"labedit", &typeid(LabeledEdit), &typeid(LabeledEdit)},
+    {"fontbut", &typeid(FontButton), &typeid(FontButton)},
+    {"printopt", &typeid(PrinterOptions), &typeid(PrinterOptions)},
+    {"settings", &typeid(Settings), &typeid(Settings)},
     {"wraplabel", &typeid(WrapLabel), &typeid(WrapLabel)},
     {"memo", &typeid(Memo), &typeid(Memo)},
     {"radiogroup", &typeid(RadioGroup), &typeid(RadioGroup)},
@@ -45,14 +48,14 @@ const Row rows[] = {
     {"window", &typeid(Window), &typeid(Window)},
     {"paintbox", &typeid(PaintControl), &typeid(PaintControl)},
     {"scrpaint", &typeid(ScrolledPainter), &typeid(ScrolledPainter)},
-    {"proplist", nullptr, nullptr},
+    {"proplist", &typeid(PropertyList), &typeid(PropertyList)},
     {"inline", &typeid(InlineControl), &typeid(InlineControl)},
-    {"speedbutton", nullptr, nullptr},
+    {"speedbutton", &typeid(SpeedButton), &typeid(SpeedButton)},
     {"pager", &typeid(PageControl), nullptr},
     {"pagecontrol", &typeid(PageControl), nullptr},
     {"table", nullptr, nullptr},
     {"tree", nullptr, nullptr},
-    {"speedgroup", nullptr, nullptr},
+    {"speedgroup", &typeid(SpeedGroup), &typeid(SpeedGroup)},
     {"trackbar", &typeid(TrackBar), &typeid(TrackBar)},
     {"html", nullptr, nullptr},
     {"checklist", nullptr, nullptr},
@@ -112,11 +115,14 @@ TEST(StdCreator, FormsLoadThroughIt) {
   EXPECT_EQ(typeid(*w->getlayout()), typeid(VListLayout));
   EXPECT_NE(dynamic_cast<Edit*>(form.search("e")), nullptr);
   EXPECT_EQ(typeid(*dynamic_cast<Place*>(form.search("p"))->getlayout()), typeid(GridLayout));
-  // A name without a class in this build makes no control.
-  Window* other = form.loadwindow(formtest::xml("<window><table/></window>"));
+  // A name without a class in this build makes no control, and the load
+  // says so.
+  mabotest::cleardiagnostics();
+  Window* other = form.loadwindow(formtest::xml("<window><table name='scores'/></window>"));
   mabo::TCntVec<Control*> kids;
   other->getcontrols(kids);
   EXPECT_EQ(kids.count(), 0);
+  EXPECT_EQ(mabotest::diagnostics(), "Form load: no creator knows the element \"table\" named \"scores\"\n");
 }
 
 TEST(InlineControl, HostsTheRegisteredComponent) {

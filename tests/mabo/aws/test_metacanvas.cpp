@@ -212,7 +212,9 @@ TEST(MetaCanvas, ReplayOntoItselfEnds) {
 
 TEST(ResizeCanvas, ScalesByFloatFactorsTruncatingTowardZero) {
   HCanvas dev(640, 480, true);
-  dev.drawpixel(10, 2, makergb(1, 2, 3));  // what getpixel must find
+  // What getpixel must find, away from the shapes drawn below, which the
+  // device rasterises.
+  dev.drawpixel(100, 20, makergb(1, 2, 3));
   dev.clearlog();
   dev.charwi = 5;
   dev.texthi = 10;
@@ -230,7 +232,7 @@ TEST(ResizeCanvas, ScalesByFloatFactorsTruncatingTowardZero) {
   c.drawframe(Rect::corners(1, 1, 3, 3), false);
   c.drawalignedtext(Rect::corners(0, 0, 99, 9), "ab", false, false, true);
   c.setfgcolor(1).setbgcolor(2);
-  EXPECT_EQ(c.getpixel(4, 4), makergb(1, 2, 3));
+  EXPECT_EQ(c.getpixel(40, 40), makergb(1, 2, 3));
   EXPECT_EQ(dev.logtext(),
             "line 2,1,7,2\n"
             "penwi 7\n"
@@ -247,7 +249,7 @@ TEST(ResizeCanvas, ScalesByFloatFactorsTruncatingTowardZero) {
             "cliptext 0,0 [0,0,247,4] 'ab'\n"
             "fg 00000001\n"
             "bg 00000002\n"
-            "getpixel 10,2\n");
+            "getpixel 100,20\n");
   dev.clip = Rect::corners(-5, -3, 100, 51);
   EXPECT_EQ(c.getcliprect(), Rect::corners(-2, -6, 40, 102));
   EXPECT_EQ(rc.getdevice(), &rc);

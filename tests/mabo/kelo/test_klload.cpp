@@ -2,6 +2,7 @@
 // they define, the initialisation queue and shutdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "mabo/com/sfile.h"
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klrt.h"
+#include "mabo/kelo/olekmodcode.h"
 #include "support/testsupport.h"
 
 using namespace kelo;
@@ -257,12 +259,17 @@ TEST_F(Loading, ErrorTextsNameTheFile) {
   }
 }
 
-TEST_F(Loading, WithoutTheModuleWriter) {
+TEST_F(Loading, TheCompilerWritesByDefault) {
   modulewriter = saved;
-  mabo::sFile kl = mabotest::freshfolder("nowriter").join("a.kl");
-  mabotest::putfile(kl, "x = 1;\n");
+  EXPECT_EQ(saved, &compilemodule);
+  mabo::sFile kl = mabotest::freshfolder("defaultwriter").join("a.kl");
+  mabotest::putfile(kl, "class K { }\n");
+  load("interface System.instance\nbegin\nnative createIsList Log\nend\n");
   rt.addfile(kl.cstr());
-  expectmerror([this] { rt.loadall(); }, "File compilation failed");
+  rt.loadall();
+  for (const char* name : {"A.module", "K.instance", "K.class"}) EXPECT_TRUE(rt.findinterface(name)->linked) << name;
+  // "@makeislist" handed the one class to the system object.
+  EXPECT_EQ(ran, (std::vector<std::string>{"System.instance"}));
 }
 
 TEST(LoadingShutdown, QueuedRequestsReleaseTheirObjects) {
@@ -275,4 +282,117 @@ TEST(LoadingShutdown, QueuedRequestsReleaseTheirObjects) {
   EXPECT_THROW(rt->loadall(), mabo::MException);
   EXPECT_FALSE(rt->initrequests.isempty());
   delete rt;
+}
+
+namespace {
+
+std::vector<std::string> notes;
+
+// system.note(...): the texts of the arguments, blank-separated.
+bool note(Interpreter* ip, int argc) {
+  std::string line;
+  klObject** args = ip->getparams(argc);
+  for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(args[i]->tostring().cstr());
+  notes.push_back(line);
+  ip->pushresult(makenull(ip->runtime), argc);
+  return true;
+}
+
+// system.createIsList(class object), as "@makeislist" calls it.
+bool islist(Interpreter* ip, int argc) {
+  notes.push_back("islist " + std::string(ip->getparams(argc)[0]->getprop("@classname")->tostring().cstr()));
+  ip->pushresult(makenull(ip->runtime), argc);
+  return true;
+}
+
+// Every instance of a script class: its destructor reads its interface.
+struct Noted : klInstance {
+  Noted(Runtime* rt, const char* n) : klInstance(rt, n) {}
+  ~Noted() override { notes.push_back(std::string("~") + intf->name); }
+};
+struct Noting : InstanceCreator {
+  klObject* create(Runtime* rt, const char* interfacename) override { return new Noted(rt, interfacename); }
+};
+
+const char* const LIBSOURCE = "library module Lib;\nsystem.note(\"lib init\");\n";
+
+// Classes with constructors and a base, fields read through their getters,
+// a method found through the base and one overridden, a script iterator
+// walked by for-each, try/catch.
+const char* const PROGSOURCE = R"(program module Prog;
+class Node {
+  readonly value, next;
+  constructor(v, n) { value = v; next = n; }
+}
+class Walker {
+  var at;
+  constructor(first) { at = first; }
+  function getValue() { if (at) return at.value; return null; }
+  function moveNext() { at = at.next; }
+}
+class List {
+  var first = null;
+  constructor() { }
+  function push(v) { first = new Node(v, first); }
+  function getIterator() { return new Walker(first); }
+}
+class Animal {
+  readonly name;
+  constructor(n) { name = n; system.note("Animal", n); }
+  function speak() { return "..."; }
+  function describe() { return speak(); }
+}
+class Dog extends Animal {
+  constructor(n) { name = n; system.note("Dog", n); }
+  function speak() { return "Woof"; }
+}
+var pets = new List();
+pets.push(new Animal("cat"));
+pets.push(new Dog("rex"));
+for (p in pets) system.note(p.name, p.describe());
+try {
+  system.note("try");
+  throw "boom";
+  system.note("not reached");
+} catch (e) {
+  system.note("caught", e);
+}
+)";
+
+}  // namespace
+
+TEST(LoadingSource, ModulesRunInOrder) {
+  notes.clear();
+  Runtime* rt = new Runtime;
+  rt->addsub("Note", note);
+  rt->addsub("IsList", islist);
+  rt->addcreator("noting", new Noting);
+  kelotest::loadtext(*rt, "interface Exception.instance\nbegin\nend\n"
+                          "interface System.instance\nbegin\nnative note Note\nnative createIsList IsList\nend\n"
+                          "interface Object.instance\ncreator=noting\nbegin\nend\n");
+  mabo::sFile dir = mabotest::freshfolder("sourcerun");
+  mabotest::putfile(dir.join("prog.kl"), PROGSOURCE);
+  mabotest::putfile(dir.join("lib.kl"), LIBSOURCE);
+  rt->adddirectory(dir.cstr());
+  try {
+    rt->loadall();
+  } catch (mabo::MException& e) {
+    ADD_FAILURE() << e.getmessage().cstr();
+  } catch (mabo::XError& e) {
+    ADD_FAILURE() << e.getmessage().cstr();
+  }
+  std::vector<std::string> expect = {
+      "islist Node", "islist Walker", "islist List", "islist Animal", "islist Dog",  // @makeislist, 3
+      "lib init",                                                                      // library @init, 16
+      "Animal cat", "Dog rex",                                                         // program @init, 48
+      "rex Woof",    "cat ...",       "~Walker.instance", "try", "caught boom"};
+  EXPECT_EQ(notes, expect);
+
+  // The rest goes at shutdown, through the collector, each destructor
+  // reading its interface.
+  notes.clear();
+  delete rt;
+  std::sort(notes.begin(), notes.end());
+  expect = {"~Animal.instance", "~Dog.instance", "~List.instance", "~Node.instance", "~Node.instance"};
+  EXPECT_EQ(notes, expect);
 }

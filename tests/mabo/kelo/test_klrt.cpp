@@ -143,6 +143,27 @@ TEST(Runtime, DestructionCollectsCycles) {
   EXPECT_EQ(log, expect);
 }
 
+// What every compiled module builds: the module joins the system object,
+// which holds it as a global, and an instance held by the module joins it.
+// Joins are references the collector sees, so all of it goes at shutdown.
+TEST(Runtime, DestructionCollectsJoinedModules) {
+  std::vector<std::string> log;
+  Runtime* rt = new Runtime;
+  klObject* module = new Counted(rt, &log, "module");
+  klObject* instance = new Counted(rt, &log, "instance");
+  ASSERT_TRUE(module->join(rt->getsystem()));
+  rt->getsystem()->setprop("M", module);
+  ASSERT_TRUE(instance->join(module));
+  module->setprop("i", instance);
+  instance->release();
+  module->release();
+  rt->gc->run();
+  EXPECT_TRUE(log.empty());  // held by the system object
+  delete rt;
+  std::vector<std::string> expect = {"module:Object.instance", "instance:Object.instance"};
+  EXPECT_EQ(log, expect);
+}
+
 // A cycle held from outside survives a run with everything it reaches; once
 // let go it is collected.
 TEST(Runtime, HeldCycleSurvives) {
@@ -155,7 +176,7 @@ TEST(Runtime, HeldCycleSurvives) {
   a->setprop("b", b);
   b->setprop("a", a);
   b->setprop("c", c);
-  c->join(joined);  // held through the join only, which the collector does not see
+  c->join(joined);  // held through the join only
   joined->release();
   c->release();
   b->release();

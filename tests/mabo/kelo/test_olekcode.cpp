@@ -10,6 +10,7 @@
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klinstr.h"
 #include "mabo/kelo/olekparse.h"
+#include "klctext.h"
 #include "smallstack.h"
 #include "support/testsupport.h"
 
@@ -75,33 +76,6 @@ std::string failure(const std::string& text) {
 
 // Every line reads back through the instruction table: a label line, the
 // procedure framing, or a known mnemonic with operands of its kinds.
-bool operandok(OperandKind k, const std::string& t) {
-  auto digits = [&](const std::string& s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-  };
-  char* end = nullptr;
-  switch (k) {
-    case OPD_NAME:
-      if (t.empty() || t.size() > 255) return false;
-      for (unsigned char c : t)
-        if (c <= ' ') return false;
-      return true;
-    case OPD_COUNT:
-    case OPD_LABEL:
-      return digits(t);
-    case OPD_MASK:
-      return !t.empty() && t.find_first_not_of("01") == std::string::npos;
-    case OPD_NUMCONST:
-    case OPD_DOUBLE:
-      std::strtod(t.c_str(), &end);
-      return !t.empty() && *end == 0 && t.find_first_of("eE") == std::string::npos;
-    case OPD_STRCONST:
-      return t.size() >= 2 && t.front() == '"' && t.back() == '"';
-    default:
-      return false;
-  }
-}
-
 std::string badline(const std::string& text) {
   size_t at = 0;
   while (at < text.size()) {
@@ -111,26 +85,12 @@ std::string badline(const std::string& text) {
     at = nl + 1;
     if (line.empty() || line.back() == '\r') return "bad line: " + line;
     if (line[0] == '@') {
-      if (line.back() != ':' || !operandok(OPD_LABEL, line.substr(1, line.size() - 2))) return line;
+      if (!kelotest::islabelline(line)) return line;
       continue;
     }
     if (line[0] == ';' || line == "code" || line == "end" || line.rfind("sub ", 0) == 0) continue;
-    size_t sp = line.find(' ');
-    Assembly a;
-    if (!findmnemonic(line.substr(0, sp).c_str(), a)) return "unknown: " + line;
-    std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
-    for (int i = 0; i < a.count; ++i) {
-      if (sp == std::string::npos) return "too few operands: " + line;
-      bool last = i == a.count - 1;
-      size_t next = last ? std::string::npos : rest.find(' ');
-      std::string t = rest.substr(0, next);
-      if (!operandok(a.operands[i], t)) return "bad operand: " + line;
-      if (!last) {
-        if (next == std::string::npos) return "too few operands: " + line;
-        rest = rest.substr(next + 1);
-      }
-    }
-    if (a.count == 0 && sp != std::string::npos) return "extra: " + line;
+    std::string bad = kelotest::badinstruction(line);
+    if (!bad.empty()) return bad;
   }
   return "";
 }

@@ -450,7 +450,7 @@ TEST(OlekTree, DeletingTheModuleDeletesTheTree) {
   delete m;
 }
 
-TEST(OlekTree, WritingOperationsStillToComeRaise) {
+TEST(OlekTree, AbstractWritingOperationsRaise) {
   struct Bare : P_Expr {};
   struct BareCommand : P_Command {};
   struct BareCondition : P_VarExpr {};
@@ -464,11 +464,6 @@ TEST(OlekTree, WritingOperationsStillToComeRaise) {
       {"P_Command::writeCode", [&] { BareCommand().writeCode(w); }},
       {"P_VarExpr::writeCode", [&] { BareCondition().writeCode(w); }},
       {"P_VarDef::writeCode", [&] { BareDefinition().writeCode(w, 2); }},
-      {"P_Function::write_method", [&] { PtrTo<P_Function>(function("f"))->write_method(w); }},
-      {"P_Function::writeMembers", [&] { PtrTo<P_Function>(function("f"))->writeMembers(w); }},
-      {"P_Class::write_class", [&] { PtrTo<P_Class>(klass("C"))->write_class(w); }},
-      {"P_IncludeModule::writeHeader", [&] { P_IncludeModule("x").writeHeader(w); }},
-      {"P_Readwrite::writeMembers", [&] { P_Readwrite(new P_VarDefs).writeMembers(w); }},
   };
   for (auto& [name, run] : calls) {
     try {
