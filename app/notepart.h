@@ -102,6 +102,16 @@ class NoteLine {
   int getcolumnat(int tick) const;
   // The largest column among the line's own elements; -1 for none.
   int maxcolumn() const;
+  // Keyboard navigation over the line's notes and rests (npcursor.cpp): the
+  // next larger and the previous smaller column (-1 for none), the start of
+  // the first in a column (maxstart + 1 for none), the largest start (0 for
+  // none).
+  int nextcolumn(int column) const;
+  int prevcolumn(int column) const;
+  int getcolumnstart(int column) const;
+  int maxstart() const;
+  // Clears the hover marks of the line's notes and rests (npselect.cpp).
+  void clearmarks();
 
   // XML "line" (notepartxml.cpp).
   void save(mabo::XMLNode node) const;
@@ -265,6 +275,30 @@ class NotePart : public mabo::RCObject {
   NPPause* insertpause(int lineindex, int start, int len);
   // The pointer action at a point, only in layout state 12.
   void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+  // The keyboard cursor (npcursor.cpp). Queries that read the systems answer
+  // as for a score without them unless the layout is complete (state 12):
+  // after an edit the systems still list elements that may be gone. The
+  // largest column of the lines' notes and rests (-1 for none); the first
+  // system holding a column; the End key's column; where the cursor is drawn,
+  // (-1, -1) when no system holds the column. The moves change only line and
+  // column; scrolllineoversegment asserts a step of -1 or +1.
+  int maxcolumn() const;
+  LineSegment* segmentofcolumn(int column) const;
+  int segmentendcolumn(int line, int column) const;
+  aws::Point getcursorpos(int line, int column, const NoteViewOpts& opts) const;
+  void moveline(int& line, int& column, int d, const NoteViewOpts& opts) const;
+  void movelines(int& line, int& column, int n, const NoteViewOpts& opts) const;
+  void movelineinsegment(int& line, int& column, int d, const NoteViewOpts& opts) const;
+  void scrolllineoversegment(int& line, int& column, int d, const NoteViewOpts& opts) const;
+  // Hover marks and the selection (npselect.cpp). markat acts only in state
+  // 12 and tells the viewers without touching the state. getcolumnstart
+  // gives -1 for a column no element has. drawselection fills the row of one
+  // line over the half-open column range.
+  void markat(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+  void clearmarks();
+  int getcolumnstart(int column) const;
+  void drawselection(aws::Canvas canvas, int lineindex, int begin, int end, Color color,
+                     const NoteViewOpts& opts) const;
   // Drawing and printing (partdraw.cpp). draw lays the score out to state
   // 12 and draws its systems stacked by their heights from the canvas
   // origin, then the begin lines at their own y. print lays the score out

@@ -96,6 +96,15 @@ class LineSegmentItem {
   // Deletes the note or rest under the point, or inserts one there.
   void mouseinsert(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
 
+  // Keyboard cursor (npcursor.cpp): some element has a column; the column of
+  // the element nearest to x (the first of equals, -1 for the line start, 0
+  // for an empty row).
+  bool hascolumns() const;
+  int nearestcolumn(int x) const;
+  // The hover (npselect.cpp): marks what the point hits, else sets the
+  // preview of what a click would insert.
+  void markat(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+
   NotePart* part;
   LineSegment* segment;  // the owner
   NoteLine* line;
@@ -135,6 +144,14 @@ class LineSegment {
   int maxcolumn() const;
   // The row under y, with y made relative to its top; null for none.
   LineSegmentItem* rowat(int& y, const NoteViewOpts& opts) const;
+  // Keyboard cursor (npcursor.cpp): some element of a row has the column;
+  // its x in the system (maxcolumn + 1: right of the last column; -1 when
+  // the system does not hold it).
+  bool hascolumn(int column) const;
+  int getcolumnx(int column, const NoteViewOpts& opts) const;
+  // The hover in the row under y (npselect.cpp); every row's preview off.
+  void markat(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
+  void clearmarks();
 
   int width = 0;  // bars plus the line start, without the left margin
   int y = 0;      // top, from the top of the score

@@ -13,12 +13,18 @@
 // runs (goal at most 16 ms), and the repaint of an unchanged score at every
 // size (no stage runs; scaling goal at most 4.5). The counter calls gives the
 // canvas calls of one repaint.
+//
+// The editor: one mouseInsertNote on the 16k-note score in a note editor on
+// the headless back end, then its paint until nothing is pending (goal at
+// most 16 ms); the counter passes gives the paint passes of one edit. The
+// second argument 0 turns the coalescing of passes off, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <map>
 #include <string>
 
+#include "app/noteeditor.h"
 #include "app/viewopts.h"
 #include "mabo/aws/headless/hsystem.h"
 #include "mabo/com/sfile.h"
@@ -141,6 +147,62 @@ void BM_EditRelayoutRepaint(benchmark::State& st) {
   st.counters["state"] = score.part->getstate();
 }
 
+// Paints until the editor asks for nothing more.
+void paintall(aws::NoteEditor* ed, aws::Canvas& k) {
+  do ed->paint(&k, nullptr);
+  while (ed->relayoutpending);
+}
+
+void BM_EditorInsert(benchmark::State& st) {
+  EditorOptions e;
+  aws::NoteEditor* ed = new aws::NoteEditor(&e.sys, &e.sys);
+  ed->setbounds(0, 0, 1020, 800);
+  ed->onresize(1020, 800);
+  ed->setimages(e.base.get());
+  ed->coalesce = st.range(1) != 0;
+  mabo::RefTo<notes::NotePart> part = new notes::NotePart;
+  scoregen::makescore(*part, 4, int(st.range(0)));
+  ed->setnotepart(part.get());
+  CountingCanvas device;
+  aws::Canvas k = device.canvas();
+  paintall(ed, k);
+  // A point in the middle system, above the first staff, where a note goes
+  // in: tried along the row until an insertion is accepted, then undone.
+  notes::LineSegment* s = part->systems.item(part->systems.count() / 2);
+  int x = -1, y = s->y + ed->options.midy - 5 * ed->options.linehi2;
+  mabo::MessageCallback quiet = mabo::messagecallback;
+  mabo::messagecallback = nullptr;
+  for (notes::NPElem* el : s->items.item(0)->elems) {
+    int at = ed->options.leftmargin + el->x + el->getwi(ed->options) + 1;
+    try {
+      ed->mouseinsertnote(at, y, 144);
+    } catch (const notes::EMusic&) {
+    }
+    if (part->lastinserted) {
+      x = at;
+      delete part->lastinserted;
+      paintall(ed, k);
+      break;
+    }
+    paintall(ed, k);
+  }
+  mabo::messagecallback = quiet;
+  int64_t passes = 0;
+  for (auto _ : st) {
+    int before = ed->paintpasses;
+    ed->mouseinsertnote(x, y, 144);
+    paintall(ed, k);
+    passes += ed->paintpasses - before;
+    st.PauseTiming();
+    delete part->lastinserted;
+    paintall(ed, k);
+    st.ResumeTiming();
+  }
+  st.counters["passes"] = double(passes) / double(st.iterations());
+  st.counters["state"] = part->getstate();
+  delete ed;
+}
+
 void BM_Repaint(benchmark::State& st) {
   DrawnScore score(int(st.range(0)));
   int64_t before = score.device.calls;
@@ -179,6 +241,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Layout)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditRelayoutRepaint)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorInsert)->Args({16000, 1})->Args({16000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Destroy)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abcm2ps)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -43,6 +43,14 @@ class LaidOut : public glyphtest::LayoutTest {
     layout();
   }
 
+  // A third system (y 384): quarters 71 at 1152 (column 10, x 46) and 72 at
+  // 1296 (11, x 71), bar 12 at x 96; the bass row holds only its line start.
+  void addthirdsystem() {
+    scoretest::addnote(treble, 71, 144, 1152);
+    scoretest::addnote(treble, 72, 144, 1296);
+    layout();
+  }
+
   // The same score anew.
   void rebuild() {
     part = new NotePart;
