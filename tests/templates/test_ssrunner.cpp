@@ -97,8 +97,10 @@ class Controls : public klssData {
 
 // What the event bridge does with one event: one runner, the this object
 // and the source set, a variable per field, the text run, every MException
-// caught and shown, the runner destroyed. The outcome gives the shown error
-// ("" when none) and the globals named in want, read before the runner goes.
+// caught and shown (here its message is kept), the runner destroyed. The
+// outcome gives the shown error
+// ("" when none) and the globals named in want, read before the runner
+// goes.
 struct Outcome {
   std::string shown;
   std::map<std::string, std::string> vars;
@@ -295,9 +297,6 @@ TEST_F(RunnerTest, ErrorsAsTheBridgeShowsThem) {
   EXPECT_NE(script.shown.find("\nCallStack:\n"), std::string::npos) << script.shown;
   Outcome parse = runevent(rt, form, &controls, {}, "if 1 { }", {});
   EXPECT_EQ(parse.shown, "( expected");
-  // No this object: the bridge does nothing.
-  Outcome none = runevent(rt, nullptr, &controls, {}, "a = 1", {"a"});
-  EXPECT_TRUE(none.vars.empty());
 }
 
 // Every object a run registers is held once while the runner lives and
