@@ -98,9 +98,8 @@ class Controls : public klssData {
 // What the event bridge does with one event: one runner, the this object
 // and the source set, a variable per field, the text run, every MException
 // caught and shown (here its message is kept), the runner destroyed. The
-// outcome gives the shown error
-// ("" when none) and the globals named in want, read before the runner
-// goes.
+// outcome gives the shown error ("" when none) and the globals named in
+// want, read before the runner goes.
 struct Outcome {
   std::string shown;
   std::map<std::string, std::string> vars;
