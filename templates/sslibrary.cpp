@@ -34,8 +34,10 @@ ObjectRef makexmlvarsitem(const XMLNode& node) {
   return ObjectRef{d, XMLVARS};
 }
 
+// Only "xml" and "xmlvars" references hold a node: any other kind (a script
+// object) gives the empty text without being looked into.
 string Library::callitem(ObjectRef ref, const char* method, const Strings& args, Module& module) {
-  if (ref.isnull()) return string("");
+  if (ref.isnull() || !(ref.istype(XML) || ref.istype(XMLVARS))) return string("");
   XMLNode node = nodeof(ref);
   if (ref.istype(XML) && mabo::strequal(method, "getindex")) {
     if (args.count() == 0) return string("");
@@ -59,7 +61,7 @@ string Library::callitem(ObjectRef ref, const char* method, const Strings& args,
 }
 
 string Library::getitemprop(ObjectRef ref, const char* name, Module& module) {
-  if (ref.isnull()) return string("");
+  if (ref.isnull() || !(ref.istype(XML) || ref.istype(XMLVARS))) return string("");
   XMLNode node = nodeof(ref);
   if (ref.istype(XML)) {
     if (mabo::strequal(name, "count")) return mabo::inttostr(node.getcount());

@@ -115,6 +115,13 @@ TEST_F(LibraryTest, FunctionsAndVariables) {
   ss::ObjectRef null{nullptr, nullptr};
   EXPECT_EQ(host.callitem(null, "getindex", args({"0"}), m), "");
   EXPECT_EQ(host.getitemprop(null, "count", m), "");
+  // Another kind of object is not an XML node: nothing looks into it.
+  int other = 0;
+  ss::ObjectRef klo{&other, "klo"};
+  EXPECT_EQ(host.callitem(klo, "getindex", args({"0"}), m), "");
+  EXPECT_EQ(host.callitem(klo, "find", args({"id", "x"}), m), "");
+  EXPECT_EQ(host.getitemprop(klo, "count", m), "");
+  EXPECT_EQ(host.getitemprop(klo, "text", m), "");
 }
 
 TEST_F(LibraryTest, NodesAreHeldOnceAndReleasedInOrder) {
