@@ -104,7 +104,7 @@ const std::vector<Block>& blocks() {
       "System_op_get_index_1_string", "System_createInlineMethod_3___string", "System_get_clock_0",
       "System_command_1_string", "System_createInterruptFunction_2__string",
      }},
-    {"Date", false,
+    {"Date", true,
      {
       "Date_get_day_0", "Date_set_day_1_int", "Date_get_month_0", "Date_set_month_1_int", "Date_get_year_0",
       "Date_set_year_1_int", "Date_get_hours_0", "Date_set_hours_1_int", "Date_get_minutes_0",
