@@ -4,7 +4,8 @@
 // is a source module compiled in memory, on the standard natives and the
 // binding prelude: arithmetic calls the operator methods of Number, as
 // scripts do by default; fib and the sum also run in "directly" blocks,
-// where the compiler writes number instructions instead.
+// where the compiler writes number instructions instead. A 1 MB text is
+// built from 10^5 pieces with a StringBuffer, against Lua's table.concat.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -71,6 +72,12 @@ function check(t) {
   return 1 + check(t.left) + check(t.right);
 }
 function trees(d) { return check(make(d)); }
+function buffer() {
+  var b = new StringBuffer();
+  var i = 0;
+  directly while (i < 100000) { b.add("abcdefghi\n"); i = i + 1; }
+  return new String(b).length;
+}
 )";
 
 struct Kelo {
@@ -126,7 +133,12 @@ const char* const LUASCRIPT =
     "  if not t.left then return 1 end\n"
     "  return 1 + check(t.left) + check(t.right)\n"
     "end\n"
-    "function trees(d) return check(make(d)) end\n";
+    "function trees(d) return check(make(d)) end\n"
+    "function buffer()\n"
+    "  local t = {}\n"
+    "  for i = 1, 100000 do t[i] = 'abcdefghi\\n' end\n"
+    "  return #table.concat(t)\n"
+    "end\n";
 
 struct Lua {
   Lua() : L(luaL_newstate()) {
@@ -162,6 +174,8 @@ void BM_KeloMethodCalls(benchmark::State& st) { run<Kelo>(st, "calls", -1, 10000
 void BM_LuaMethodCalls(benchmark::State& st) { run<Lua>(st, "calls", -1, 10000000); }
 void BM_KeloBinaryTrees16(benchmark::State& st) { run<Kelo>(st, "trees", 16, 131071); }
 void BM_LuaBinaryTrees16(benchmark::State& st) { run<Lua>(st, "trees", 16, 131071); }
+void BM_KeloStringBuffer1MB(benchmark::State& st) { run<Kelo>(st, "buffer", -1, 1000000); }
+void BM_LuaTableConcat1MB(benchmark::State& st) { run<Lua>(st, "buffer", -1, 1000000); }
 
 BENCHMARK(BM_KeloFib30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeloFib30Direct)->Unit(benchmark::kMillisecond);
@@ -173,6 +187,8 @@ BENCHMARK(BM_KeloMethodCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaMethodCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeloBinaryTrees16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaBinaryTrees16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeloStringBuffer1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaTableConcat1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

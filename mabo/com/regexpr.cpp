@@ -758,21 +758,6 @@ class Matcher {
   std::vector<Undo> undo;
 };
 
-// The template with \1 ... \9 replaced; span(n) gives a group's text.
-template <class Span>
-std::string expand(const char* templ, Span span) {
-  std::string r;
-  for (const char* p = templ; *p; ++p) {
-    if (p[0] == '\\' && p[1] >= '1' && p[1] <= '9') {
-      span(p[1] - '0', r);
-      ++p;
-    } else {
-      r += *p;
-    }
-  }
-  return r;
-}
-
 }  // namespace
 
 string StringOffset::substring(const string& subject) const {
@@ -825,7 +810,7 @@ int RegularExpr::groupcount() const {
 }
 
 string RegularExpr::substitute(const string& templ) const {
-  std::string r = expand(templ.cstr(), [&](int n, std::string& out) {
+  std::string r = expandtemplate(templ.cstr(), [&](int n, std::string& out) {
     StringOffset o = getspan(n);
     if (o.length() > 0) out.append(subject.cstr() + o.begin, size_t(o.length()));
   });
@@ -935,7 +920,7 @@ string RegularExpr::replaceall(const string& text, const string& templ) {
       cur.settle(from);
       continue;
     }
-    std::string ins = expand(templ.cstr(), [&](int n, std::string& out) {
+    std::string ins = expandtemplate(templ.cstr(), [&](int n, std::string& out) {
       if (m.startp[n] && m.endp[n] && m.endp[n] > m.startp[n])
         out.append(m.startp[n], size_t(m.endp[n] - m.startp[n]));
     });

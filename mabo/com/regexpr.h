@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "mabo/com/mstring.h"
 
@@ -21,6 +22,23 @@ struct StringOffset {
   string substring(const string& subject) const;
   string extract(const string& subject) const { return substring(subject); }
 };
+
+// The template with \1 ... \9 replaced: group(n, out) appends the text of
+// group n to out. Every other character stands for itself, "\0" and a
+// backslash before a non-digit included.
+template <class Group>
+std::string expandtemplate(const char* templ, Group group) {
+  std::string r;
+  for (const char* p = templ; *p; ++p) {
+    if (p[0] == '\\' && p[1] >= '1' && p[1] <= '9') {
+      group(p[1] - '0', r);
+      ++p;
+    } else {
+      r += *p;
+    }
+  }
+  return r;
+}
 
 // Writes "regerror: %s\n" to the standard error stream.
 void regerror(const char* message);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "mabo/com/utils.h"
+#include "mabo/kelo/klarray.h"
 #include "mabo/kelo/klrt.h"
 
 namespace kelo {
@@ -35,6 +36,14 @@ const char* klString::classname() const { return "kelo::klString"; }
 // ---- klMultiIndex ----
 
 klMultiIndex::klMultiIndex(Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {}
+
+klMultiIndex::klMultiIndex(klHasItems* array, Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {
+  if (!array) return;
+  int n = array->items.count();
+  // Room for all at once, by the list's growth rule.
+  if (n > 0) ints.setcapa(n * 3 / 2 > n + 8 ? n * 3 / 2 : n + 8);
+  for (int i = 0; i < array->items.count(); ++i) ints.add(array->items.items[i]->toint());
+}
 
 mabo::string klMultiIndex::tostring() {
   mabo::TBufStringWriter<128> w;

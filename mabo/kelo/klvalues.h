@@ -43,9 +43,14 @@ class klString : public klObject {
   const mabo::string value;
 };
 
+class klHasItems;
+
 class klMultiIndex : public klObject {
  public:
   explicit klMultiIndex(Runtime* rt, const char* interfacename = "MultiIndex.instance");
+  // The integer value (toint) of every item of array, in order; none when
+  // array is null.
+  klMultiIndex(klHasItems* array, Runtime* rt, const char* interfacename = "MultiIndex.instance");
   // "(1,0,2)"; "()" when empty.
   mabo::string tostring() override;
   const char* classname() const override;

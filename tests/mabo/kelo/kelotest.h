@@ -151,4 +151,51 @@ struct Machine {
   std::vector<kelo::klObject*> objects;
 };
 
+// ---- compiled text of calls ----
+
+// The code pushing the text t as a String constant.
+inline std::string str(const std::string& t) {
+  std::string q;
+  for (char c : t) {
+    if (c == '"' || c == '\\') q += '\\';
+    q += c == '\n' ? std::string("\\n") : std::string(1, c);
+  }
+  return "pushstr \"" + q + "\"\n";
+}
+
+// The code pushing one value: "text" a string, @X the global X, code (a
+// text ending in a line feed) itself, else a number.
+inline std::string value(const std::string& v) {
+  if (!v.empty() && v.back() == '\n') return v;
+  if (v[0] == '"') return "pushstr " + v + "\n";
+  if (v[0] == '@') return "pushsys\ngetprop " + v.substr(1) + "\n";
+  return "pushnum " + v + "\n";
+}
+
+// receiver.method(args...): the arguments in order, then the receiver.
+inline std::string call(const std::string& receiver, const std::string& method,
+                        const std::vector<std::string>& args = {}) {
+  std::string t;
+  for (const std::string& a : args) t += value(a);
+  return t + value(receiver) + "cm " + method + " " + std::to_string(args.size()) + "\n";
+}
+
+// Runs the code (which returns a value) on the machine; an expected text
+// ending in "..." is a prefix.
+inline void expectrun(Machine& m, const std::string& code, const std::string& expected) {
+  std::string got = m.run(code);
+  if (expected.size() > 3 && expected.compare(expected.size() - 3, 3, "...") == 0)
+    EXPECT_EQ(got.substr(0, expected.size() - 3), expected.substr(0, expected.size() - 3)) << code;
+  else
+    EXPECT_EQ(got, expected) << code;
+}
+
+inline std::string ret(const std::string& code) { return code + "doret 1\n"; }
+
+// The code, run in a try block: the value it gives, or the caught
+// exception.
+inline std::string caught(const std::string& code) {
+  return "pushtry 1\n" + code + "poptry\ndoret 1\n@1:\ndoret 1\n";
+}
+
 }  // namespace kelotest

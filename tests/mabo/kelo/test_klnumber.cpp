@@ -11,32 +11,13 @@
 
 namespace {
 
-// The code pushing one value: "text" a string, @X the global X, else a number.
-std::string value(const std::string& v) {
-  if (v[0] == '"') return "pushstr " + v + "\n";
-  if (v[0] == '@') return "pushsys\ngetprop " + v.substr(1) + "\n";
-  return "pushnum " + v + "\n";
-}
-
-// receiver.method(args...): the arguments in order, then the receiver.
-std::string call(const std::string& receiver, const std::string& method, const std::vector<std::string>& args = {}) {
-  std::string t;
-  for (const std::string& a : args) t += value(a);
-  return t + value(receiver) + "cm " + method + " " + std::to_string(args.size()) + "\n";
-}
-
-std::string ret(const std::string& code) { return code + "doret 1\n"; }
+using kelotest::call;
+using kelotest::ret;
+using kelotest::value;
 
 struct Numbers : ::testing::Test {
   kelotest::Machine m{true};
-  // An expected text ending in "..." is a prefix.
-  void check(const std::string& code, const std::string& expected) {
-    std::string got = m.run(ret(code));
-    if (expected.size() > 3 && expected.compare(expected.size() - 3, 3, "...") == 0)
-      EXPECT_EQ(got.substr(0, expected.size() - 3), expected.substr(0, expected.size() - 3)) << code;
-    else
-      EXPECT_EQ(got, expected) << code;
-  }
+  void check(const std::string& code, const std::string& expected) { kelotest::expectrun(m, ret(code), expected); }
 };
 
 const char* const DIVISION = "!Division by zero\nStack:\n...";

@@ -24,6 +24,7 @@ namespace {
 struct Block {
   const char* classname;
   bool built;  // false until the class arrives: its names are not registered yet
+  // A name starting with "-" is not registered yet although its class is.
   std::vector<std::string> names;
 };
 
@@ -44,18 +45,18 @@ const std::vector<Block>& blocks() {
      {
       "static_Math_get_PI_0", "static_Math_get_E_0", "static_Math_min_0", "static_Math_max_0",
      }},
-    {"MultiIndex", false,
+    {"MultiIndex", true,
      {
       "MultiIndex_op_get_index_1_int", "MultiIndex_op_set_index_2_int_int", "MultiIndex_reverse_0",
       "MultiIndex_add_1_int", "MultiIndex_op_new_0", "MultiIndex_op_new_1_Array", "MultiIndex_toArray_0",
       "MultiIndex_clone_0",
      }},
-    {"CharMap", false,
+    {"CharMap", true,
      {
       "CharMap_get_source_0", "CharMap_set_source_1_string", "CharMap_get_target_0", "CharMap_set_target_1_string",
       "CharMap_op_new_0",
      }},
-    {"String", false,
+    {"String", true,
      {
       "String_op_add_1_string", "String_op_eq_1_string", "String_op_neq_1_string", "String_op_lt_1_string",
       "String_op_gt_1_string", "String_op_let_1_string", "String_op_get_1_string", "String_op_new_1_Object",
@@ -66,30 +67,30 @@ const std::vector<Block>& blocks() {
       "String_replace_2_RegExp_string", "String_replaceAll_2_RegExp_string", "String_replace_2_string_string",
       "String_replaceAll_2_string_string", "String_translate_0", "static_String_compare_2_string_string",
      }},
-    {"ArrayIterator", false,
+    {"ArrayIterator", true,
      {
       "ArrayIterator_getValue_0", "ArrayIterator_moveNext_0",
      }},
-    {"Array", false,
+    {"Array", true,
      {
       "Array_op_get_index_1_int", "Array_op_set_index_2_int_Object", "Array_push_0", "Array_get_length_0",
-      "Array_get_count_0", "Array_pop_0", "Array_reverse_0", "Array_shift_0", "Array_join_2_InlineMethod_String",
-      "Array_join_1_String", "Array_sort_1_InlineMethod", "Array_sort_1_Object", "Array_sort_0", "Array_op_new_0",
-      "Array_erase_2_int_int", "Array_erase_1_int", "Array_insert_2_int_", "Array_search_1_", "Array_remove_1_",
-      "Array_removeRef_1_", "Array_reOrder_1_MultiIndex", "Array_clear_0", "Array_get_last_0", "Array_getIterator_0",
-      "Array_clone_0", "Array_assign_1_Array", "static_Array_sequence_3_float_float_float", "Array_makeInts_0",
-      "Array_makeFloats_0", "Array_makeStrings_0", "Array_makeBools_0", "Array_searchIf_1_",
-      "Array_searchIfIndex_1_", "Array_searchIfValue_1_", "Array_searchRef_1_", "Array_searchInt_1_int",
-      "Array_searchString_1_string", "Array_searchFloat_1_float", "Array_searchExtrem_2_InlineMethod_InlineMethod",
-      "Array_collect_1_InlineMethod", "Array_convert_1_InlineMethod", "Array_addArray_1_Array",
-      "Array_exchange_2_int_int", "Array_moveUp_1_int", "Array_moveDown_1_int", "Array_segment_2_int_int",
+      "Array_get_count_0", "Array_pop_0", "Array_reverse_0", "Array_shift_0", "-Array_join_2_InlineMethod_String",
+      "Array_join_1_String", "-Array_sort_1_InlineMethod", "-Array_sort_1_Object", "-Array_sort_0", "Array_op_new_0",
+      "Array_erase_2_int_int", "Array_erase_1_int", "Array_insert_2_int_", "-Array_search_1_", "-Array_remove_1_",
+      "-Array_removeRef_1_", "-Array_reOrder_1_MultiIndex", "Array_clear_0", "Array_get_last_0", "Array_getIterator_0",
+      "Array_clone_0", "Array_assign_1_Array", "-static_Array_sequence_3_float_float_float", "-Array_makeInts_0",
+      "-Array_makeFloats_0", "-Array_makeStrings_0", "-Array_makeBools_0", "-Array_searchIf_1_",
+      "-Array_searchIfIndex_1_", "-Array_searchIfValue_1_", "-Array_searchRef_1_", "-Array_searchInt_1_int",
+      "-Array_searchString_1_string", "-Array_searchFloat_1_float", "-Array_searchExtrem_2_InlineMethod_InlineMethod",
+      "-Array_collect_1_InlineMethod", "-Array_convert_1_InlineMethod", "Array_addArray_1_Array",
+      "Array_exchange_2_int_int", "Array_moveUp_1_int", "Array_moveDown_1_int", "-Array_segment_2_int_int",
      }},
     {"Matrix", false,
      {
       "Matrix_op_get_index_0", "Matrix_op_set_index_1_Object", "Matrix_op_new_0", "Matrix_fill_1_",
       "Matrix_search_1_", "Matrix_clone_0",
      }},
-    {"StringBuffer", false,
+    {"StringBuffer", true,
      {
       "StringBuffer_add_1_string", "StringBuffer_erase_2_int_int", "StringBuffer_op_new_0",
      }},
@@ -185,11 +186,11 @@ const std::vector<Block>& blocks() {
       "CharMixer_op_get_prop_1_string", "CharMixer_op_set_prop_2_string_Object", "CharMixer_hasSub_1_string",
       "CharMixer_callSub_1_string",
      }},
-    {"RegExp", false,
+    {"RegExp", true,
      {
       "RegExp_op_new_1_string", "RegExp_match_1_string", "RegExp_op_mul_1_string",
      }},
-    {"RegResult", false,
+    {"RegResult", true,
      {
       "RegResult_replace_1_string", "RegResult_op_get_index_1_int", "RegResult_get_match_0", "RegResult_get_text_0",
       "RegResult_begin_1_int", "RegResult_end_1_int", "RegResult_get_count_0",
@@ -215,11 +216,13 @@ TEST(Registry, StandardNativesInOrder) {
   std::vector<std::string> expected;
   std::set<std::string> distinct;
   for (const Block& b : blocks()) {
-    for (const std::string& n : b.names) {
+    for (std::string n : b.names) {
+      bool later = n[0] == '-';
+      if (later) n = n.substr(1);
       EXPECT_EQ(prelude::place(n).classname, b.classname) << n;
       statics += n.rfind("static_", 0) == 0;
       distinct.insert(n);
-      if (b.built) expected.push_back(n);
+      if (b.built && !later) expected.push_back(n);
     }
     total += int(b.names.size());
   }

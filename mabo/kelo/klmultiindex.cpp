@@ -1,0 +1,92 @@
+// The MultiIndex natives: direct operations on the int list. Reads and
+// writes outside it leave through the list's own bounds test (XIndexError)
+// and change nothing.
+#include "mabo/kelo/klarray.h"
+#include "mabo/kelo/klint.h"
+#include "mabo/kelo/klrt.h"
+#include "mabo/kelo/klstd.h"
+#include "mabo/kelo/klvalues.h"
+
+namespace kelo {
+
+namespace {
+
+bool result(Interpreter* ip, int argc, klObject* value) {
+  ip->pushresult(value, argc);
+  return true;
+}
+
+klMultiIndex* self(Interpreter* ip, int argc) { return static_cast<klMultiIndex*>(ip->getthis(argc)); }
+
+}  // namespace
+
+namespace natives {
+
+bool MultiIndex_op_get_index(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klMultiIndex, AnyArg>(ip, argc);
+  if (!a) return false;
+  return result(ip, argc, makenumber(self(ip, argc)->ints.item(a[0]->toint()), ip->runtime));
+}
+
+bool MultiIndex_op_set_index(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klMultiIndex, AnyArg, AnyArg>(ip, argc);
+  if (!a) return false;
+  int32_t i = a[0]->toint(), v = a[1]->toint();
+  self(ip, argc)->ints[i] = v;
+  return result(ip, argc, makenumber(v, ip->runtime));
+}
+
+bool MultiIndex_reverse(Interpreter* ip, int argc) {
+  if (!acceptnative<klMultiIndex>(ip, argc)) return false;
+  self(ip, argc)->ints.reverse();
+  return result(ip, argc, makenull(ip->runtime));
+}
+
+bool MultiIndex_add(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klMultiIndex, AnyArg>(ip, argc);
+  if (!a) return false;
+  self(ip, argc)->ints.add(a[0]->toint());
+  return result(ip, argc, makenull(ip->runtime));
+}
+
+bool MultiIndex_op_new(Interpreter* ip, int argc) {
+  if (!acceptnative<NoThis>(ip, argc)) return false;
+  return result(ip, argc, new klMultiIndex(ip->runtime));
+}
+
+bool MultiIndex_op_new_Array(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<NoThis, klArray>(ip, argc);
+  if (!a) return false;
+  return result(ip, argc, new klMultiIndex(static_cast<klArray*>(a[0]), ip->runtime));
+}
+
+bool MultiIndex_toArray(Interpreter* ip, int argc) {
+  if (!acceptnative<klMultiIndex>(ip, argc)) return false;
+  const mabo::TCntVec<int32_t>& ints = self(ip, argc)->ints;
+  klArray* array = new klArray(ip->runtime);
+  try {
+    for (int32_t v : ints) {
+      klObject* n = makenumber(v, ip->runtime);
+      try {
+        array->items.add(n);
+      } catch (...) {
+        n->release();
+        throw;
+      }
+      n->release();
+    }
+  } catch (...) {
+    array->release();
+    throw;
+  }
+  return result(ip, argc, array);
+}
+
+bool MultiIndex_clone(Interpreter* ip, int argc) {
+  if (!acceptnative<klMultiIndex>(ip, argc)) return false;
+  return result(ip, argc, makemultiindex(self(ip, argc)->ints, ip->runtime));
+}
+
+}  // namespace natives
+
+}  // namespace kelo
