@@ -113,7 +113,7 @@ const std::vector<Block>& blocks() {
       "Date_set_ticks_1_int", "Date_get_sortString_0", "Date_get_asString_0", "Date_set_asString_1_string",
       "Date_op_new_0", "Date_op_new_1_string", "Date_format_1_string",
      }},
-    {"File", false,
+    {"File", true,
      {
       "File_isFile_0", "File_isDirectory_0", "File_op_div_1_string", "File_listFiles_1_string",
       "static_File_get_root_0", "static_File_list_1_string", "File_mkdir_0", "File_mkdirs_0", "File_relTo_1_string",
