@@ -127,6 +127,14 @@ KELO_NATIVE("Array_exchange_2_int_int", Array_exchange)
 KELO_NATIVE("Array_moveUp_1_int", Array_moveUp)
 KELO_NATIVE("Array_moveDown_1_int", Array_moveDown)
 
+// ---- Matrix (klmatrix.cpp) ----
+KELO_NATIVE("Matrix_op_get_index_0", Matrix_op_get_index)
+KELO_NATIVE("Matrix_op_set_index_1_Object", Matrix_op_set_index)
+KELO_NATIVE("Matrix_op_new_0", Matrix_op_new)
+KELO_NATIVE("Matrix_fill_1_", Matrix_fill)
+KELO_NATIVE("Matrix_search_1_", Matrix_search)
+KELO_NATIVE("Matrix_clone_0", Matrix_clone)
+
 // ---- StringBuffer (klstring.cpp) ----
 KELO_NATIVE("StringBuffer_add_1_string", StringBuffer_add)
 KELO_NATIVE("StringBuffer_erase_2_int_int", StringBuffer_erase)

@@ -85,7 +85,7 @@ const std::vector<Block>& blocks() {
       "-Array_collect_1_InlineMethod", "-Array_convert_1_InlineMethod", "Array_addArray_1_Array",
       "Array_exchange_2_int_int", "Array_moveUp_1_int", "Array_moveDown_1_int", "-Array_segment_2_int_int",
      }},
-    {"Matrix", false,
+    {"Matrix", true,
      {
       "Matrix_op_get_index_0", "Matrix_op_set_index_1_Object", "Matrix_op_new_0", "Matrix_fill_1_",
       "Matrix_search_1_", "Matrix_clone_0",
