@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "mabo/com/gram.h"
+#include "mabo/com/sfile.h"
 #include "mabo/com/strcom.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klint.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstd.h"
+#include "support/testsupport.h"
 
 namespace kelotest {
 
@@ -190,12 +192,36 @@ inline void expectrun(Machine& m, const std::string& code, const std::string& ex
     EXPECT_EQ(got, expected) << code;
 }
 
+struct Case {
+  std::string code;  // leaves the value on the stack
+  std::string expected;
+};
+
+inline void expectruns(Machine& m, const std::vector<Case>& cases);
+
 inline std::string ret(const std::string& code) { return code + "doret 1\n"; }
 
 // The code, run in a try block: the value it gives, or the caught
 // exception.
 inline std::string caught(const std::string& code) {
   return "pushtry 1\n" + code + "poptry\ndoret 1\n@1:\ndoret 1\n";
+}
+
+inline void expectruns(Machine& m, const std::vector<Case>& cases) {
+  for (const Case& c : cases) expectrun(m, ret(c.code), c.expected);
+}
+
+// Puts the source module text as file into a fresh folder and starts the
+// runtime on it and the standard natives; a load error fails the test.
+inline void startsource(kelo::Runtime& rt, const char* folder, const char* file, const char* text) {
+  mabo::sFile dir = mabotest::freshfolder(folder);
+  mabotest::putfile(dir.join(file), text);
+  rt.adddirectory(dir.cstr());
+  try {
+    startstd(rt, "");
+  } catch (mabo::MException& e) {
+    ADD_FAILURE() << e.getmessage().cstr();
+  }
 }
 
 }  // namespace kelotest

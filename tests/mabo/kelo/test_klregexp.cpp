@@ -28,16 +28,9 @@ std::string outside(int count, int group) {
   return "RegResult:group out of bounds,count=" + std::to_string(count) + ",group=" + std::to_string(group);
 }
 
-struct Case {
-  std::string code;
-  std::string expected;
-};
-
 struct RegExps : ::testing::Test {
   kelotest::Machine m{true};
-  void check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) kelotest::expectrun(m, ret(c.code), c.expected);
-  }
+  void check(const std::vector<kelotest::Case>& cases) { kelotest::expectruns(m, cases); }
 };
 
 }  // namespace

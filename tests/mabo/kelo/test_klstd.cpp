@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "kelotest.h"
-#include "mabo/com/sfile.h"
-#include "support/testsupport.h"
 #include "mabo/com/strcom.h"
 #include "mabo/kelo/klintf.h"
 #include "mabo/kelo/klprelude.h"
@@ -425,15 +423,8 @@ try {
 // The same through the compiler: a source module with classes on the
 // standard natives.
 TEST(Scripts, SourceModule) {
-  mabo::sFile dir = mabotest::freshfolder("klstdsource");
-  mabotest::putfile(dir.join("shapes.kl"), SHAPES);
   Runtime rt;
-  rt.adddirectory(dir.cstr());
-  try {
-    kelotest::startstd(rt, "");
-  } catch (mabo::MException& e) {
-    FAIL() << e.getmessage().cstr();
-  }
+  kelotest::startsource(rt, "klstdsource", "shapes.kl", SHAPES);
   EXPECT_EQ(kelotest::printed(),
             (std::vector<std::string>{"circle", "12.566371", "true", "true", "false", "false", "true", "13", "0", "7", "0",
                                       "-1", "3", "Division by zero\nStack:\nShapes.module ... @init\n"}));

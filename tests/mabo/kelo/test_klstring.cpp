@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "kelotest.h"
-#include "mabo/com/sfile.h"
 #include "mabo/com/utils.h"
-#include "support/testsupport.h"
 
 namespace {
 
@@ -33,18 +31,11 @@ std::string charmap(const std::string& source, const std::string& target) {
          does(call(local("m"), "set:target", {S(target)}));
 }
 
-struct Case {
-  std::string code;
-  std::string expected;
-};
-
 const char* const NOMETHOD = "!XError:...";
 
 struct Strings : ::testing::Test {
   kelotest::Machine m{true};
-  void check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) kelotest::expectrun(m, ret(c.code), c.expected);
-  }
+  void check(const std::vector<kelotest::Case>& cases) { kelotest::expectruns(m, cases); }
 };
 
 }  // namespace
@@ -281,15 +272,8 @@ try {
 
 // The same through the compiler: a source module on the standard natives.
 TEST(StringScripts, SourceModule) {
-  mabo::sFile dir = mabotest::freshfolder("klstringsource");
-  mabotest::putfile(dir.join("texts.kl"), TEXTS);
   kelo::Runtime rt;
-  rt.adddirectory(dir.cstr());
-  try {
-    kelotest::startstd(rt, "");
-  } catch (mabo::MException& e) {
-    FAIL() << e.getmessage().cstr();
-  }
+  kelotest::startsource(rt, "klstringsource", "texts.kl", TEXTS);
   EXPECT_EQ(kelotest::printed(),
             (std::vector<std::string>{"bc3", "false", "true", "true", "true", "1", "x\ny\n\nz\n", "b", "1:x, 22:y", "732",
                                       "ac5", "StringBuffer.erase:index out of bounds,length=3,from=-1",
