@@ -83,7 +83,7 @@ const std::vector<Block>& blocks() {
       "-Array_collect_1_InlineMethod", "-Array_convert_1_InlineMethod", "Array_addArray_1_Array",
       "Array_exchange_2_int_int", "Array_moveUp_1_int", "Array_moveDown_1_int", "-Array_segment_2_int_int",
      }},
-    {"Matrix", false,
+    {"Matrix", true,
      {
       "Matrix_op_get_index_0", "Matrix_op_set_index_1_Object", "Matrix_op_new_0", "Matrix_fill_1_",
       "Matrix_search_1_", "Matrix_clone_0",
@@ -103,7 +103,7 @@ const std::vector<Block>& blocks() {
       "System_op_get_index_1_string", "System_createInlineMethod_3___string", "System_get_clock_0",
       "System_command_1_string", "System_createInterruptFunction_2__string",
      }},
-    {"Date", false,
+    {"Date", true,
      {
       "Date_get_day_0", "Date_set_day_1_int", "Date_get_month_0", "Date_set_month_1_int", "Date_get_year_0",
       "Date_set_year_1_int", "Date_get_hours_0", "Date_set_hours_1_int", "Date_get_minutes_0",
@@ -111,7 +111,7 @@ const std::vector<Block>& blocks() {
       "Date_set_ticks_1_int", "Date_get_sortString_0", "Date_get_asString_0", "Date_set_asString_1_string",
       "Date_op_new_0", "Date_op_new_1_string", "Date_format_1_string",
      }},
-    {"File", false,
+    {"File", true,
      {
       "File_isFile_0", "File_isDirectory_0", "File_op_div_1_string", "File_listFiles_1_string",
       "static_File_get_root_0", "static_File_list_1_string", "File_mkdir_0", "File_mkdirs_0", "File_relTo_1_string",
