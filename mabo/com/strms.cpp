@@ -1,5 +1,6 @@
 #include "mabo/com/strms.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -20,9 +21,23 @@ STROUT& STROUT::putstring(const string& s) {
 
 STROUT& STROUT::putint(int v) {
   if (freeroom() < 32) flush();
-  act += std::snprintf(act, size_t(freeroom()), "%d", v);
+  act = std::to_chars(act, buf + sizeof buf, v).ptr;
   return *this;
 }
+
+STROUT& STROUT::puttext(const char* text, int n) {
+  if (n <= 0) return *this;
+  if (n > freeroom()) {
+    flush();
+    target->writedata(text, n);
+    return *this;
+  }
+  std::memcpy(act, text, size_t(n));
+  act += n;
+  return *this;
+}
+
+STROUT& STROUT::puttext(const char* text) { return puttext(text, safestrlen(text)); }
 
 STROUT& STROUT::putquoted(const char* text, char quote) {
   putchar(quote);

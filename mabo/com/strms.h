@@ -33,6 +33,11 @@ class STROUT {
   STROUT& putstr(const char* text);
   STROUT& putstring(const string& s);
   STROUT& putint(int v);
+  // Like putstr and putstring, but a text that fits the buffer's free room
+  // is buffered: many short pieces make few calls on the target.
+  STROUT& puttext(const char* text, int n);
+  STROUT& puttext(const char* text);
+  STROUT& puttext(const string& s) { return puttext(s.cstr(), s.length()); }
   // The text between quotes, with line feeds, quotes and backslashes escaped.
   STROUT& putquoted(const char* text, char quote);
   int freeroom() const { return int(buf + sizeof buf - act); }
@@ -50,7 +55,8 @@ class STROUT {
 // Text built in memory; getstring gives everything written so far.
 class MEMSTROUT : public STROUT {
  public:
-  MEMSTROUT() : STROUT(&stream), stream(256) {}
+  // Blocks of at least `blocksize` bytes; a large text wants larger ones.
+  explicit MEMSTROUT(int blocksize = 256) : STROUT(&stream), stream(blocksize) {}
   ~MEMSTROUT() { discardbuffer(); }
 
   MEMSTROUT& putstr(const char* text) {

@@ -58,7 +58,9 @@ string numbertext(double v) {
   return string(buf, int(r.ptr - buf));
 }
 
-KLCWriter::KLCWriter() : code(&text), header(&text) {}
+// A compiled module is often hundreds of kilobytes: large blocks keep the
+// stream from allocating every few lines.
+KLCWriter::KLCWriter() : code(&text), header(&text), text(65536) {}
 
 int KLCWriter::newlabel() { return uniquenumber(); }
 
@@ -73,7 +75,7 @@ void KLCWriter::begin(Opcode op, const char* mnemonic) {
   if (!instrset[op].written) mabo::raiseassert(UNIT, "KLCWriter::begin", __LINE__, "instrset[op].written");
   current = op;
   operands = 0;
-  code->putstr(mnemonic);
+  code->puttext(mnemonic);
 }
 
 void KLCWriter::operand(OperandKind kind) {
@@ -85,7 +87,7 @@ void KLCWriter::operand(OperandKind kind) {
   code->putchar(' ');
 }
 
-void KLCWriter::putname(const string& n) { code->putstring(n); }
+void KLCWriter::putname(const string& n) { code->puttext(n); }
 void KLCWriter::putcount(int n) { code->putint(n); }
 
 void KLCWriter::endline() {
@@ -151,7 +153,7 @@ void KLCWriter::find(const string& name) {
   checkname(name);
   begin(OP_FIND, instrset[OP_FIND].mnemonic);
   operand(OPD_MASK);
-  code->putstr("011");
+  code->puttext("011");
   operand(OPD_NAME);
   putname(name);
   endline();
@@ -161,7 +163,7 @@ void KLCWriter::pushnum(double v) {
   string t = numbertext(v);
   begin(OP_PUSHOBJ, pushnumspelling.mnemonic);
   operand(pushnumspelling.operand);
-  code->putstring(t);
+  code->puttext(t);
   endline();
 }
 
@@ -176,7 +178,7 @@ void KLCWriter::faddc(double v) {
   string t = numbertext(v);
   begin(OP_FADDC, instrset[OP_FADDC].mnemonic);
   operand(OPD_DOUBLE);
-  code->putstring(t);
+  code->puttext(t);
   endline();
 }
 
@@ -222,40 +224,40 @@ void KLCWriter::writesubstart(const string& name, int min, int max) {
   checkname(name);
   checkcount(min);
   checkcount(max);
-  code->putstr(klc::PROCSEPARATOR).putchar('\n');
-  code->putstr(klc::SUB).putchar(' ').putstring(name).putchar(' ');
+  code->puttext(klc::PROCSEPARATOR).putchar('\n');
+  code->puttext(klc::SUB).putchar(' ').puttext(name).putchar(' ');
   putcount(min);
   code->putchar(' ');
   putcount(max);
-  code->putchar('\n').putstr(klc::CODE).putchar('\n');
+  code->putchar('\n').puttext(klc::CODE).putchar('\n');
 }
 
 void KLCWriter::writesubend() {
   pushnull();
   doret(1);
-  code->putstr(klc::END).putchar('\n');
+  code->puttext(klc::END).putchar('\n');
 }
 
 // ---- sections ----
 
 void KLCWriter::writesection(const string& name) {
   checksectionname(name);
-  header->putstr(klc::SECTIONSEPARATOR).putchar('\n');
-  header->putstr(klc::INTERFACE).putchar(' ').putstring(name).putchar('\n');
+  header->puttext(klc::SECTIONSEPARATOR).putchar('\n');
+  header->puttext(klc::INTERFACE).putchar(' ').puttext(name).putchar('\n');
 }
 
 void KLCWriter::writeheader(const char* key, const string& value) {
   checkheadervalue(value);
-  header->putstr(key).putchar(klc::HEADERSEP).putstring(value).putchar('\n');
+  header->puttext(key).putchar(klc::HEADERSEP).puttext(value).putchar('\n');
 }
 
 void KLCWriter::writeinitproc(const char* procname, int priority) {
-  header->putstr(klc::INITPROC).putchar(klc::HEADERSEP).putstr(procname).putstr(klc::INITPROCSEP);
+  header->puttext(klc::INITPROC).putchar(klc::HEADERSEP).puttext(procname).puttext(klc::INITPROCSEP);
   header->putint(priority).putchar('\n');
 }
 
-void KLCWriter::writebegin() { code->putstr(klc::BEGIN).putchar('\n'); }
-void KLCWriter::writeend() { code->putstr(klc::END).putchar('\n'); }
+void KLCWriter::writebegin() { code->puttext(klc::BEGIN).putchar('\n'); }
+void KLCWriter::writeend() { code->puttext(klc::END).putchar('\n'); }
 
 // ---- shared by the expression and procedure writers ----
 

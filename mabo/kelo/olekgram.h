@@ -11,6 +11,7 @@
 // later walk over it fits the stack.
 #pragma once
 
+#include <type_traits>
 #include <typeinfo>
 
 #include "mabo/kelo/oleklex.h"
@@ -50,6 +51,14 @@ int parserstackcapacity();
 template <class T>
 T* nodecast(P_Node* n) {
   if (!n) return nullptr;
+  // Every reduction casts its parts: the common cases skip dynamic_cast.
+  if constexpr (std::is_same_v<T, P_Expr>) {
+    if (P_Expr* e = n->asExpr()) return e;
+  } else if constexpr (std::is_same_v<T, P_Command>) {
+    if (P_Command* c = n->asCommand()) return c;
+  } else if (typeid(*n) == typeid(T)) {
+    return static_cast<T*>(n);
+  }
   if (T* t = dynamic_cast<T*>(n)) return t;
   nodemismatch(typeid(T), n);
 }

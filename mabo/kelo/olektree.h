@@ -131,6 +131,9 @@ class P_Node {
   virtual P_Call* asCall() { return nullptr; }
   virtual P_DefOpDef* asDefOpDef() { return nullptr; }
   virtual P_IndexOpDef* asIndexOpDef() { return nullptr; }
+  // The two bases the parser's actions ask for most, without dynamic_cast.
+  virtual P_Expr* asExpr() { return nullptr; }
+  virtual P_Command* asCommand() { return nullptr; }
   // The text of a P_String, the name of a P_Id, else empty.
   virtual string getname() const { return string(); }
   // True for "this" (code 1) and "system" (code 0), whose members are read
@@ -147,11 +150,13 @@ class P_Node {
 
 class P_Expr : public P_Node {
  public:
+  P_Expr* asExpr() override { return this; }
   virtual void writeCode(KLCWriter& w);  // abstract
 };
 
 class P_Command : public P_Node {
  public:
+  P_Command* asCommand() override { return this; }
   virtual void writeCode(KLCWriter& w);  // abstract
   // Locals this statement declares in its block.
   virtual int localcount() const { return 0; }

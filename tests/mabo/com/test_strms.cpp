@@ -60,6 +60,19 @@ TEST(STROUT, TextsBypassTheBufferAndKeepCallOrder) {
   EXPECT_EQ(w.calls, expect);
 }
 
+TEST(STROUT, PuttextBuffersWhatFitsAndKeepsCallOrder) {
+  RecordingWriter w;
+  mabo::STROUT o(&w);
+  o.putchar('<').puttext("tag").puttext(string("s")).puttext(string()).puttext(nullptr).putint(-7);
+  EXPECT_TRUE(w.calls.empty());
+  std::string longtext(300, 'x');
+  o.puttext(longtext.c_str());  // longer than the free room: flushed, then written directly
+  o.puttext(">");
+  o.flush();
+  std::vector<std::string> expect = {"<tags-7", longtext, ">"};
+  EXPECT_EQ(w.calls, expect);
+}
+
 TEST(STROUT, PutintFlushesOnlyWhenRoomIsShort) {
   RecordingWriter w;
   mabo::STROUT o(&w);
