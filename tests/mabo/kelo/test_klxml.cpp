@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mabo/com/xerror.h"
 #include "mabo/com/xml.h"
 #include "mabo/kelo/klxml.h"
 #include "kelotest.h"
@@ -94,6 +95,91 @@ Print.line(r);
 )"),
             (Lines{"a{first}{b}{c}{b}{m1}{m2}{m3}", "a{first}{c}{b}{m1}{m2}{m3}", "a{c}{b}{m1}{m2}{m3}", "true",
                    "z", "true", "true", "false", "false", "a{b}{c}{m1}{m2}{m3}{z}"}));
+}
+
+TEST(XMLNodes, RemovedChildrenLiveOnAsRoots) {
+  EXPECT_EQ(run(R"(var r = tree();
+var b = r[0]; var c = r[1]; var b2 = r[2];
+b.add("deep");
+r.eraseAt(0);
+Print.line(b.parent);
+Print.line(b);
+c.remove();
+c.remove();
+Print.line(c.parent);
+Print.line(r);
+var g = new XMLNode();
+g.remove();
+Print.line(g.count);
+r.add("x"); r.add("y");
+var x = r["x"];
+r.clearSubs();
+Print.line(r.count);
+Print.line(x.parent);
+)"),
+            (Lines{"false", "b{deep}", "false", "a{b}", "0", "0", "false"}));
+}
+
+// A bad child index is the library's index error, passed on out of the
+// script run; nothing the script held leaks.
+TEST(XMLNodes, IndexErrorsLeaveTheNative) {
+  for (const char* body : {"var r = tree(); r.at(r.count);", "var r = tree(); r[-1];", "var r = tree(); r[3];",
+                           "var r = tree(); r.eraseAt(3);", "var e = new XMLNode(); e.eraseAt(0);"})
+    EXPECT_THROW(run(body), mabo::XIndexError) << body;
+}
+
+TEST(XMLNodes, ClonesAndComparisons) {
+  EXPECT_EQ(run(R"(var r = tree();
+r[0].add("leaf").text = "t";
+var c = r.clone();
+Print.line(c);
+Print.line(c.parent);
+Print.line(c == r);
+Print.line(c != r);
+Print.line(c.equalTo(r));
+c[0]["leaf"].text = "other";
+c.text = "x";
+Print.line(c.equalTo(r));
+var p = new XMLNode(); p.add("x").add("k"); p.add("y");
+var q = p.clone(); q.exchange(0, 1);
+Print.line(q.equalTo(p));
+Print.line(q.weekEqualTo(p));
+q.name = "q";
+Print.line(q.weekEqualTo(p));
+c.name = "a"; c[0].name = "bb";
+Print.line(c.equalTo(r));
+Print.line(r[0][0].text);
+)"),
+            (Lines{"a{b}{c}{b}", "false", "false", "true", "true", "true", "false", "true", "false", "false", "t"}));
+}
+
+// assign copies first, so the source may be the element itself, an
+// ancestor or a descendant; the element keeps its place and its object.
+TEST(XMLNodes, AssignKeepsPlaceAndObject) {
+  EXPECT_EQ(run(R"(var r = tree();
+var c = r["c"];
+c.add("k").text = "v";
+var oldk = c[0];
+c.assign(r);
+Print.line(c == r[1]);
+Print.line(c.parent == r);
+Print.line(c);
+Print.line(r[1][1]);
+Print.line(oldk.parent);
+var d = r[1][1];
+d.add("e");
+d.assign(d);
+Print.line(d);
+r[1].assign(r[1][1]);
+Print.line(r[1]);
+Print.line(r);
+var o = new XMLNode(); o.name = "o"; o.text = "keep";
+var f = r[0]; f.assign(o);
+Print.line(f == r[0]);
+Print.line(r[0].text);
+)"),
+            (Lines{"true", "true", "a{b}{c}{b}", "c{k}", "false", "c{k}{e}", "c{k}{e}", "a{b}{c}{b}", "true",
+                   "keep"}));
 }
 
 }  // namespace
