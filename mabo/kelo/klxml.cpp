@@ -171,13 +171,32 @@ bool XMLNode_get_count(Interpreter* ip, int argc) {
   return result(ip, argc, makenumber(thisnode(ip, argc).getcount(), ip->runtime));
 }
 
-// A syntax error leaves the native like any other load error, its text
-// naming the file, line and column: the script never gets a half-read tree.
+}  // namespace natives
+
+namespace {
+
+// The reader does not know the file: its syntax errors get the name here,
+// so the text names the file, line and column.
+void loadfile(mabo::XMLNode& n, const mabo::string& filename) {
+  try {
+    n.load(filename);
+  } catch (mabo::XMLLoadError& e) {
+    if (e.filename.isempty()) e.filename = filename;
+    throw;
+  }
+}
+
+}  // namespace
+
+namespace natives {
+
+// A syntax error leaves the native like any other load error: the script
+// never gets a half-read tree.
 bool XMLNode_static_load(Interpreter* ip, int argc) {
   klObject** a = acceptnative<NoThis, AnyArg>(ip, argc);
   if (!a) return false;
   mabo::XMLNode n;
-  n.load(a[0]->tostring());
+  loadfile(n, a[0]->tostring());
   return nodeResult(ip, argc, n);
 }
 
@@ -204,7 +223,8 @@ bool XMLNode_clear(Interpreter* ip, int argc) {
 bool XMLNode_load(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klXMLNode, AnyArg>(ip, argc);
   if (!a) return false;
-  thisnode(ip, argc).load(a[0]->tostring());
+  mabo::XMLNode n = thisnode(ip, argc);
+  loadfile(n, a[0]->tostring());
   return nothing(ip, argc);
 }
 

@@ -4,9 +4,11 @@
 // (AddressSanitizer reports any leak).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "mabo/com/sfile.h"
 #include "mabo/com/xerror.h"
 #include "mabo/com/xml.h"
 #include "mabo/kelo/klxml.h"
@@ -180,6 +182,71 @@ Print.line(r[0].text);
 )"),
             (Lines{"true", "true", "a{b}{c}{b}", "c{k}", "false", "c{k}{e}", "c{k}{e}", "a{b}{c}{b}", "true",
                    "keep"}));
+}
+
+// A script path literal for a file of the test folder.
+std::string scriptpath(const mabo::sFile& f) {
+  std::string s;
+  for (const char* p = f.cstr(); *p; ++p) s += *p == '\\' ? std::string("\\\\") : std::string(1, *p);
+  return "\"" + s + "\"";
+}
+
+const char* const SAMPLE =
+    "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n"
+    "<score title=\"A &amp; B\"><part id=\"1\"><note pitch=\"c'\">x &lt; y</note><rest/></part>"
+    "<part id=\"2\"/></score>\n";
+
+TEST(XMLNodes, FilesLoadedAndSavedBack) {
+  mabo::sFile dir = mabotest::freshfolder("klxmlfiles");
+  mabo::sFile in = dir.join("in.xml"), out = dir.join("out.xml"), again = dir.join("again.xml");
+  mabotest::putfile(in, SAMPLE);
+  EXPECT_EQ(run("var d = XMLNode.load(" + scriptpath(in) + ");\n"
+                "Print.line(d); Print.line(d[0][0].text); Print.line(d.getSub(\"part\").parent == d);\n"
+                "d.save(" + scriptpath(out) + ");\n"
+                "var e = new XMLNode(); e.add(\"old\"); var keep = e;\n"
+                "e.load(" + scriptpath(out) + "); Print.line(e == keep); Print.line(e.equalTo(d));\n"
+                "Print.line(e[0][0].text);\n"
+                "e[1].load(" + scriptpath(in) + "); e.save(" + scriptpath(again) + ");\n"),
+            (Lines{"score[title=A & B]{part}{part}", "x < y", "true", "true", "true", "x < y"}));
+  mabo::XMLNode expected;
+  expected.load(in.cstr());
+  mabo::XMLNode saved;
+  saved.load(out.cstr());
+  EXPECT_TRUE(saved.equalto(expected));
+  EXPECT_EQ(mabotest::getfile(out).rfind("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n", 0), 0u);
+  mabo::XMLNode nested;
+  nested.load(again.cstr());
+  EXPECT_TRUE(nested[1].equalto(expected));
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0)
+    for (const mabo::sFile& f : {out, again}) {
+      std::string cmd = std::string("xmllint --noout '") + mabo::nativepath(f.cstr()).cstr() + "' 2>&1";
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+}
+
+// Load errors leave the native with their text: a missing file, and a
+// syntax error, whose text names the file and place. The static load never
+// hands the script a half-read tree, and an instance load keeps what it had.
+TEST(XMLNodes, LoadErrorsCarryTheirText) {
+  mabo::sFile dir = mabotest::freshfolder("klxmlbad");
+  mabo::sFile bad = dir.join("bad.xml"), missing = dir.join("missing.xml");
+  mabotest::putfile(bad, "<?xml version=\"1.0\"?>\n<a>\n<b x=\"1\">\n</a>\n");
+  Lines r = run("Print.line(\"before\"); var d = XMLNode.load(" + scriptpath(missing) + "); Print.line(d);");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].rfind(std::string("!XML load error:file not found:") + missing.cstr(), 0), 0u) << r[0];
+  r = run("var d = XMLNode.load(" + scriptpath(bad) + "); Print.line(d);");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0][0], '!');
+  EXPECT_NE(r[0].find(bad.cstr()), std::string::npos) << r[0];
+  EXPECT_NE(r[0].find(std::string(bad.cstr()) + ":4("), std::string::npos) << r[0];
+  r = run("var e = new XMLNode(); e.add(\"old\");\n"
+          "e.load(" + scriptpath(bad) + ");");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_NE(r[0].find(std::string(bad.cstr()) + ":4("), std::string::npos) << r[0];
+  mabo::XMLNode kept;
+  kept.add("old");
+  EXPECT_THROW(kept.load(bad.cstr()), mabo::XMLLoadError);
+  EXPECT_EQ(kept.getcount(), 1);
 }
 
 }  // namespace
