@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "mabo/com/sfile.h"
 #include "mabo/com/xerror.h"
 #include "mabo/com/xml.h"
+#include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klxml.h"
 #include "kelotest.h"
 #include "scripttest.h"
@@ -247,6 +249,66 @@ TEST(XMLNodes, LoadErrorsCarryTheirText) {
   kept.add("old");
   EXPECT_THROW(kept.load(bad.cstr()), mabo::XMLLoadError);
   EXPECT_EQ(kept.getcount(), 1);
+}
+
+TEST(XMLNodes, WrapAndGetnode) {
+  kelotest::Machine m(true);
+  kelo::Runtime* rt = &m.rt;
+  kelo::klObject* none = kelo::klXMLNode::wrap(mabo::XMLNode(mabo::XMLNode::empty), rt);
+  EXPECT_EQ(none, rt->getnull());
+  none->release();
+  mabo::XMLNode doc;
+  doc.add("x");
+  kelo::klObject* w = kelo::klXMLNode::wrap(doc.child(0), rt);
+  kelo::klObject* again = kelo::klXMLNode::wrap(doc.child(0), rt);
+  EXPECT_EQ(w, again);
+  EXPECT_EQ(w->refcnt, 2);
+  EXPECT_EQ(std::string(w->classname()), "kelo::klXMLNode");
+  EXPECT_EQ(kelo::klXMLNode::getnode(static_cast<kelo::klXMLNode*>(w)).getnode(), doc.child(0).getnode());
+  // A second wrapper for the element is refused.
+  EXPECT_THROW(new kelo::klXMLNode(doc.child(0), rt), mabo::XAssertionFailed);
+  again->release();
+  w->release();
+  EXPECT_EQ(doc.child(0).getnode()->data, nullptr);
+  // The element outlives its wrapper; the next wrap makes a new one.
+  kelo::klObject* fresh = kelo::klXMLNode::wrap(doc.child(0), rt);
+  EXPECT_EQ(doc.child(0).getnode()->data, fresh);
+  doc.clearsubs();
+  EXPECT_EQ(std::string(fresh->tostring().cstr()), "x");
+  fresh->release();
+}
+
+// Random edits over a few held elements: the one-wrapper rule never breaks
+// (its assertions would end the run) and everything is freed at the end.
+TEST(XMLNodes, LongRandomEditsKeepOneWrapperPerElement) {
+  std::mt19937 rng(43);
+  auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  const char* names[] = {"p", "q", "r"};
+  std::string body = "var v0 = tree(), v1 = v0[0], v2 = v0[1], v3 = v0[2], v4 = new XMLNode(), v5 = v4;\n";
+  auto v = [&]() { return "v" + std::to_string(pick(6)); };
+  for (int step = 0; step < 2000; ++step) {
+    std::string a = v(), b = v(), name = std::string("\"") + names[pick(3)] + "\"";
+    switch (pick(16)) {
+      case 0: body += a + " = " + b + ".add(" + name + ");\n"; break;
+      case 1: body += a + " = " + b + ".getSub(" + name + ");\n"; break;
+      case 2: body += a + " = " + b + ".forceSub(" + name + ");\n"; break;
+      case 3: body += a + " = " + b + ".insert(" + std::to_string(pick(5) - 1) + ");\n"; break;
+      case 4: body += a + ".remove();\n"; break;
+      case 5: body += a + ".eraseSub(" + name + ");\n"; break;
+      case 6: body += "if (" + a + ".count > 0) " + a + ".eraseAt(" + a + ".count - 1);\n"; break;
+      case 7: body += a + ".clearSubs();\n"; break;
+      case 8: body += a + ".clear();\n"; break;
+      case 9: body += a + ".assign(" + b + ");\n"; break;
+      case 10: body += a + " = " + b + ".clone();\n"; break;
+      case 11: body += a + ".exchange(0, " + std::to_string(pick(3)) + ");\n"; break;
+      case 12: body += "if (" + a + ".count > 0) " + a + " = " + b + "-/" + names[pick(3)] + ";\n"; break;
+      case 13: body += "if (" + b + ".count > 0) " + a + " = " + b + ".childs[0];\n"; break;
+      case 14: body += a + ".name = " + name + ";\n"; break;
+      default: body += a + " = new XMLNode();\n"; break;
+    }
+  }
+  body += "Print.line(\"done\");\n";
+  EXPECT_EQ(run(body), (Lines{"done"}));
 }
 
 }  // namespace
