@@ -8,20 +8,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "mabo/com/gram.h"
-#include "mabo/com/utils.h"
-#include "mabo/kelo/klint.h"
-#include "mabo/kelo/klrt.h"
-#include "mabo/kelo/klstd.h"
-#include "mabo/kelo/olekgram.h"
-#include "mabo/kelo/olekmodcode.h"
-#include "mabo/kelo/olektree.h"
 
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
 }
+
+#include "kelomodule.h"
 
 namespace {
 
@@ -91,20 +85,7 @@ double expected(int n) {
 }
 
 struct Kelo {
-  Kelo() {
-    kelo::registerklstd(&rt);
-    kelo::registerklobjectnatives(&rt);
-    mabo::string prelude = mabo::readfile(MABO_KELO_PRELUDE, "r");
-    gram::TextCursor p(prelude.cstr());
-    rt.loadsections(p);
-    std::unique_ptr<kelo::P_Module> m(kelo::parsemodule(mabo::string(KELOSOURCE)));
-    mabo::string text("interface Exception.instance\nbegin\nend\n");
-    text << kelo::compilemodule(m.get(), "B");
-    gram::TextCursor c(text.cstr());
-    rt.loadsections(c);
-    rt.loadall();
-    module = rt.getsystem()->getprop("B");
-  }
+  Kelo() : module(benchkelo::loadmodule(rt, KELOSOURCE, "B")) {}
   double trees(int n) {
     kelo::klObject* a = kelo::makenumber(n, &rt);
     double v = module->callmethod("trees", &a, 1)->tofloat();

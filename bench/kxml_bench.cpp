@@ -10,16 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "mabo/com/gram.h"
-#include "mabo/com/utils.h"
 #include "mabo/com/xml.h"
-#include "mabo/kelo/klint.h"
-#include "mabo/kelo/klrt.h"
-#include "mabo/kelo/klstd.h"
 #include "mabo/kelo/klxml.h"
-#include "mabo/kelo/olekgram.h"
-#include "mabo/kelo/olekmodcode.h"
-#include "mabo/kelo/olektree.h"
+
+#include "kelomodule.h"
 
 namespace {
 
@@ -73,20 +67,7 @@ int nativewalk(const mabo::XMLNode& n, size_t& chars) {
 int elements(int size) { return 1 + size * (1 + 50 * 11); }
 
 struct Kelo {
-  Kelo() {
-    kelo::registerklstd(&rt);
-    kelo::registerklobjectnatives(&rt);
-    mabo::string prelude = mabo::readfile(MABO_KELO_PRELUDE, "r");
-    gram::TextCursor p(prelude.cstr());
-    rt.loadsections(p);
-    std::unique_ptr<kelo::P_Module> m(kelo::parsemodule(mabo::string(KELOSOURCE)));
-    mabo::string text("interface Exception.instance\nbegin\nend\n");
-    text << kelo::compilemodule(m.get(), "X");
-    gram::TextCursor c(text.cstr());
-    rt.loadsections(c);
-    rt.loadall();
-    module = rt.getsystem()->getprop("X");
-  }
+  Kelo() : module(benchkelo::loadmodule(rt, KELOSOURCE, "X")) {}
   double call(const char* name, kelo::klObject** args, int n) {
     auto r = module->callmethod(name, args, n);
     return r ? r->tofloat() : -1;
