@@ -8,14 +8,21 @@
 #include <cstdint>
 #include <memory>
 
+#include "mabo/com/gram.h"
+#include "mabo/com/utils.h"
+#include "mabo/kelo/klint.h"
+#include "mabo/kelo/klrt.h"
+#include "mabo/kelo/klstd.h"
+#include "mabo/kelo/olekgram.h"
+#include "mabo/kelo/olekmodcode.h"
+#include "mabo/kelo/olektree.h"
+#include "kelomodule.h"
 
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
 }
-
-#include "kelomodule.h"
 
 namespace {
 
@@ -85,7 +92,10 @@ double expected(int n) {
 }
 
 struct Kelo {
-  Kelo() : module(benchkelo::loadmodule(rt, KELOSOURCE, "B")) {}
+  Kelo() {
+    benchkelo::loadsource(rt, KELOSOURCE, "B");
+    module = rt.getsystem()->getprop("B");
+  }
   double trees(int n) {
     kelo::klObject* a = kelo::makenumber(n, &rt);
     double v = module->callmethod("trees", &a, 1)->tofloat();

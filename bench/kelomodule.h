@@ -16,8 +16,9 @@
 
 namespace benchkelo {
 
-// The module object of the compiled source, a library module named name.
-inline kelo::klObject* loadmodule(kelo::Runtime& rt, const char* source, const char* name) {
+// Loads the source as a module named name (its header's name wins); the
+// caller fetches the module object from the system object by that name.
+inline void loadsource(kelo::Runtime& rt, const char* source, const char* name) {
   kelo::registerklstd(&rt);
   kelo::registerklobjectnatives(&rt);
   mabo::string prelude = mabo::readfile(MABO_KELO_PRELUDE, "r");
@@ -29,7 +30,6 @@ inline kelo::klObject* loadmodule(kelo::Runtime& rt, const char* source, const c
   gram::TextCursor c(text.cstr());
   rt.loadsections(c);
   rt.loadall();
-  return rt.getsystem()->getprop(name);
 }
 
 }  // namespace benchkelo

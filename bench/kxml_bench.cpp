@@ -67,7 +67,10 @@ int nativewalk(const mabo::XMLNode& n, size_t& chars) {
 int elements(int size) { return 1 + size * (1 + 50 * 11); }
 
 struct Kelo {
-  Kelo() : module(benchkelo::loadmodule(rt, KELOSOURCE, "X")) {}
+  Kelo() {
+    benchkelo::loadsource(rt, KELOSOURCE, "X");
+    module = rt.getsystem()->getprop("X");
+  }
   double call(const char* name, kelo::klObject** args, int n) {
     auto r = module->callmethod(name, args, n);
     return r ? r->tofloat() : -1;
