@@ -23,7 +23,24 @@ void registerklobjectnatives(Runtime* rt) {
 #undef KELO_NATIVE
 }
 
+CharMixerHandlers charmixerhandlers = {};
+
 namespace natives {
+
+#define KELO_FORWARD(handler, slot)           \
+  bool handler(Interpreter* ip, int argc) {   \
+    NativeHandler h = charmixerhandlers.slot; \
+    return h && h(ip, argc);                  \
+  }
+KELO_FORWARD(CharMixer_compileFile, compileFile)
+KELO_FORWARD(CharMixer_run, run)
+KELO_FORWARD(CharMixer_get_globals, get_globals)
+KELO_FORWARD(CharMixer_op_new, op_new)
+KELO_FORWARD(CharMixer_op_get_prop, op_get_prop)
+KELO_FORWARD(CharMixer_op_set_prop, op_set_prop)
+KELO_FORWARD(CharMixer_hasSub, hasSub)
+KELO_FORWARD(CharMixer_callSub, callSub)
+#undef KELO_FORWARD
 
 // "x is C": C is the class object of a class (its interface "C.class")
 // and the interface of x derives from "C.instance".

@@ -20,6 +20,17 @@ void registerklstdnatives(Runtime* rt);
 // after the standard natives.
 void registerklobjectnatives(Runtime* rt);
 
+// The CharMixer class lives in the template library, which builds on this
+// one (templates/klhost/klcharmixer.h). So that its block keeps its place in
+// the one registration order, and in the prelude, without a link cycle, the
+// block registers forwarders of this library: each calls the handler in its
+// slot here, which the template library fills (kelo::installcharmixer), and
+// declines the call while the slot is empty.
+struct CharMixerHandlers {
+  NativeHandler compileFile, run, get_globals, op_new, op_get_prop, op_set_prop, hasSub, callSub;
+};
+extern CharMixerHandlers charmixerhandlers;
+
 // The handlers, named as the lists name them.
 namespace natives {
 #define KELO_NATIVE(name, handler) bool handler(Interpreter* ip, int argc);

@@ -228,6 +228,16 @@ KELO_NATIVE("XMLNode_get_childs_0", XMLNode_get_childs)
 KELO_NATIVE("XMLNode_exchange_2_int_int", XMLNode_exchange)
 KELO_NATIVE("XMLNode_clone_0", XMLNode_clone)
 
+// ---- CharMixer (forwarders in klstd.cpp; handlers in templates/klhost/klcharmixer.cpp) ----
+KELO_NATIVE("CharMixer_compileFile_1_string", CharMixer_compileFile)
+KELO_NATIVE("CharMixer_run_0", CharMixer_run)
+KELO_NATIVE("CharMixer_get_globals_0", CharMixer_get_globals)
+KELO_NATIVE("CharMixer_op_new_0", CharMixer_op_new)
+KELO_NATIVE("CharMixer_op_get_prop_1_string", CharMixer_op_get_prop)
+KELO_NATIVE("CharMixer_op_set_prop_2_string_Object", CharMixer_op_set_prop)
+KELO_NATIVE("CharMixer_hasSub_1_string", CharMixer_hasSub)
+KELO_NATIVE("CharMixer_callSub_1_string", CharMixer_callSub)
+
 // ---- RegExp (klregexp.cpp) ----
 KELO_NATIVE("RegExp_op_new_1_string", RegExp_op_new)
 KELO_NATIVE("RegExp_match_1_string", RegExp_match)

@@ -12,6 +12,13 @@
 
 namespace kelotest {
 
+// A path as a script's string literal (backslashes doubled).
+inline std::string scriptpath(const mabo::sFile& f) {
+  std::string s;
+  for (const char* p = f.cstr(); *p; ++p) s += *p == '\\' ? std::string("\\\\") : std::string(1, *p);
+  return "\"" + s + "\"";
+}
+
 inline std::vector<std::string> runmodule(const std::string& folder, const std::string& source) {
   mabo::sFile dir = mabotest::freshfolder(folder.c_str());
   mabotest::putfile(dir.join("m.kl"), source);

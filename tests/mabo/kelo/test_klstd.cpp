@@ -178,7 +178,7 @@ const std::vector<Block>& blocks() {
      {
       "QuickSorter_push_0", "QuickSorter_sort_0", "QuickSorter_op_new_0",
      }},
-    {"CharMixer", false,
+    {"CharMixer", true,
      {
       "CharMixer_compileFile_1_string", "CharMixer_run_0", "CharMixer_get_globals_0", "CharMixer_op_new_0",
       "CharMixer_op_get_prop_1_string", "CharMixer_op_set_prop_2_string_Object", "CharMixer_hasSub_1_string",
