@@ -4,7 +4,12 @@
 // the same object; klXMLNode::wrap and klXMLNode::getnode are how every
 // native passes elements in and out. A wrapper holds its element only,
 // never its parent or children.
+//
+// Beside it: klXMLPath carries a slash path (a/b/@x) into the natives that
+// address elements by path, and klXMLIterator walks an element's children.
 #pragma once
+
+#include <cstdint>
 
 #include "mabo/com/mstring.h"
 #include "mabo/com/xml.h"
@@ -29,6 +34,27 @@ class klXMLNode : public klObject {
   static mabo::XMLNode getnode(const klXMLNode* wrapper) { return wrapper->xml; }
 
   mabo::XMLNode xml;
+};
+
+// A path as scripts hand it to XMLNode natives; immutable, with no text of
+// its own (tostring is empty).
+class klXMLPath : public klObject {
+ public:
+  klXMLPath(const mabo::string& text, Runtime* rt, const char* interfacename = "XMLPath.instance");
+  const char* classname() const override;
+
+  const mabo::XMLPath path;
+};
+
+// Walks the children of an element it keeps alive; the child count is read
+// afresh at every step, so children added while walking are visited.
+class klXMLIterator : public klObject {
+ public:
+  klXMLIterator(const mabo::XMLNode& node, Runtime* rt, const char* interfacename = "XMLIterator.instance");
+  const char* classname() const override;
+
+  mabo::XMLNode xml;
+  int32_t position;
 };
 
 }  // namespace kelo

@@ -144,29 +144,29 @@ const std::vector<Block>& blocks() {
       "VarList_op_get_prop_1_string", "VarList_op_set_prop_2_string_string", "VarList_getIterator_0",
       "VarList_clear_0", "VarList_eraseVar_1_string", "VarList_op_new_0",
      }},
-    {"XMLIterator", false,
+    {"XMLIterator", true,
      {
       "XMLIterator_getValue_0", "XMLIterator_moveNext_0",
      }},
     {"XMLNode", true,
      {
-      "-XMLNode_op_get_index_1_XMLPath", "-XMLNode_op_get_index_1_MultiIndex", "XMLNode_op_get_index_1_String",
+      "XMLNode_op_get_index_1_XMLPath", "XMLNode_op_get_index_1_MultiIndex", "XMLNode_op_get_index_1_String",
       "XMLNode_get_name_0", "XMLNode_set_name_1_string", "XMLNode_get_text_0", "XMLNode_set_text_1_string",
       "XMLNode_op_get_index_1_int", "XMLNode_getSub_1_string", "XMLNode_at_1_int", "XMLNode_add_0",
       "XMLNode_add_1_string", "XMLNode_forceSub_1_string", "XMLNode_insert_1_int", "XMLNode_eraseAt_1_int",
-      "XMLNode_eraseSub_1_string", "XMLNode_assign_1_XMLNode", "XMLNode_get_count_0", "-XMLNode_get_varCount_0",
-      "-XMLNode_varAt_1_int", "-XMLNode_varNameAt_1_int", "-XMLNode_getVar_1_string", "-XMLNode_setVar_2_string_string",
-      "static_XMLNode_load_1_string", "-XMLNode_sort_1_InlineMethod", "-XMLNode_op_get_prop_1_string",
-      "-XMLNode_op_set_prop_2_string_string", "XMLNode_op_get_elem_1_string", "XMLNode_op_new_0",
-      "XMLNode_save_1_string", "XMLNode_clear_0", "XMLNode_load_1_string", "-XMLNode_saveVars_1_VarList",
-      "-XMLNode_loadVars_1_VarList", "-XMLNode_clearVars_0", "XMLNode_clearSubs_0", "-XMLNode_eraseVar_1_string",
-      "-XMLNode_nodeAt_1_MultiIndex", "XMLNode_op_eq_1_XMLNode", "XMLNode_op_neq_1_XMLNode",
-      "XMLNode_equalTo_1_XMLNode", "XMLNode_weekEqualTo_1_XMLNode", "-XMLNode_isVar_1_string",
+      "XMLNode_eraseSub_1_string", "XMLNode_assign_1_XMLNode", "XMLNode_get_count_0", "XMLNode_get_varCount_0",
+      "XMLNode_varAt_1_int", "XMLNode_varNameAt_1_int", "XMLNode_getVar_1_string", "XMLNode_setVar_2_string_string",
+      "static_XMLNode_load_1_string", "-XMLNode_sort_1_InlineMethod", "XMLNode_op_get_prop_1_string",
+      "XMLNode_op_set_prop_2_string_string", "XMLNode_op_get_elem_1_string", "XMLNode_op_new_0",
+      "XMLNode_save_1_string", "XMLNode_clear_0", "XMLNode_load_1_string", "XMLNode_saveVars_1_VarList",
+      "XMLNode_loadVars_1_VarList", "XMLNode_clearVars_0", "XMLNode_clearSubs_0", "XMLNode_eraseVar_1_string",
+      "XMLNode_nodeAt_1_MultiIndex", "XMLNode_op_eq_1_XMLNode", "XMLNode_op_neq_1_XMLNode",
+      "XMLNode_equalTo_1_XMLNode", "XMLNode_weekEqualTo_1_XMLNode", "XMLNode_isVar_1_string",
       "XMLNode_isSub_1_string", "XMLNode_get_parent_0", "XMLNode_remove_0", "XMLNode_get_childs_0",
-      "-XMLNode_get_varNames_0", "-XMLNode_exists_1_XMLPath", "XMLNode_exchange_2_int_int", "-XMLNode_getIterator_0",
+      "XMLNode_get_varNames_0", "XMLNode_exists_1_XMLPath", "XMLNode_exchange_2_int_int", "XMLNode_getIterator_0",
       "XMLNode_clone_0",
      }},
-    {"XMLPath", false,
+    {"XMLPath", true,
      {
       "XMLPath_op_new_1_string",
      }},
@@ -314,7 +314,7 @@ TEST(Prelude, DeclaresEveryRegisteredNative) {
   // Objects of every native class are objects: their interfaces take in
   // "Object.instance"; the system object answers createIsList.
   Interface* object = rt.findinterface("Object.instance");
-  for (const char* n : {"Number.instance", "Math.instance", "System.instance"})
+  for (const char* n : {"Number.instance", "Math.instance", "System.instance", "XMLPath.instance"})
     EXPECT_TRUE(rt.findinterface(n)->derivesfrom(object)) << n;
   EXPECT_TRUE(rt.findinterface("System.instance")->hasmethod("createIsList"));
   EXPECT_EQ(rt.getnull()->intf, object);
