@@ -3,6 +3,7 @@
 #include "mabo/kelo/klxml.h"
 
 #include <typeinfo>
+#include <unordered_set>
 
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klarray.h"
@@ -50,6 +51,16 @@ klXMLIterator::klXMLIterator(const mabo::XMLNode& node, Runtime* rt, const char*
     : klObject(rt, interfacename), xml(node), position(0) {}
 
 const char* klXMLIterator::classname() const { return "kelo::klXMLIterator"; }
+
+void reorderchildren(mabo::XMLDataNode* node, const mabo::TRCArray<mabo::XMLDataNode>& order) {
+  std::unordered_set<mabo::XMLDataNode*> left(node->subs.begin(), node->subs.end());
+  mabo::TRCArray<mabo::XMLDataNode> subs;
+  for (mabo::XMLDataNode* c : order)
+    if (left.erase(c)) subs.add(c);
+  for (mabo::XMLDataNode* c : node->subs)
+    if (left.count(c)) subs.add(c);
+  node->subs.swap(subs);
+}
 
 namespace {
 

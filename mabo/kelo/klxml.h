@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "mabo/com/mstring.h"
+#include "mabo/com/sorting.h"
 #include "mabo/com/xml.h"
 #include "mabo/kelo/klobj.h"
 
@@ -56,5 +57,23 @@ class klXMLIterator : public klObject {
   mabo::XMLNode xml;
   int32_t position;
 };
+
+// Puts the children in the order given: those no longer children of node
+// are left out, and children node gained meanwhile follow in their order.
+void reorderchildren(mabo::XMLDataNode* node, const mabo::TRCArray<mabo::XMLDataNode>& order);
+
+// Sorts node's children ascending by cmp(a, b) (negative: a first; not
+// stable) on a private copy of the child references, put in place only when
+// the sort completes: a comparison that throws leaves the children as they
+// were, and one that adds or removes children loses or doubles none.
+template <class Cmp>
+void sortchildren(const mabo::XMLNode& node, Cmp cmp) {
+  mabo::XMLDataNode* n = node.getnode();
+  if (!n || n->subcount() < 2) return;
+  mabo::TRCArray<mabo::XMLDataNode> order;
+  order._add(n->subs, 0, n->subcount());
+  mabo::heapsort(order.begin(), order.count(), cmp);
+  reorderchildren(n, order);
+}
 
 }  // namespace kelo

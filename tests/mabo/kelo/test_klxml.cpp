@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -415,6 +416,64 @@ it = r[1].getIterator(); r[1].add("kid"); r.eraseAt(1);
 Print.line(it.getValue().name + " " + it.getValue().parent.name);
 )"),
             (Lines{"n", "bcbn3n4", "b", "n3", "n", "kid b"}));
+}
+
+// The children's names in order, checking each child's parent link.
+std::string childnames(const mabo::XMLNode& n) {
+  std::string s;
+  for (int i = 0; i < n.getcount(); ++i) {
+    s += n.child(i).getname().cstr();
+    if (n.child(i).getnode()->parent != n.getnode()) s += "!";
+  }
+  return s;
+}
+
+mabo::XMLNode letters(const char* names) {
+  mabo::XMLNode n;
+  for (const char* c = names; *c; ++c) n.add(mabo::string(std::string(1, *c).c_str()));
+  return n;
+}
+
+int byname(mabo::XMLDataNode* a, mabo::XMLDataNode* b) { return std::strcmp(a->name.cstr(), b->name.cstr()); }
+
+// The sort orders a private copy: a comparison that throws leaves the
+// children in their first order, and one that adds or removes children
+// keeps every child exactly once (removed ones gone, added ones last).
+TEST(XMLSort, PrivateCopyWrittenBackOnlyOnCompletion) {
+  mabo::XMLNode n = letters("dbeac");
+  kelo::sortchildren(n, byname);
+  EXPECT_EQ(childnames(n), "abcde");
+  kelo::sortchildren(n, [](mabo::XMLDataNode* a, mabo::XMLDataNode* b) { return -byname(a, b); });
+  EXPECT_EQ(childnames(n), "edcba");
+
+  int calls = 0;
+  mabo::XMLNode t = letters("dbeac");
+  EXPECT_THROW(kelo::sortchildren(t,
+                                  [&](mabo::XMLDataNode* a, mabo::XMLDataNode* b) {
+                                    if (++calls == 5) throw mabo::MError("stop");
+                                    return byname(a, b);
+                                  }),
+               mabo::MError);
+  EXPECT_EQ(childnames(t), "dbeac");
+
+  mabo::XMLNode u = letters("dbeac");
+  mabo::XMLNode gone = u.child(1);
+  calls = 0;
+  kelo::sortchildren(u, [&](mabo::XMLDataNode* a, mabo::XMLDataNode* b) {
+    if (++calls == 3) {
+      u.eraseat(1);
+      u.add("y");
+      u.insert(0).setname("x");
+    }
+    return byname(a, b);
+  });
+  EXPECT_EQ(childnames(u), "acdexy");
+  EXPECT_TRUE(gone.getparent().isnull());
+  EXPECT_EQ(gone.getname(), "b");
+
+  mabo::XMLNode one = letters("a");
+  kelo::sortchildren(one, [](mabo::XMLDataNode*, mabo::XMLDataNode*) -> int { throw mabo::MError("never"); });
+  EXPECT_EQ(childnames(one), "a");
 }
 
 }  // namespace
