@@ -290,23 +290,8 @@ bool XMLNode_remove(Interpreter* ip, int argc) {
 bool XMLNode_get_childs(Interpreter* ip, int argc) {
   if (!acceptnative<klXMLNode>(ip, argc)) return false;
   mabo::XMLNode n = thisnode(ip, argc);
-  klArray* array = new klArray(ip->runtime);
-  try {
-    for (int i = 0; i < n.getcount(); ++i) {
-      klObject* child = klXMLNode::wrap(n.child(i), ip->runtime);
-      try {
-        array->items.add(child);
-      } catch (...) {
-        child->release();
-        throw;
-      }
-      child->release();
-    }
-  } catch (...) {
-    array->release();
-    throw;
-  }
-  return result(ip, argc, array);
+  Runtime* rt = ip->runtime;
+  return result(ip, argc, makearray(rt, n.getcount(), [&](int i) { return klXMLNode::wrap(n.child(i), rt); }));
 }
 
 bool XMLNode_exchange(Interpreter* ip, int argc) {
@@ -410,23 +395,8 @@ bool XMLNode_isVar(Interpreter* ip, int argc) {
 bool XMLNode_get_varNames(Interpreter* ip, int argc) {
   if (!acceptnative<klXMLNode>(ip, argc)) return false;
   mabo::XMLNode n = thisnode(ip, argc);
-  klArray* array = new klArray(ip->runtime);
-  try {
-    for (int i = 0; i < n.varcount(); ++i) {
-      klObject* name = makestring(n.varname(i), ip->runtime);
-      try {
-        array->items.add(name);
-      } catch (...) {
-        name->release();
-        throw;
-      }
-      name->release();
-    }
-  } catch (...) {
-    array->release();
-    throw;
-  }
-  return result(ip, argc, array);
+  Runtime* rt = ip->runtime;
+  return result(ip, argc, makearray(rt, n.varcount(), [&](int i) { return makestring(n.varname(i), rt); }));
 }
 
 }  // namespace natives
