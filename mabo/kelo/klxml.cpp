@@ -7,9 +7,11 @@
 
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klarray.h"
+#include "mabo/kelo/klcallable.h"
 #include "mabo/kelo/klint.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstd.h"
+#include "mabo/kelo/klstore.h"
 #include "mabo/kelo/klvalues.h"
 #include "mabo/kelo/klvarlist.h"
 
@@ -60,6 +62,35 @@ void reorderchildren(mabo::XMLDataNode* node, const mabo::TRCArray<mabo::XMLData
   for (mabo::XMLDataNode* c : node->subs)
     if (left.count(c)) subs.add(c);
   node->subs.swap(subs);
+}
+
+namespace {
+
+void setwrapper(klStore* store, const char* key, mabo::XMLDataNode* node, Runtime* rt) {
+  klObject* w = klXMLNode::wrap(mabo::XMLNode(node), rt);
+  try {
+    store->set(key, w);
+  } catch (...) {
+    w->release();
+    throw;
+  }
+  w->release();
+}
+
+}  // namespace
+
+int XMLInlCmp::operator()(mabo::XMLDataNode* a, mabo::XMLDataNode* b) const {
+  mabo::RefBase<klObject> store;
+  {
+    klStore* s = makestore(ip->runtime);
+    store = s;
+    s->release();
+    setwrapper(s, "left", a, ip->runtime);
+    setwrapper(s, "right", b, ip->runtime);
+  }
+  klObject* args[] = {store.get()};
+  mabo::RefBase<klObject> r = callcallable(comparator, args, 1);
+  return r ? r->toint() : 0;
 }
 
 namespace {
@@ -449,6 +480,15 @@ bool XMLNode_exists(Interpreter* ip, int argc) {
 
 bool XMLNode_op_get_index_MultiIndex(Interpreter* ip, int argc) { return walk(ip, argc); }
 bool XMLNode_nodeAt(Interpreter* ip, int argc) { return walk(ip, argc); }
+
+// ---- sorting ----
+
+bool XMLNode_sort(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, klInlineMethod>(ip, argc);
+  if (!a) return false;
+  sortchildren(thisnode(ip, argc), XMLInlCmp(a[0], ip));
+  return nothing(ip, argc);
+}
 
 // ---- iteration ----
 

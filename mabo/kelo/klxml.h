@@ -6,12 +6,14 @@
 // never its parent or children.
 //
 // Beside it: klXMLPath carries a slash path (a/b/@x) into the natives that
-// address elements by path, and klXMLIterator walks an element's children.
+// address elements by path, klXMLIterator walks an element's children, and
+// sortchildren with XMLInlCmp orders them by a script comparator.
 #pragma once
 
 #include <cstdint>
 
 #include "mabo/com/mstring.h"
+#include "mabo/com/rcobject.h"
 #include "mabo/com/sorting.h"
 #include "mabo/com/xml.h"
 #include "mabo/kelo/klobj.h"
@@ -56,6 +58,17 @@ class klXMLIterator : public klObject {
 
   mabo::XMLNode xml;
   int32_t position;
+};
+
+// The comparison of XMLNode.sort: per comparison a new Store whose "left"
+// and "right" are the two children's wrappers goes to the comparator's
+// "op:call"; the result's integer value decides (no result counts as 0).
+struct XMLInlCmp {
+  XMLInlCmp(klObject* comparator, Interpreter* ip) : comparator(comparator), ip(ip) {}
+  int operator()(mabo::XMLDataNode* a, mabo::XMLDataNode* b) const;
+
+  mabo::RefBase<klObject> comparator;
+  Interpreter* ip;  // not owned; its runtime makes the Stores
 };
 
 // Puts the children in the order given: those no longer children of node

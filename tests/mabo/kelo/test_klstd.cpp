@@ -156,7 +156,7 @@ const std::vector<Block>& blocks() {
       "XMLNode_add_1_string", "XMLNode_forceSub_1_string", "XMLNode_insert_1_int", "XMLNode_eraseAt_1_int",
       "XMLNode_eraseSub_1_string", "XMLNode_assign_1_XMLNode", "XMLNode_get_count_0", "XMLNode_get_varCount_0",
       "XMLNode_varAt_1_int", "XMLNode_varNameAt_1_int", "XMLNode_getVar_1_string", "XMLNode_setVar_2_string_string",
-      "static_XMLNode_load_1_string", "-XMLNode_sort_1_InlineMethod", "XMLNode_op_get_prop_1_string",
+      "static_XMLNode_load_1_string", "XMLNode_sort_1_InlineMethod", "XMLNode_op_get_prop_1_string",
       "XMLNode_op_set_prop_2_string_string", "XMLNode_op_get_elem_1_string", "XMLNode_op_new_0",
       "XMLNode_save_1_string", "XMLNode_clear_0", "XMLNode_load_1_string", "XMLNode_saveVars_1_VarList",
       "XMLNode_loadVars_1_VarList", "XMLNode_clearVars_0", "XMLNode_clearSubs_0", "XMLNode_eraseVar_1_string",

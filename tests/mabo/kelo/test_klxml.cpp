@@ -476,4 +476,58 @@ TEST(XMLSort, PrivateCopyWrittenBackOnlyOnCompletion) {
   EXPECT_EQ(childnames(one), "a");
 }
 
+// Scripts sort children with an inline comparator that sees them as left
+// and right: by a numeric attribute, the children keeping their objects,
+// attributes and subtrees. A comparator that removes a child cannot bring it
+// back, and children it adds come last.
+TEST(XMLSort, ByScriptComparator) {
+  EXPECT_EQ(run(R"(var r = new XMLNode();
+var ks = [5, 10, -1, 3, 10, 0, 7];
+for (k in ks) r.add("n" + r.count)->k = k;
+var third = r[2]; third.add("kid")->x = "y";
+var calls = 0;
+r.sort({ var l = new Number(left->k); calls = calls + 1; return l - new Number(right->k); });
+var out = ""; for (c in r) out = out + c->k + " ";
+Print.line(out);
+Print.line(r[0].name + " " + yn(r[0] == third) + " " + r[0][0] + yn(r[0][0].parent == r[0]) + yn(calls > 6));
+var one = new XMLNode(); one.add("only"); calls = 0;
+one.sort({ var c = calls; calls = c + 1; return 0; }); (new XMLNode()).sort({ var c = calls; calls = c + 1; return 0; });
+Print.line(calls);
+var gone = r[3];
+r.sort({ var c = calls + 1; calls = c; if (c == 2) { gone.remove(); r.add("z")->k = -5; } return new Number(right->k) - new Number(left->k); });
+out = ""; for (c in r) out = out + c->k + " ";
+Print.line(out + yn(gone.parent) + r.count);
+try { r.sort(5); Print.line("taken"); } catch (e) { Print.line("refused"); }
+)"),
+            (Lines{"-1 0 3 5 7 10 10 ", "n2 y kid[x=y]yy", "0", "10 10 7 3 0 -1 -5 n7", "refused"}));
+}
+
+// A comparator error leaves the sort as the caller's error; the children
+// stay in their first order.
+TEST(XMLSort, ComparatorErrorLeavesTheChildren) {
+  kelo::Runtime rt;
+  kelotest::startsource(rt, "klxmlsort", "m.kl",
+                        "program module S;\nvar r = new XMLNode();\n"
+                        "var n = 0; while (n < 6) { r.add(\"n\" + n)->k = (n * 7) % 5; n = n + 1; }\n"
+                        "system->r = r; var calls = 0;\n"
+                        "system->stop = ({ var c = calls + 1; calls = c; if (c == 4) throw \"stop\"; "
+                        "return new Number(left->k) - new Number(right->k); });\n");
+  kelo::klObject* r = rt.getsystem()->getprop("r");
+  kelo::klObject* stop = rt.getsystem()->getprop("stop");
+  ASSERT_TRUE(r && stop);
+  mabo::XMLNode n = kelo::klXMLNode::getnode(static_cast<kelo::klXMLNode*>(r));
+  std::string first = childnames(n);
+  kelo::klObject* args[] = {stop};
+  try {
+    r->callmethod("sort", args, 1);
+    ADD_FAILURE() << "no error";
+  } catch (mabo::MError& e) {
+    EXPECT_EQ(std::string(e.message.cstr()).rfind("stop", 0), 0u) << e.message.cstr();
+  }
+  EXPECT_EQ(childnames(n), first);
+  EXPECT_EQ(first, "n0n1n2n3n4n5");
+  // A cycle through an inline method stays: broken by hand.
+  rt.getsystem()->setprop("stop", rt.getnull());
+}
+
 }  // namespace
