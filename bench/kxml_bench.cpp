@@ -1,7 +1,7 @@
 // Script XML nodes against the foundation's own C++ in the same run: a
 // generated document (nested elements with attributes and texts, about 5 MB
 // at size 90, a tenth of that at size 9) loaded and saved, and walked
-// reading every element's name and its children. The scripts are a source
+// reading every element's name, its "id" attribute and its children. The scripts are a source
 // module compiled in memory and run through the runtime; both sides must
 // count the same elements.
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@ function loadsave(from, to) { var d = XMLNode.load(from); d.save(to); return d.c
 function walk(d) {
   var n = 1;
   var s = d.name;
+  var id = d->id;
   var c = d.childs;
   var i = 0;
   while (i < c.length) { n = n + walk(c[i]); i = i + 1; }

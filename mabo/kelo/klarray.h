@@ -58,6 +58,29 @@ class klArray : public klHasItems {
   static void addobjects(klArray* array, klObject* const* objects, int n);
 };
 
+// A new Array ("Array.instance") of n items: item(i) makes item i with a new
+// reference, which passes to the Array. Whatever throws, nothing is left.
+template <class F>
+klArray* makearray(Runtime* rt, int n, F item) {
+  klArray* array = new klArray(rt);
+  try {
+    for (int i = 0; i < n; ++i) {
+      klObject* o = item(i);
+      try {
+        array->items.add(o);
+      } catch (...) {
+        o->release();
+        throw;
+      }
+      o->release();
+    }
+  } catch (...) {
+    array->release();
+    throw;
+  }
+  return array;
+}
+
 // Reads the live array at every step: items appended after its creation are
 // reached. Its reference on the array is not shown to the collector, so the
 // array counts as held from outside while the iterator lives.

@@ -29,30 +29,13 @@ int firstentry(const char* path) {
   return list[0].isdir ? 1 : 0;
 }
 
-void addtext(klArray* array, const mabo::string& text, Runtime* rt) {
-  klObject* s = makestring(text, rt);
-  try {
-    array->items.add(s);
-  } catch (...) {
-    s->release();
-    throw;
-  }
-  s->release();
-}
-
 // One String per entry: the name with prefix joined before it.
 klArray* listing(const char* pattern, const mabo::sFile* prefix, Runtime* rt) {
   mabo::TCntVec<mabo::FileRec> list;
   listentries(pattern, list);
-  klArray* array = new klArray(rt);
-  try {
-    for (const mabo::FileRec& r : list)
-      addtext(array, prefix ? prefix->join(r.name).getpath() : mabo::string(r.name), rt);
-  } catch (...) {
-    array->release();
-    throw;
-  }
-  return array;
+  return makearray(rt, list.count(), [&](int i) {
+    return makestring(prefix ? prefix->join(list[i].name).getpath() : mabo::string(list[i].name), rt);
+  });
 }
 
 void makedirectory(const char* path) {

@@ -63,23 +63,8 @@ bool MultiIndex_op_new_Array(Interpreter* ip, int argc) {
 bool MultiIndex_toArray(Interpreter* ip, int argc) {
   if (!acceptnative<klMultiIndex>(ip, argc)) return false;
   const mabo::TCntVec<int32_t>& ints = self(ip, argc)->ints;
-  klArray* array = new klArray(ip->runtime);
-  try {
-    for (int32_t v : ints) {
-      klObject* n = makenumber(v, ip->runtime);
-      try {
-        array->items.add(n);
-      } catch (...) {
-        n->release();
-        throw;
-      }
-      n->release();
-    }
-  } catch (...) {
-    array->release();
-    throw;
-  }
-  return result(ip, argc, array);
+  Runtime* rt = ip->runtime;
+  return result(ip, argc, makearray(rt, ints.count(), [&](int i) { return makenumber(ints[i], rt); }));
 }
 
 bool MultiIndex_clone(Interpreter* ip, int argc) {

@@ -140,6 +140,22 @@ KELO_NATIVE("StringBuffer_add_1_string", StringBuffer_add)
 KELO_NATIVE("StringBuffer_erase_2_int_int", StringBuffer_erase)
 KELO_NATIVE("StringBuffer_op_new_0", StringBuffer_op_new)
 
+// ---- InlineMethod (klcallable.cpp) ----
+KELO_NATIVE("InlineMethod_op_call_0", InlineMethod_op_call)
+
+// ---- System (klsystem.cpp) ----
+KELO_NATIVE("System_createArray_0", System_createArray)
+KELO_NATIVE("System_getStackTrace_0", System_getStackTrace)
+KELO_NATIVE("System_createDelegate_2_string_", System_createDelegate)
+KELO_NATIVE("System_get_interpretState_0", System_get_interpretState)
+KELO_NATIVE("System_op_get_prop_1_string", System_op_get_prop)
+KELO_NATIVE("System_op_set_prop_2_string_Object", System_op_set_prop)
+KELO_NATIVE("System_op_get_index_1_string", System_op_get_index)
+KELO_NATIVE("System_createInlineMethod_3___string", System_createInlineMethod)
+KELO_NATIVE("System_get_clock_0", System_get_clock)
+KELO_NATIVE("System_command_1_string", System_command)
+KELO_NATIVE("System_createInterruptFunction_2__string", System_createInterruptFunction)
+
 // ---- Date (kldate.cpp) ----
 KELO_NATIVE("Date_get_day_0", Date_get_day)
 KELO_NATIVE("Date_set_day_1_int", Date_set_day)
@@ -181,6 +197,27 @@ KELO_NATIVE("File_renameTo_1_string", File_renameTo)
 KELO_NATIVE("File_hasExt_1_string", File_hasExt)
 KELO_NATIVE("File_op_new_1_string", File_op_new)
 
+// ---- StoreIterator (klstore.cpp) ----
+KELO_NATIVE("StoreIterator_moveNext_0", StoreIterator_moveNext)
+KELO_NATIVE("StoreIterator_getValue_0", StoreIterator_getValue)
+
+// ---- Store (klstore.cpp) ----
+KELO_NATIVE("Store_op_get_prop_1_string", Store_op_get_prop)
+KELO_NATIVE("Store_op_set_prop_2_string_Object", Store_op_set_prop)
+KELO_NATIVE("Store_op_new_0", Store_op_new)
+KELO_NATIVE("Store_op_get_index_1_string", Store_op_get_index)
+KELO_NATIVE("Store_op_set_index_2_string_Object", Store_op_set_index)
+KELO_NATIVE("Store_getIterator_0", Store_getIterator)
+
+// ---- RefStore (klstore.cpp) ----
+KELO_NATIVE("RefStore_op_get_index_1_", RefStore_op_get_index)
+KELO_NATIVE("RefStore_op_set_index_2__Object", RefStore_op_set_index)
+KELO_NATIVE("RefStore_op_new_0", RefStore_op_new)
+KELO_NATIVE("RefStore_get_keys_0", RefStore_get_keys)
+
+// ---- Exception (klsystem.cpp) ----
+KELO_NATIVE("Exception_op_new_1_string", Exception_op_new)
+
 // ---- VarListIterator (klvarlist.cpp) ----
 KELO_NATIVE("VarListIterator_moveNext_0", VarListIterator_moveNext)
 KELO_NATIVE("VarListIterator_getValue_0", VarListIterator_getValue)
@@ -193,7 +230,13 @@ KELO_NATIVE("VarList_clear_0", VarList_clear)
 KELO_NATIVE("VarList_eraseVar_1_string", VarList_eraseVar)
 KELO_NATIVE("VarList_op_new_0", VarList_op_new)
 
+// ---- XMLIterator (klxml.cpp) ----
+KELO_NATIVE("XMLIterator_getValue_0", XMLIterator_getValue)
+KELO_NATIVE("XMLIterator_moveNext_0", XMLIterator_moveNext)
+
 // ---- XMLNode (klxml.cpp) ----
+KELO_NATIVE("XMLNode_op_get_index_1_XMLPath", XMLNode_op_get_index_XMLPath)
+KELO_NATIVE("XMLNode_op_get_index_1_MultiIndex", XMLNode_op_get_index_MultiIndex)
 KELO_NATIVE("XMLNode_op_get_index_1_String", XMLNode_op_get_index_String)
 KELO_NATIVE("XMLNode_get_name_0", XMLNode_get_name)
 KELO_NATIVE("XMLNode_set_name_1_string", XMLNode_set_name)
@@ -210,23 +253,46 @@ KELO_NATIVE("XMLNode_eraseAt_1_int", XMLNode_eraseAt)
 KELO_NATIVE("XMLNode_eraseSub_1_string", XMLNode_eraseSub)
 KELO_NATIVE("XMLNode_assign_1_XMLNode", XMLNode_assign)
 KELO_NATIVE("XMLNode_get_count_0", XMLNode_get_count)
+KELO_NATIVE("XMLNode_get_varCount_0", XMLNode_get_varCount)
+KELO_NATIVE("XMLNode_varAt_1_int", XMLNode_varAt)
+KELO_NATIVE("XMLNode_varNameAt_1_int", XMLNode_varNameAt)
+KELO_NATIVE("XMLNode_getVar_1_string", XMLNode_getVar)
+KELO_NATIVE("XMLNode_setVar_2_string_string", XMLNode_setVar)
 KELO_NATIVE("static_XMLNode_load_1_string", XMLNode_static_load)
+KELO_NATIVE("XMLNode_sort_1_InlineMethod", XMLNode_sort)
+KELO_NATIVE("XMLNode_op_get_prop_1_string", XMLNode_op_get_prop)
+KELO_NATIVE("XMLNode_op_set_prop_2_string_string", XMLNode_op_set_prop)
 KELO_NATIVE("XMLNode_op_get_elem_1_string", XMLNode_op_get_elem)
 KELO_NATIVE("XMLNode_op_new_0", XMLNode_op_new)
 KELO_NATIVE("XMLNode_save_1_string", XMLNode_save)
 KELO_NATIVE("XMLNode_clear_0", XMLNode_clear)
 KELO_NATIVE("XMLNode_load_1_string", XMLNode_load)
+KELO_NATIVE("XMLNode_saveVars_1_VarList", XMLNode_saveVars)
+KELO_NATIVE("XMLNode_loadVars_1_VarList", XMLNode_loadVars)
+KELO_NATIVE("XMLNode_clearVars_0", XMLNode_clearVars)
 KELO_NATIVE("XMLNode_clearSubs_0", XMLNode_clearSubs)
+KELO_NATIVE("XMLNode_eraseVar_1_string", XMLNode_eraseVar)
+KELO_NATIVE("XMLNode_nodeAt_1_MultiIndex", XMLNode_nodeAt)
 KELO_NATIVE("XMLNode_op_eq_1_XMLNode", XMLNode_op_eq)
 KELO_NATIVE("XMLNode_op_neq_1_XMLNode", XMLNode_op_neq)
 KELO_NATIVE("XMLNode_equalTo_1_XMLNode", XMLNode_equalTo)
 KELO_NATIVE("XMLNode_weekEqualTo_1_XMLNode", XMLNode_weekEqualTo)
+KELO_NATIVE("XMLNode_isVar_1_string", XMLNode_isVar)
 KELO_NATIVE("XMLNode_isSub_1_string", XMLNode_isSub)
 KELO_NATIVE("XMLNode_get_parent_0", XMLNode_get_parent)
 KELO_NATIVE("XMLNode_remove_0", XMLNode_remove)
 KELO_NATIVE("XMLNode_get_childs_0", XMLNode_get_childs)
+KELO_NATIVE("XMLNode_get_varNames_0", XMLNode_get_varNames)
+KELO_NATIVE("XMLNode_exists_1_XMLPath", XMLNode_exists)
 KELO_NATIVE("XMLNode_exchange_2_int_int", XMLNode_exchange)
+KELO_NATIVE("XMLNode_getIterator_0", XMLNode_getIterator)
 KELO_NATIVE("XMLNode_clone_0", XMLNode_clone)
+
+// ---- XMLPath (klxml.cpp) ----
+KELO_NATIVE("XMLPath_op_new_1_string", XMLPath_op_new)
+
+// ---- Delegate (klcallable.cpp) ----
+KELO_NATIVE("Delegate_op_call_0", Delegate_op_call)
 
 // ---- CharMixer (forwarders in klstd.cpp; handlers in templates/klhost/klcharmixer.cpp) ----
 KELO_NATIVE("CharMixer_compileFile_1_string", CharMixer_compileFile)
@@ -251,3 +317,6 @@ KELO_NATIVE("RegResult_get_text_0", RegResult_get_text)
 KELO_NATIVE("RegResult_begin_1_int", RegResult_begin)
 KELO_NATIVE("RegResult_end_1_int", RegResult_end)
 KELO_NATIVE("RegResult_get_count_0", RegResult_get_count)
+
+// ---- InterruptFunction (klcallable.cpp) ----
+KELO_NATIVE("InterruptFunction_op_call_0", InterruptFunction_op_call)

@@ -1,14 +1,19 @@
-// klXMLNode and the XMLNode natives on elements and their children.
+// klXMLNode, klXMLPath, klXMLIterator and the XMLNode natives: elements and
+// their children, attributes, paths and index lists, iteration.
 #include "mabo/kelo/klxml.h"
 
 #include <typeinfo>
+#include <unordered_set>
 
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klarray.h"
+#include "mabo/kelo/klcallable.h"
 #include "mabo/kelo/klint.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstd.h"
+#include "mabo/kelo/klstore.h"
 #include "mabo/kelo/klvalues.h"
+#include "mabo/kelo/klvarlist.h"
 
 namespace kelo {
 
@@ -39,6 +44,55 @@ klObject* klXMLNode::wrap(const mabo::XMLNode& node, Runtime* rt) {
   return new klXMLNode(node, rt);
 }
 
+klXMLPath::klXMLPath(const mabo::string& text, Runtime* rt, const char* interfacename)
+    : klObject(rt, interfacename), path(text) {}
+
+const char* klXMLPath::classname() const { return "kelo::klXMLPath"; }
+
+klXMLIterator::klXMLIterator(const mabo::XMLNode& node, Runtime* rt, const char* interfacename)
+    : klObject(rt, interfacename), xml(node), position(0) {}
+
+const char* klXMLIterator::classname() const { return "kelo::klXMLIterator"; }
+
+void reorderchildren(mabo::XMLDataNode* node, const mabo::TRCArray<mabo::XMLDataNode>& order) {
+  std::unordered_set<mabo::XMLDataNode*> left(node->subs.begin(), node->subs.end());
+  mabo::TRCArray<mabo::XMLDataNode> subs;
+  for (mabo::XMLDataNode* c : order)
+    if (left.erase(c)) subs.add(c);
+  for (mabo::XMLDataNode* c : node->subs)
+    if (left.count(c)) subs.add(c);
+  node->subs.swap(subs);
+}
+
+namespace {
+
+void setwrapper(klStore* store, const char* key, mabo::XMLDataNode* node, Runtime* rt) {
+  klObject* w = klXMLNode::wrap(mabo::XMLNode(node), rt);
+  try {
+    store->set(key, w);
+  } catch (...) {
+    w->release();
+    throw;
+  }
+  w->release();
+}
+
+}  // namespace
+
+int XMLInlCmp::operator()(mabo::XMLDataNode* a, mabo::XMLDataNode* b) const {
+  mabo::RefBase<klObject> store;
+  {
+    klStore* s = makestore(ip->runtime);
+    store = s;
+    s->release();
+    setwrapper(s, "left", a, ip->runtime);
+    setwrapper(s, "right", b, ip->runtime);
+  }
+  klObject* args[] = {store.get()};
+  mabo::RefBase<klObject> r = callcallable(comparator, args, 1);
+  return r ? r->toint() : 0;
+}
+
 namespace {
 
 mabo::XMLNode thisnode(Interpreter* ip, int argc) {
@@ -57,6 +111,8 @@ bool nodeResult(Interpreter* ip, int argc, const mabo::XMLNode& n) {
 }
 
 bool nothing(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
+bool text(Interpreter* ip, int argc, const mabo::string& s) { return result(ip, argc, makestring(s, ip->runtime)); }
+bool truth(Interpreter* ip, int argc, bool v) { return result(ip, argc, makebool(v, ip->runtime)); }
 
 // The natives taking one text and giving back an element.
 template <mabo::XMLNode (*F)(mabo::XMLNode&, const mabo::string&)>
@@ -82,7 +138,7 @@ template <bool (*F)(const mabo::XMLNode&, const mabo::XMLNode&)>
 bool compare(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klXMLNode, klXMLNode>(ip, argc);
   if (!a) return false;
-  return result(ip, argc, makebool(F(thisnode(ip, argc), argnode(a[0])), ip->runtime));
+  return truth(ip, argc, F(thisnode(ip, argc), argnode(a[0])));
 }
 
 bool same(const mabo::XMLNode& x, const mabo::XMLNode& y) { return x.getnode() == y.getnode(); }
@@ -265,23 +321,8 @@ bool XMLNode_remove(Interpreter* ip, int argc) {
 bool XMLNode_get_childs(Interpreter* ip, int argc) {
   if (!acceptnative<klXMLNode>(ip, argc)) return false;
   mabo::XMLNode n = thisnode(ip, argc);
-  klArray* array = new klArray(ip->runtime);
-  try {
-    for (int i = 0; i < n.getcount(); ++i) {
-      klObject* child = klXMLNode::wrap(n.child(i), ip->runtime);
-      try {
-        array->items.add(child);
-      } catch (...) {
-        child->release();
-        throw;
-      }
-      child->release();
-    }
-  } catch (...) {
-    array->release();
-    throw;
-  }
-  return result(ip, argc, array);
+  Runtime* rt = ip->runtime;
+  return result(ip, argc, makearray(rt, n.getcount(), [&](int i) { return klXMLNode::wrap(n.child(i), rt); }));
 }
 
 bool XMLNode_exchange(Interpreter* ip, int argc) {
@@ -299,6 +340,174 @@ bool XMLNode_clone(Interpreter* ip, int argc) {
   mabo::XMLNode copy;
   copy.assign(thisnode(ip, argc));
   return nodeResult(ip, argc, copy);
+}
+
+}  // namespace natives
+
+// ---- attributes ----
+
+namespace {
+
+bool getvar(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, AnyArg>(ip, argc);
+  if (!a) return false;
+  return text(ip, argc, thisnode(ip, argc).getvarstring(a[0]->tostring()));
+}
+
+bool setvar(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, AnyArg, AnyArg>(ip, argc);
+  if (!a) return false;
+  thisnode(ip, argc).setvar(a[0]->tostring(), a[1]->tostring());
+  return nothing(ip, argc);
+}
+
+mabo::VarList& arglist(klObject* a) { return static_cast<klVarList*>(a)->getlist(); }
+
+}  // namespace
+
+namespace natives {
+
+bool XMLNode_get_varCount(Interpreter* ip, int argc) {
+  if (!acceptnative<klXMLNode>(ip, argc)) return false;
+  return result(ip, argc, makenumber(thisnode(ip, argc).varcount(), ip->runtime));
+}
+
+// An index outside the attributes is the list's own index error.
+bool XMLNode_varAt(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, AnyArg>(ip, argc);
+  if (!a) return false;
+  return text(ip, argc, thisnode(ip, argc).varvalue(a[0]->toint()));
+}
+
+bool XMLNode_varNameAt(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, AnyArg>(ip, argc);
+  if (!a) return false;
+  return text(ip, argc, thisnode(ip, argc).varname(a[0]->toint()));
+}
+
+bool XMLNode_getVar(Interpreter* ip, int argc) { return getvar(ip, argc); }
+bool XMLNode_setVar(Interpreter* ip, int argc) { return setvar(ip, argc); }
+bool XMLNode_op_get_prop(Interpreter* ip, int argc) { return getvar(ip, argc); }
+bool XMLNode_op_set_prop(Interpreter* ip, int argc) { return setvar(ip, argc); }
+
+bool XMLNode_saveVars(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, klVarList>(ip, argc);
+  if (!a) return false;
+  thisnode(ip, argc).savevars(arglist(a[0]));
+  return nothing(ip, argc);
+}
+
+bool XMLNode_loadVars(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, klVarList>(ip, argc);
+  if (!a) return false;
+  thisnode(ip, argc).loadvars(arglist(a[0]));
+  return nothing(ip, argc);
+}
+
+bool XMLNode_clearVars(Interpreter* ip, int argc) {
+  if (!acceptnative<klXMLNode>(ip, argc)) return false;
+  thisnode(ip, argc).clearvars();
+  return nothing(ip, argc);
+}
+
+bool XMLNode_eraseVar(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, AnyArg>(ip, argc);
+  if (!a) return false;
+  thisnode(ip, argc).erasevar(a[0]->tostring());
+  return nothing(ip, argc);
+}
+
+bool XMLNode_isVar(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, AnyArg>(ip, argc);
+  if (!a) return false;
+  return truth(ip, argc, thisnode(ip, argc).isvar(a[0]->tostring()));
+}
+
+bool XMLNode_get_varNames(Interpreter* ip, int argc) {
+  if (!acceptnative<klXMLNode>(ip, argc)) return false;
+  mabo::XMLNode n = thisnode(ip, argc);
+  Runtime* rt = ip->runtime;
+  return result(ip, argc, makearray(rt, n.varcount(), [&](int i) { return makestring(n.varname(i), rt); }));
+}
+
+}  // namespace natives
+
+// ---- paths and index lists ----
+
+namespace {
+
+const mabo::XMLPath& argpath(klObject* a) { return static_cast<klXMLPath*>(a)->path; }
+
+// Child k of each step in turn; a k outside the children is a script error
+// and nothing has changed.
+bool walk(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, klMultiIndex>(ip, argc);
+  if (!a) return false;
+  mabo::XMLNode n = thisnode(ip, argc);
+  for (int32_t k : static_cast<klMultiIndex*>(a[0])->ints) {
+    if (k < 0 || k >= n.getcount()) {
+      ip->seterror(mabo::string("Bad multiindex in XMLNode"));
+      return true;
+    }
+    n = n.child(k);
+  }
+  return nodeResult(ip, argc, n);
+}
+
+}  // namespace
+
+namespace natives {
+
+bool XMLPath_op_new(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<NoThis, AnyArg>(ip, argc);
+  if (!a) return false;
+  return result(ip, argc, new klXMLPath(a[0]->tostring(), ip->runtime));
+}
+
+// Missing elements on the way are made; a path that climbs above the root
+// gives null, whether or not further steps follow.
+bool XMLNode_op_get_index_XMLPath(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, klXMLPath>(ip, argc);
+  if (!a) return false;
+  return nodeResult(ip, argc, thisnode(ip, argc).forcepath(argpath(a[0])));
+}
+
+bool XMLNode_exists(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, klXMLPath>(ip, argc);
+  if (!a) return false;
+  return truth(ip, argc, thisnode(ip, argc).exists(argpath(a[0])));
+}
+
+bool XMLNode_op_get_index_MultiIndex(Interpreter* ip, int argc) { return walk(ip, argc); }
+bool XMLNode_nodeAt(Interpreter* ip, int argc) { return walk(ip, argc); }
+
+// ---- sorting ----
+
+bool XMLNode_sort(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klXMLNode, klInlineMethod>(ip, argc);
+  if (!a) return false;
+  sortchildren(thisnode(ip, argc), XMLInlCmp(a[0], ip));
+  return nothing(ip, argc);
+}
+
+// ---- iteration ----
+
+bool XMLNode_getIterator(Interpreter* ip, int argc) {
+  if (!acceptnative<klXMLNode>(ip, argc)) return false;
+  return result(ip, argc, new klXMLIterator(thisnode(ip, argc), ip->runtime));
+}
+
+bool XMLIterator_getValue(Interpreter* ip, int argc) {
+  if (!acceptnative<klXMLIterator>(ip, argc)) return false;
+  klXMLIterator* it = static_cast<klXMLIterator*>(ip->getthis(argc));
+  if (it->position < 0 || it->position >= it->xml.getcount()) return nothing(ip, argc);
+  return nodeResult(ip, argc, it->xml.child(it->position));
+}
+
+bool XMLIterator_moveNext(Interpreter* ip, int argc) {
+  if (!acceptnative<klXMLIterator>(ip, argc)) return false;
+  static_cast<klXMLIterator*>(ip->getthis(argc))->position++;
+  return nothing(ip, argc);
 }
 
 }  // namespace natives

@@ -92,11 +92,11 @@ const std::vector<Block>& blocks() {
      {
       "StringBuffer_add_1_string", "StringBuffer_erase_2_int_int", "StringBuffer_op_new_0",
      }},
-    {"InlineMethod", false,
+    {"InlineMethod", true,
      {
       "InlineMethod_op_call_0",
      }},
-    {"System", false,
+    {"System", true,
      {
       "System_createArray_0", "System_getStackTrace_0", "System_createDelegate_2_string_",
       "System_get_interpretState_0", "System_op_get_prop_1_string", "System_op_set_prop_2_string_Object",
@@ -118,20 +118,20 @@ const std::vector<Block>& blocks() {
       "File_getDirectory_0", "File_getFile_0", "File_op_mod_1_string", "File_load_0", "File_copyTo_1_string",
       "File_renameTo_1_string", "File_hasExt_1_string", "File_op_new_1_string",
      }},
-    {"StoreIterator", false,
+    {"StoreIterator", true,
      {
       "StoreIterator_moveNext_0", "StoreIterator_getValue_0",
      }},
-    {"Store", false,
+    {"Store", true,
      {
       "Store_op_get_prop_1_string", "Store_op_set_prop_2_string_Object", "Store_op_new_0",
       "Store_op_get_index_1_string", "Store_op_set_index_2_string_Object", "Store_getIterator_0",
      }},
-    {"RefStore", false,
+    {"RefStore", true,
      {
       "RefStore_op_get_index_1_", "RefStore_op_set_index_2__Object", "RefStore_op_new_0", "RefStore_get_keys_0",
      }},
-    {"Exception", false,
+    {"Exception", true,
      {
       "Exception_op_new_1_string",
      }},
@@ -144,33 +144,33 @@ const std::vector<Block>& blocks() {
       "VarList_op_get_prop_1_string", "VarList_op_set_prop_2_string_string", "VarList_getIterator_0",
       "VarList_clear_0", "VarList_eraseVar_1_string", "VarList_op_new_0",
      }},
-    {"XMLIterator", false,
+    {"XMLIterator", true,
      {
       "XMLIterator_getValue_0", "XMLIterator_moveNext_0",
      }},
     {"XMLNode", true,
      {
-      "-XMLNode_op_get_index_1_XMLPath", "-XMLNode_op_get_index_1_MultiIndex", "XMLNode_op_get_index_1_String",
+      "XMLNode_op_get_index_1_XMLPath", "XMLNode_op_get_index_1_MultiIndex", "XMLNode_op_get_index_1_String",
       "XMLNode_get_name_0", "XMLNode_set_name_1_string", "XMLNode_get_text_0", "XMLNode_set_text_1_string",
       "XMLNode_op_get_index_1_int", "XMLNode_getSub_1_string", "XMLNode_at_1_int", "XMLNode_add_0",
       "XMLNode_add_1_string", "XMLNode_forceSub_1_string", "XMLNode_insert_1_int", "XMLNode_eraseAt_1_int",
-      "XMLNode_eraseSub_1_string", "XMLNode_assign_1_XMLNode", "XMLNode_get_count_0", "-XMLNode_get_varCount_0",
-      "-XMLNode_varAt_1_int", "-XMLNode_varNameAt_1_int", "-XMLNode_getVar_1_string", "-XMLNode_setVar_2_string_string",
-      "static_XMLNode_load_1_string", "-XMLNode_sort_1_InlineMethod", "-XMLNode_op_get_prop_1_string",
-      "-XMLNode_op_set_prop_2_string_string", "XMLNode_op_get_elem_1_string", "XMLNode_op_new_0",
-      "XMLNode_save_1_string", "XMLNode_clear_0", "XMLNode_load_1_string", "-XMLNode_saveVars_1_VarList",
-      "-XMLNode_loadVars_1_VarList", "-XMLNode_clearVars_0", "XMLNode_clearSubs_0", "-XMLNode_eraseVar_1_string",
-      "-XMLNode_nodeAt_1_MultiIndex", "XMLNode_op_eq_1_XMLNode", "XMLNode_op_neq_1_XMLNode",
-      "XMLNode_equalTo_1_XMLNode", "XMLNode_weekEqualTo_1_XMLNode", "-XMLNode_isVar_1_string",
+      "XMLNode_eraseSub_1_string", "XMLNode_assign_1_XMLNode", "XMLNode_get_count_0", "XMLNode_get_varCount_0",
+      "XMLNode_varAt_1_int", "XMLNode_varNameAt_1_int", "XMLNode_getVar_1_string", "XMLNode_setVar_2_string_string",
+      "static_XMLNode_load_1_string", "XMLNode_sort_1_InlineMethod", "XMLNode_op_get_prop_1_string",
+      "XMLNode_op_set_prop_2_string_string", "XMLNode_op_get_elem_1_string", "XMLNode_op_new_0",
+      "XMLNode_save_1_string", "XMLNode_clear_0", "XMLNode_load_1_string", "XMLNode_saveVars_1_VarList",
+      "XMLNode_loadVars_1_VarList", "XMLNode_clearVars_0", "XMLNode_clearSubs_0", "XMLNode_eraseVar_1_string",
+      "XMLNode_nodeAt_1_MultiIndex", "XMLNode_op_eq_1_XMLNode", "XMLNode_op_neq_1_XMLNode",
+      "XMLNode_equalTo_1_XMLNode", "XMLNode_weekEqualTo_1_XMLNode", "XMLNode_isVar_1_string",
       "XMLNode_isSub_1_string", "XMLNode_get_parent_0", "XMLNode_remove_0", "XMLNode_get_childs_0",
-      "-XMLNode_get_varNames_0", "-XMLNode_exists_1_XMLPath", "XMLNode_exchange_2_int_int", "-XMLNode_getIterator_0",
+      "XMLNode_get_varNames_0", "XMLNode_exists_1_XMLPath", "XMLNode_exchange_2_int_int", "XMLNode_getIterator_0",
       "XMLNode_clone_0",
      }},
-    {"XMLPath", false,
+    {"XMLPath", true,
      {
       "XMLPath_op_new_1_string",
      }},
-    {"Delegate", false,
+    {"Delegate", true,
      {
       "Delegate_op_call_0",
      }},
@@ -193,7 +193,7 @@ const std::vector<Block>& blocks() {
       "RegResult_replace_1_string", "RegResult_op_get_index_1_int", "RegResult_get_match_0", "RegResult_get_text_0",
       "RegResult_begin_1_int", "RegResult_end_1_int", "RegResult_get_count_0",
      }},
-    {"InterruptFunction", false,
+    {"InterruptFunction", true,
      {
       "InterruptFunction_op_call_0",
      }},
@@ -314,7 +314,7 @@ TEST(Prelude, DeclaresEveryRegisteredNative) {
   // Objects of every native class are objects: their interfaces take in
   // "Object.instance"; the system object answers createIsList.
   Interface* object = rt.findinterface("Object.instance");
-  for (const char* n : {"Number.instance", "Math.instance", "System.instance"})
+  for (const char* n : {"Number.instance", "Math.instance", "System.instance", "XMLPath.instance"})
     EXPECT_TRUE(rt.findinterface(n)->derivesfrom(object)) << n;
   EXPECT_TRUE(rt.findinterface("System.instance")->hasmethod("createIsList"));
   EXPECT_EQ(rt.getnull()->intf, object);

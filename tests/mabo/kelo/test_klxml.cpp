@@ -1,10 +1,12 @@
 // XML nodes as scripts use them: one object per element, the text form,
-// lookups and their shared miss, child edits, comparisons, assign, and
-// files loaded and saved. Elements and wrappers are freed with the scripts
+// lookups and their shared miss, child edits, comparisons, assign, files
+// loaded and saved; attributes and their exchange with VarLists, paths,
+// index lists and iterators. Elements and wrappers are freed with the scripts
 // (AddressSanitizer reports any leak).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,7 +25,8 @@ namespace {
 std::vector<std::string> run(const std::string& body) {
   return kelotest::runmodule("klxml", "program module Nodes;\n"
                                       "function tree() { var r = new XMLNode(); r.name = \"a\";\n"
-                                      "  r.add(\"b\"); r.add(\"c\"); r.add(\"b\").text = \"2\"; return r; }\n" +
+                                      "  r.add(\"b\"); r.add(\"c\"); r.add(\"b\").text = \"2\"; return r; }\n"
+                                      "function yn(x) { if (x) return \"y\"; return \"n\"; }\n" +
                                           body);
 }
 
@@ -309,6 +312,222 @@ TEST(XMLNodes, LongRandomEditsKeepOneWrapperPerElement) {
   }
   body += "Print.line(\"done\");\n";
   EXPECT_EQ(run(body), (Lines{"done"}));
+}
+
+// Attributes: a miss reads "", never null; a set keeps its place, a new
+// name goes last; the property form is the same as getVar/setVar.
+TEST(XMLAttributes, ReadWriteAndOrder) {
+  EXPECT_EQ(run(R"(var r = tree();
+Print.line("[" + r.getVar("id") + "]" + yn(r.getVar("id") is String) + yn(r.isVar("id")));
+r.setVar("id", 7); r.setVar("k", "x"); r->w = 2; r.setVar("id", "8");
+Print.line(r);
+Print.line(r->id + "/" + r.getVar("w") + "/" + r->k + "/[" + r->none + "]" + r.varCount);
+Print.line(r.varNameAt(0) + "=" + r.varAt(0) + " " + r.varNameAt(2) + "=" + r.varAt(2));
+Print.line(r.varNames.join(",") + " " + r.varNames.length + " " + yn(r.isVar("k")));
+r.eraseVar("k"); r.eraseVar("nothing");
+Print.line(r);
+r.clearVars();
+Print.line("" + r + r.varCount + r.varNames.length);
+var m = r["none"]; m.setVar("a", 1);
+Print.line("" + m + " " + r["other"]);
+)"),
+            (Lines{"[]yn", "a[id=8][k=x][w=2]{b}{c}{b}", "8/2/x/[]3", "id=8 w=2", "id,k,w 3 y",
+                   "a[id=8][w=2]{b}{c}{b}", "a{b}{c}{b}00", "[a=1] "}));
+}
+
+TEST(XMLAttributes, IndexOutOfRangeIsTheLibraryError) {
+  for (const char* body : {"var r = tree(); r.varAt(0);", "var r = tree(); r->w = 1; r.varNameAt(1);",
+                           "var r = tree(); r->w = 1; r.varAt(-1);"})
+    EXPECT_THROW(run(body), mabo::XIndexError) << body;
+}
+
+// saveVars and loadVars copy every record in order, each way; the list and
+// the element stay apart afterwards. Anything but a VarList is refused.
+TEST(XMLAttributes, VarListRoundTrips) {
+  EXPECT_EQ(run(R"(var r = tree(); r->z = 1; r->a = 2; r->m = 3;
+var l = new VarList(); l->old = "gone";
+r.saveVars(l);
+var names = ""; for (n in l) names = names + n + ";";
+Print.line(names);
+Print.line(l->z + l->a + l->m);
+r.loadVars(l);
+Print.line(r);
+l->z = 9; Print.line(r->z);
+var e = r[1]; e->q = "x"; e.loadVars(l); Print.line(e);
+l.clear(); r.loadVars(l); Print.line(r.varCount);
+try { r.saveVars(r); Print.line("taken"); } catch (x) { Print.line("refused"); }
+)"),
+            (Lines{"z;a;m;", "123", "a[z=1][a=2][m=3]{b}{c}{b}", "1", "c[z=9][a=2][m=3]", "0", "refused"}));
+}
+
+// Paths: forcing makes the missing elements and finds them again; exists
+// makes nothing; an attribute step is not made; ".." climbs, and a path
+// that climbs above the root gives null whatever follows.
+TEST(XMLPaths, ForceAndExists) {
+  EXPECT_EQ(run(R"(var e = new XMLNode(); e.name = "e";
+var ab = new XMLPath("a/b"), abx = new XMLPath("a/b/@x");
+Print.line("[" + ab + "]");
+Print.line(yn(e.exists(ab)) + yn(e.exists(abx)) + " " + e);
+var b = e[ab];
+Print.line(b.name + " " + e[0] + " " + yn(e[ab] == b) + yn(e[abx] == b) + yn(e.exists(ab)) + yn(e.exists(abx)));
+b->x = 1;
+Print.line(yn(e.exists(abx)) + " " + b);
+Print.line(yn(b[new XMLPath("..")] == e[0]) + yn(e[new XMLPath("..")]) + yn(e[new XMLPath("../a")]));
+var c = b[new XMLPath("../../a/c")];
+Print.line(yn(c == e[0][1]) + " " + e[0]);
+Print.line(yn(e[new XMLPath("/a")] == e[0]) + yn(e[new XMLPath("")] == e) + yn(e.exists(new XMLPath("a/@"))));
+e[0].text = "t";
+Print.line(yn(e.exists(new XMLPath("a/@"))) + yn(e.exists(new XMLPath("a/d"))) + " " + e.count + e[0].count);
+)"),
+            (Lines{"[]", "nn e", "b a{b} yyyn", "y b[x=1]", "ynn", "y a{b}{c}", "yyn", "yn 12"}));
+}
+
+// Index lists: child k at each step; an empty list is the element itself; a
+// bad k is a script error that changes nothing.
+TEST(XMLPaths, MultiIndexWalks) {
+  EXPECT_EQ(run(R"(var r = tree(); r[0].add("p"); r[0].add("q"); r[0].add("s");
+var m = new MultiIndex(); m.add(0); m.add(2);
+Print.line("" + r[m] + " " + yn(r.nodeAt(m) == r[0][2]) + yn(r[new MultiIndex()] == r));
+var bad = new MultiIndex(); bad.add(0); bad.add(-1);
+try { r[bad]; Print.line("no error"); } catch (x) { Print.line(x); }
+bad = new MultiIndex(); bad.add(3);
+try { r.nodeAt(bad); Print.line("no error"); } catch (x) { Print.line(x); }
+bad = new MultiIndex(); bad.add(0); bad.add(3);
+try { r.nodeAt(bad); Print.line("no error"); } catch (x) { Print.line(x); }
+Print.line("" + r + " " + r[0]);
+)"),
+            (Lines{"s yy", "Bad multiindex in XMLNode", "Bad multiindex in XMLNode", "Bad multiindex in XMLNode",
+                   "a{b}{c}{b} b{p}{q}{s}"}));
+}
+
+// The iterator keeps its element and reads the child count afresh: children
+// added while walking are visited, removing a passed child shifts the rest.
+TEST(XMLIterators, WalkAChangingElement) {
+  EXPECT_EQ(run(R"(var e = new XMLNode(); var it = e.getIterator();
+Print.line(yn(it.getValue()));
+var r = tree(); var seen = "";
+for (c in r) { seen = seen + c.name; if (r.count < 5) r.add("n" + r.count); }
+Print.line(seen);
+it = r.getIterator(); it.moveNext(); it.moveNext();
+Print.line(it.getValue().name);
+r.eraseAt(0); Print.line(it.getValue().name);
+it.moveNext(); it.moveNext(); it.moveNext(); Print.line(yn(it.getValue()));
+it = r[1].getIterator(); r[1].add("kid"); r.eraseAt(1);
+Print.line(it.getValue().name + " " + it.getValue().parent.name);
+)"),
+            (Lines{"n", "bcbn3n4", "b", "n3", "n", "kid b"}));
+}
+
+// The children's names in order, checking each child's parent link.
+std::string childnames(const mabo::XMLNode& n) {
+  std::string s;
+  for (int i = 0; i < n.getcount(); ++i) {
+    s += n.child(i).getname().cstr();
+    if (n.child(i).getnode()->parent != n.getnode()) s += "!";
+  }
+  return s;
+}
+
+mabo::XMLNode letters(const char* names) {
+  mabo::XMLNode n;
+  for (const char* c = names; *c; ++c) n.add(mabo::string(std::string(1, *c).c_str()));
+  return n;
+}
+
+int byname(mabo::XMLDataNode* a, mabo::XMLDataNode* b) { return std::strcmp(a->name.cstr(), b->name.cstr()); }
+
+// The sort orders a private copy: a comparison that throws leaves the
+// children in their first order, and one that adds or removes children
+// keeps every child exactly once (removed ones gone, added ones last).
+TEST(XMLSort, PrivateCopyWrittenBackOnlyOnCompletion) {
+  mabo::XMLNode n = letters("dbeac");
+  kelo::sortchildren(n, byname);
+  EXPECT_EQ(childnames(n), "abcde");
+  kelo::sortchildren(n, [](mabo::XMLDataNode* a, mabo::XMLDataNode* b) { return -byname(a, b); });
+  EXPECT_EQ(childnames(n), "edcba");
+
+  int calls = 0;
+  mabo::XMLNode t = letters("dbeac");
+  EXPECT_THROW(kelo::sortchildren(t,
+                                  [&](mabo::XMLDataNode* a, mabo::XMLDataNode* b) {
+                                    if (++calls == 5) throw mabo::MError("stop");
+                                    return byname(a, b);
+                                  }),
+               mabo::MError);
+  EXPECT_EQ(childnames(t), "dbeac");
+
+  mabo::XMLNode u = letters("dbeac");
+  mabo::XMLNode gone = u.child(1);
+  calls = 0;
+  kelo::sortchildren(u, [&](mabo::XMLDataNode* a, mabo::XMLDataNode* b) {
+    if (++calls == 3) {
+      u.eraseat(1);
+      u.add("y");
+      u.insert(0).setname("x");
+    }
+    return byname(a, b);
+  });
+  EXPECT_EQ(childnames(u), "acdexy");
+  EXPECT_TRUE(gone.getparent().isnull());
+  EXPECT_EQ(gone.getname(), "b");
+
+  mabo::XMLNode one = letters("a");
+  kelo::sortchildren(one, [](mabo::XMLDataNode*, mabo::XMLDataNode*) -> int { throw mabo::MError("never"); });
+  EXPECT_EQ(childnames(one), "a");
+}
+
+// Scripts sort children with an inline comparator that sees them as left
+// and right: by a numeric attribute, the children keeping their objects,
+// attributes and subtrees. A comparator that removes a child cannot bring it
+// back, and children it adds come last.
+TEST(XMLSort, ByScriptComparator) {
+  EXPECT_EQ(run(R"(var r = new XMLNode();
+var ks = [5, 10, -1, 3, 10, 0, 7];
+for (k in ks) r.add("n" + r.count)->k = k;
+var third = r[2]; third.add("kid")->x = "y";
+var calls = 0;
+r.sort({ var l = new Number(left->k); calls = calls + 1; return l - new Number(right->k); });
+var out = ""; for (c in r) out = out + c->k + " ";
+Print.line(out);
+Print.line(r[0].name + " " + yn(r[0] == third) + " " + r[0][0] + yn(r[0][0].parent == r[0]) + yn(calls > 6));
+var one = new XMLNode(); one.add("only"); calls = 0;
+one.sort({ var c = calls; calls = c + 1; return 0; }); (new XMLNode()).sort({ var c = calls; calls = c + 1; return 0; });
+Print.line(calls);
+var gone = r[3];
+r.sort({ var c = calls + 1; calls = c; if (c == 2) { gone.remove(); r.add("z")->k = -5; } return new Number(right->k) - new Number(left->k); });
+out = ""; for (c in r) out = out + c->k + " ";
+Print.line(out + yn(gone.parent) + r.count);
+try { r.sort(5); Print.line("taken"); } catch (e) { Print.line("refused"); }
+)"),
+            (Lines{"-1 0 3 5 7 10 10 ", "n2 y kid[x=y]yy", "0", "10 10 7 3 0 -1 -5 n7", "refused"}));
+}
+
+// A comparator error leaves the sort as the caller's error; the children
+// stay in their first order.
+TEST(XMLSort, ComparatorErrorLeavesTheChildren) {
+  kelo::Runtime rt;
+  kelotest::startsource(rt, "klxmlsort", "m.kl",
+                        "program module S;\nvar r = new XMLNode();\n"
+                        "var n = 0; while (n < 6) { r.add(\"n\" + n)->k = (n * 7) % 5; n = n + 1; }\n"
+                        "system->r = r; var calls = 0;\n"
+                        "system->stop = ({ var c = calls + 1; calls = c; if (c == 4) throw \"stop\"; "
+                        "return new Number(left->k) - new Number(right->k); });\n");
+  kelo::klObject* r = rt.getsystem()->getprop("r");
+  kelo::klObject* stop = rt.getsystem()->getprop("stop");
+  ASSERT_TRUE(r && stop);
+  mabo::XMLNode n = kelo::klXMLNode::getnode(static_cast<kelo::klXMLNode*>(r));
+  std::string first = childnames(n);
+  kelo::klObject* args[] = {stop};
+  try {
+    r->callmethod("sort", args, 1);
+    ADD_FAILURE() << "no error";
+  } catch (mabo::MError& e) {
+    EXPECT_EQ(std::string(e.message.cstr()).rfind("stop", 0), 0u) << e.message.cstr();
+  }
+  EXPECT_EQ(childnames(n), first);
+  EXPECT_EQ(first, "n0n1n2n3n4n5");
+  // A cycle through an inline method stays: broken by hand.
+  rt.getsystem()->setprop("stop", rt.getnull());
 }
 
 }  // namespace
