@@ -12,11 +12,14 @@
 #include "mabo/kelo/klcallable.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstore.h"
+#include "noted.h"
 #include "scripttest.h"
 
 using namespace kelo;
 
 namespace {
+
+using kelotest::Noted;
 
 using Lines = std::vector<std::string>;
 
@@ -194,14 +197,6 @@ TEST(InterruptFunctions, FromNativeCode) {
                          methoderrortext(text, "nothere", 1).cstr());
   text->release();
 }
-
-// Logs its destruction.
-struct Noted : klInstance {
-  Noted(Runtime* rt, std::vector<std::string>* l, const char* n) : klInstance(rt, "Object.instance"), log(l), name(n) {}
-  ~Noted() override { log->push_back(name); }
-  std::vector<std::string>* log;
-  std::string name;
-};
 
 // A delegate shows its target, so a cycle through it goes; an inline
 // method shows nothing, so a cycle through it stays (broken here by hand).
