@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,7 +65,7 @@ TEST(System, ClockAndCommand) {
   double b = programclock();
   EXPECT_GE(b - a, 0.025);
   EXPECT_GE(a, 0.0);
-  EXPECT_EQ(b * 1000, double(int64_t(b * 1000 + 0.5))) << "whole milliseconds";
+  EXPECT_NEAR(b * 1000, std::round(b * 1000), 1e-6) << "whole milliseconds";
 
   EXPECT_EQ(run(R"(var s = system;
 var t = s.clock;
