@@ -50,7 +50,7 @@ const char* klDelegate::classname() const { return "kelo::klDelegate"; }
 // ---- klInterruptFunction ----
 
 klInterruptFunction::klInterruptFunction(Runtime* rt, const char* interfacename)
-    : klObject(rt, interfacename), interp(new Interpreter), finished(false) {
+    : klObject(rt, interfacename), interp(new Interpreter), finished(false), running(false) {
   interp->runtime = rt;
 }
 
@@ -59,14 +59,17 @@ klInterruptFunction::~klInterruptFunction() { delete interp; }
 const char* klInterruptFunction::classname() const { return "kelo::klInterruptFunction"; }
 
 klObject* klInterruptFunction::step() {
-  if (finished) return makenull(runtime);
+  if (finished || running) return makenull(runtime);
+  running = true;
   try {
     interp->resume();
   } catch (...) {
     // Whatever the failed run left is no position to continue from.
+    running = false;
     finished = true;
     throw;
   }
+  running = false;
   // No frame left: the method has returned.
   if (interp->framew == interp->framestack) finished = true;
   klObject* v = interp->top();

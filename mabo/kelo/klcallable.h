@@ -54,7 +54,9 @@ class klDelegate : public klObject {
 };
 
 // Owns the interpreter that holds the suspended call; the collector does not
-// look into it. Once the method has returned, further calls run nothing.
+// look into it. Once the method has returned, further calls run nothing; so
+// does a call made while the method runs (from inside it), which would
+// otherwise take values off the stack of the running method.
 class klInterruptFunction : public klObject {
  public:
   explicit klInterruptFunction(Runtime* rt, const char* interfacename = "InterruptFunction.instance");
@@ -67,6 +69,7 @@ class klInterruptFunction : public klObject {
 
   Interpreter* interp;
   bool finished;
+  bool running;
 };
 
 // Enters target.name(args...) in a new InterruptFunction without running any

@@ -12,11 +12,14 @@
 #include "mabo/kelo/klcallable.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstore.h"
+#include "noted.h"
 #include "scripttest.h"
 
 using namespace kelo;
 
 namespace {
+
+using kelotest::Noted;
 
 using Lines = std::vector<std::string>;
 
@@ -34,6 +37,8 @@ class Gen {
   function logged() { return log.join(","); }
   function run(n) { log.push("started"); for (var i = 1; i <= n; i = i + 1) { yield i; log.push(i); } return "done"; }
   function empty() { yield; }
+  function self(h) { yield 1; log.push(h->f() === null ? "none" : "some"); yield 2; }
+  function fails() { yield 1; var z = 1 / 0; yield 2; }
 }
 )";
 
@@ -142,9 +147,24 @@ Print.line(g.logged());
 var e = detach g.empty();
 Print.line(e());
 Print.line(e());
+e = null; f = null;
 )"),
             (Lines{"0", "1,2,3,4,5,", "started,1,2,3,4", "done", "started,1,2,3,4,5", "false", "false",
                    "started,1,2,3,4,5", "false", "false"}));
+}
+
+// A call from inside the running method runs nothing and gives null.
+TEST(InterruptFunctions, CalledWhileRunning) {
+  EXPECT_EQ(run(R"(var g = new Gen();
+var h = new Store();
+var f = detach g.self(h);
+h->f = f;
+Print.line(f());
+Print.line(f());
+Print.line(g.logged());
+h->f = null; h = null; f = null;
+)"),
+            (Lines{"1", "2", "none"}));
 }
 
 TEST(InterruptFunctions, FromNativeCode) {
@@ -160,6 +180,13 @@ TEST(InterruptFunctions, FromNativeCode) {
   EXPECT_EQ(callcallable(f, nullptr, 0).get(), c.rt.getnull());
   f->release();
 
+  // A run that fails ends the function.
+  f = makeinterruptfunction(c.rt.getsystem(), g, "fails", nullptr, 0);
+  EXPECT_EQ(c.show(callcallable(f, nullptr, 0)), "1");
+  EXPECT_THROW(callcallable(f, nullptr, 0), mabo::MError);
+  EXPECT_EQ(callcallable(f, nullptr, 0).get(), c.rt.getnull());
+  f->release();
+
   // A native method runs at creation; its result is dropped.
   klObject* text = makestring("abc", &c.rt);
   klObject* upper = makeinterruptfunction(c.rt.getsystem(), text, "toUpperCase", nullptr, 0);
@@ -170,14 +197,6 @@ TEST(InterruptFunctions, FromNativeCode) {
                          methoderrortext(text, "nothere", 1).cstr());
   text->release();
 }
-
-// Logs its destruction.
-struct Noted : klInstance {
-  Noted(Runtime* rt, std::vector<std::string>* l, const char* n) : klInstance(rt, "Object.instance"), log(l), name(n) {}
-  ~Noted() override { log->push_back(name); }
-  std::vector<std::string>* log;
-  std::string name;
-};
 
 // A delegate shows its target, so a cycle through it goes; an inline
 // method shows nothing, so a cycle through it stays (broken here by hand).

@@ -11,11 +11,14 @@
 #include "kelotest.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstore.h"
+#include "noted.h"
 #include "scripttest.h"
 
 using namespace kelo;
 
 namespace {
+
+using kelotest::Noted;
 
 using Lines = std::vector<std::string>;
 
@@ -108,14 +111,6 @@ Print.line(r[null]);
 )"),
             (Lines{"9", "false", "3", "false", "false", "true", "true", "2", "false", "2", "5"}));
 }
-
-// Logs its destruction.
-struct Noted : klInstance {
-  Noted(Runtime* rt, std::vector<std::string>* l, const char* n) : klInstance(rt, "Object.instance"), log(l), name(n) {}
-  ~Noted() override { log->push_back(name); }
-  std::vector<std::string>* log;
-  std::string name;
-};
 
 // What native code does with a Store: its entries are its properties, set
 // through setprop or set, read through getprop or get; op:set:prop gives
