@@ -38,4 +38,8 @@ class klCharMap : public klObject {
   mabo::string target;
 };
 
+// Letters compare without case, as the system object orders texts (byte
+// order when there is none): negative, 0 or positive.
+int comparenocase(const mabo::string& a, const mabo::string& b);
+
 }  // namespace kelo

@@ -73,15 +73,15 @@ const std::vector<Block>& blocks() {
      {
       "Array_op_get_index_1_int", "Array_op_set_index_2_int_Object", "Array_push_0", "Array_get_length_0",
       "Array_get_count_0", "Array_pop_0", "Array_reverse_0", "Array_shift_0", "-Array_join_2_InlineMethod_String",
-      "Array_join_1_String", "-Array_sort_1_InlineMethod", "-Array_sort_1_Object", "-Array_sort_0", "Array_op_new_0",
-      "Array_erase_2_int_int", "Array_erase_1_int", "Array_insert_2_int_", "-Array_search_1_", "-Array_remove_1_",
-      "-Array_removeRef_1_", "-Array_reOrder_1_MultiIndex", "Array_clear_0", "Array_get_last_0", "Array_getIterator_0",
-      "Array_clone_0", "Array_assign_1_Array", "-static_Array_sequence_3_float_float_float", "-Array_makeInts_0",
-      "-Array_makeFloats_0", "-Array_makeStrings_0", "-Array_makeBools_0", "-Array_searchIf_1_",
-      "-Array_searchIfIndex_1_", "-Array_searchIfValue_1_", "-Array_searchRef_1_", "-Array_searchInt_1_int",
-      "-Array_searchString_1_string", "-Array_searchFloat_1_float", "-Array_searchExtrem_2_InlineMethod_InlineMethod",
+      "Array_join_1_String", "-Array_sort_1_InlineMethod", "Array_sort_1_Object", "Array_sort_0", "Array_op_new_0",
+      "Array_erase_2_int_int", "Array_erase_1_int", "Array_insert_2_int_", "Array_search_1_", "Array_remove_1_",
+      "Array_removeRef_1_", "Array_reOrder_1_MultiIndex", "Array_clear_0", "Array_get_last_0", "Array_getIterator_0",
+      "Array_clone_0", "Array_assign_1_Array", "static_Array_sequence_3_float_float_float", "Array_makeInts_0",
+      "Array_makeFloats_0", "Array_makeStrings_0", "Array_makeBools_0", "-Array_searchIf_1_",
+      "-Array_searchIfIndex_1_", "-Array_searchIfValue_1_", "Array_searchRef_1_", "Array_searchInt_1_int",
+      "Array_searchString_1_string", "Array_searchFloat_1_float", "-Array_searchExtrem_2_InlineMethod_InlineMethod",
       "-Array_collect_1_InlineMethod", "-Array_convert_1_InlineMethod", "Array_addArray_1_Array",
-      "Array_exchange_2_int_int", "Array_moveUp_1_int", "Array_moveDown_1_int", "-Array_segment_2_int_int",
+      "Array_exchange_2_int_int", "Array_moveUp_1_int", "Array_moveDown_1_int", "Array_segment_2_int_int",
      }},
     {"Matrix", true,
      {
@@ -174,7 +174,7 @@ const std::vector<Block>& blocks() {
      {
       "Delegate_op_call_0",
      }},
-    {"QuickSorter", false,
+    {"QuickSorter", true,
      {
       "QuickSorter_push_0", "QuickSorter_sort_0", "QuickSorter_op_new_0",
      }},

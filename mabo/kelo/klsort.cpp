@@ -1,0 +1,116 @@
+// The Array sorts and the QuickSorter natives. The Array sorts share the
+// foundation's heapsort, so equal items end where its steps put them.
+#include "mabo/kelo/klsort.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "mabo/com/sorting.h"
+#include "mabo/kelo/klarray.h"
+#include "mabo/kelo/klint.h"
+#include "mabo/kelo/klrt.h"
+#include "mabo/kelo/klstd.h"
+#include "mabo/kelo/klstring.h"
+#include "mabo/kelo/klvalues.h"
+
+namespace kelo {
+
+int ObjCmp::operator()(klObject* a, klObject* b) const {
+  klObject* args[] = {a, b};
+  mabo::RefBase<klObject> r = obj->callmethod("op:call", args, 2);
+  return r ? r->toint() : 0;
+}
+
+klQuickSorter::klQuickSorter(Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {}
+
+const char* klQuickSorter::classname() const { return "kelo::klQuickSorter"; }
+
+mabo::TCntVec<int32_t> klQuickSorter::sortedpositions() {
+  std::vector<QSItem*> order;
+  order.reserve(size_t(entries.count()));
+  for (int i = 0; i < entries.count(); ++i) {
+    entries[i]->position = i;
+    order.push_back(entries[i]);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const QSItem* x, const QSItem* y) {
+    int m = std::min(x->keys.count(), y->keys.count());
+    for (int k = 0; k < m; ++k) {
+      int c = comparenocase(x->keys[k], y->keys[k]);
+      if (c) return c < 0;
+    }
+    return false;
+  });
+  mabo::TCntVec<int32_t> positions;
+  for (const QSItem* e : order) positions.add(e->position);
+  return positions;
+}
+
+namespace {
+
+bool result(Interpreter* ip, int argc, klObject* value) {
+  ip->pushresult(value, argc);
+  return true;
+}
+bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
+
+// Sorts the items ascending by cmp(a, b) on a private copy that holds a
+// reference on every item; the copy replaces the items only when the sort
+// completes. A comparison that throws leaves the Array as it was, and one
+// that changes the Array can lose or double nothing.
+template <class Cmp>
+void sortitems(klArray* array, Cmp cmp) {
+  if (array->items.count() < 2) return;
+  TObjectArray<klObject> copy;
+  copy._add(array->items, 0, array->items.count());
+  mabo::heapsort(copy.begin(), copy.count(), cmp);
+  array->items.swap(copy);
+}
+
+klArray* self(Interpreter* ip, int argc) { return static_cast<klArray*>(ip->getthis(argc)); }
+
+}  // namespace
+
+namespace natives {
+
+bool Array_sort(Interpreter* ip, int argc) {
+  if (!acceptnative<klArray>(ip, argc)) return false;
+  sortitems(self(ip, argc), [](klObject* a, klObject* b) { return comparenocase(a->tostring(), b->tostring()); });
+  return none(ip, argc);
+}
+
+bool Array_sort_Object(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klArray, AnyArg>(ip, argc);
+  if (!a) return false;
+  sortitems(self(ip, argc), ObjCmp(a[0], ip));
+  return none(ip, argc);
+}
+
+bool QuickSorter_op_new(Interpreter* ip, int argc) {
+  if (!acceptnative<NoThis>(ip, argc)) return false;
+  return result(ip, argc, new klQuickSorter(ip->runtime));
+}
+
+bool QuickSorter_push(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klQuickSorter>(ip, argc, VARIADIC);
+  if (!a) return false;
+  if (argc > 65535) return false;
+  QSItem* row = new QSItem;
+  try {
+    for (int i = 0; i < argc; ++i) row->keys.add(a[i]->tostring());
+    static_cast<klQuickSorter*>(ip->getthis(argc))->entries.add(row);
+  } catch (...) {
+    delete row;
+    throw;
+  }
+  return none(ip, argc);
+}
+
+bool QuickSorter_sort(Interpreter* ip, int argc) {
+  if (!acceptnative<klQuickSorter>(ip, argc)) return false;
+  klQuickSorter* sorter = static_cast<klQuickSorter*>(ip->getthis(argc));
+  return result(ip, argc, makemultiindex(sorter->sortedpositions(), sorter->runtime));
+}
+
+}  // namespace natives
+
+}  // namespace kelo

@@ -1,0 +1,46 @@
+// Sorting for scripts: the comparisons an Array sorts its own items with
+// (by text, or by a comparing object's "op:call"), and klQuickSorter, which
+// collects rows of text keys and answers their sorted order as a
+// MultiIndex that Array.reOrder applies to any Array of the same length.
+#pragma once
+
+#include <cstdint>
+
+#include "mabo/com/arrays.h"
+#include "mabo/com/mstring.h"
+#include "mabo/com/rcobject.h"
+#include "mabo/kelo/klobj.h"
+
+namespace kelo {
+
+// a before b by the integer value of obj's "op:call"(a, b): negative
+// means before, and a call that leaves nothing counts as equal.
+struct ObjCmp {
+  ObjCmp(klObject* o, Interpreter* ip) : obj(o), ip(ip) {}
+  int operator()(klObject* a, klObject* b) const;
+
+  mabo::RefBase<klObject> obj;
+  Interpreter* ip;  // not owned
+};
+
+// One pushed row: the texts of the objects pushed together, and its push
+// position, set at the start of every sort.
+struct QSItem {
+  mabo::Strings keys;
+  int32_t position = 0;
+};
+
+class klQuickSorter : public klObject {
+ public:
+  // "QuickSorter.instance".
+  explicit klQuickSorter(Runtime* rt, const char* interfacename = "QuickSorter.instance");
+  const char* classname() const override;
+
+  // The push positions in sorted order: rows compare key by key over the
+  // keys both have (without letter case); equal rows keep push order.
+  mabo::TCntVec<int32_t> sortedpositions();
+
+  mabo::IObjArray<QSItem> entries;  // in push order, owned
+};
+
+}  // namespace kelo
