@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "mabo/com/sorting.h"
-#include "mabo/kelo/klarray.h"
 #include "mabo/kelo/klint.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstd.h"
@@ -52,19 +50,6 @@ bool result(Interpreter* ip, int argc, klObject* value) {
   return true;
 }
 bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
-
-// Sorts the items ascending by cmp(a, b) on a private copy that holds a
-// reference on every item; the copy replaces the items only when the sort
-// completes. A comparison that throws leaves the Array as it was, and one
-// that changes the Array can lose or double nothing.
-template <class Cmp>
-void sortitems(klArray* array, Cmp cmp) {
-  if (array->items.count() < 2) return;
-  TObjectArray<klObject> copy;
-  copy._add(array->items, 0, array->items.count());
-  mabo::heapsort(copy.begin(), copy.count(), cmp);
-  array->items.swap(copy);
-}
 
 klArray* self(Interpreter* ip, int argc) { return static_cast<klArray*>(ip->getthis(argc)); }
 

@@ -9,6 +9,8 @@
 #include "mabo/com/arrays.h"
 #include "mabo/com/mstring.h"
 #include "mabo/com/rcobject.h"
+#include "mabo/com/sorting.h"
+#include "mabo/kelo/klarray.h"
 #include "mabo/kelo/klobj.h"
 
 namespace kelo {
@@ -22,6 +24,19 @@ struct ObjCmp {
   mabo::RefBase<klObject> obj;
   Interpreter* ip;  // not owned
 };
+
+// Sorts the items ascending by cmp(a, b) on a private copy that holds a
+// reference on every item; the copy replaces the items only when the sort
+// completes. A comparison that throws leaves the Array as it was, and one
+// that changes the Array can lose or double nothing.
+template <class Cmp>
+void sortitems(klArray* array, Cmp cmp) {
+  if (array->items.count() < 2) return;
+  TObjectArray<klObject> copy;
+  copy._add(array->items, 0, array->items.count());
+  mabo::heapsort(copy.begin(), copy.count(), cmp);
+  array->items.swap(copy);
+}
 
 // One pushed row: the texts of the objects pushed together, and its push
 // position, set at the start of every sort.
