@@ -2,9 +2,11 @@
 // cut out a segment, remove a match, apply a permutation, convert the items
 // in place and build an arithmetic sequence. Every loop re-reads the count:
 // a script method called on the way may change the Array.
+#include <typeinfo>
 #include <vector>
 
 #include "mabo/kelo/klarray.h"
+#include "mabo/kelo/klcaller.h"
 #include "mabo/kelo/klint.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstd.h"
@@ -14,10 +16,11 @@ namespace kelo {
 
 int klHasItems::search(klHasItems* owner, klObject* x) {
   mabo::RefBase<klObject> keepowner(owner), keepx(x);
+  LoopCaller caller;
   for (int i = 0; i < owner->items.count(); ++i) {
     mabo::RefBase<klObject> item(owner->items[i]);
     klObject* arg = item.get();
-    mabo::RefBase<klObject> r = x->callmethod("op:eq", &arg, 1);
+    mabo::RefBase<klObject> r = caller.call(x, "op:eq", &arg, 1);
     if (r && r->tobool()) return i;
   }
   return -1;
@@ -110,7 +113,10 @@ bool Array_searchString(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klArray, AnyArg>(ip, argc);
   if (!a) return false;
   mabo::string t = a[0]->tostring();
-  return number(ip, argc, firstwhere(self(ip, argc), [&t](klObject* o) { return o->tostring() == t; }));
+  // A String's text is compared in place, without a reference of its own.
+  return number(ip, argc, firstwhere(self(ip, argc), [&t](klObject* o) {
+    return typeid(*o) == typeid(klString) ? static_cast<klString*>(o)->value == t : o->tostring() == t;
+  }));
 }
 
 bool Array_searchFloat(Interpreter* ip, int argc) {

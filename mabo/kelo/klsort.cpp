@@ -13,9 +13,9 @@
 
 namespace kelo {
 
-int ObjCmp::operator()(klObject* a, klObject* b) const {
+int ObjCmp::operator()(klObject* a, klObject* b) {
   klObject* args[] = {a, b};
-  mabo::RefBase<klObject> r = obj->callmethod("op:call", args, 2);
+  mabo::RefBase<klObject> r = caller.call(obj.get(), "op:call", args, 2);
   return r ? r->toint() : 0;
 }
 
@@ -53,13 +53,47 @@ bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runt
 
 klArray* self(Interpreter* ip, int argc) { return static_cast<klArray*>(ip->getthis(argc)); }
 
+// The text sort of an Array of only Strings and Numbers, whose texts no
+// script can change: the texts are made once instead of at every
+// comparison, and the heapsort takes the same steps on (text, item) pairs,
+// so the order is the one the items' own texts give. False, with nothing
+// done, when another item is there.
+bool sortbyfixedtexts(klArray* array) {
+  int n = array->items.count();
+  if (n < 2) return false;
+  struct Keyed {
+    const char* text;
+    klObject* item;
+  };
+  std::vector<mabo::string> texts;
+  std::vector<Keyed> keyed;
+  texts.reserve(size_t(n));
+  keyed.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    klObject* o = array->items.items[i];
+    if (klString* s = dynamic_cast<klString*>(o))
+      texts.push_back(s->value);
+    else if (dynamic_cast<klNumber*>(o))
+      texts.push_back(o->tostring());
+    else
+      return false;
+    keyed.push_back({texts.back().cstr(), o});
+  }
+  mabo::heapsort(keyed.data(), n, [](const Keyed& a, const Keyed& b) { return comparenocase(a.text, b.text); });
+  // Only moves: every item keeps its one reference.
+  for (int i = 0; i < n; ++i) array->items.items[i] = keyed[size_t(i)].item;
+  return true;
+}
+
 }  // namespace
 
 namespace natives {
 
 bool Array_sort(Interpreter* ip, int argc) {
   if (!acceptnative<klArray>(ip, argc)) return false;
-  sortitems(self(ip, argc), [](klObject* a, klObject* b) { return comparenocase(a->tostring(), b->tostring()); });
+  klArray* array = self(ip, argc);
+  if (!sortbyfixedtexts(array))
+    sortitems(array, [](klObject* a, klObject* b) { return comparenocase(a->tostring(), b->tostring()); });
   return none(ip, argc);
 }
 

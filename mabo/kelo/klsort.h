@@ -11,6 +11,7 @@
 #include "mabo/com/rcobject.h"
 #include "mabo/com/sorting.h"
 #include "mabo/kelo/klarray.h"
+#include "mabo/kelo/klcaller.h"
 #include "mabo/kelo/klobj.h"
 
 namespace kelo {
@@ -19,10 +20,11 @@ namespace kelo {
 // means before, and a call that leaves nothing counts as equal.
 struct ObjCmp {
   ObjCmp(klObject* o, Interpreter* ip) : obj(o), ip(ip) {}
-  int operator()(klObject* a, klObject* b) const;
+  int operator()(klObject* a, klObject* b);
 
   mabo::RefBase<klObject> obj;
   Interpreter* ip;  // not owned
+  LoopCaller caller;
 };
 
 // Sorts the items ascending by cmp(a, b) on a private copy that holds a
@@ -30,11 +32,11 @@ struct ObjCmp {
 // completes. A comparison that throws leaves the Array as it was, and one
 // that changes the Array can lose or double nothing.
 template <class Cmp>
-void sortitems(klArray* array, Cmp cmp) {
+void sortitems(klArray* array, Cmp&& cmp) {
   if (array->items.count() < 2) return;
   TObjectArray<klObject> copy;
   copy._add(array->items, 0, array->items.count());
-  mabo::heapsort(copy.begin(), copy.count(), cmp);
+  mabo::heapsort(copy.begin(), copy.count(), [&cmp](klObject* a, klObject* b) { return cmp(a, b); });
   array->items.swap(copy);
 }
 

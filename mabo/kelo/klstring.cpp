@@ -42,9 +42,9 @@ char klCharMap::map(char c) const {
   return i >= 0 && i < target.length() ? target[i] : c;
 }
 
-int comparenocase(const mabo::string& a, const mabo::string& b) {
+int comparenocase(const char* a, const char* b) {
   mabo::MSystem* sys = mabo::MSystem::systemobject;
-  return sys ? sys->comparenocase(a.cstr(), b.cstr()) : std::strcmp(a.cstr(), b.cstr());
+  return sys ? sys->comparenocase(a, b) : std::strcmp(a, b);
 }
 
 namespace {

@@ -42,6 +42,7 @@ var n = new Number(2.6);
 a.push("Bee", "bee", n, 2.6, "7");
 Print.line(a.searchString("bee"));
 Print.line(a.searchString("BEE"));
+Print.line(a.searchString("2.6"));
 Print.line(a.searchInt(3));
 Print.line(a.searchInt(7));
 Print.line(a.searchFloat(2.6));
@@ -61,7 +62,33 @@ s.removeRef(o);
 Print.line(show(s));
 Print.line(s.searchRef(o));
 )"),
-            (Lines{"1", "-1", "2", "4", "2", "-1", "2", "-1", "1", "-1", "y;x;y", "y;x;y;", "3"}));
+            (Lines{"1", "-1", "2", "2", "4", "2", "-1", "2", "-1", "1", "-1", "y;x;y", "y;x;y;", "3"}));
+}
+
+// A script "op:eq" runs once per item up to the match, each call on its
+// own frame; one that searches again inside works as well.
+TEST(ArraySearch, EqualityByAScriptMethod) {
+  EXPECT_EQ(run(R"(class Key {
+  var v; var calls; var inner;
+  constructor(x, i) { v = x; calls = 0; inner = i; }
+  function count() { return calls; }
+  operator ==(o) {
+    calls++;
+    if (inner) inner.search(new Key(o, false));
+    return o == v;
+  }
+}
+var a = new Array();
+a.push(4, 5, 6, 7);
+var k = new Key(6, false);
+Print.line(a.search(k));
+Print.line(k.count());
+var nested = new Key(7, a);
+Print.line(a.search(nested));
+Print.line(nested.count());
+Print.line(a.search(new Key(8, false)));
+)"),
+            (Lines{"2", "3", "3", "4", "-1"}));
 }
 
 // x's own "op:eq" decides: a Number has none that takes a String, and the

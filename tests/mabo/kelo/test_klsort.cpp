@@ -49,6 +49,24 @@ Print.line(show(a));
             (Lines{",10,9,a,Apple2,B,pear"}));
 }
 
+// Strings and Numbers only take a shortcut (texts made once); any other
+// item makes its text at every comparison. Both give the same order.
+TEST(ArraySort, ByTextWithOtherItems) {
+  EXPECT_EQ(run(R"(var a = new Array();
+a.push("b", 2, "A", "c", 10, "B");
+var b = a.clone();
+var inner = new Array();
+inner.push("b2");
+b.push(inner);
+a.push("b2\n");
+a.sort();
+b.sort();
+Print.line(show(a));
+Print.line(show(b));
+)"),
+            (Lines{"10,2,A,B,b,b2\n,c", "10,2,A,B,b,b2\n,c"}));
+}
+
 // The heapsort's steps fix where equal items end; a result between -0.5
 // and 0.5 counts as equal.
 TEST(ArraySort, ByObject) {
