@@ -156,6 +156,22 @@ KELO_NATIVE("StringBuffer_add_1_string", StringBuffer_add)
 KELO_NATIVE("StringBuffer_erase_2_int_int", StringBuffer_erase)
 KELO_NATIVE("StringBuffer_op_new_0", StringBuffer_op_new)
 
+// ---- InlineMethod (klcallable.cpp) ----
+KELO_NATIVE("InlineMethod_op_call_0", InlineMethod_op_call)
+
+// ---- System (klsystem.cpp) ----
+KELO_NATIVE("System_createArray_0", System_createArray)
+KELO_NATIVE("System_getStackTrace_0", System_getStackTrace)
+KELO_NATIVE("System_createDelegate_2_string_", System_createDelegate)
+KELO_NATIVE("System_get_interpretState_0", System_get_interpretState)
+KELO_NATIVE("System_op_get_prop_1_string", System_op_get_prop)
+KELO_NATIVE("System_op_set_prop_2_string_Object", System_op_set_prop)
+KELO_NATIVE("System_op_get_index_1_string", System_op_get_index)
+KELO_NATIVE("System_createInlineMethod_3___string", System_createInlineMethod)
+KELO_NATIVE("System_get_clock_0", System_get_clock)
+KELO_NATIVE("System_command_1_string", System_command)
+KELO_NATIVE("System_createInterruptFunction_2__string", System_createInterruptFunction)
+
 // ---- Date (kldate.cpp) ----
 KELO_NATIVE("Date_get_day_0", Date_get_day)
 KELO_NATIVE("Date_set_day_1_int", Date_set_day)
@@ -196,6 +212,27 @@ KELO_NATIVE("File_copyTo_1_string", File_copyTo)
 KELO_NATIVE("File_renameTo_1_string", File_renameTo)
 KELO_NATIVE("File_hasExt_1_string", File_hasExt)
 KELO_NATIVE("File_op_new_1_string", File_op_new)
+
+// ---- StoreIterator (klstore.cpp) ----
+KELO_NATIVE("StoreIterator_moveNext_0", StoreIterator_moveNext)
+KELO_NATIVE("StoreIterator_getValue_0", StoreIterator_getValue)
+
+// ---- Store (klstore.cpp) ----
+KELO_NATIVE("Store_op_get_prop_1_string", Store_op_get_prop)
+KELO_NATIVE("Store_op_set_prop_2_string_Object", Store_op_set_prop)
+KELO_NATIVE("Store_op_new_0", Store_op_new)
+KELO_NATIVE("Store_op_get_index_1_string", Store_op_get_index)
+KELO_NATIVE("Store_op_set_index_2_string_Object", Store_op_set_index)
+KELO_NATIVE("Store_getIterator_0", Store_getIterator)
+
+// ---- RefStore (klstore.cpp) ----
+KELO_NATIVE("RefStore_op_get_index_1_", RefStore_op_get_index)
+KELO_NATIVE("RefStore_op_set_index_2__Object", RefStore_op_set_index)
+KELO_NATIVE("RefStore_op_new_0", RefStore_op_new)
+KELO_NATIVE("RefStore_get_keys_0", RefStore_get_keys)
+
+// ---- Exception (klsystem.cpp) ----
+KELO_NATIVE("Exception_op_new_1_string", Exception_op_new)
 
 // ---- VarListIterator (klvarlist.cpp) ----
 KELO_NATIVE("VarListIterator_moveNext_0", VarListIterator_moveNext)
@@ -244,6 +281,9 @@ KELO_NATIVE("XMLNode_get_childs_0", XMLNode_get_childs)
 KELO_NATIVE("XMLNode_exchange_2_int_int", XMLNode_exchange)
 KELO_NATIVE("XMLNode_clone_0", XMLNode_clone)
 
+// ---- Delegate (klcallable.cpp) ----
+KELO_NATIVE("Delegate_op_call_0", Delegate_op_call)
+
 // ---- QuickSorter (klsort.cpp) ----
 KELO_NATIVE("QuickSorter_push_0", QuickSorter_push)
 KELO_NATIVE("QuickSorter_sort_0", QuickSorter_sort)
@@ -262,3 +302,6 @@ KELO_NATIVE("RegResult_get_text_0", RegResult_get_text)
 KELO_NATIVE("RegResult_begin_1_int", RegResult_begin)
 KELO_NATIVE("RegResult_end_1_int", RegResult_end)
 KELO_NATIVE("RegResult_get_count_0", RegResult_get_count)
+
+// ---- InterruptFunction (klcallable.cpp) ----
+KELO_NATIVE("InterruptFunction_op_call_0", InterruptFunction_op_call)

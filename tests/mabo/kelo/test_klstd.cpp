@@ -92,11 +92,11 @@ const std::vector<Block>& blocks() {
      {
       "StringBuffer_add_1_string", "StringBuffer_erase_2_int_int", "StringBuffer_op_new_0",
      }},
-    {"InlineMethod", false,
+    {"InlineMethod", true,
      {
       "InlineMethod_op_call_0",
      }},
-    {"System", false,
+    {"System", true,
      {
       "System_createArray_0", "System_getStackTrace_0", "System_createDelegate_2_string_",
       "System_get_interpretState_0", "System_op_get_prop_1_string", "System_op_set_prop_2_string_Object",
@@ -118,20 +118,20 @@ const std::vector<Block>& blocks() {
       "File_getDirectory_0", "File_getFile_0", "File_op_mod_1_string", "File_load_0", "File_copyTo_1_string",
       "File_renameTo_1_string", "File_hasExt_1_string", "File_op_new_1_string",
      }},
-    {"StoreIterator", false,
+    {"StoreIterator", true,
      {
       "StoreIterator_moveNext_0", "StoreIterator_getValue_0",
      }},
-    {"Store", false,
+    {"Store", true,
      {
       "Store_op_get_prop_1_string", "Store_op_set_prop_2_string_Object", "Store_op_new_0",
       "Store_op_get_index_1_string", "Store_op_set_index_2_string_Object", "Store_getIterator_0",
      }},
-    {"RefStore", false,
+    {"RefStore", true,
      {
       "RefStore_op_get_index_1_", "RefStore_op_set_index_2__Object", "RefStore_op_new_0", "RefStore_get_keys_0",
      }},
-    {"Exception", false,
+    {"Exception", true,
      {
       "Exception_op_new_1_string",
      }},
@@ -170,7 +170,7 @@ const std::vector<Block>& blocks() {
      {
       "XMLPath_op_new_1_string",
      }},
-    {"Delegate", false,
+    {"Delegate", true,
      {
       "Delegate_op_call_0",
      }},
@@ -193,7 +193,7 @@ const std::vector<Block>& blocks() {
       "RegResult_replace_1_string", "RegResult_op_get_index_1_int", "RegResult_get_match_0", "RegResult_get_text_0",
       "RegResult_begin_1_int", "RegResult_end_1_int", "RegResult_get_count_0",
      }},
-    {"InterruptFunction", false,
+    {"InterruptFunction", true,
      {
       "InterruptFunction_op_call_0",
      }},
