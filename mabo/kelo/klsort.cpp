@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "mabo/kelo/klcallable.h"
 #include "mabo/kelo/klint.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstd.h"
@@ -16,6 +17,22 @@ namespace kelo {
 int ObjCmp::operator()(klObject* a, klObject* b) {
   klObject* args[] = {a, b};
   mabo::RefBase<klObject> r = caller.call(obj.get(), "op:call", args, 2);
+  return r ? r->toint() : 0;
+}
+
+bool InlCmp::reusable() const {
+  if (!store || store->refcnt != 1 || store->joined.count() || store->count() != 2) return false;
+  return store->keyat(0) == "left" && store->keyat(1) == "right";
+}
+
+int InlCmp::operator()(klObject* a, klObject* b) {
+  if (!reusable()) {
+    store = makestore(ip->runtime);
+    store->release();
+  }
+  store->setprop("left", a);
+  store->setprop("right", b);
+  mabo::RefBase<klObject> r = caller.opcall(inl.get(), store.get());
   return r ? r->toint() : 0;
 }
 
@@ -101,6 +118,13 @@ bool Array_sort_Object(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klArray, AnyArg>(ip, argc);
   if (!a) return false;
   sortitems(self(ip, argc), ObjCmp(a[0], ip));
+  return none(ip, argc);
+}
+
+bool Array_sort_InlineMethod(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klArray, klInlineMethod>(ip, argc);
+  if (!a) return false;
+  sortitems(self(ip, argc), InlCmp(a[0], ip));
   return none(ip, argc);
 }
 

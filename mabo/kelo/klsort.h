@@ -1,5 +1,6 @@
 // Sorting for scripts: the comparisons an Array sorts its own items with
-// (by text, or by a comparing object's "op:call"), and klQuickSorter, which
+// (by text, by a comparing object's "op:call", or by an InlineMethod that
+// sees the two items in a Store), and klQuickSorter, which
 // collects rows of text keys and answers their sorted order as a
 // MultiIndex that Array.reOrder applies to any Array of the same length.
 #pragma once
@@ -13,6 +14,7 @@
 #include "mabo/kelo/klarray.h"
 #include "mabo/kelo/klcaller.h"
 #include "mabo/kelo/klobj.h"
+#include "mabo/kelo/klstore.h"
 
 namespace kelo {
 
@@ -25,6 +27,23 @@ struct ObjCmp {
   mabo::RefBase<klObject> obj;
   Interpreter* ip;  // not owned
   LoopCaller caller;
+};
+
+// a before b by the integer value of f's "op:call" with a Store whose
+// "left" is a and whose "right" is b, a fresh Store for every comparison.
+// A Store that nobody kept and that holds just those two is filled again
+// instead: no script can tell it from a fresh one.
+struct InlCmp {
+  InlCmp(klObject* f, Interpreter* ip) : inl(f), ip(ip) {}
+  int operator()(klObject* a, klObject* b);
+
+  mabo::RefBase<klObject> inl;
+  Interpreter* ip;  // not owned; its Runtime makes the Stores
+  LoopCaller caller;
+  mabo::RefBase<klStore> store;  // the last comparison's
+
+ private:
+  bool reusable() const;
 };
 
 // Sorts the items ascending by cmp(a, b) on a private copy that holds a
