@@ -37,9 +37,7 @@ class StoreCalls {
     n->release();
   }
   // Null when the call left nothing.
-  mabo::RefBase<klObject> call() {
-    return caller.opcall(f, store.get());
-  }
+  mabo::RefBase<klObject> call() { return caller.opcall(f, store.get()); }
 
   klObject* f;  // held by the calling interpreter's stack
   mabo::RefBase<klStore> store;
@@ -63,7 +61,7 @@ int eachitem(klArray* array, StoreCalls& calls, bool withindex, Use use) {
   return -1;
 }
 
-klObject* orsnull(const mabo::RefBase<klObject>& r, Runtime* rt) { return r ? r->addref() : makenull(rt); }
+klObject* ornull(const mabo::RefBase<klObject>& r, Runtime* rt) { return r ? r->addref() : makenull(rt); }
 
 }  // namespace
 
@@ -120,7 +118,7 @@ bool Array_searchExtrem(Interpreter* ip, int argc) {
     mabo::RefBase<klObject> item(array->items[i]);
     keys.set("value", item.get());
     mabo::RefBase<klObject> candidate = keys.call();
-    if (!candidate) candidate = mabo::RefBase<klObject>(makenull(rt)), candidate->release();
+    if (!candidate) candidate = rt->getnull();
     if (!best) {
       best = candidate;
       continue;
@@ -158,7 +156,7 @@ bool Array_convert(Interpreter* ip, int argc) {
   mabo::RefBase<klArray> made(new klArray(rt));
   made->release();
   eachitem(array, calls, false, [&made, rt](int, klObject*, const mabo::RefBase<klObject>& r) {
-    klObject* v = orsnull(r, rt);
+    klObject* v = ornull(r, rt);
     made->items.add(v);
     v->release();
     return false;
