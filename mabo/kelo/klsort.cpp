@@ -136,7 +136,6 @@ bool QuickSorter_op_new(Interpreter* ip, int argc) {
 bool QuickSorter_push(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klQuickSorter>(ip, argc, VARIADIC);
   if (!a) return false;
-  if (argc > 65535) return false;
   QSItem* row = new QSItem;
   try {
     for (int i = 0; i < argc; ++i) row->keys.add(a[i]->tostring());
