@@ -36,6 +36,11 @@ class klHasItems : public klObject {
   // passes to the caller.
   klObject* take(int i);
 
+  // The first position whose item x's "op:eq" accepts (x's method, called
+  // with the item), re-reading the count at every step; -1 when none. A
+  // call no method takes raises MError.
+  static int search(klHasItems* owner, klObject* x);
+
   // Every item holds one reference; items are never null pointers.
   TObjectArray<klObject> items;
 };

@@ -78,18 +78,6 @@ int32_t address(Interpreter* ip, klMatrix* m, klObject** a, int n) {
   return p;
 }
 
-// Whether x's "op:eq" accepts the cell: a true result. A call no method
-// takes counts as unequal (a number compared with the null object).
-bool equals(klObject* x, klObject* cell) {
-  Interpreter ip;
-  ip.runtime = x->runtime;
-  ip.push(cell);
-  ip.push(x);
-  if (!x->trycallmethod(&ip, "op:eq", 1)) return false;
-  ip.run();
-  return ip.top() && ip.top()->tobool();
-}
-
 }  // namespace
 
 namespace natives {
@@ -145,12 +133,9 @@ bool Matrix_search(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klMatrix, AnyArg>(ip, argc);
   if (!a) return false;
   klMatrix* m = thismatrix(ip, argc);
-  mabo::RefBase<klObject> keep(m);
-  mabo::RefBase<klObject> x(a[0]);
-  for (int i = 0; i < m->items.count(); ++i) {
-    if (equals(x.get(), m->items[i])) return result(ip, argc, makemultiindex(m->indexesof(i), ip->runtime));
-  }
-  return result(ip, argc, makenull(ip->runtime));
+  int i = klHasItems::search(m, a[0]);
+  if (i < 0) return result(ip, argc, makenull(ip->runtime));
+  return result(ip, argc, makemultiindex(m->indexesof(i), ip->runtime));
 }
 
 bool Matrix_clone(Interpreter* ip, int argc) {

@@ -42,6 +42,11 @@ char klCharMap::map(char c) const {
   return i >= 0 && i < target.length() ? target[i] : c;
 }
 
+int comparenocase(const char* a, const char* b) {
+  mabo::MSystem* sys = mabo::MSystem::systemobject;
+  return sys ? sys->comparenocase(a, b) : std::strcmp(a, b);
+}
+
 namespace {
 
 bool result(Interpreter* ip, int argc, klObject* value) {
@@ -54,12 +59,6 @@ bool truth(Interpreter* ip, int argc, bool v) { return result(ip, argc, makebool
 bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
 
 const mabo::string& self(Interpreter* ip, int argc) { return static_cast<klString*>(ip->getthis(argc))->value; }
-
-// Letters compare without case, as the system object orders texts.
-int comparenocase(const mabo::string& a, const mabo::string& b) {
-  mabo::MSystem* sys = mabo::MSystem::systemobject;
-  return sys ? sys->comparenocase(a.cstr(), b.cstr()) : std::strcmp(a.cstr(), b.cstr());
-}
 
 // this (compare) x for the order operators.
 template <class Test>

@@ -38,4 +38,9 @@ class klCharMap : public klObject {
   mabo::string target;
 };
 
+// Letters compare without case, as the system object orders texts (byte
+// order when there is none): negative, 0 or positive.
+int comparenocase(const char* a, const char* b);
+inline int comparenocase(const mabo::string& a, const mabo::string& b) { return comparenocase(a.cstr(), b.cstr()); }
+
 }  // namespace kelo

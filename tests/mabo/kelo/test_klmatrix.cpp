@@ -34,8 +34,8 @@ m[1, 1] = "mid";
 Print.line(m.search("last"));
 Print.line(m.search("mid"));
 Print.line(m.search("none"));
-Print.line(m.search(7));
 m.fill(4);
+Print.line(m.search(7));
 Print.line(m.search(4));
 Print.line(m[1, 2]);
 )"),
