@@ -22,8 +22,8 @@ struct Spelling {
   int code;
 };
 
-// Tested in this order; a keyword needs a boundary behind it, so "in" never
-// takes the place of "include" or "in2".
+// A keyword needs a boundary behind it, so "in" never takes the place of
+// "include" or "in2". At most eight share a first letter.
 constexpr Spelling keywords[] = {
     {"if", K_IF},
     {"else", K_ELSE},
@@ -90,20 +90,41 @@ const char*& cursor() { return compilestate.cursor; }
 
 const char* textend() { return compilestate.text.cstr() + compilestate.text.length(); }
 
+// A keyword is a whole word, so at most one can match: the word at p is
+// looked up among the keywords of its first letter and its length.
+struct KeywordIndex {
+  constexpr KeywordIndex() {
+    for (const Spelling& k : keywords) {
+      int letter = k.text[0] - 'a';
+      byletter[letter][count[letter]++] = &k;
+    }
+  }
+  const Spelling* byletter[26][8] = {};
+  int count[26] = {};
+};
+constexpr KeywordIndex keywordindex;
+
 int matchkeyword(const char* p) {
   if (*p < 'a' || *p > 'z') return 0;
-  for (const Spelling& k : keywords) {
-    if (k.text[0] != *p) continue;  // most words differ in the first letter
-    size_t n = std::strlen(k.text);
-    if (std::strncmp(p, k.text, n) == 0 && !gram::identchars(p[n])) {
-      cursor() = p + n;
+  const char* end = p + 1;
+  while (gram::identchars(*end)) ++end;
+  size_t n = size_t(end - p);
+  int letter = *p - 'a';
+  for (int i = 0; i < keywordindex.count[letter]; ++i) {
+    const Spelling& k = *keywordindex.byletter[letter][i];
+    if (std::char_traits<char>::length(k.text) == n && std::memcmp(p, k.text, n) == 0) {
+      cursor() = end;
       return k.code;
     }
   }
   return 0;
 }
 
+// The characters an operator starts with.
+constexpr gram::CharClass operatorstart{"-+<>=!%&|*/"};
+
 int matchoperator(const char* p) {
+  if (!operatorstart(*p)) return 0;
   for (const Spelling& o : operators) {
     if (o.text[0] != *p) continue;
     size_t n = std::strlen(o.text);
