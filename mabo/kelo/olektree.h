@@ -14,6 +14,7 @@
 // deletes the token node, unless the node is said to stay in the tree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "mabo/com/arrays.h"
@@ -122,6 +123,11 @@ class P_Node {
   P_Node(const P_Node&) = delete;
   P_Node& operator=(const P_Node&) = delete;
   virtual ~P_Node() = default;
+
+  // A parse makes and drops a node or more per token: nodes come from pools
+  // by size (the heap under AddressSanitizer, and for the largest).
+  static void* operator new(size_t n);
+  static void operator delete(void* p, size_t n) noexcept;
 
   virtual P_Defer* asDefer() { return nullptr; }
   virtual P_Index* asIndex() { return nullptr; }
