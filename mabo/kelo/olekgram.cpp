@@ -19,7 +19,7 @@ bool isvaluetoken(int code) { return code >= NUMBER && code <= REGEXP; }
 // A P_OperGet does not own its body; one that never reached its operator
 // definition frees it here.
 void freenode(P_Node* n) {
-  if (P_OperGet* part = dynamic_cast<P_OperGet*>(n)) part->freebody();
+  if (P_OperGet* part = n ? n->asOperGet() : nullptr) part->freebody();
   delete n;
 }
 
