@@ -96,10 +96,12 @@ struct KeywordIndex {
   constexpr KeywordIndex() {
     for (const Spelling& k : keywords) {
       int letter = k.text[0] - 'a';
+      lengths[letter][count[letter]] = std::char_traits<char>::length(k.text);
       byletter[letter][count[letter]++] = &k;
     }
   }
   const Spelling* byletter[26][8] = {};
+  size_t lengths[26][8] = {};
   int count[26] = {};
 };
 constexpr KeywordIndex keywordindex;
@@ -111,8 +113,9 @@ int matchkeyword(const char* p) {
   size_t n = size_t(end - p);
   int letter = *p - 'a';
   for (int i = 0; i < keywordindex.count[letter]; ++i) {
+    if (keywordindex.lengths[letter][i] != n) continue;
     const Spelling& k = *keywordindex.byletter[letter][i];
-    if (std::char_traits<char>::length(k.text) == n && std::memcmp(p, k.text, n) == 0) {
+    if (std::memcmp(p, k.text, n) == 0) {
       cursor() = end;
       return k.code;
     }
