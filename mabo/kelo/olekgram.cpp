@@ -293,7 +293,15 @@ P_Module* takeparseresult() {
 P_Module* parsemodule(const string& text) {
   startcompilation(text);
   skipblanks();
-  if (yyparse() != 0) compilefailed("File compilation failed");
+  int result;
+  try {
+    result = yyparse();
+  } catch (...) {
+    forgetnames();
+    throw;
+  }
+  forgetnames();
+  if (result != 0) compilefailed("File compilation failed");
   PtrTo<P_Module> module(takeparseresult());
   if (module) fillparents(module.get());
   return module.detach();

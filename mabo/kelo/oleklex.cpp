@@ -1,9 +1,11 @@
 #include "mabo/kelo/oleklex.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "mabo/com/gram.h"
 #include "mabo/com/regexpr.h"
@@ -85,6 +87,53 @@ constexpr Spelling operators[] = {
     {"!=", O_NE},     {"+=", O_ADDSET}, {"-=", O_SUBSET}, {"*=", O_MULSET}, {"/=", O_DIVSET},
     {"%=", O_MODSET}, {"&&", O_AND},    {"||", O_OR},     {"!", O_NOT},
 };
+
+// Open addressing over a power of two of slots, at most half of them used.
+class NameTable {
+ public:
+  string get(const char* text, int n) {
+    if (n <= 0) return string();
+    if (used * 2 >= int(slots.size())) grow();
+    size_t mask = slots.size() - 1;
+    for (size_t i = hash(text, n) & mask;; i = (i + 1) & mask) {
+      string& s = slots[i];
+      if (!s.getbuf()) {
+        s = string(text, n);
+        ++used;
+        return s;
+      }
+      if (s.length() == n && std::memcmp(s.cstr(), text, size_t(n)) == 0) return s;
+    }
+  }
+  void clear() {
+    for (string& s : slots) s = string();
+    used = 0;
+  }
+
+ private:
+  // FNV-1a.
+  static size_t hash(const char* text, int n) {
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return h;
+  }
+  void grow() {
+    std::vector<string> old(slots.empty() ? 256 : slots.size() * 2);
+    old.swap(slots);
+    size_t mask = slots.size() - 1;
+    for (string& s : old) {
+      if (!s.getbuf()) continue;
+      size_t i = hash(s.cstr(), s.length()) & mask;
+      while (slots[i].getbuf()) i = (i + 1) & mask;
+      slots[i] = std::move(s);
+    }
+  }
+
+  std::vector<string> slots;
+  int used = 0;
+};
+
+NameTable names;
 
 const char*& cursor() { return compilestate.cursor; }
 
@@ -210,7 +259,7 @@ int readtoken(bool& single) {
   if (gram::identstart(c)) {
     const char* start = p;
     while (gram::identchars(*p)) ++p;
-    yylval = new P_Id(string(start, int(p - start)));
+    yylval = new P_Id(sharedname(start, int(p - start)));
     return IDENTIFIER;
   }
   single = true;
@@ -219,6 +268,12 @@ int readtoken(bool& single) {
 }
 
 }  // namespace
+
+string sharedname(const char* text, int n) { return names.get(text, n); }
+
+string sharedname(const char* text) { return sharedname(text, int(std::strlen(text))); }
+
+void forgetnames() { names.clear(); }
 
 void skipspaces() {
   const char*& p = cursor();
