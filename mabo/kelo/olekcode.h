@@ -126,13 +126,15 @@ class KLCWriter {
   void countop(Opcode op, int n);
   void labelop(Opcode op, int l);
   void nameop(Opcode op, const string& n);
-  void namecount(Opcode op, const string& n, int count);
+  // The name is prefix + n.
+  void namecount(Opcode op, const string& n, int count, const char* prefix = "");
   void twocounts(Opcode op, int a, int b);
   void number(Opcode op, double v);
 
   // One line at a time: the mnemonic, operands checked against the table in
   // order, then the line feed.
-  void begin(Opcode op, const char* mnemonic);
+  void begin(Opcode op, const char* mnemonic, int length);
+  void begin(Opcode op);
   void operand(OperandKind kind);
   void putname(const string& n);
   void putcount(int n);
