@@ -139,50 +139,51 @@ const char*& cursor() { return compilestate.cursor; }
 
 const char* textend() { return compilestate.text.cstr() + compilestate.text.length(); }
 
-// A keyword is a whole word, so at most one can match: the word at p is
-// looked up among the keywords of its first letter and its length.
-struct KeywordIndex {
-  constexpr KeywordIndex() {
-    for (const Spelling& k : keywords) {
-      int letter = k.text[0] - 'a';
-      lengths[letter][count[letter]] = std::char_traits<char>::length(k.text);
-      byletter[letter][count[letter]++] = &k;
+// The spellings of a table by their first character, in table order. At
+// most eight share one (the keywords of "i").
+struct SpellingIndex {
+  struct Entry {
+    const Spelling* spelling = nullptr;
+    size_t length = 0;
+  };
+  template <size_t N>
+  constexpr explicit SpellingIndex(const Spelling (&table)[N]) {
+    for (const Spelling& s : table) {
+      int c = s.text[0];
+      entries[c][count[c]++] = {&s, std::char_traits<char>::length(s.text)};
     }
   }
-  const Spelling* byletter[26][8] = {};
-  size_t lengths[26][8] = {};
-  int count[26] = {};
+  Entry entries[128][8] = {};
+  int count[128] = {};
 };
-constexpr KeywordIndex keywordindex;
+constexpr SpellingIndex keywordindex(keywords);
+constexpr SpellingIndex operatorindex(operators);
 
+// A keyword is a whole word, so at most one can match: the word at p is
+// compared only with the keywords of its first letter and its length.
 int matchkeyword(const char* p) {
   if (*p < 'a' || *p > 'z') return 0;
   const char* end = p + 1;
   while (gram::identchars(*end)) ++end;
   size_t n = size_t(end - p);
-  int letter = *p - 'a';
-  for (int i = 0; i < keywordindex.count[letter]; ++i) {
-    if (keywordindex.lengths[letter][i] != n) continue;
-    const Spelling& k = *keywordindex.byletter[letter][i];
-    if (std::memcmp(p, k.text, n) == 0) {
+  for (int i = 0; i < keywordindex.count[int(*p)]; ++i) {
+    const SpellingIndex::Entry& k = keywordindex.entries[int(*p)][i];
+    if (k.length == n && std::memcmp(p, k.spelling->text, n) == 0) {
       cursor() = end;
-      return k.code;
+      return k.spelling->code;
     }
   }
   return 0;
 }
 
-// The characters an operator starts with.
-constexpr gram::CharClass operatorstart{"-+<>=!%&|*/"};
-
 int matchoperator(const char* p) {
-  if (!operatorstart(*p)) return 0;
-  for (const Spelling& o : operators) {
-    if (o.text[0] != *p) continue;
-    size_t n = std::strlen(o.text);
-    if (std::strncmp(p, o.text, n) == 0) {
-      cursor() = p + n;
-      return o.code;
+  int c = static_cast<unsigned char>(*p);
+  if (c >= 128) return 0;
+  for (int i = 0; i < operatorindex.count[c]; ++i) {
+    const SpellingIndex::Entry& o = operatorindex.entries[c][i];
+    if (std::strncmp(p, o.spelling->text, o.length) == 0) {
+      cursor() = p + o.length;
+      return o.spelling->code;
     }
   }
   return 0;
@@ -194,6 +195,7 @@ double readnumber() {
   const char* start = cursor();
   const char* p = start;
   while (gram::digits(*p)) ++p;
+  const char* digitsend = p;
   if (*p == '.')
     for (++p; gram::digits(*p);) ++p;
   if (*p == 'e' || *p == 'E') {
@@ -204,8 +206,14 @@ double readnumber() {
       p = e;
     }
   }
-  double v = std::strtod(std::string(start, p).c_str(), nullptr);
   cursor() = p;
+  if (p == digitsend && p - start <= 15) {
+    // A whole number below 10^15 is exact in a double, as strtod reads it.
+    double v = 0;
+    for (const char* d = start; d < p; ++d) v = v * 10 + (*d - '0');
+    return v;
+  }
+  double v = std::strtod(std::string(start, p).c_str(), nullptr);
   if (std::isinf(v)) parseerror("Number out of range");
   return v;
 }
