@@ -30,6 +30,7 @@ const DirectOp directops[] = {
     {"add", OP_FADD}, {"sub", OP_FSUB}, {"mul", OP_FMUL}, {"div", OP_FDIV}, {"mod", OP_IMOD}, {"eq", OP_FEQ},
     {"neq", OP_FNEQ}, {"gt", OP_FGT},   {"lt", OP_FLT},   {"get", OP_FGET}, {"let", OP_FLET},
 };
+
 // The mnemonics' lengths: most lines start with one.
 struct MnemonicLengths {
   constexpr MnemonicLengths() {
@@ -39,24 +40,26 @@ struct MnemonicLengths {
 };
 constexpr MnemonicLengths mnemoniclengths;
 
-bool validname(const char* prefix, const string& n) {
-  int plen = int(std::strlen(prefix)), len = n.length();
-  if (plen + len < 1 || plen + len > klc::MAXNAME) return false;
-  for (int i = 0; i < plen; ++i)
-    if ((unsigned char)prefix[i] <= ' ') return false;
-  const char* p = n.cstr();
-  for (int i = 0; i < len; ++i)
+// No blank or control character.
+bool plainchars(const char* p, int n) {
+  for (int i = 0; i < n; ++i)
     if ((unsigned char)p[i] <= ' ') return false;
   return true;
 }
 
+bool validname(int length, bool plain) { return plain && length >= 1 && length <= klc::MAXNAME; }
+
 // checkname of prefix + n, without making that string unless it fails.
 void checkname(const char* prefix, const string& n) {
-  if (!validname(prefix, n)) compilefailed((string("Invalid name:") + prefix + n).cstr());
+  int plen = int(std::strlen(prefix));
+  if (!validname(plen + n.length(), plainchars(prefix, plen) && plainchars(n.cstr(), n.length())))
+    compilefailed((string("Invalid name:") + prefix + n).cstr());
 }
 }  // namespace
 
-void checkname(const string& n) { checkname("", n); }
+void checkname(const string& n) {
+  if (!validname(n.length(), plainchars(n.cstr(), n.length()))) compilefailed((string("Invalid name:") + n).cstr());
+}
 
 void checksectionname(const string& n) {
   checkname(n);
@@ -151,7 +154,10 @@ void KLCWriter::nameop(Opcode op, const string& n) {
 }
 
 void KLCWriter::namecount(Opcode op, const string& n, int count, const char* prefix) {
-  checkname(prefix, n);
+  if (*prefix)
+    checkname(prefix, n);
+  else
+    checkname(n);
   checkcount(count);
   begin(op);
   operand(OPD_NAME);
