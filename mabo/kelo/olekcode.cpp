@@ -124,7 +124,7 @@ void KLCWriter::endline() {
 
 // ---- emitters by operand layout ----
 
-void KLCWriter::plain(Opcode op) {
+void KLCWriter::checkedplain(Opcode op) {
   begin(op);
   endline();
 }

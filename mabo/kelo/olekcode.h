@@ -8,6 +8,8 @@
 // "Invalid name:" when the loader could not read them back unchanged.
 #pragma once
 
+#include <string>
+
 #include "mabo/com/strms.h"
 #include "mabo/kelo/klinstr.h"
 #include "mabo/kelo/olektree.h"
@@ -122,7 +124,17 @@ class KLCWriter {
   STROUT* header;         // header lines
 
  private:
-  void plain(Opcode op);
+  // Inline: with the constant opcodes of the emitters above, the checks
+  // against the instruction table and the mnemonic's length fold away.
+  void plain(Opcode op) {
+    if (!instrset[op].written || instrset[op].count != 0) return checkedplain(op);
+    current = op;
+    operands = 0;
+    const char* m = instrset[op].mnemonic;
+    code->puttext(m, int(std::char_traits<char>::length(m))).putchar('\n');
+  }
+  // The same line through begin and endline, which raise the failed check.
+  void checkedplain(Opcode op);
   void countop(Opcode op, int n);
   void labelop(Opcode op, int l);
   void nameop(Opcode op, const string& n);
