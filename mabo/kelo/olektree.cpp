@@ -11,13 +11,15 @@ namespace kelo {
 
 namespace {
 // Node sizes rounded up to the grain, one pool per size up to the largest
-// (the nodes have 16 to 88 bytes).
+// (the nodes have 16 to 88 bytes). Every compilation builds a tree and drops
+// it: a pool keeps up to 8 empty runs (about 1 MB) for the next one.
 constexpr size_t NODEGRAIN = 8;
 constexpr size_t NODEPOOLS = 16;
+constexpr int NODERUNSKEPT = 8;
 
 template <size_t... I>
 constexpr std::array<mabo::SlotPool, sizeof...(I)> makenodepools(std::index_sequence<I...>) {
-  return {mabo::SlotPool((I + 1) * NODEGRAIN)...};
+  return {mabo::SlotPool((I + 1) * NODEGRAIN, NODERUNSKEPT)...};
 }
 constinit std::array<mabo::SlotPool, NODEPOOLS> nodepools = makenodepools(std::make_index_sequence<NODEPOOLS>());
 
