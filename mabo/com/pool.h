@@ -5,7 +5,8 @@
 // A run is cut into 4 KB blocks aligned to 4 KB, each starting with a
 // pointer to its run, so a freed slot finds its run at once. A run whose
 // slots are all free goes back to the heap (one empty run is kept for the
-// next object), so a document that dies leaves its memory to everyone.
+// next object, or as many as the pool was made to keep), so a document that
+// dies leaves its memory to everyone.
 // One thread, like every counted object of the system.
 //
 // FixedPool<Size> is the pool a class routes its own operator new/delete
@@ -45,8 +46,14 @@ class SlotPool {
 
   // Constant: a static pool is ready before any code runs. It is never
   // destroyed, so objects freed late at exit still find it.
-  constexpr explicit SlotPool(size_t aslotsize)
-      : slotsize(aslotsize < sizeof(void*) ? sizeof(void*) : aslotsize), perblock(int((BLOCK - HEADER) / slotsize)) {}
+  // keep: the empty runs kept for later objects (at least one). Objects
+  // that are all made and dropped again and again (a parse tree) keep
+  // their runs, which the heap would otherwise give back to the system and
+  // fault in anew every time.
+  constexpr explicit SlotPool(size_t aslotsize, int akeep = 1)
+      : slotsize(aslotsize < sizeof(void*) ? sizeof(void*) : aslotsize),
+        perblock(int((BLOCK - HEADER) / slotsize)),
+        keep(akeep < 1 ? 1 : akeep) {}
   SlotPool(const SlotPool&) = delete;
   SlotPool& operator=(const SlotPool&) = delete;
 
@@ -72,7 +79,7 @@ class SlotPool {
     s->next = r->free;
     r->free = s;
     if (r->live-- == capacity()) link(r);
-    if (r->live == 0 && ++empties > 1) release(r);
+    if (r->live == 0 && ++empties > keep) release(r);
   }
 
   // Gives every empty run back, the kept one too.
@@ -130,6 +137,7 @@ class SlotPool {
 
   size_t slotsize;
   int perblock;
+  int keep;
   Run* avail = nullptr;
   int empties = 0;  // runs without a live slot
   int runs = 0;

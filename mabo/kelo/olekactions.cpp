@@ -62,9 +62,17 @@ P_Node* defopdef(R& r, const char* kind) {
   return new P_DefOpDef(kind, r.take<P_Id>(4), r.take<P_OperGet>(6), r.take<P_OperGet>(7));
 }
 
-P_Node* binop(R& r, const char* name) { return new P_Operator(r.take<P_Expr>(1), r.take<P_Expr>(3), name); }
+P_Node* binop(R& r, const char* name) { return new P_Operator(r.take<P_Expr>(1), r.take<P_Expr>(3), sharedname(name)); }
 
-P_Node* assignop(R& r, const char* name) { return new P_AssignOp(r.take<P_Expr>(1), r.take<P_Expr>(3), name); }
+P_Node* assignop(R& r, const char* name) {
+  return new P_AssignOp(r.take<P_Expr>(1), r.take<P_Expr>(3), sharedname(name));
+}
+
+// ++ or -- before ($2) or after ($1) its operand.
+template <class N, int i>
+P_Node* unary(R& r, const char* name) {
+  return new N(r.take<P_Expr>(i), sharedname(name));
+}
 
 template <class N>
 P_Node* pair(R& r) {
@@ -332,10 +340,10 @@ const GrammarRule grammarrules[] = {
      [](R& r) -> P_Node* { return new P_New(r.take<P_Expr>(2), r.take<P_Params>(4)); }},
     {"postfix_expr : postfix_expr '(' call_args ')'",
      [](R& r) -> P_Node* { return new P_Call(r.take<P_Expr>(1), r.take<P_Params>(3)); }},
-    {"postfix_expr : O_INC postfix_expr", [](R& r) -> P_Node* { return new P_PreUn(r.take<P_Expr>(2), "inc"); }},
-    {"postfix_expr : O_DEC postfix_expr", [](R& r) -> P_Node* { return new P_PreUn(r.take<P_Expr>(2), "dec"); }},
-    {"postfix_expr : postfix_expr O_INC", [](R& r) -> P_Node* { return new P_PostUn(r.take<P_Expr>(1), "inc"); }},
-    {"postfix_expr : postfix_expr O_DEC", [](R& r) -> P_Node* { return new P_PostUn(r.take<P_Expr>(1), "dec"); }},
+    {"postfix_expr : O_INC postfix_expr", [](R& r) { return unary<P_PreUn, 2>(r, "inc"); }},
+    {"postfix_expr : O_DEC postfix_expr", [](R& r) { return unary<P_PreUn, 2>(r, "dec"); }},
+    {"postfix_expr : postfix_expr O_INC", [](R& r) { return unary<P_PostUn, 1>(r, "inc"); }},
+    {"postfix_expr : postfix_expr O_DEC", [](R& r) { return unary<P_PostUn, 1>(r, "dec"); }},
     {"postfix_expr : postfix_expr O_ELEM accessor_name",
      [](R& r) -> P_Node* { return new P_DefOp(r.take<P_Expr>(1), r.take<P_Expr>(3), "elem"); }},
     {"postfix_expr : postfix_expr O_PROP accessor_name",

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klcwords.h"
@@ -29,12 +30,35 @@ const DirectOp directops[] = {
     {"add", OP_FADD}, {"sub", OP_FSUB}, {"mul", OP_FMUL}, {"div", OP_FDIV}, {"mod", OP_IMOD}, {"eq", OP_FEQ},
     {"neq", OP_FNEQ}, {"gt", OP_FGT},   {"lt", OP_FLT},   {"get", OP_FGET}, {"let", OP_FLET},
 };
+
+// The mnemonics' lengths: most lines start with one.
+struct MnemonicLengths {
+  constexpr MnemonicLengths() {
+    for (int c = 0; c < OPCODECOUNT; ++c) of[c] = int(std::char_traits<char>::length(instrset[c].mnemonic));
+  }
+  int of[OPCODECOUNT] = {};
+};
+constexpr MnemonicLengths mnemoniclengths;
+
+// No blank or control character.
+bool plainchars(const char* p, int n) {
+  for (int i = 0; i < n; ++i)
+    if ((unsigned char)p[i] <= ' ') return false;
+  return true;
+}
+
+bool validname(int length, bool plain) { return plain && length >= 1 && length <= klc::MAXNAME; }
+
+// checkname of prefix + n, without making that string unless it fails.
+void checkname(const char* prefix, const string& n) {
+  int plen = int(std::strlen(prefix));
+  if (!validname(plen + n.length(), plainchars(prefix, plen) && plainchars(n.cstr(), n.length())))
+    compilefailed((string("Invalid name:") + prefix + n).cstr());
+}
 }  // namespace
 
 void checkname(const string& n) {
-  bool ok = n.length() >= 1 && n.length() <= klc::MAXNAME;
-  for (int i = 0; ok && i < n.length(); ++i) ok = (unsigned char)n.cstr()[i] > ' ';
-  if (!ok) compilefailed((string("Invalid name:") + n).cstr());
+  if (!validname(n.length(), plainchars(n.cstr(), n.length()))) compilefailed((string("Invalid name:") + n).cstr());
 }
 
 void checksectionname(const string& n) {
@@ -71,12 +95,14 @@ void KLCWriter::label(int n) {
 
 // ---- one line ----
 
-void KLCWriter::begin(Opcode op, const char* mnemonic) {
+void KLCWriter::begin(Opcode op, const char* mnemonic, int length) {
   if (!instrset[op].written) mabo::raiseassert(UNIT, "KLCWriter::begin", __LINE__, "instrset[op].written");
   current = op;
   operands = 0;
-  code->puttext(mnemonic);
+  code->puttext(mnemonic, length);
 }
+
+void KLCWriter::begin(Opcode op) { begin(op, instrset[op].mnemonic, mnemoniclengths.of[op]); }
 
 void KLCWriter::operand(OperandKind kind) {
   const InstrDef& d = instrset[current];
@@ -98,14 +124,14 @@ void KLCWriter::endline() {
 
 // ---- emitters by operand layout ----
 
-void KLCWriter::plain(Opcode op) {
-  begin(op, instrset[op].mnemonic);
+void KLCWriter::checkedplain(Opcode op) {
+  begin(op);
   endline();
 }
 
 void KLCWriter::countop(Opcode op, int n) {
   checkcount(n);
-  begin(op, instrset[op].mnemonic);
+  begin(op);
   operand(OPD_COUNT);
   putcount(n);
   endline();
@@ -113,7 +139,7 @@ void KLCWriter::countop(Opcode op, int n) {
 
 void KLCWriter::labelop(Opcode op, int l) {
   checkcount(l);
-  begin(op, instrset[op].mnemonic);
+  begin(op);
   operand(OPD_LABEL);
   putcount(l);
   endline();
@@ -121,17 +147,21 @@ void KLCWriter::labelop(Opcode op, int l) {
 
 void KLCWriter::nameop(Opcode op, const string& n) {
   checkname(n);
-  begin(op, instrset[op].mnemonic);
+  begin(op);
   operand(OPD_NAME);
   putname(n);
   endline();
 }
 
-void KLCWriter::namecount(Opcode op, const string& n, int count) {
-  checkname(n);
+void KLCWriter::namecount(Opcode op, const string& n, int count, const char* prefix) {
+  if (*prefix)
+    checkname(prefix, n);
+  else
+    checkname(n);
   checkcount(count);
-  begin(op, instrset[op].mnemonic);
+  begin(op);
   operand(OPD_NAME);
+  if (*prefix) code->puttext(prefix);
   putname(n);
   operand(OPD_COUNT);
   putcount(count);
@@ -141,7 +171,7 @@ void KLCWriter::namecount(Opcode op, const string& n, int count) {
 void KLCWriter::twocounts(Opcode op, int a, int b) {
   checkcount(a);
   checkcount(b);
-  begin(op, instrset[op].mnemonic);
+  begin(op);
   operand(OPD_COUNT);
   putcount(a);
   operand(OPD_COUNT);
@@ -151,7 +181,7 @@ void KLCWriter::twocounts(Opcode op, int a, int b) {
 
 void KLCWriter::find(const string& name) {
   checkname(name);
-  begin(OP_FIND, instrset[OP_FIND].mnemonic);
+  begin(OP_FIND);
   operand(OPD_MASK);
   code->puttext("011");
   operand(OPD_NAME);
@@ -161,14 +191,14 @@ void KLCWriter::find(const string& name) {
 
 void KLCWriter::pushnum(double v) {
   string t = numbertext(v);
-  begin(OP_PUSHOBJ, pushnumspelling.mnemonic);
+  begin(OP_PUSHOBJ, pushnumspelling.mnemonic, int(std::strlen(pushnumspelling.mnemonic)));
   operand(pushnumspelling.operand);
   code->puttext(t);
   endline();
 }
 
 void KLCWriter::pushstr(const string& s) {
-  begin(OP_PUSHOBJ, pushstrspelling.mnemonic);
+  begin(OP_PUSHOBJ, pushstrspelling.mnemonic, int(std::strlen(pushstrspelling.mnemonic)));
   operand(pushstrspelling.operand);
   code->putquoted(s.cstr(), '"');
   endline();
@@ -176,7 +206,7 @@ void KLCWriter::pushstr(const string& s) {
 
 void KLCWriter::faddc(double v) {
   string t = numbertext(v);
-  begin(OP_FADDC, instrset[OP_FADDC].mnemonic);
+  begin(OP_FADDC);
   operand(OPD_DOUBLE);
   code->puttext(t);
   endline();
@@ -211,13 +241,13 @@ void KLCWriter::writebinop(const string& name) {
   if (directly)
     for (const DirectOp& d : directops)
       if (name == d.name) return plain(d.code);
-  cm(string("op:") + name, 1);
+  namecount(OP_CM, name, 1, "op:");
 }
 
 void KLCWriter::writeincdec(const string& name) {
   if (directly && name == "inc") return faddc(1);
   if (directly && name == "dec") return faddc(-1);
-  cm(string("op:") + name, 0);
+  namecount(OP_CM, name, 0, "op:");
 }
 
 void KLCWriter::writesubstart(const string& name, int min, int max) {

@@ -8,6 +8,8 @@
 // "Invalid name:" when the loader could not read them back unchanged.
 #pragma once
 
+#include <string>
+
 #include "mabo/com/strms.h"
 #include "mabo/kelo/klinstr.h"
 #include "mabo/kelo/olektree.h"
@@ -122,17 +124,29 @@ class KLCWriter {
   STROUT* header;         // header lines
 
  private:
-  void plain(Opcode op);
+  // Inline: with the constant opcodes of the emitters above, the checks
+  // against the instruction table and the mnemonic's length fold away.
+  void plain(Opcode op) {
+    if (!instrset[op].written || instrset[op].count != 0) return checkedplain(op);
+    current = op;
+    operands = 0;
+    const char* m = instrset[op].mnemonic;
+    code->puttext(m, int(std::char_traits<char>::length(m))).putchar('\n');
+  }
+  // The same line through begin and endline, which raise the failed check.
+  void checkedplain(Opcode op);
   void countop(Opcode op, int n);
   void labelop(Opcode op, int l);
   void nameop(Opcode op, const string& n);
-  void namecount(Opcode op, const string& n, int count);
+  // The name is prefix + n.
+  void namecount(Opcode op, const string& n, int count, const char* prefix = "");
   void twocounts(Opcode op, int a, int b);
   void number(Opcode op, double v);
 
   // One line at a time: the mnemonic, operands checked against the table in
   // order, then the line feed.
-  void begin(Opcode op, const char* mnemonic);
+  void begin(Opcode op, const char* mnemonic, int length);
+  void begin(Opcode op);
   void operand(OperandKind kind);
   void putname(const string& n);
   void putcount(int n);

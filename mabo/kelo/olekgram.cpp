@@ -19,7 +19,7 @@ bool isvaluetoken(int code) { return code >= NUMBER && code <= REGEXP; }
 // A P_OperGet does not own its body; one that never reached its operator
 // definition frees it here.
 void freenode(P_Node* n) {
-  if (P_OperGet* part = dynamic_cast<P_OperGet*>(n)) part->freebody();
+  if (P_OperGet* part = n ? n->asOperGet() : nullptr) part->freebody();
   delete n;
 }
 
@@ -74,7 +74,18 @@ class Parser {
   void discard();
 
  private:
-  bool push(int state, P_Node* value, int depth);
+  bool push(int state, P_Node* value, int depth) {
+    if (stacks.top + 1 >= stacks.capacity && !grow()) return false;
+    ++stacks.top;
+    stacks.states[stacks.top] = int16_t(state);
+    stacks.values[stacks.top] = value;
+    stacks.depths[stacks.top] = int16_t(depth);
+    return true;
+  }
+  // False when the stacks are at their limit or memory runs out.
+  bool grow();
+  // The state reached from the exposed state by the rule's left side.
+  static int gotostate(int exposed, int lhs);
   void readlookahead();
   void droplookahead();
   // False when the stack could not take the value.
@@ -94,23 +105,23 @@ int Parser::shifts(int s, int code) {
   return 0;
 }
 
-bool Parser::push(int s, P_Node* value, int depth) {
-  if (stacks.top + 1 >= stacks.capacity) {
-    if (stacks.capacity >= maxstacksize) {
-      yyerror("yacc stack overflow");
-      return false;
-    }
-    int grown = stacks.capacity + (stacks.capacity + 1) / 2;
-    if (!stacks.resize(grown < maxstacksize ? grown : maxstacksize)) {
-      yyerror("yyparse: memory exhausted");
-      return false;
-    }
+bool Parser::grow() {
+  if (stacks.capacity >= maxstacksize) {
+    yyerror("yacc stack overflow");
+    return false;
   }
-  ++stacks.top;
-  stacks.states[stacks.top] = int16_t(s);
-  stacks.values[stacks.top] = value;
-  stacks.depths[stacks.top] = int16_t(depth);
+  int grown = stacks.capacity + (stacks.capacity + 1) / 2;
+  if (!stacks.resize(grown < maxstacksize ? grown : maxstacksize)) {
+    yyerror("yyparse: memory exhausted");
+    return false;
+  }
   return true;
+}
+
+int Parser::gotostate(int exposed, int lhs) {
+  int n = yygindex[lhs];
+  if (n != 0 && (n += exposed) >= 0 && n <= YYTABLESIZE && yycheck[n] == exposed) return yytable[n];
+  return yydgoto[lhs];
 }
 
 void Parser::readlookahead() { lookahead = yylex(); }
@@ -139,19 +150,27 @@ void Parser::discard() {
 // that part's own when the value is the part itself (a list grown by one).
 bool Parser::reduce(int rule) {
   int length = yylen[rule];
-  P_Node** parts = stacks.values + stacks.top - length + 1;
+  int base = stacks.top - length + 1;
+  P_Node** parts = stacks.values + base;
   P_Node* before[maxrulelength];
-  int depths[maxrulelength];
-  for (int i = 0; i < length; ++i) {
-    before[i] = parts[i];
-    depths[i] = stacks.depths[stacks.top - length + 1 + i];
-  }
+  if (length == 1)
+    before[0] = parts[0];
+  else
+    for (int i = 0; i < length; ++i) before[i] = parts[i];
   Reduction r(parts, length);
   P_Node* value = grammarrules[rule].action(r);
+  if (length == 1 && value && value == before[0] && yylhs[rule] != 0) {
+    // Most reductions pass their one part on (expr : cond_expr, ...): it
+    // stays in its slot at its depth, and only the state changes.
+    parts[0] = value;
+    state = gotostate(stacks.states[stacks.top - 1], yylhs[rule]);
+    stacks.states[stacks.top] = int16_t(state);
+    return true;
+  }
   int depth = value ? 1 : 0;
   for (int i = 0; i < length; ++i) {
     if (!before[i]) continue;
-    int d = depths[i] + (before[i] == value ? 0 : 1 + r.hidden);
+    int d = stacks.depths[base + i] + (before[i] == value ? 0 : 1 + r.hidden);
     if (d > depth) depth = d;
     if (parts[i] && parts[i] != value) freenode(parts[i]);
     parts[i] = nullptr;
@@ -174,11 +193,7 @@ bool Parser::reduce(int rule) {
     }
     return true;
   }
-  int n = yygindex[lhs];
-  if (n != 0 && (n += exposed) >= 0 && n <= YYTABLESIZE && yycheck[n] == exposed)
-    state = yytable[n];
-  else
-    state = yydgoto[lhs];
+  state = gotostate(exposed, lhs);
   if (!push(state, value, depth)) {
     freenode(value);
     return false;
@@ -278,7 +293,15 @@ P_Module* takeparseresult() {
 P_Module* parsemodule(const string& text) {
   startcompilation(text);
   skipblanks();
-  if (yyparse() != 0) compilefailed("File compilation failed");
+  int result;
+  try {
+    result = yyparse();
+  } catch (...) {
+    forgetnames();
+    throw;
+  }
+  forgetnames();
+  if (result != 0) compilefailed("File compilation failed");
   PtrTo<P_Module> module(takeparseresult());
   if (module) fillparents(module.get());
   return module.detach();

@@ -51,11 +51,18 @@ int parserstackcapacity();
 template <class T>
 T* nodecast(P_Node* n) {
   if (!n) return nullptr;
-  // Every reduction casts its parts: the common cases skip dynamic_cast.
+  // Every reduction casts its parts: the bases with a hook of their own and
+  // exact classes skip dynamic_cast.
   if constexpr (std::is_same_v<T, P_Expr>) {
     if (P_Expr* e = n->asExpr()) return e;
   } else if constexpr (std::is_same_v<T, P_Command>) {
     if (P_Command* c = n->asCommand()) return c;
+  } else if constexpr (std::is_same_v<T, P_VarDef>) {
+    if (P_VarDef* d = n->asVarDef()) return d;
+  } else if constexpr (std::is_same_v<T, P_ModuleElem>) {
+    if (P_ModuleElem* e = n->asModuleElem()) return e;
+  } else if constexpr (std::is_same_v<T, P_ClassElem>) {
+    if (P_ClassElem* e = n->asClassElem()) return e;
   } else if (typeid(*n) == typeid(T)) {
     return static_cast<T*>(n);
   }

@@ -1,9 +1,11 @@
 #include "mabo/kelo/oleklex.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "mabo/com/gram.h"
 #include "mabo/com/regexpr.h"
@@ -22,8 +24,8 @@ struct Spelling {
   int code;
 };
 
-// Tested in this order; a keyword needs a boundary behind it, so "in" never
-// takes the place of "include" or "in2".
+// A keyword needs a boundary behind it, so "in" never takes the place of
+// "include" or "in2". At most eight share a first letter.
 constexpr Spelling keywords[] = {
     {"if", K_IF},
     {"else", K_ELSE},
@@ -86,30 +88,102 @@ constexpr Spelling operators[] = {
     {"%=", O_MODSET}, {"&&", O_AND},    {"||", O_OR},     {"!", O_NOT},
 };
 
+// Open addressing over a power of two of slots, at most half of them used.
+class NameTable {
+ public:
+  string get(const char* text, int n) {
+    if (n <= 0) return string();
+    if (used * 2 >= int(slots.size())) grow();
+    size_t mask = slots.size() - 1;
+    for (size_t i = hash(text, n) & mask;; i = (i + 1) & mask) {
+      string& s = slots[i];
+      if (!s.getbuf()) {
+        s = string(text, n);
+        ++used;
+        return s;
+      }
+      if (s.length() == n && std::memcmp(s.cstr(), text, size_t(n)) == 0) return s;
+    }
+  }
+  void clear() {
+    for (string& s : slots) s = string();
+    used = 0;
+  }
+
+ private:
+  // FNV-1a.
+  static size_t hash(const char* text, int n) {
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return h;
+  }
+  void grow() {
+    std::vector<string> old(slots.empty() ? 256 : slots.size() * 2);
+    old.swap(slots);
+    size_t mask = slots.size() - 1;
+    for (string& s : old) {
+      if (!s.getbuf()) continue;
+      size_t i = hash(s.cstr(), s.length()) & mask;
+      while (slots[i].getbuf()) i = (i + 1) & mask;
+      slots[i] = std::move(s);
+    }
+  }
+
+  std::vector<string> slots;
+  int used = 0;
+};
+
+NameTable names;
+
 const char*& cursor() { return compilestate.cursor; }
 
 const char* textend() { return compilestate.text.cstr() + compilestate.text.length(); }
 
+// The spellings of a table by their first character, in table order. At
+// most eight share one (the keywords of "i").
+struct SpellingIndex {
+  struct Entry {
+    const Spelling* spelling = nullptr;
+    size_t length = 0;
+  };
+  template <size_t N>
+  constexpr explicit SpellingIndex(const Spelling (&table)[N]) {
+    for (const Spelling& s : table) {
+      int c = s.text[0];
+      entries[c][count[c]++] = {&s, std::char_traits<char>::length(s.text)};
+    }
+  }
+  Entry entries[128][8] = {};
+  int count[128] = {};
+};
+constexpr SpellingIndex keywordindex(keywords);
+constexpr SpellingIndex operatorindex(operators);
+
+// A keyword is a whole word, so at most one can match: the word at p is
+// compared only with the keywords of its first letter and its length.
 int matchkeyword(const char* p) {
   if (*p < 'a' || *p > 'z') return 0;
-  for (const Spelling& k : keywords) {
-    if (k.text[0] != *p) continue;  // most words differ in the first letter
-    size_t n = std::strlen(k.text);
-    if (std::strncmp(p, k.text, n) == 0 && !gram::identchars(p[n])) {
-      cursor() = p + n;
-      return k.code;
+  const char* end = p + 1;
+  while (gram::identchars(*end)) ++end;
+  size_t n = size_t(end - p);
+  for (int i = 0; i < keywordindex.count[int(*p)]; ++i) {
+    const SpellingIndex::Entry& k = keywordindex.entries[int(*p)][i];
+    if (k.length == n && std::memcmp(p, k.spelling->text, n) == 0) {
+      cursor() = end;
+      return k.spelling->code;
     }
   }
   return 0;
 }
 
 int matchoperator(const char* p) {
-  for (const Spelling& o : operators) {
-    if (o.text[0] != *p) continue;
-    size_t n = std::strlen(o.text);
-    if (std::strncmp(p, o.text, n) == 0) {
-      cursor() = p + n;
-      return o.code;
+  int c = static_cast<unsigned char>(*p);
+  if (c >= 128) return 0;
+  for (int i = 0; i < operatorindex.count[c]; ++i) {
+    const SpellingIndex::Entry& o = operatorindex.entries[c][i];
+    if (std::strncmp(p, o.spelling->text, o.length) == 0) {
+      cursor() = p + o.length;
+      return o.spelling->code;
     }
   }
   return 0;
@@ -121,6 +195,7 @@ double readnumber() {
   const char* start = cursor();
   const char* p = start;
   while (gram::digits(*p)) ++p;
+  const char* digitsend = p;
   if (*p == '.')
     for (++p; gram::digits(*p);) ++p;
   if (*p == 'e' || *p == 'E') {
@@ -131,8 +206,14 @@ double readnumber() {
       p = e;
     }
   }
-  double v = std::strtod(std::string(start, p).c_str(), nullptr);
   cursor() = p;
+  if (p == digitsend && p - start <= 15) {
+    // A whole number below 10^15 is exact in a double, as strtod reads it.
+    double v = 0;
+    for (const char* d = start; d < p; ++d) v = v * 10 + (*d - '0');
+    return v;
+  }
+  double v = std::strtod(std::string(start, p).c_str(), nullptr);
   if (std::isinf(v)) parseerror("Number out of range");
   return v;
 }
@@ -186,7 +267,7 @@ int readtoken(bool& single) {
   if (gram::identstart(c)) {
     const char* start = p;
     while (gram::identchars(*p)) ++p;
-    yylval = new P_Id(string(start, int(p - start)));
+    yylval = new P_Id(sharedname(start, int(p - start)));
     return IDENTIFIER;
   }
   single = true;
@@ -195,6 +276,12 @@ int readtoken(bool& single) {
 }
 
 }  // namespace
+
+string sharedname(const char* text, int n) { return names.get(text, n); }
+
+string sharedname(const char* text) { return sharedname(text, int(std::strlen(text))); }
+
+void forgetnames() { names.clear(); }
 
 void skipspaces() {
   const char*& p = cursor();

@@ -31,6 +31,13 @@ int yylex();
 void skipblanks();
 // Skips spaces, line feeds, carriage returns and tabs.
 void skipspaces();
+// A string of those characters, sharing its block with every other one of
+// the same text made since the table was last emptied: a module names the
+// same few things over and over.
+mabo::string sharedname(const char* text, int n);
+mabo::string sharedname(const char* text);
+// Empties the table of shared names; parsemodule does after every parse.
+void forgetnames();
 // The body of a quoted literal up to the terminator, which is stepped over;
 // backslash n is a line feed, a backslash before anything else that
 // character.

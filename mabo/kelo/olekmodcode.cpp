@@ -46,7 +46,7 @@ void writecollected(P_Node* start, KLCWriter& w) {
 
 // The element as a constructor, else null.
 P_Constructor* asconstructor(P_ModuleElem* e) {
-  P_ClassElem* c = dynamic_cast<P_ClassElem*>(e);
+  P_ClassElem* c = e ? e->asClassElem() : nullptr;
   return c ? c->asConstructor() : nullptr;
 }
 

@@ -2,9 +2,33 @@
 // enclosing links, and the construction operations of the grammar actions.
 #include "mabo/kelo/olekparse.h"
 
+#include <array>
+#include <utility>
+
+#include "mabo/com/pool.h"
+
 namespace kelo {
 
 namespace {
+// Node sizes rounded up to the grain, one pool per size up to the largest
+// (the nodes have 16 to 88 bytes). Every compilation builds a tree and drops
+// it: a pool keeps up to 8 empty runs (about 1 MB) for the next one.
+constexpr size_t NODEGRAIN = 8;
+constexpr size_t NODEPOOLS = 16;
+constexpr int NODERUNSKEPT = 8;
+
+template <size_t... I>
+constexpr std::array<mabo::SlotPool, sizeof...(I)> makenodepools(std::index_sequence<I...>) {
+  return {mabo::SlotPool((I + 1) * NODEGRAIN, NODERUNSKEPT)...};
+}
+constinit std::array<mabo::SlotPool, NODEPOOLS> nodepools = makenodepools(std::make_index_sequence<NODEPOOLS>());
+
+// The pool of a node of n bytes, or null for the heap.
+mabo::SlotPool* nodepool(size_t n) {
+  if (!MABO_POOLED || n == 0 || n > NODEGRAIN * NODEPOOLS) return nullptr;
+  return &nodepools[(n - 1) / NODEGRAIN];
+}
+
 // A statement built around inner becomes its enclosing command.
 void enclose(P_Command* inner, P_Command* outer) {
   if (inner) inner->enclosing = outer;
@@ -19,6 +43,19 @@ string takename(P_Node* token) {
 }  // namespace
 
 // ---- bases ----
+
+void* P_Node::operator new(size_t n) {
+  mabo::SlotPool* pool = nodepool(n);
+  return pool ? pool->alloc() : mabo::poolheapalloc(n);
+}
+
+void P_Node::operator delete(void* p, size_t n) noexcept {
+  mabo::SlotPool* pool = nodepool(n);
+  if (pool)
+    pool->free(p);
+  else
+    mabo::poolheapfree(p);
+}
 
 void P_Command::setlabel(P_Id* id) { label = takename(id); }
 

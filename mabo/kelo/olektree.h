@@ -14,6 +14,7 @@
 // deletes the token node, unless the node is said to stay in the tree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "mabo/com/arrays.h"
@@ -55,7 +56,10 @@ class P_SwitchCase;
 class P_SwitchCommand;
 class P_SelectElse;
 class P_InspectElse;
+class P_VarDef;
 class P_VarDefs;
+class P_ModuleElem;
+class P_ClassElem;
 class P_Commands;
 class P_ArgList;
 class P_ModuleElems;
@@ -123,6 +127,11 @@ class P_Node {
   P_Node& operator=(const P_Node&) = delete;
   virtual ~P_Node() = default;
 
+  // A parse makes and drops a node or more per token: nodes come from pools
+  // by size (the heap under AddressSanitizer, and for the largest).
+  static void* operator new(size_t n);
+  static void operator delete(void* p, size_t n) noexcept;
+
   virtual P_Defer* asDefer() { return nullptr; }
   virtual P_Index* asIndex() { return nullptr; }
   virtual P_DefOp* asDefOp() { return nullptr; }
@@ -131,9 +140,14 @@ class P_Node {
   virtual P_Call* asCall() { return nullptr; }
   virtual P_DefOpDef* asDefOpDef() { return nullptr; }
   virtual P_IndexOpDef* asIndexOpDef() { return nullptr; }
-  // The two bases the parser's actions ask for most, without dynamic_cast.
+  // The bases the parser's actions and the writers ask for, without
+  // dynamic_cast.
   virtual P_Expr* asExpr() { return nullptr; }
   virtual P_Command* asCommand() { return nullptr; }
+  virtual P_VarDef* asVarDef() { return nullptr; }
+  virtual P_ModuleElem* asModuleElem() { return nullptr; }
+  virtual P_ClassElem* asClassElem() { return nullptr; }
+  virtual P_OperGet* asOperGet() { return nullptr; }
   // The text of a P_String, the name of a P_Id, else empty.
   virtual string getname() const { return string(); }
   // True for "this" (code 1) and "system" (code 0), whose members are read
@@ -188,6 +202,7 @@ class P_VarExpr : public P_Node {
 class P_VarDef : public P_Node {
  public:
   explicit P_VarDef(const string& n) : name(n) {}
+  P_VarDef* asVarDef() override { return this; }
   // target: 2 locals, 1 fields of this.
   virtual void writeCode(KLCWriter& w, int target);  // abstract
 
@@ -196,6 +211,7 @@ class P_VarDef : public P_Node {
 
 class P_ModuleElem : public P_Node {
  public:
+  P_ModuleElem* asModuleElem() override { return this; }
   virtual void writeCode(KLCWriter& w) {}
   virtual void writeMembers(KLCWriter& w) {}
   virtual void collectClasses(ClassList& classes) {}
@@ -206,6 +222,7 @@ class P_ModuleElem : public P_Node {
 
 class P_ClassElem : public P_ModuleElem {
  public:
+  P_ClassElem* asClassElem() override { return this; }
   virtual P_Constructor* asConstructor() { return nullptr; }
 };
 

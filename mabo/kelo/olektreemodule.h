@@ -40,6 +40,7 @@ class P_SetPropSpec : public P_Node {
 class P_OperGet : public P_Node {
  public:
   explicit P_OperGet(P_FuncElems* b) : body(b) {}
+  P_OperGet* asOperGet() override { return this; }
   // Gives the body away; the part holds none afterwards.
   P_FuncElems* handover();
   // Deletes the body, for a part whose definition was never expanded.

@@ -90,6 +90,24 @@ TEST(SlotPool, OnlyEmptyRunsAreGivenBack) {
 
 // Nodes and attribute records come from pools (not under AddressSanitizer):
 // a node made where another died starts as blank as a node in fresh memory.
+// A pool made to keep empty runs gives back only those beyond that number.
+TEST(SlotPool, KeepsAsManyEmptyRunsAsAskedFor) {
+  SlotPool pool(64, 3);
+  int per = perrun(64);
+  std::vector<void*> got;
+  for (int i = 0; i < per * 4; ++i) got.push_back(pool.alloc());
+  ASSERT_EQ(pool.runcount(), 4);
+  for (void* p : got) pool.free(p);
+  EXPECT_EQ(pool.runcount(), 3);
+  // The kept runs serve the next objects without new ones.
+  got.clear();
+  for (int i = 0; i < per * 3; ++i) got.push_back(pool.alloc());
+  EXPECT_EQ(pool.runcount(), 3);
+  for (void* p : got) pool.free(p);
+  pool.trim();
+  EXPECT_EQ(pool.runcount(), 0);
+}
+
 TEST(SlotPool, ReusedNodesAndRecordsStartBlank) {
   std::vector<uintptr_t> dead;
   {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "mabo/com/regexpr.h"
@@ -41,6 +42,22 @@ std::string lex(const string& text, bool values = false) {
 }
 
 }  // namespace
+
+// Whole numbers of up to 15 digits are read without strtod: the values must
+// be strtod's on both sides of that limit.
+TEST(OlekLex, WholeNumbersHaveStrtodValues) {
+  for (const char* text : {"0", "007", "4096", "123456789012345", "999999999999999", "1000000000000000",
+                           "9007199254740993", "12345678901234567890"}) {
+    startcompilation(text);
+    yylval = nullptr;
+    ASSERT_EQ(yylex(), NUMBER) << text;
+    P_Number* n = dynamic_cast<P_Number*>(yylval);
+    ASSERT_NE(n, nullptr) << text;
+    EXPECT_EQ(n->value, std::strtod(text, nullptr)) << text;
+    delete yylval;
+    yylval = nullptr;
+  }
+}
 
 TEST(OlekLex, TokenCodes) {
   struct {

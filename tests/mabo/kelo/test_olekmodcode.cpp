@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -906,6 +907,70 @@ end
 end
 )";
 
+
+// A module of `blocks` blocks that use every kind of element, statement and
+// expression, numbered so that no two share a name.
+std::string largemodule(int blocks) {
+  std::string s = "module Big;\nusing library \"lib\";\nusing module \"mod\";\nrequires module Req;\n";
+  for (int k = 1; k <= blocks; ++k) {
+    std::string n = std::to_string(k);
+    s += "var v" + n + " = " + n + ", w" + n + ";\n"
+         "readonly r" + n + ";\n"
+         "readwrite a" + n + ", b" + n + ";\n"
+         "property p" + n + " get { return v" + n + "; } set { v" + n + " = value; }\n"
+         "import lib" + n + ";\n"
+         "class C" + n + " extends Base {\n"
+         "  var x, y = " + n + ".25;\n"
+         "  readonly ro;\n"
+         "  property q get { return x; }\n"
+         "  constructor(a) { x = a; }\n"
+         "  function read(d) { function inner(e) { return d + e; } return x + inner(d); }\n"
+         "  operator +(o) { return x + o; }\n"
+         "  operator ==(o) { return x == o; }\n"
+         "  operator -() { return -x; }\n"
+         "  operator ++() { x++; }\n"
+         "  operator [i, j] get { return i; } set { x = j; }\n"
+         "  operator (c) { return c; }\n"
+         "  operator ->(m) get { return m; } set { x = m; }\n"
+         "  class In" + n + " { var z; }\n"
+         "  x = 1;\n"
+         "}\n"
+         "function f" + n + "(a, b) {\n"
+         "  var s = 0, i = 0;\n"
+         "  function g(z) { return a + z; }\n"
+         "  while (i < a) { if (i % 2 == 0) { s = s + i * b; } else { s = s - 1; } i = i + 1; }\n"
+         "  for (var j = 0; j < 10; j++) { s += j; if (j >= 5) continue; }\n"
+         "  for (e in [1, 'two', @/x+/, @\"raw\"]) s -= 1;\n"
+         "  do { s *= 2; } (s < 100)\n"
+         "  outer: while (true) { while (false) { if (a) break outer; break; } continue outer; }\n"
+         "  try { throw \"bad " + n + "\"; } catch (err) { s /= 2; } finally { s %= 7; }\n"
+         "  try { s--; } finally { --s; }\n"
+         "  switch (s) { case 1: s = 2; case " + n + ": s = 3; break; default: s = 4; }\n"
+         "  select (s) { 1: s++; 2: ++s; else s = null; }\n"
+         "  inspect (s) { Base: s = this; else s = system; }\n"
+         "  var o = new C" + n + "(s), u = new (name = 1, \"str\" = 2);\n"
+         "  var t = \"text " + n + "\\n\" & 'q\\'';\n"
+         "  o->q = o-/\"q\";\n"
+         "  if (var w = s) s = w ? 1 : 2;\n"
+         "  if (s > 100 && t != \"\" || !(s === o) && s is C" + n + ") { return o.read(s) + g(2); }\n"
+         "  o.list[1, 2] = ({ 3 });\n"
+         "  o.each({ return s; });\n"
+         "  directly { s = this.x; }\n"
+         "  system.y = 1.5e3;\n"
+         "  s = delegate g(s + 1);\n"
+         "  return o.x <= false;\n"
+         "}\n"
+         "f" + n + "(1, 2);\n";
+  }
+  return s;
+}
+
+// FNV-1a, 64 bits.
+uint64_t digest(const std::string& s) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
 }  // namespace
 
 TEST(OlekModCode, ModuleSectionsAndHeaders) {
@@ -978,4 +1043,17 @@ TEST(OlekModCode, TextsReadBack) {
     Runtime rt;
     EXPECT_NO_THROW(kelotest::loadtext(rt, text.c_str())) << text;
   }
+}
+
+// A large module compiles to the same text, byte for byte, as it did when
+// this digest was taken: work on the compiler's speed must not change it.
+TEST(OlekModCode, LargeModuleTextIsPinned) {
+  std::string text;
+  try {
+    text = compiled(largemodule(200), "BIG");
+  } catch (mabo::MException& e) {
+    FAIL() << e.getmessage().cstr();
+  }
+  EXPECT_EQ(text.size(), 2638763u);
+  EXPECT_EQ(digest(text), 11982479878061739904ull);
 }
