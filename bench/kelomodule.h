@@ -25,11 +25,7 @@ inline void loadsource(kelo::Runtime& rt, const char* source, const char* name) 
   gram::TextCursor p(prelude.cstr());
   rt.loadsections(p);
   std::unique_ptr<kelo::P_Module> m(kelo::parsemodule(mabo::string(source)));
-  // Compiled modules name Exception.instance; a prelude without the
-  // Exception class leaves it to be given here.
-  mabo::string text;
-  if (!rt.findinterface("Exception.instance")) text << "interface Exception.instance\nbegin\nend\n";
-  text << kelo::compilemodule(m.get(), name);
+  mabo::string text = kelo::compilemodule(m.get(), name);
   gram::TextCursor c(text.cstr());
   rt.loadsections(c);
   rt.loadall();

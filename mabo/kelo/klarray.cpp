@@ -277,14 +277,8 @@ bool Array_getIterator(Interpreter* ip, int argc) {
 
 bool Array_clone(Interpreter* ip, int argc) {
   if (!acceptnative<klArray>(ip, argc)) return false;
-  klArray* copy = new klArray(ip->runtime);
-  try {
-    klHasItems::assign(copy, self(ip, argc));
-  } catch (...) {
-    copy->release();
-    throw;
-  }
-  return result(ip, argc, copy);
+  klArray* source = self(ip, argc);
+  return result(ip, argc, fillarray(ip->runtime, [source](klArray* copy) { klHasItems::assign(copy, source); }));
 }
 
 bool Array_assign(Interpreter* ip, int argc) {

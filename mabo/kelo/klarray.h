@@ -63,27 +63,39 @@ class klArray : public klHasItems {
   static void addobjects(klArray* array, klObject* const* objects, int n);
 };
 
-// A new Array ("Array.instance") of n items: item(i) makes item i with a new
-// reference, which passes to the Array. Whatever throws, nothing is left.
+// A new Array ("Array.instance") that fill(array) fills; whatever fill
+// throws, the Array is released and nothing is left.
 template <class F>
-klArray* makearray(Runtime* rt, int n, F item) {
+klArray* fillarray(Runtime* rt, F fill) {
   klArray* array = new klArray(rt);
   try {
-    for (int i = 0; i < n; ++i) {
-      klObject* o = item(i);
-      try {
-        array->items.add(o);
-      } catch (...) {
-        o->release();
-        throw;
-      }
-      o->release();
-    }
+    fill(array);
   } catch (...) {
     array->release();
     throw;
   }
   return array;
+}
+
+// Appends o, whose new reference passes to the Array (released when the
+// append throws).
+inline void addmade(klArray* array, klObject* o) {
+  try {
+    array->items.add(o);
+  } catch (...) {
+    o->release();
+    throw;
+  }
+  o->release();
+}
+
+// A new Array ("Array.instance") of n items: item(i) makes item i with a new
+// reference, which passes to the Array. Whatever throws, nothing is left.
+template <class F>
+klArray* makearray(Runtime* rt, int n, F item) {
+  return fillarray(rt, [n, &item](klArray* array) {
+    for (int i = 0; i < n; ++i) addmade(array, item(i));
+  });
 }
 
 // Reads the live array at every step: items appended after its creation are

@@ -6,8 +6,9 @@
 // - klInterruptFunction: a method call entered in an interpreter of its own
 //   and continued step by step, each call running to the next yield or the
 //   return and handing out the value then on top of its stack.
-// Natives that take a callable (the array searches and sorts, the XML sort)
-// call it through callcallable, whatever object it is.
+// Native code calls a callable through callcallable, whatever object it is;
+// natives that call one per item (the array searches and sorts, the XML
+// sort) go through a LoopCaller (klcaller.h) instead.
 #pragma once
 
 #include "mabo/com/mstring.h"

@@ -137,13 +137,12 @@ bool Array_collect(Interpreter* ip, int argc) {
   if (!a) return false;
   klArray* array = self(ip, argc);
   StoreCalls calls(a[0], array->runtime);
-  mabo::RefBase<klArray> picked(new klArray(array->runtime));
-  picked->release();
-  eachitem(array, calls, false, [&picked](int, klObject* item, const mabo::RefBase<klObject>& r) {
-    if (istrue(r)) picked->items.add(item);
-    return false;
-  });
-  return result(ip, argc, picked->addref());
+  return result(ip, argc, fillarray(array->runtime, [&](klArray* picked) {
+                  eachitem(array, calls, false, [picked](int, klObject* item, const mabo::RefBase<klObject>& r) {
+                    if (istrue(r)) picked->items.add(item);
+                    return false;
+                  });
+                }));
 }
 
 bool Array_convert(Interpreter* ip, int argc) {
@@ -153,15 +152,12 @@ bool Array_convert(Interpreter* ip, int argc) {
   if (!array->items.count()) return result(ip, argc, makenull(ip->runtime));
   Runtime* rt = array->runtime;
   StoreCalls calls(a[0], rt);
-  mabo::RefBase<klArray> made(new klArray(rt));
-  made->release();
-  eachitem(array, calls, false, [&made, rt](int, klObject*, const mabo::RefBase<klObject>& r) {
-    klObject* v = ornull(r, rt);
-    made->items.add(v);
-    v->release();
-    return false;
-  });
-  return result(ip, argc, made->addref());
+  return result(ip, argc, fillarray(rt, [&](klArray* made) {
+                  eachitem(array, calls, false, [made, rt](int, klObject*, const mabo::RefBase<klObject>& r) {
+                    addmade(made, ornull(r, rt));
+                    return false;
+                  });
+                }));
 }
 
 // The texts of f's results with s between each two; a call that leaves

@@ -79,15 +79,10 @@ bool Array_segment(Interpreter* ip, int argc) {
   if (!a) return false;
   int64_t s = a[0]->toint(), n = a[1]->toint();
   klArray* array = self(ip, argc);
-  klArray* part = new klArray(array->runtime);
-  try {
-    for (int64_t k = 0; s >= 0 && k < n && s + k < array->items.count(); ++k)
-      part->items.add(array->items.items[s + k]);
-  } catch (...) {
-    part->release();
-    throw;
-  }
-  return result(ip, argc, part);
+  return result(ip, argc, fillarray(array->runtime, [=](klArray* part) {
+                  for (int64_t k = 0; s >= 0 && k < n && s + k < array->items.count(); ++k)
+                    part->items.add(array->items.items[s + k]);
+                }));
 }
 
 bool Array_search(Interpreter* ip, int argc) {
@@ -186,24 +181,20 @@ bool Array_sequence(Interpreter* ip, int argc) {
   klObject** a = acceptnative<NoThis, AnyArg, AnyArg, AnyArg>(ip, argc);
   if (!a) return false;
   double x = a[0]->tofloat(), b = a[1]->tofloat(), d = a[2]->tofloat();
-  klArray* seq = new klArray(ip->runtime);
-  try {
-    while (x <= b) {
-      double next = x + d;
+  bool badstep = false;
+  klArray* seq = fillarray(ip->runtime, [&](klArray* items) {
+    for (double next; x <= b; x = next) {
+      next = x + d;
       if (!(next > x)) {
-        seq->release();
-        return failure(ip, "Array.sequence:bad step");
+        badstep = true;
+        return;
       }
-      klObject* v = makenumber(x, ip->runtime);
-      seq->items.add(v);
-      v->release();
-      x = next;
+      addmade(items, makenumber(x, ip->runtime));
     }
-  } catch (...) {
-    seq->release();
-    throw;
-  }
-  return result(ip, argc, seq);
+  });
+  if (!badstep) return result(ip, argc, seq);
+  seq->release();
+  return failure(ip, "Array.sequence:bad step");
 }
 
 }  // namespace natives

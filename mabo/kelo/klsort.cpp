@@ -136,14 +136,10 @@ bool QuickSorter_op_new(Interpreter* ip, int argc) {
 bool QuickSorter_push(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klQuickSorter>(ip, argc, VARIADIC);
   if (!a) return false;
-  QSItem* row = new QSItem;
-  try {
-    for (int i = 0; i < argc; ++i) row->keys.add(a[i]->tostring());
-    static_cast<klQuickSorter*>(ip->getthis(argc))->entries.add(row);
-  } catch (...) {
-    delete row;
-    throw;
-  }
+  mabo::PtrTo<QSItem> row(new QSItem);
+  for (int i = 0; i < argc; ++i) row->keys.add(a[i]->tostring());
+  static_cast<klQuickSorter*>(ip->getthis(argc))->entries.add(row.get());
+  row.detach();  // the sorter owns it now
   return none(ip, argc);
 }
 

@@ -160,14 +160,10 @@ bool RefStore_op_new(Interpreter* ip, int argc) {
 
 bool RefStore_get_keys(Interpreter* ip, int argc) {
   if (!acceptnative<klRefStore>(ip, argc)) return false;
-  klArray* keys = new klArray(ip->runtime);
-  try {
-    for (RefStoreItem* item : refstore(ip, argc)->items) keys->items.add(item->key);
-  } catch (...) {
-    keys->release();
-    throw;
-  }
-  return result(ip, argc, keys);
+  klRefStore* store = refstore(ip, argc);
+  return result(ip, argc, fillarray(ip->runtime, [store](klArray* keys) {
+                  for (RefStoreItem* item : store->items) keys->items.add(item->key);
+                }));
 }
 
 }  // namespace natives

@@ -69,14 +69,7 @@ namespace natives {
 bool System_createArray(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klSystem>(ip, argc, VARIADIC);
   if (!a) return false;
-  klArray* array = new klArray(ip->runtime);
-  try {
-    klArray::addobjects(array, a, argc);
-  } catch (...) {
-    array->release();
-    throw;
-  }
-  return result(ip, argc, array);
+  return result(ip, argc, fillarray(ip->runtime, [a, argc](klArray* array) { klArray::addobjects(array, a, argc); }));
 }
 
 bool System_getStackTrace(Interpreter* ip, int argc) {

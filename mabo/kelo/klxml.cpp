@@ -11,7 +11,6 @@
 #include "mabo/kelo/klint.h"
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstd.h"
-#include "mabo/kelo/klstore.h"
 #include "mabo/kelo/klvalues.h"
 #include "mabo/kelo/klvarlist.h"
 
@@ -66,31 +65,21 @@ void reorderchildren(mabo::XMLDataNode* node, const mabo::TRCArray<mabo::XMLData
 
 namespace {
 
-void setwrapper(klStore* store, const char* key, mabo::XMLDataNode* node, Runtime* rt) {
-  klObject* w = klXMLNode::wrap(mabo::XMLNode(node), rt);
-  try {
-    store->set(key, w);
-  } catch (...) {
-    w->release();
-    throw;
-  }
+// The element's wrapper, held with the reference wrap gave.
+mabo::RefBase<klObject> wrapped(mabo::XMLDataNode* node, Runtime* rt) {
+  mabo::RefBase<klObject> w;
+  w = klXMLNode::wrap(mabo::XMLNode(node), rt);
   w->release();
+  return w;
 }
 
 }  // namespace
 
-int XMLInlCmp::operator()(mabo::XMLDataNode* a, mabo::XMLDataNode* b) const {
-  mabo::RefBase<klObject> store;
-  {
-    klStore* s = makestore(ip->runtime);
-    store = s;
-    s->release();
-    setwrapper(s, "left", a, ip->runtime);
-    setwrapper(s, "right", b, ip->runtime);
-  }
-  klObject* args[] = {store.get()};
-  mabo::RefBase<klObject> r = callcallable(comparator, args, 1);
-  return r ? r->toint() : 0;
+int XMLInlCmp::operator()(mabo::XMLDataNode* a, mabo::XMLDataNode* b) {
+  Runtime* rt = cmp.ip->runtime;
+  mabo::RefBase<klObject> left = wrapped(a, rt);
+  mabo::RefBase<klObject> right = wrapped(b, rt);
+  return cmp(left.get(), right.get());
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "mabo/com/sorting.h"
 #include "mabo/com/xml.h"
 #include "mabo/kelo/klobj.h"
+#include "mabo/kelo/klsort.h"
 
 namespace kelo {
 
@@ -60,15 +61,14 @@ class klXMLIterator : public klObject {
   int32_t position;
 };
 
-// The comparison of XMLNode.sort: per comparison a new Store whose "left"
-// and "right" are the two children's wrappers goes to the comparator's
-// "op:call"; the result's integer value decides (no result counts as 0).
+// The comparison of XMLNode.sort: the two children's wrappers go to the
+// comparator as InlCmp hands it two Array items ("left" and "right" of a
+// Store); the result's integer value decides (no result counts as 0).
 struct XMLInlCmp {
-  XMLInlCmp(klObject* comparator, Interpreter* ip) : comparator(comparator), ip(ip) {}
-  int operator()(mabo::XMLDataNode* a, mabo::XMLDataNode* b) const;
+  XMLInlCmp(klObject* comparator, Interpreter* ip) : cmp(comparator, ip) {}
+  int operator()(mabo::XMLDataNode* a, mabo::XMLDataNode* b);
 
-  mabo::RefBase<klObject> comparator;
-  Interpreter* ip;  // not owned; its runtime makes the Stores
+  InlCmp cmp;
 };
 
 // Puts the children in the order given: those no longer children of node
@@ -80,12 +80,13 @@ void reorderchildren(mabo::XMLDataNode* node, const mabo::TRCArray<mabo::XMLData
 // the sort completes: a comparison that throws leaves the children as they
 // were, and one that adds or removes children loses or doubles none.
 template <class Cmp>
-void sortchildren(const mabo::XMLNode& node, Cmp cmp) {
+void sortchildren(const mabo::XMLNode& node, Cmp&& cmp) {
   mabo::XMLDataNode* n = node.getnode();
   if (!n || n->subcount() < 2) return;
   mabo::TRCArray<mabo::XMLDataNode> order;
   order._add(n->subs, 0, n->subcount());
-  mabo::heapsort(order.begin(), order.count(), cmp);
+  mabo::heapsort(order.begin(), order.count(),
+                 [&cmp](mabo::XMLDataNode* a, mabo::XMLDataNode* b) { return cmp(a, b); });
   reorderchildren(n, order);
 }
 

@@ -12,7 +12,6 @@
 
 #include "mabo/com/gram.h"
 #include "mabo/com/sfile.h"
-#include "mabo/com/strcom.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klint.h"
@@ -94,10 +93,6 @@ inline void startstd(kelo::Runtime& rt, const std::string& sections) {
   printed().clear();
   loadtext(rt, preludetext().c_str());
   loadtext(rt, PRINTSECTION);
-  // Until the Exception class arrives: the interface a caught error needs.
-  bool exception = false;
-  for (kelo::Interface* i : rt.interfaces) exception = exception || mabo::strequal(i->name, "Exception.instance");
-  if (!exception) loadtext(rt, "interface Exception.instance\nbegin\nend\n");
   loadtext(rt, sections.c_str());
   rt.loadall();
 }

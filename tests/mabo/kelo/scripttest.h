@@ -1,6 +1,8 @@
 // Runs one source module, compiled in memory, on the standard natives and
 // the prelude, and gives what it printed through the test class Print (a
-// compile or load failure gives one line "!" and its message).
+// compile or load failure gives one line "!" and its message). A test file
+// whose modules share a head (the program line and helper functions) runs
+// them through a ModuleRunner.
 #pragma once
 
 #include <string>
@@ -19,7 +21,9 @@ inline std::string scriptpath(const mabo::sFile& f) {
   return "\"" + s + "\"";
 }
 
-inline std::vector<std::string> runmodule(const std::string& folder, const std::string& source) {
+using Lines = std::vector<std::string>;
+
+inline Lines runmodule(const std::string& folder, const std::string& source) {
   mabo::sFile dir = mabotest::freshfolder(folder.c_str());
   mabotest::putfile(dir.join("m.kl"), source);
   kelo::Runtime rt;
@@ -30,6 +34,23 @@ inline std::vector<std::string> runmodule(const std::string& folder, const std::
     return {std::string("!") + e.getmessage().cstr()};
   }
   return printed();
+}
+
+// run(body) runs the module head + body in a fresh folder.
+struct ModuleRunner {
+  Lines operator()(const std::string& body) const { return runmodule(folder, head + body); }
+
+  std::string folder;
+  std::string head;
+};
+
+// The source of a script function name(x): the Strings x's iterator hands
+// out up to the first other value, each followed by ";".
+inline std::string iteratedtexts(const std::string& name) {
+  return "function " + name +
+         "(x) { var t = \"\"; var i = x.getIterator();\n"
+         "  while (i.getValue() is String) { t = t + i.getValue() + \";\"; i.moveNext(); }\n"
+         "  return t; }\n";
 }
 
 }  // namespace kelotest

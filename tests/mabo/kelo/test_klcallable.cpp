@@ -21,7 +21,7 @@ namespace {
 
 using kelotest::Noted;
 
-using Lines = std::vector<std::string>;
+using kelotest::Lines;
 
 const char* const HEADER = R"(program module Calls;
 class Adder {
@@ -42,7 +42,7 @@ class Gen {
 }
 )";
 
-std::vector<std::string> run(const std::string& body) { return kelotest::runmodule("klcallable", HEADER + body); }
+const kelotest::ModuleRunner run{"klcallable", HEADER};
 
 // A runtime on the module; its globals (set through system->name) are what
 // native code takes the callables from.

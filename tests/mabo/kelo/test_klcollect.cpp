@@ -11,23 +11,20 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using kelotest::Lines;
 
 // Above is a callable object (not an InlineMethod): it answers whether the
 // Store's "value" passes its bound, and counts its calls.
-Lines run(const std::string& body) {
-  return kelotest::runmodule("klcollect",
-                             "program module Collects;\n"
-                             "function show(a) { return a.join(\";\"); }\n"
-                             "function kind(x) { if (x) return \"object\"; return \"null\"; }\n"
-                             "class Above {\n"
-                             "  var bound; var calls;\n"
-                             "  constructor(b) { bound = b; calls = 0; }\n"
-                             "  function count() { return calls; }\n"
-                             "  operator (s) { calls++; return s->value > bound; }\n"
-                             "}\n" +
-                                 body);
-}
+const kelotest::ModuleRunner run{"klcollect",
+                                 "program module Collects;\n"
+                                 "function show(a) { return a.join(\";\"); }\n"
+                                 "function kind(x) { if (x) return \"object\"; return \"null\"; }\n"
+                                 "class Above {\n"
+                                 "  var bound; var calls;\n"
+                                 "  constructor(b) { bound = b; calls = 0; }\n"
+                                 "  function count() { return calls; }\n"
+                                 "  operator (s) { calls++; return s->value > bound; }\n"
+                                 "}\n"};
 
 TEST(ArrayCallables, EmptyArrays) {
   EXPECT_EQ(run(R"(var e = new Array();

@@ -11,12 +11,9 @@
 namespace {
 
 // Each line one result; a caught error prints its message.
-std::vector<std::string> run(const std::string& body) {
-  return kelotest::runmodule("klmatrix",
-                             "program module Matrices;\n"
-                             "function tryget(m, i, j) { try { return m[i, j]; } catch (e) { return e; } }\n" +
-                                 body);
-}
+const kelotest::ModuleRunner run{"klmatrix",
+                                 "program module Matrices;\n"
+                                 "function tryget(m, i, j) { try { return m[i, j]; } catch (e) { return e; } }\n"};
 
 TEST(Matrices, AddressingAndErrors) {
   EXPECT_EQ(run(R"(var m = new Matrix(2, 3);

@@ -10,14 +10,11 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using kelotest::Lines;
 
-Lines run(const std::string& body) {
-  return kelotest::runmodule("klsearch",
-                             "program module Searches;\n"
-                             "function show(a) { return a.join(\";\"); }\n" +
-                                 body);
-}
+const kelotest::ModuleRunner run{"klsearch",
+                                 "program module Searches;\n"
+                                 "function show(a) { return a.join(\";\"); }\n"};
 
 TEST(ArraySearch, EmptyArrays) {
   EXPECT_EQ(run(R"(var e = new Array();

@@ -17,28 +17,25 @@ using namespace kelo;
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using kelotest::Lines;
 
 // Cmp's result is a - b scaled by its factor; it counts its calls, empties
 // a victim Array (when given one) at every call and throws at call number
 // limit.
-Lines run(const std::string& body) {
-  return kelotest::runmodule("klsort",
-                             "program module Sorts;\n"
-                             "function show(a) { return a.join(\",\"); }\n"
-                             "class Cmp {\n"
-                             "  var factor; var calls; var victim; var limit;\n"
-                                                          "  constructor(f, v, l) { factor = f; calls = 0; victim = v; limit = l; }\n"
-                             "  function count() { return calls; }\n"
-                             "  operator (a, b) {\n"
-                             "    calls++;\n"
-                             "    if (victim) victim.clear();\n"
-                             "    if (calls == limit) throw \"stop\";\n"
-                             "    return (a - b) * factor;\n"
-                             "  }\n"
-                             "}\n" +
-                                 body);
-}
+const kelotest::ModuleRunner run{"klsort",
+                                 "program module Sorts;\n"
+                                 "function show(a) { return a.join(\",\"); }\n"
+                                 "class Cmp {\n"
+                                 "  var factor; var calls; var victim; var limit;\n"
+                                 "  constructor(f, v, l) { factor = f; calls = 0; victim = v; limit = l; }\n"
+                                 "  function count() { return calls; }\n"
+                                 "  operator (a, b) {\n"
+                                 "    calls++;\n"
+                                 "    if (victim) victim.clear();\n"
+                                 "    if (calls == limit) throw \"stop\";\n"
+                                 "    return (a - b) * factor;\n"
+                                 "  }\n"
+                                 "}\n"};
 
 TEST(ArraySort, ByText) {
   EXPECT_EQ(run(R"(var a = new Array();

@@ -20,15 +20,9 @@ namespace {
 
 using kelotest::Noted;
 
-using Lines = std::vector<std::string>;
+using kelotest::Lines;
 
-std::vector<std::string> run(const std::string& body) {
-  return kelotest::runmodule("klstore", "program module Stores;\n"
-                                        "function keys(s) { var t = \"\"; var i = s.getIterator();\n"
-                                        "  while (i.getValue() is String) { t = t + i.getValue() + \";\"; i.moveNext(); }\n"
-                                        "  return t; }\n" +
-                                            body);
-}
+const kelotest::ModuleRunner run{"klstore", "program module Stores;\n" + kelotest::iteratedtexts("keys")};
 
 TEST(Stores, LiteralsKeysAndOrder) {
   EXPECT_EQ(run(R"(var s = new (b = 1, "a" = 2, A = 3);

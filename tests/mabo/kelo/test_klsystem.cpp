@@ -18,11 +18,9 @@ using namespace kelo;
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using kelotest::Lines;
 
-std::vector<std::string> run(const std::string& body) {
-  return kelotest::runmodule("klsystem", "program module Sys;\n" + body);
-}
+const kelotest::ModuleRunner run{"klsystem", "program module Sys;\n"};
 
 TEST(System, ArraysAndGlobals) {
   EXPECT_EQ(run(R"(var e = [];

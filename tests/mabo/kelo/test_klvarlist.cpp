@@ -13,15 +13,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using kelotest::Lines;
 
-std::vector<std::string> run(const std::string& body) {
-  return kelotest::runmodule("klvarlist", "program module Lists;\n"
-                                          "function names(l) { var s = \"\"; var i = l.getIterator();\n"
-                                          "  while (i.getValue() is String) { s = s + i.getValue() + \";\"; i.moveNext(); }\n"
-                                          "  return s; }\n" +
-                                              body);
-}
+const kelotest::ModuleRunner run{"klvarlist", "program module Lists;\n" + kelotest::iteratedtexts("names")};
 
 TEST(VarLists, NamesValuesAndOrder) {
   EXPECT_EQ(run(R"(var l = new VarList();

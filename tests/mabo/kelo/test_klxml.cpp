@@ -22,15 +22,13 @@
 namespace {
 
 // Each line one result; a caught error prints its message.
-std::vector<std::string> run(const std::string& body) {
-  return kelotest::runmodule("klxml", "program module Nodes;\n"
-                                      "function tree() { var r = new XMLNode(); r.name = \"a\";\n"
-                                      "  r.add(\"b\"); r.add(\"c\"); r.add(\"b\").text = \"2\"; return r; }\n"
-                                      "function yn(x) { if (x) return \"y\"; return \"n\"; }\n" +
-                                          body);
-}
+const kelotest::ModuleRunner run{"klxml",
+                                 "program module Nodes;\n"
+                                 "function tree() { var r = new XMLNode(); r.name = \"a\";\n"
+                                 "  r.add(\"b\"); r.add(\"c\"); r.add(\"b\").text = \"2\"; return r; }\n"
+                                 "function yn(x) { if (x) return \"y\"; return \"n\"; }\n"};
 
-using Lines = std::vector<std::string>;
+using kelotest::Lines;
 
 TEST(XMLNodes, NamesTextsAndTextForm) {
   EXPECT_EQ(run(R"(var r = tree();
@@ -189,12 +187,7 @@ Print.line(r[0].text);
                    "keep"}));
 }
 
-// A script path literal for a file of the test folder.
-std::string scriptpath(const mabo::sFile& f) {
-  std::string s;
-  for (const char* p = f.cstr(); *p; ++p) s += *p == '\\' ? std::string("\\\\") : std::string(1, *p);
-  return "\"" + s + "\"";
-}
+using kelotest::scriptpath;
 
 const char* const SAMPLE =
     "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n"
