@@ -262,7 +262,7 @@ const std::vector<int32_t>* Interface::positions(const char* methodname) {
     indexedcount = methods.count();
   }
   Recent& r = recent[(reinterpret_cast<uintptr_t>(methodname) >> 3) & 15];
-  if (r.name == methodname && r.positions && std::strcmp(methods.items[r.positions->front()]->name, methodname) == 0)
+  if (r.name == methodname && r.positions && sametext(methods.items[r.positions->front()]->name, methodname))
     return r.positions;
   auto found = index.find(std::string_view(methodname));
   if (found == index.end()) return nullptr;

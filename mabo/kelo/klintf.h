@@ -31,6 +31,14 @@ class Interpreter;
 class Runtime;
 class klObject;
 
+// Names are short: compared in place, without a library call. Null reads as "".
+inline bool sametext(const char* a, const char* b) {
+  if (!a) a = "";
+  if (!b) b = "";
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 class Method : public mabo::RCObject {
  public:
   explicit Method(Runtime* rt);
@@ -103,6 +111,8 @@ class Interface {
   // The first method of the table with that name, or null.
   Method* findmethod(const char* methodname) const;
   bool hasmethod(const char* methodname) const { return findmethod(methodname) != nullptr; }
+  // The same answer through the name index: a lookup, not a scan of the table.
+  bool respondsto(const char* methodname) { return positions(methodname) != nullptr; }
 
   // Reads a section body: header lines, "begin", methods, "end". A second
   // load of the same interface raises MError.
