@@ -16,6 +16,7 @@
 #include "mabo/kelo/olekgram.h"
 #include "mabo/kelo/olekmodcode.h"
 #include "mabo/kelo/olektree.h"
+#include "kelomodule.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -92,17 +93,7 @@ double expected(int n) {
 
 struct Kelo {
   Kelo() {
-    kelo::registerklstd(&rt);
-    kelo::registerklobjectnatives(&rt);
-    mabo::string prelude = mabo::readfile(MABO_KELO_PRELUDE, "r");
-    gram::TextCursor p(prelude.cstr());
-    rt.loadsections(p);
-    std::unique_ptr<kelo::P_Module> m(kelo::parsemodule(mabo::string(KELOSOURCE)));
-    mabo::string text("interface Exception.instance\nbegin\nend\n");
-    text << kelo::compilemodule(m.get(), "B");
-    gram::TextCursor c(text.cstr());
-    rt.loadsections(c);
-    rt.loadall();
+    benchkelo::loadsource(rt, KELOSOURCE, "B");
     module = rt.getsystem()->getprop("B");
   }
   double trees(int n) {

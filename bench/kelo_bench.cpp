@@ -16,6 +16,7 @@
 #include "mabo/kelo/klrt.h"
 #include "mabo/kelo/klstd.h"
 #include "mabo/kelo/olekgram.h"
+#include "kelomodule.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -82,18 +83,7 @@ function buffer() {
 
 struct Kelo {
   Kelo() {
-    kelo::registerklstd(&rt);
-    kelo::registerklobjectnatives(&rt);
-    mabo::string prelude = mabo::readfile(MABO_KELO_PRELUDE, "r");
-    gram::TextCursor p(prelude.cstr());
-    rt.loadsections(p);
-    gram::TextCursor e("interface Exception.instance\nbegin\nend\n");
-    rt.loadsections(e);
-    std::unique_ptr<kelo::P_Module> module(kelo::parsemodule(mabo::string(SCRIPT)));
-    mabo::string text = kelo::modulewriter(module.get(), "BENCH");
-    gram::TextCursor c(text.cstr());
-    rt.loadsections(c);
-    rt.loadall();
+    benchkelo::loadsource(rt, SCRIPT, "BENCH");
     obj = rt.getsystem()->getprop("Bench");
   }
   double call(const char* method, double arg = -1) {
