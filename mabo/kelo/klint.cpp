@@ -227,7 +227,7 @@ void Interpreter::enter(klObject* self, const Instruction* code, int argc, const
     overflow();
     return;
   }
-  klInstance* locals = new klInstance(self->runtime, self->runtime->emptyiface);
+  klInstance* locals = self->runtime->takelocals();
   CallFrame* f = framew;
   f->retip = ip;
   f->self = self->addref();
@@ -246,7 +246,7 @@ void Interpreter::dropframe(CallFrame* frame) {
   frame->self = nullptr;
   if (locals) {
     locals->clear();
-    locals->release();
+    locals->runtime->keeplocals(locals);
   }
   if (self) self->release();
 }
@@ -257,7 +257,7 @@ CallFrame* Interpreter::frame(const char* func, int line) const {
 }
 
 bool klObject::trycallmethod(Interpreter* ip, const char* name, int argc) {
-  checklive("klObject::trycallmethod", __LINE__);
+  if (isnullpointer(this) || objcheck != ACTIVEOBJ) checklive("klObject::trycallmethod", __LINE__);
   NestingGuard guard;
   return intf->callmethod(name, ip, argc);
 }

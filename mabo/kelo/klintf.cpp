@@ -261,7 +261,8 @@ const std::vector<int32_t>* Interface::positions(const char* methodname) {
     for (int i = 0; i < methods.count(); ++i) index[methods.items[i]->name].push_back(i);
     indexedcount = methods.count();
   }
-  Recent& r = recent[(reinterpret_cast<uintptr_t>(methodname) >> 3) & 15];
+  uintptr_t key = reinterpret_cast<uintptr_t>(methodname);
+  Recent& r = recent[((key >> 4) ^ (key >> 10)) & (RECENTSLOTS - 1)];
   if (r.name == methodname && r.positions && sametext(methods.items[r.positions->front()]->name, methodname))
     return r.positions;
   auto found = index.find(std::string_view(methodname));

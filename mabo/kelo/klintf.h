@@ -168,7 +168,8 @@ class Interface {
   const std::vector<int32_t>* positions(const char* methodname);
   MethodIndex index;
   int indexedcount = -1;
-  Recent recent[16];
+  static constexpr int RECENTSLOTS = 64;
+  Recent recent[RECENTSLOTS];
 };
 
 }  // namespace kelo
