@@ -142,7 +142,30 @@ mabo::string methoderrortext(klObject* obj, const char* name, int argc) {
 
 // ---- properties ----
 
-NamedVar::NamedVar(const char* n, klObject* v) : name(n), value(v) {
+namespace {
+
+// Property names repeat: a call's locals get the same names from the same
+// code every time. A few recent names, found by their address and confirmed
+// by their text, lend their buffer, so a new property mostly copies nothing.
+mabo::string sharedname(const char* n) {
+  struct Slot {
+    const char* key = nullptr;
+    mabo::string text;
+  };
+  static Slot slots[64];
+  if (!n) return mabo::string(n);
+  uintptr_t k = reinterpret_cast<uintptr_t>(n);
+  Slot& s = slots[((k >> 4) ^ (k >> 10)) & 63];
+  if (s.key != n || !sametext(s.text.cstr(), n)) {
+    s.text = mabo::string(n);
+    s.key = n;
+  }
+  return s.text;
+}
+
+}  // namespace
+
+NamedVar::NamedVar(const char* n, klObject* v) : name(sharedname(n)), value(v) {
   if (v) v->addref();
 }
 

@@ -154,11 +154,85 @@ void Interpreter::pushthis() {
   ip += 1;
 }
 
+// The compiler reads a variable as "pushlocals; find <mask> x; getprop x" and
+// assigns one as "pushlocals; find <mask> x; assignprop x; pop; pop". Such a
+// run is done here at once: the same searches, results, counts and errors as
+// one instruction at a time, without the locals' trips over the stack, and a
+// property of the frame's own locals is found by one lookup. A jump may land
+// inside a run: only its first word starts it. A frame's locals are always a
+// plain klInstance (enter makes them).
 void Interpreter::pushlocals() {
   CallFrame* f = frame("Interpreter::pushlocals", __LINE__);
   if (!hasroom(1)) return overflow();
-  putvalue(f->locals->addref());
+  klInstance* locals = f->locals;
+  if (locals && ip[1] == OP_FIND) {
+    int mask = opint(2);
+    const char* name = opname(3);
+    if (ip[4] == OP_GETPROP && sametext(name, opname(5))) return readvariable(locals, mask, name);
+    if (ip[4] == OP_ASSIGNPROP && ip[6] == OP_POP && ip[7] == OP_POP && basew > basestack && sametext(name, opname(5)))
+      return assignvariable(locals, mask, name);
+  }
+  putvalue(locals->addref());
   ip += 1;
+}
+
+// A failed step leaves the stack and ip as the single instructions would
+// and raises their error.
+void Interpreter::readvariable(klInstance* locals, int mask, const char* name) {
+  klObject* owner = locals;
+  if (mask & klObject::METHODBIT) {
+    owner = locals->findmember(mask, name, nullptr);
+  } else if (NamedVar* v = locals->props.findnamedvar(name)) {
+    if (v->value) {
+      putvalue(v->value->addref());
+      ip += 6;
+      return;
+    }
+  } else {
+    owner = locals->findmember(mask, name, nullptr);
+  }
+  if (!owner) {
+    putvalue(locals->addref());
+    ip += 1;
+    return notfound(name, locals);
+  }
+  klObject* p = owner->getprop(name);
+  if (!p) {
+    putvalue(owner->addref());
+    ip += 4;
+    return notfound(name, owner);
+  }
+  putvalue(p->addref());
+  ip += 6;
+}
+
+void Interpreter::assignvariable(klInstance* locals, int mask, const char* name) {
+  klObject* value = basew[-1];
+  klObject* owner = locals;
+  if (mask & klObject::METHODBIT) {
+    owner = locals->findmember(mask, name, nullptr);
+  } else if (NamedVar* v = locals->props.findnamedvar(name)) {
+    v->setvalue(value);
+    dopop(1);
+    ip += 8;
+    return;
+  } else {
+    owner = locals->findmember(mask, name, nullptr);
+  }
+  if (!owner) {
+    putvalue(locals->addref());
+    ip += 1;
+    return notfound(name, locals);
+  }
+  if (!owner->assignprop(name, value)) {
+    putvalue(owner->addref());
+    ip += 4;
+    mabo::string msg("Property cannot be assigned:");
+    msg << name;
+    return raiseerror(msg);
+  }
+  dopop(1);
+  ip += 8;
 }
 
 void Interpreter::pushnull() {
