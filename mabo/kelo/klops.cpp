@@ -36,18 +36,20 @@ void Interpreter::cm() {
   const char* name = opname(1);
   int argc = opint(2);
   need(argc >= 0 && basew - basestack > argc, "Interpreter::cm", __LINE__, "basew-basestack>ip[2].i");
+  const Instruction* site = ip;
   ip += 3;  // an entered method returns to the next instruction
   klObject* obj = basew[-1];
-  if (!obj->trycallmethod(this, name, argc)) raiseerror(methoderrortext(obj, name, argc));
+  if (!callat(obj, name, argc, site)) raiseerror(methoderrortext(obj, name, argc));
 }
 
 void Interpreter::xcm() {
   const char* name = opname(1);
   int argc = opint(2);
   need(argc >= 0 && basew - basestack > argc, "Interpreter::xcm", __LINE__, "basew-basestack>ip[2].i");
+  const Instruction* site = ip;
   ip += 3;
   klObject* obj = basew[-1];
-  if (obj->trycallmethod(this, name, argc))
+  if (callat(obj, name, argc, site))
     clearmissing();
   else
     pushmissing(obj, name, "method", argc, basew - argc - 1);
@@ -176,26 +178,34 @@ void Interpreter::pushlocals() {
   ip += 1;
 }
 
-// A failed step leaves the stack and ip as the single instructions would
-// and raises their error.
-void Interpreter::readvariable(klInstance* locals, int mask, const char* name) {
-  klObject* owner = locals;
-  if (mask & klObject::METHODBIT) {
-    owner = locals->findmember(mask, name, nullptr);
-  } else if (NamedVar* v = locals->props.findnamedvar(name)) {
-    if (v->value) {
-      putvalue(v->value->addref());
-      ip += 6;
-      return;
-    }
-  } else {
-    owner = locals->findmember(mask, name, nullptr);
-  }
+// The object holding the variable, as find finds it. Null when the frame's
+// own locals hold it (own is then its record), or when nothing does: then
+// the stack and ip are as find leaves them and its error is raised. A later
+// failed step likewise leaves what its single instruction would.
+klObject* Interpreter::findvariable(klInstance* locals, int mask, const char* name, NamedVar*& own) {
+  own = mask & klObject::METHODBIT ? nullptr : locals->props.findnamedvar(name);
+  if (own) return nullptr;
+  klObject* owner = locals->findmember(mask, name, nullptr);
   if (!owner) {
     putvalue(locals->addref());
     ip += 1;
-    return notfound(name, locals);
+    notfound(name, locals);
   }
+  return owner;
+}
+
+void Interpreter::readvariable(klInstance* locals, int mask, const char* name) {
+  NamedVar* own;
+  klObject* owner = findvariable(locals, mask, name, own);
+  if (own && own->value) {
+    putvalue(own->value->addref());
+    ip += 6;
+    return;
+  }
+  if (own)
+    owner = locals;
+  else if (!owner)
+    return;
   klObject* p = owner->getprop(name);
   if (!p) {
     putvalue(owner->addref());
@@ -208,23 +218,13 @@ void Interpreter::readvariable(klInstance* locals, int mask, const char* name) {
 
 void Interpreter::assignvariable(klInstance* locals, int mask, const char* name) {
   klObject* value = basew[-1];
-  klObject* owner = locals;
-  if (mask & klObject::METHODBIT) {
-    owner = locals->findmember(mask, name, nullptr);
-  } else if (NamedVar* v = locals->props.findnamedvar(name)) {
-    v->setvalue(value);
-    dopop(1);
-    ip += 8;
+  NamedVar* own;
+  klObject* owner = findvariable(locals, mask, name, own);
+  if (own) {
+    own->setvalue(value);
+  } else if (!owner) {
     return;
-  } else {
-    owner = locals->findmember(mask, name, nullptr);
-  }
-  if (!owner) {
-    putvalue(locals->addref());
-    ip += 1;
-    return notfound(name, locals);
-  }
-  if (!owner->assignprop(name, value)) {
+  } else if (!owner->assignprop(name, value)) {
     putvalue(owner->addref());
     ip += 4;
     mabo::string msg("Property cannot be assigned:");
