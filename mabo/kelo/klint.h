@@ -194,7 +194,7 @@ class Interpreter {
   void notfound(const char* name, klObject* obj);
   // trycallmethod for the call instruction at site.
   bool callat(klObject* obj, const char* name, int argc, const Instruction* site);
-  klObject* findvariable(klInstance* locals, int mask, const char* name, NamedVar*& own);
+  klObject* variableowner(klInstance* locals, int mask, const char* name);
   void readvariable(klInstance* locals, int mask, const char* name);
   void assignvariable(klInstance* locals, int mask, const char* name);
   void arith(const char* func, int op);

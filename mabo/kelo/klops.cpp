@@ -178,14 +178,18 @@ void Interpreter::pushlocals() {
   ip += 1;
 }
 
-// The object holding the variable, as find finds it. Null when the frame's
-// own locals hold it (own is then its record), or when nothing does: then
-// the stack and ip are as find leaves them and its error is raised. A later
-// failed step likewise leaves what its single instruction would.
-klObject* Interpreter::findvariable(klInstance* locals, int mask, const char* name, NamedVar*& own) {
-  own = mask & klObject::METHODBIT ? nullptr : locals->props.findnamedvar(name);
-  if (own) return nullptr;
-  klObject* owner = locals->findmember(mask, name, nullptr);
+// The object holding the variable, as find finds it, when the locals' own
+// properties (looked at first, unless find asks for a method) do not hold
+// it. Null when nothing does: then the stack and ip are as find leaves them
+// and its error is raised. A later failed step likewise leaves what its
+// single instruction would.
+klObject* Interpreter::variableowner(klInstance* locals, int mask, const char* name) {
+  klObject* owner = nullptr;
+  if (mask & klObject::METHODBIT)
+    owner = locals->findmember(mask, name, nullptr);
+  else if (mask & klObject::JOINEDBIT)  // the rest of the locals' findmember
+    for (klObject* j : locals->joined)
+      if ((owner = j->findmember(mask, name, locals)) != nullptr) break;
   if (!owner) {
     putvalue(locals->addref());
     ip += 1;
@@ -195,17 +199,14 @@ klObject* Interpreter::findvariable(klInstance* locals, int mask, const char* na
 }
 
 void Interpreter::readvariable(klInstance* locals, int mask, const char* name) {
-  NamedVar* own;
-  klObject* owner = findvariable(locals, mask, name, own);
+  NamedVar* own = mask & klObject::METHODBIT ? nullptr : locals->props.findnamedvar(name);
   if (own && own->value) {
     putvalue(own->value->addref());
     ip += 6;
     return;
   }
-  if (own)
-    owner = locals;
-  else if (!owner)
-    return;
+  klObject* owner = own ? locals : variableowner(locals, mask, name);
+  if (!owner) return;
   klObject* p = owner->getprop(name);
   if (!p) {
     putvalue(owner->addref());
@@ -218,18 +219,18 @@ void Interpreter::readvariable(klInstance* locals, int mask, const char* name) {
 
 void Interpreter::assignvariable(klInstance* locals, int mask, const char* name) {
   klObject* value = basew[-1];
-  NamedVar* own;
-  klObject* owner = findvariable(locals, mask, name, own);
-  if (own) {
+  if (NamedVar* own = mask & klObject::METHODBIT ? nullptr : locals->props.findnamedvar(name)) {
     own->setvalue(value);
-  } else if (!owner) {
-    return;
-  } else if (!owner->assignprop(name, value)) {
-    putvalue(owner->addref());
-    ip += 4;
-    mabo::string msg("Property cannot be assigned:");
-    msg << name;
-    return raiseerror(msg);
+  } else {
+    klObject* owner = variableowner(locals, mask, name);
+    if (!owner) return;
+    if (!owner->assignprop(name, value)) {
+      putvalue(owner->addref());
+      ip += 4;
+      mabo::string msg("Property cannot be assigned:");
+      msg << name;
+      return raiseerror(msg);
+    }
   }
   dopop(1);
   ip += 8;
