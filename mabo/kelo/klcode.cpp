@@ -11,6 +11,7 @@
 #include "mabo/kelo/klcwords.h"
 #include "mabo/kelo/klinstr.h"
 #include "mabo/kelo/klint.h"
+#include "mabo/kelo/klintf.h"
 
 namespace kelo {
 
@@ -77,6 +78,9 @@ double readnumber(gram::TextCursor& c) {
 }  // namespace
 
 Code::Code(Runtime* rt) : runtime(rt) {}
+
+// Call instructions keep records by their address: none may outlive the code.
+Code::~Code() { ++Interface::generation; }
 
 void Code::load(gram::TextCursor& c) {
   if (!mabo::strbegins(klc::CODE, c.cur)) c.error("code expected");

@@ -38,6 +38,7 @@ int readdigits(gram::TextCursor& c);
 class Code {
  public:
   explicit Code(Runtime* rt);
+  ~Code();
   Code(const Code&) = delete;
   Code& operator=(const Code&) = delete;
 

@@ -227,7 +227,7 @@ void Interpreter::enter(klObject* self, const Instruction* code, int argc, const
     overflow();
     return;
   }
-  klInstance* locals = new klInstance(self->runtime, self->runtime->emptyiface);
+  klInstance* locals = self->runtime->takelocals();
   CallFrame* f = framew;
   f->retip = ip;
   f->self = self->addref();
@@ -246,7 +246,7 @@ void Interpreter::dropframe(CallFrame* frame) {
   frame->self = nullptr;
   if (locals) {
     locals->clear();
-    locals->release();
+    locals->runtime->keeplocals(locals);
   }
   if (self) self->release();
 }
@@ -256,8 +256,25 @@ CallFrame* Interpreter::frame(const char* func, int line) const {
   return framew - 1;
 }
 
+namespace {
+
+// A call instruction's lookup records, by its address.
+CallSiteCache& sitecache(const Instruction* site) {
+  static CallSiteCache records[256];
+  uintptr_t k = reinterpret_cast<uintptr_t>(site);
+  return records[((k >> 3) ^ (k >> 11)) & 255];
+}
+
+}  // namespace
+
+bool Interpreter::callat(klObject* obj, const char* name, int argc, const Instruction* site) {
+  if (isnullpointer(obj) || obj->objcheck != ACTIVEOBJ) obj->checklive("klObject::trycallmethod", __LINE__);
+  NestingGuard guard;
+  return obj->intf->callmethod(name, this, argc, site, sitecache(site));
+}
+
 bool klObject::trycallmethod(Interpreter* ip, const char* name, int argc) {
-  checklive("klObject::trycallmethod", __LINE__);
+  if (isnullpointer(this) || objcheck != ACTIVEOBJ) checklive("klObject::trycallmethod", __LINE__);
   NestingGuard guard;
   return intf->callmethod(name, ip, argc);
 }

@@ -192,6 +192,11 @@ class Interpreter {
   mabo::string missingtext();
   mabo::string searchedin(klObject* obj, klObject* origin) const;
   void notfound(const char* name, klObject* obj);
+  // trycallmethod for the call instruction at site.
+  bool callat(klObject* obj, const char* name, int argc, const Instruction* site);
+  klObject* variableowner(klInstance* locals, int mask, const char* name);
+  void readvariable(klInstance* locals, int mask, const char* name);
+  void assignvariable(klInstance* locals, int mask, const char* name);
   void arith(const char* func, int op);
   void intarith(const char* func, int op);
   void compare(const char* func, int op);

@@ -99,6 +99,8 @@ klObject* StdInstanceCreator::create(Runtime* rt, const char* interfacename) {
 
 Interface::Interface(Runtime* rt) : runtime(rt), linked(false), autocreate(false), loaded(false) { name[0] = 0; }
 
+Interface::~Interface() { ++generation; }
+
 void Interface::setname(const char* text) { copyname(name, text); }
 
 Method* Interface::findmethod(const char* methodname) const {
@@ -261,8 +263,9 @@ const std::vector<int32_t>* Interface::positions(const char* methodname) {
     for (int i = 0; i < methods.count(); ++i) index[methods.items[i]->name].push_back(i);
     indexedcount = methods.count();
   }
-  Recent& r = recent[(reinterpret_cast<uintptr_t>(methodname) >> 3) & 15];
-  if (r.name == methodname && r.positions && std::strcmp(methods.items[r.positions->front()]->name, methodname) == 0)
+  uintptr_t key = reinterpret_cast<uintptr_t>(methodname);
+  Recent& r = recent[((key >> 4) ^ (key >> 10)) & (RECENTSLOTS - 1)];
+  if (r.name == methodname && r.positions && sametext(methods.items[r.positions->front()]->name, methodname))
     return r.positions;
   auto found = index.find(std::string_view(methodname));
   if (found == index.end()) return nullptr;
@@ -274,8 +277,23 @@ const std::vector<int32_t>* Interface::positions(const char* methodname) {
 bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc) {
   if (argc < 0 || ip->depth() <= argc)
     mabo::raiseassert(UNIT, "Interface::callmethod", __LINE__, "basew-basestack>argc");
-  klObject* obj = ip->getthis(argc);
+  return callpositions(positions(methodname), methodname, ip, argc);
+}
+
+bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc, const Instruction* site,
+                           CallSiteCache& cache) {
+  if (argc < 0 || ip->depth() <= argc)
+    mabo::raiseassert(UNIT, "Interface::callmethod", __LINE__, "basew-basestack>argc");
+  if (cache.site == site && cache.name == methodname && cache.intf == this && cache.count == methods.count() &&
+      cache.generation == generation)
+    return callpositions(cache.positions, methodname, ip, argc);
   const std::vector<int32_t>* at = positions(methodname);
+  if (at) cache = CallSiteCache{site, methodname, this, methods.count(), generation, at};
+  return callpositions(at, methodname, ip, argc);
+}
+
+bool Interface::callpositions(const std::vector<int32_t>* at, const char* methodname, Interpreter* ip, int argc) {
+  klObject* obj = ip->getthis(argc);
   if (!at) return false;
   int count = methods.count();
   int next = 0;  // after the last method tried

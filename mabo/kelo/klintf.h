@@ -31,6 +31,14 @@ class Interpreter;
 class Runtime;
 class klObject;
 
+// Names are short: compared in place, without a library call. Null reads as "".
+inline bool sametext(const char* a, const char* b) {
+  if (!a) a = "";
+  if (!b) b = "";
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 class Method : public mabo::RCObject {
  public:
   explicit Method(Runtime* rt);
@@ -92,9 +100,24 @@ class StdInstanceCreator : public InstanceCreator {
   klObject* create(Runtime* rt, const char* interfacename) override;
 };
 
+// What a call instruction keeps of its last lookup: for that interface,
+// while its table has that count, the name's methods are at those positions.
+// Keyed by the instruction's address and name; the generation changes
+// whenever compiled code or an interface is deleted, so a record never
+// outlives either.
+struct CallSiteCache {
+  const Instruction* site = nullptr;
+  const char* name = nullptr;
+  const Interface* intf = nullptr;
+  int count = 0;
+  uint32_t generation = 0;
+  const std::vector<int32_t>* positions = nullptr;
+};
+
 class Interface {
  public:
   explicit Interface(Runtime* rt);
+  ~Interface();
   Interface(const Interface&) = delete;
   Interface& operator=(const Interface&) = delete;
 
@@ -103,6 +126,8 @@ class Interface {
   // The first method of the table with that name, or null.
   Method* findmethod(const char* methodname) const;
   bool hasmethod(const char* methodname) const { return findmethod(methodname) != nullptr; }
+  // The same answer through the name index: a lookup, not a scan of the table.
+  bool respondsto(const char* methodname) { return positions(methodname) != nullptr; }
 
   // Reads a section body: header lines, "begin", methods, "end". A second
   // load of the same interface raises MError.
@@ -124,6 +149,12 @@ class Interface {
   // Offers the call to each method of the name in table order; "this" is
   // the interpreter's top value.
   bool callmethod(const char* methodname, Interpreter* ip, int argc);
+  // The same for the call instruction at site, whose record spares the name
+  // lookup when it matches and is renewed when not.
+  bool callmethod(const char* methodname, Interpreter* ip, int argc, const Instruction* site, CallSiteCache& cache);
+
+  // Changes when compiled code or an interface is deleted.
+  static inline uint32_t generation = 0;
 
   char name[256];
   Runtime* runtime;
@@ -156,9 +187,11 @@ class Interface {
     const std::vector<int32_t>* positions = nullptr;
   };
   const std::vector<int32_t>* positions(const char* methodname);
+  bool callpositions(const std::vector<int32_t>* at, const char* methodname, Interpreter* ip, int argc);
   MethodIndex index;
   int indexedcount = -1;
-  Recent recent[16];
+  static constexpr int RECENTSLOTS = 64;
+  Recent recent[RECENTSLOTS];
 };
 
 }  // namespace kelo

@@ -28,14 +28,6 @@ klObject* objectofrecord(mabo::DVSElem* rec) {
   return reinterpret_cast<klObject*>(reinterpret_cast<char*>(rec) - klObject::gcoffset());
 }
 
-// A null test the compiler cannot drop on the grounds that this is never null.
-bool isnullpointer(const void* p) {
-#ifdef __GNUC__
-  asm("" : "+r"(p));
-#endif
-  return p == nullptr;
-}
-
 }  // namespace
 
 // ---- klObject ----
@@ -63,17 +55,6 @@ void klObject::checklive(const char* func, int line) const {
   if (isnullpointer(this)) mabo::raiseassert(UNIT, func, line, "this");
   if (objcheck == DELETEDOBJ) mabo::raiseassert(UNIT, func, line, "objcheck!=DELETEDOBJ");
   if (objcheck != ACTIVEOBJ) mabo::raiseassert(UNIT, func, line, "objcheck==ACTIVEOBJ");
-}
-
-klObject* klObject::addref() {
-  checklive("klObject::addref", __LINE__);
-  ++refcnt;
-  return this;
-}
-
-void klObject::release() {
-  checklive("klObject::release", __LINE__);
-  if (refcnt-- == 1) destroy(this);
 }
 
 void klObject::destroy(klObject* obj) {
@@ -119,7 +100,7 @@ bool klObject::deleteprops(int) { return false; }
 const Instruction* klObject::codeaddress() { return nullptr; }
 
 klObject* klObject::findmember(int flags, const char* name, klObject*) {
-  return (flags & METHODBIT) && intf->hasmethod(name) ? this : nullptr;
+  return (flags & METHODBIT) && intf->respondsto(name) ? this : nullptr;
 }
 
 bool klObject::join(klObject*) { return false; }
@@ -161,7 +142,30 @@ mabo::string methoderrortext(klObject* obj, const char* name, int argc) {
 
 // ---- properties ----
 
-NamedVar::NamedVar(const char* n, klObject* v) : name(n), value(v) {
+namespace {
+
+// Property names repeat: a call's locals get the same names from the same
+// code every time. A few recent names, found by their address and confirmed
+// by their text, lend their buffer, so a new property mostly copies nothing.
+mabo::string sharedname(const char* n) {
+  struct Slot {
+    const char* key = nullptr;
+    mabo::string text;
+  };
+  static Slot slots[64];
+  if (!n) return mabo::string(n);
+  uintptr_t k = reinterpret_cast<uintptr_t>(n);
+  Slot& s = slots[((k >> 4) ^ (k >> 10)) & 63];
+  if (s.key != n || !sametext(s.text.cstr(), n)) {
+    s.text = mabo::string(n);
+    s.key = n;
+  }
+  return s.text;
+}
+
+}  // namespace
+
+NamedVar::NamedVar(const char* n, klObject* v) : name(sharedname(n)), value(v) {
   if (v) v->addref();
 }
 
@@ -177,14 +181,8 @@ void NamedVar::setvalue(klObject* v) {
 }
 
 NamedVar* Namespace::findnamedvar(const char* name) const {
-  // Names are short: compared in place, without a library call.
-  if (!name) name = "";
-  for (NamedVar* v : *this) {
-    const char* a = v->name.cstr();
-    const char* b = name;
-    while (*a && *a == *b) ++a, ++b;
-    if (*a == *b) return v;
-  }
+  for (NamedVar* v : *this)
+    if (sametext(v->name.cstr(), name)) return v;
   return nullptr;
 }
 
@@ -246,7 +244,7 @@ bool klInstance::deleteprops(int n) { return props.popnamedvars(n); }
 klObject* klInstance::findmember(int flags, const char* name, klObject* origin) {
   if (origin == this) return nullptr;  // a joined chain that led back here
   if (!origin) origin = this;
-  if ((flags & METHODBIT) ? intf->hasmethod(name) : props.hasnamedvar(name)) return this;
+  if ((flags & METHODBIT) ? intf->respondsto(name) : props.hasnamedvar(name)) return this;
   if (!(flags & JOINEDBIT)) return nullptr;
   for (klObject* j : joined)
     if (klObject* found = j->findmember(flags, name, origin)) return found;

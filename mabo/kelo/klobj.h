@@ -103,6 +103,27 @@ class klObject {
   int32_t refcnt;
 };
 
+// A null test the compiler cannot drop on the grounds that this is never null.
+inline bool isnullpointer(const void* p) {
+#ifdef __GNUC__
+  asm("" : "+r"(p));
+#endif
+  return p == nullptr;
+}
+
+// Inline: every stack push and pop changes a count. Only a failed check
+// leaves the fast path, and checklive then raises the full assertion.
+inline klObject* klObject::addref() {
+  if (isnullpointer(this) || objcheck != ACTIVEOBJ) checklive("klObject::addref", __LINE__);
+  ++refcnt;
+  return this;
+}
+
+inline void klObject::release() {
+  if (isnullpointer(this) || objcheck != ACTIVEOBJ) checklive("klObject::release", __LINE__);
+  if (refcnt-- == 1) destroy(this);
+}
+
 // "<text>:<interface>:<class>;<identity>", the object as error texts name it.
 mabo::string objectdescription(klObject* obj);
 // "XError:<description>,method=<name>,parcnt=<argc>\n".

@@ -36,18 +36,20 @@ void Interpreter::cm() {
   const char* name = opname(1);
   int argc = opint(2);
   need(argc >= 0 && basew - basestack > argc, "Interpreter::cm", __LINE__, "basew-basestack>ip[2].i");
+  const Instruction* site = ip;
   ip += 3;  // an entered method returns to the next instruction
   klObject* obj = basew[-1];
-  if (!obj->trycallmethod(this, name, argc)) raiseerror(methoderrortext(obj, name, argc));
+  if (!callat(obj, name, argc, site)) raiseerror(methoderrortext(obj, name, argc));
 }
 
 void Interpreter::xcm() {
   const char* name = opname(1);
   int argc = opint(2);
   need(argc >= 0 && basew - basestack > argc, "Interpreter::xcm", __LINE__, "basew-basestack>ip[2].i");
+  const Instruction* site = ip;
   ip += 3;
   klObject* obj = basew[-1];
-  if (obj->trycallmethod(this, name, argc))
+  if (callat(obj, name, argc, site))
     clearmissing();
   else
     pushmissing(obj, name, "method", argc, basew - argc - 1);
@@ -154,11 +156,84 @@ void Interpreter::pushthis() {
   ip += 1;
 }
 
+// The compiler reads a variable as "pushlocals; find <mask> x; getprop x" and
+// assigns one as "pushlocals; find <mask> x; assignprop x; pop; pop". Such a
+// run is done here at once: the same searches, results, counts and errors as
+// one instruction at a time, without the locals' trips over the stack, and a
+// property of the frame's own locals is found by one lookup. A jump may land
+// inside a run: only its first word starts it. A frame's locals are always a
+// plain klInstance (enter makes them).
 void Interpreter::pushlocals() {
   CallFrame* f = frame("Interpreter::pushlocals", __LINE__);
   if (!hasroom(1)) return overflow();
-  putvalue(f->locals->addref());
+  klInstance* locals = f->locals;
+  if (locals && ip[1] == OP_FIND) {
+    int mask = opint(2);
+    const char* name = opname(3);
+    if (ip[4] == OP_GETPROP && sametext(name, opname(5))) return readvariable(locals, mask, name);
+    if (ip[4] == OP_ASSIGNPROP && ip[6] == OP_POP && ip[7] == OP_POP && basew > basestack && sametext(name, opname(5)))
+      return assignvariable(locals, mask, name);
+  }
+  putvalue(locals->addref());
   ip += 1;
+}
+
+// The object holding the variable, as find finds it, when the locals' own
+// properties (looked at first, unless find asks for a method) do not hold
+// it. Null when nothing does: then the stack and ip are as find leaves them
+// and its error is raised. A later failed step likewise leaves what its
+// single instruction would.
+klObject* Interpreter::variableowner(klInstance* locals, int mask, const char* name) {
+  klObject* owner = nullptr;
+  if (mask & klObject::METHODBIT)
+    owner = locals->findmember(mask, name, nullptr);
+  else if (mask & klObject::JOINEDBIT)  // the rest of the locals' findmember
+    for (klObject* j : locals->joined)
+      if ((owner = j->findmember(mask, name, locals)) != nullptr) break;
+  if (!owner) {
+    putvalue(locals->addref());
+    ip += 1;
+    notfound(name, locals);
+  }
+  return owner;
+}
+
+void Interpreter::readvariable(klInstance* locals, int mask, const char* name) {
+  NamedVar* own = mask & klObject::METHODBIT ? nullptr : locals->props.findnamedvar(name);
+  if (own && own->value) {
+    putvalue(own->value->addref());
+    ip += 6;
+    return;
+  }
+  klObject* owner = own ? locals : variableowner(locals, mask, name);
+  if (!owner) return;
+  klObject* p = owner->getprop(name);
+  if (!p) {
+    putvalue(owner->addref());
+    ip += 4;
+    return notfound(name, owner);
+  }
+  putvalue(p->addref());
+  ip += 6;
+}
+
+void Interpreter::assignvariable(klInstance* locals, int mask, const char* name) {
+  klObject* value = basew[-1];
+  if (NamedVar* own = mask & klObject::METHODBIT ? nullptr : locals->props.findnamedvar(name)) {
+    own->setvalue(value);
+  } else {
+    klObject* owner = variableowner(locals, mask, name);
+    if (!owner) return;
+    if (!owner->assignprop(name, value)) {
+      putvalue(owner->addref());
+      ip += 4;
+      mabo::string msg("Property cannot be assigned:");
+      msg << name;
+      return raiseerror(msg);
+    }
+  }
+  dopop(1);
+  ip += 8;
 }
 
 void Interpreter::pushnull() {

@@ -1,6 +1,7 @@
 #include "mabo/kelo/klrt.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "mabo/com/msystem.h"
 #include "mabo/com/sfile.h"
@@ -71,11 +72,42 @@ Runtime::~Runtime() {
   }
   // Before the interfaces go: what the collector destroys may read its
   // interface. After a failed run the rest stays allocated.
+  dropsparelocals();
   guarded([this] { gc->run(); });
+  dropsparelocals();
   defaultcreator = nullptr;
   interfaces.clear();
   creators.clear();
   gc = nullptr;
+}
+
+klInstance* Runtime::takelocals() {
+  int n = sparelocals.count();
+  if (n == 0) return new klInstance(this, emptyiface);
+  klInstance* locals = sparelocals.items[n - 1];
+  sparelocals.eraselast(1);
+  // Listed again at the end, where a new object goes: the collector
+  // destroys garbage in list order.
+  gc->link(&locals->gcdata);
+  return locals;
+}
+
+void Runtime::keeplocals(klInstance* locals) {
+  if (locals->refcnt == 1 && locals->objcheck == ACTIVEOBJ && locals->runtime == this && locals->intf == emptyiface &&
+      typeid(*locals) == typeid(klInstance) && locals->props.count() == 0 && locals->joined.count() == 0 &&
+      sparelocals.count() < MAXSPARELOCALS) {
+    sparelocals.add(locals);
+    return;
+  }
+  locals->release();
+}
+
+void Runtime::dropsparelocals() {
+  while (sparelocals.count() > 0) {
+    klInstance* locals = sparelocals.items[sparelocals.count() - 1];
+    sparelocals.eraselast(1);
+    guarded([locals] { locals->release(); });
+  }
 }
 
 Interface* Runtime::findinterface(const char* name) const {

@@ -131,6 +131,12 @@ class Runtime {
   void uselib(const char* text);
   void usemod(const char* text);
 
+  // Call-frame locals: a frame's emptied locals that nothing else holds are
+  // kept for the next call, which saves making an object and its two arrays
+  // per call. takelocals gives one reference; keeplocals takes the frame's.
+  klInstance* takelocals();
+  void keeplocals(klInstance* locals);
+
   mabo::string basedir;
   mabo::TDVSList<InitProcRequest> initrequests;
   mabo::RefTo<InstanceCreator> defaultcreator;
@@ -152,7 +158,10 @@ class Runtime {
   mabo::string currentfile;
 
  private:
+  static constexpr int MAXSPARELOCALS = 32;
   Interface* newinterface(const char* name);
+  void dropsparelocals();
+  mabo::TCntVec<klInstance*> sparelocals;  // empty, one reference each
 };
 
 }  // namespace kelo

@@ -163,6 +163,49 @@ TEST(Instructions, FindAndJoin) {
   EXPECT_NE(cycle.find("\nThis::C"), std::string::npos);
 }
 
+// pushlocals runs a variable read or assignment (find then getprop, or find,
+// assignprop, pop, pop) at once; with another instruction between the steps
+// they run one by one. Both give the same results and errors, through the
+// locals' own properties, a joined object, a method search and a try block.
+TEST(Instructions, VariableRuns) {
+  kelotest::Machine vm;
+  klObject* other = vm.object("Other.instance", "sub hello 0\ncode\npushstr \"hi\"\ndoret 1\nend\n");
+  vm.rt.getsystem()->setprop("other", other);
+  const std::string join = "pushsys\ngetprop other\npushlocals\njoin\npolypop 2\n";
+  const std::string local = "pushstr \"a\"\npushlocals\ninitprop x\npolypop 2\n";
+  const std::string field = "pushstr \"f\"\npushsys\ngetprop other\nsetprop f\npolypop 2\n";
+  const Case cases[] = {
+      {"pushlocals\nfind 011 x\ngetprop x\ndoret 1\n", "a"},
+      {"pushstr \"b\"\npushlocals\nfind 011 x\nassignprop x\npop\npop\npushlocals\nfind 011 x\ngetprop x\ndoret 1\n", "b"},
+      {"pushlocals\nfind 011 f\ngetprop f\ndoret 1\n", "f"},
+      {"pushstr \"g\"\npushlocals\nfind 011 f\nassignprop f\npop\npop\npushsys\ngetprop other\ngetprop f\ndoret 1\n", "g"},
+      {"pushlocals\nfind 011 nope\ngetprop nope\ndoret 1\n", "!Property not found:nope,Searched in:\n..."},
+      {"pushnull\npushlocals\nfind 011 nope\nassignprop nope\npop\npop\ndoret 1\n", "!Property not found:nope,..."},
+      {"pushlocals\nfind 111 hello\ngetprop hello\ndoret 1\n", "!Property not found:hello,Searched in:\n..."},
+      {"pushnull\npushsys\nfind 111 hello\npop\npushlocals\nfind 011 hello\nassignprop hello\npop\npop\ndoret 1\n",
+       "!Property not found:hello,..."},
+      {"pushtry 1\npushlocals\nfind 011 nope\ngetprop nope\npoptry\ndoret 1\n@1:\npushstr \"caught\"\ndoret 1\n", "caught"},
+  };
+  // Object identities differ from run to run.
+  auto plain = [](std::string t) {
+    for (size_t at = t.find(';'); at != std::string::npos; at = t.find(';', at + 1)) {
+      size_t end = at + 1;
+      while (end < t.size() && (isdigit(static_cast<unsigned char>(t[end])) || t[end] == '-')) ++end;
+      t.erase(at + 1, end - at - 1);
+    }
+    return t;
+  };
+  for (const Case& c : cases) {
+    std::string code = join + local + field + c.code;
+    std::string split = code;
+    for (size_t at = split.find("pushlocals\nfind"); at != std::string::npos; at = split.find("pushlocals\nfind", at + 1))
+      split.insert(at + 11, "dup 1\npop\n");
+    std::string fused = vm.run(code);
+    expectresult(fused, c.result, code);
+    EXPECT_EQ(plain(fused), plain(vm.run(split))) << code;
+  }
+}
+
 TEST(Instructions, MissingMembers) {
   const Case cases[] = {
       {"pushlocals\nxgetprop foo\nxcm foo 0\nxraise\n",
