@@ -8,6 +8,7 @@
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/klcode.h"
 #include "mabo/kelo/klcwords.h"
+#include "mabo/kelo/klnumber.h"
 #include "mabo/kelo/klobj.h"
 #include "mabo/kelo/klrt.h"
 
@@ -285,10 +286,17 @@ bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc, co
   if (argc < 0 || ip->depth() <= argc)
     mabo::raiseassert(UNIT, "Interface::callmethod", __LINE__, "basew-basestack>argc");
   if (cache.site == site && cache.name == methodname && cache.intf == this && cache.count == methods.count() &&
-      cache.generation == generation)
+      cache.generation == generation) {
+    // The native itself would take two plain numbers: run its operator at once.
+    if (cache.numberop && argc == 1 && callnumberoperator(cache.numberop, ip)) return true;
     return callpositions(cache.positions, methodname, ip, argc);
+  }
   const std::vector<int32_t>* at = positions(methodname);
-  if (at) cache = CallSiteCache{site, methodname, this, methods.count(), generation, at};
+  if (at) {
+    auto* native = at->empty() ? nullptr : dynamic_cast<NativeMethod*>(methods.items[(*at)[0]]);
+    cache = CallSiteCache{site, methodname, this, methods.count(), generation, at,
+                          native ? numberoperator(native->handler) : 0};
+  }
   return callpositions(at, methodname, ip, argc);
 }
 

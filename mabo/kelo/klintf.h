@@ -112,6 +112,7 @@ struct CallSiteCache {
   int count = 0;
   uint32_t generation = 0;
   const std::vector<int32_t>* positions = nullptr;
+  int numberop = 0;  // the first method is this built-in operator of numbers (numberoperator)
 };
 
 class Interface {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "mabo/com/utils.h"
 #include "mabo/kelo/klrt.h"
@@ -37,12 +38,37 @@ bool divisionbyzero(Interpreter* ip) {
   return true;
 }
 
+enum { OP_NONE, OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD, OP_EQ, OP_NEQ, OP_LT, OP_GT, OP_LE, OP_GE };
+
+// r mod n with truncating division; n must not be 0.
+double truncremainder(int32_t a, int32_t b) { return double(mabo::intremainder(a, b)); }
+
+// l (op) r for a call with argc arguments: pushes the result or sets the error.
+template <int Op>
+bool operate(Interpreter* ip, int argc, double l, double r) {
+  if constexpr (Op == OP_ADD) return pushnumber(ip, argc, l + r);
+  if constexpr (Op == OP_SUB) return pushnumber(ip, argc, l - r);
+  if constexpr (Op == OP_MUL) return pushnumber(ip, argc, l * r);
+  if constexpr (Op == OP_DIV) return r == 0 ? divisionbyzero(ip) : pushnumber(ip, argc, l / r);
+  if constexpr (Op == OP_MOD) {
+    int32_t b = mabo::roundint(r);
+    if (r == 0 || b == 0) return divisionbyzero(ip);
+    return pushnumber(ip, argc, truncremainder(mabo::roundint(l), b));
+  }
+  if constexpr (Op == OP_EQ) return pushbool(ip, argc, l == r);
+  if constexpr (Op == OP_NEQ) return pushbool(ip, argc, l != r);
+  if constexpr (Op == OP_LT) return pushbool(ip, argc, l < r);
+  if constexpr (Op == OP_GT) return pushbool(ip, argc, l > r);
+  if constexpr (Op == OP_LE) return pushbool(ip, argc, l <= r);
+  if constexpr (Op == OP_GE) return pushbool(ip, argc, l >= r);
+}
+
 // this (op) x, both numbers.
-template <class Op>
-bool binary(Interpreter* ip, int argc, Op op) {
+template <int Op>
+bool binary(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klNumber, klNumber>(ip, argc);
   if (!a) return false;
-  return op(valueof(ip->getthis(argc)), valueof(a[0]));
+  return operate<Op>(ip, argc, valueof(ip->getthis(argc)), valueof(a[0]));
 }
 
 // f(this), this a number.
@@ -51,9 +77,6 @@ bool unary(Interpreter* ip, int argc, F f) {
   if (!acceptnative<klNumber>(ip, argc)) return false;
   return pushnumber(ip, argc, f(valueof(ip->getthis(argc))));
 }
-
-// r mod n with truncating division; n must not be 0.
-double truncremainder(int32_t a, int32_t b) { return double(mabo::intremainder(a, b)); }
 
 template <bool Min>
 bool extreme(Interpreter* ip, int argc) {
@@ -80,46 +103,17 @@ namespace natives {
 
 // ---- operators ----
 
-bool Number_op_add(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) { return pushnumber(ip, argc, l + r); });
-}
-bool Number_op_sub(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) { return pushnumber(ip, argc, l - r); });
-}
-bool Number_op_mul(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) { return pushnumber(ip, argc, l * r); });
-}
-
-bool Number_op_div(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) { return r == 0 ? divisionbyzero(ip) : pushnumber(ip, argc, l / r); });
-}
-
-bool Number_op_mod(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) {
-    int32_t b = mabo::roundint(r);
-    if (r == 0 || b == 0) return divisionbyzero(ip);
-    return pushnumber(ip, argc, truncremainder(mabo::roundint(l), b));
-  });
-}
-
-bool Number_op_eq(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) { return pushbool(ip, argc, l == r); });
-}
-bool Number_op_neq(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) { return pushbool(ip, argc, l != r); });
-}
-bool Number_op_lt(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) { return pushbool(ip, argc, l < r); });
-}
-bool Number_op_gt(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) { return pushbool(ip, argc, l > r); });
-}
-bool Number_op_let(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) { return pushbool(ip, argc, l <= r); });
-}
-bool Number_op_get(Interpreter* ip, int argc) {
-  return binary(ip, argc, [&](double l, double r) { return pushbool(ip, argc, l >= r); });
-}
+bool Number_op_add(Interpreter* ip, int argc) { return binary<OP_ADD>(ip, argc); }
+bool Number_op_sub(Interpreter* ip, int argc) { return binary<OP_SUB>(ip, argc); }
+bool Number_op_mul(Interpreter* ip, int argc) { return binary<OP_MUL>(ip, argc); }
+bool Number_op_div(Interpreter* ip, int argc) { return binary<OP_DIV>(ip, argc); }
+bool Number_op_mod(Interpreter* ip, int argc) { return binary<OP_MOD>(ip, argc); }
+bool Number_op_eq(Interpreter* ip, int argc) { return binary<OP_EQ>(ip, argc); }
+bool Number_op_neq(Interpreter* ip, int argc) { return binary<OP_NEQ>(ip, argc); }
+bool Number_op_lt(Interpreter* ip, int argc) { return binary<OP_LT>(ip, argc); }
+bool Number_op_gt(Interpreter* ip, int argc) { return binary<OP_GT>(ip, argc); }
+bool Number_op_let(Interpreter* ip, int argc) { return binary<OP_LE>(ip, argc); }
+bool Number_op_get(Interpreter* ip, int argc) { return binary<OP_GE>(ip, argc); }
 
 bool Number_op_inc(Interpreter* ip, int argc) {
   return unary(ip, argc, [](double v) { return v + 1; });
@@ -220,5 +214,39 @@ bool Math_min(Interpreter* ip, int argc) { return extreme<true>(ip, argc); }
 bool Math_max(Interpreter* ip, int argc) { return extreme<false>(ip, argc); }
 
 }  // namespace natives
+
+int numberoperator(NativeHandler handler) {
+  using namespace natives;
+  static const NativeHandler handlers[] = {nullptr,          Number_op_add, Number_op_sub, Number_op_mul,
+                                           Number_op_div,    Number_op_mod, Number_op_eq,  Number_op_neq,
+                                           Number_op_lt,     Number_op_gt,  Number_op_let, Number_op_get};
+  for (int op = OP_ADD; op <= OP_GE; ++op)
+    if (handler == handlers[op]) return op;
+  return OP_NONE;
+}
+
+// Only the exact class: derived numbers go through the native's own test.
+bool callnumberoperator(int op, Interpreter* ip) {
+  if (ip->depth() < 2) return false;
+  klObject* self = ip->getthis(1);
+  klObject* arg = ip->getparams(1)[0];
+  if (!self || !arg || typeid(*self) != typeid(klNumber) || typeid(*arg) != typeid(klNumber)) return false;
+  double l = valueof(self), r = valueof(arg);
+  ip->clearerror();
+  switch (op) {
+    case OP_ADD: return operate<OP_ADD>(ip, 1, l, r);
+    case OP_SUB: return operate<OP_SUB>(ip, 1, l, r);
+    case OP_MUL: return operate<OP_MUL>(ip, 1, l, r);
+    case OP_DIV: return operate<OP_DIV>(ip, 1, l, r);
+    case OP_MOD: return operate<OP_MOD>(ip, 1, l, r);
+    case OP_EQ: return operate<OP_EQ>(ip, 1, l, r);
+    case OP_NEQ: return operate<OP_NEQ>(ip, 1, l, r);
+    case OP_LT: return operate<OP_LT>(ip, 1, l, r);
+    case OP_GT: return operate<OP_GT>(ip, 1, l, r);
+    case OP_LE: return operate<OP_LE>(ip, 1, l, r);
+    case OP_GE: return operate<OP_GE>(ip, 1, l, r);
+    default: return false;
+  }
+}
 
 }  // namespace kelo

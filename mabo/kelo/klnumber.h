@@ -6,7 +6,17 @@
 
 #include <cstdint>
 
+#include "mabo/kelo/klint.h"
+
 namespace kelo {
+
+// A call instruction whose first method of the name is one of the built-in
+// binary operators of numbers: the operator, or 0 for any other handler.
+int numberoperator(NativeHandler handler);
+// Runs that operator when "this" and the one argument are plain numbers and
+// returns true; the result, errors and releases are the native's own. False
+// (nothing changed) for other operands: the call takes the general way.
+bool callnumberoperator(int op, Interpreter* ip);
 
 // The next draw, 0..32767: a linear congruential generator whose state
 // starts at 1 and is never reseeded by a script.

@@ -144,6 +144,34 @@ TEST_F(Numbers, MinAndMaxTakeManyArguments) {
   check(code + value("@Math") + "cm min 3000\n", "0");
 }
 
+// A call instruction that met two numbers before runs the operator at once
+// the next time; the results, errors and refusals are the native's. The
+// subroutine at @1 runs one call site with the locals l and r.
+TEST_F(Numbers, OperatorsAtARepeatedCallSite) {
+  auto twice = [](const std::string& op, const std::string& l, const std::string& r1, const std::string& r2) {
+    auto set = [](const std::string& name, const std::string& v) {
+      return value(v) + "pushlocals\nsetprop " + name + "\npolypop 2\n";
+    };
+    return set("l", l) + set("r", r1) + "callnear 1\n" + set("r", r2) +
+           "callnear 1\npushlocals\ngetprop out\ndoret 1\n@1:\npushlocals\ngetprop r\npushlocals\ngetprop l\ncm " + op +
+           " 1\npushlocals\nsetprop out\npolypop 2\nretnear\n";
+  };
+  struct {
+    const char* op;
+    const char* r2;
+    const char* expected;
+  } cases[] = {
+      {"op:add", "0.5", "7.5"},   {"op:sub", "10", "-3"},      {"op:mul", "-2", "-14"},    {"op:div", "2", "3.5"},
+      {"op:div", "0", DIVISION},  {"op:div", "-0", DIVISION},  {"op:mod", "-3", "1"},     {"op:mod", "0.4", DIVISION},
+      {"op:eq", "7", "true"},     {"op:neq", "7", "false"},    {"op:lt", "8", "true"},     {"op:gt", "8", "false"},
+      {"op:let", "7", "true"},    {"op:get", "8", "false"},
+      // Not a number: the native refuses as before.
+      {"op:add", "\"5\"", "!XError:7:Number.instance:kelo::klNumber;..."},
+      {"op:eq", "@Number", "!XError:7:Number.instance:kelo::klNumber;..."},
+  };
+  for (auto& c : cases) kelotest::expectrun(m, twice(c.op, "7", "1", c.r2), c.expected);
+}
+
 TEST_F(Numbers, DivisionErrorText) {
   // Caught by a try block like any script error, with the call stack.
   std::string caught = m.run("pushtry 1\n" + call("1", "op:div", {"0"}) + "poptry\ndoret 1\n@1:\ndoret 1\n");
