@@ -98,13 +98,10 @@ const char* klArrayIterator::classname() const { return "kelo::klArrayIterator";
 
 namespace {
 
-bool result(Interpreter* ip, int argc, klObject* value) {
-  ip->pushresult(value, argc);
-  return true;
-}
-bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
-bool number(Interpreter* ip, int argc, double v) { return result(ip, argc, makenumber(v, ip->runtime)); }
-bool truth(Interpreter* ip, int argc, bool v) { return result(ip, argc, makebool(v, ip->runtime)); }
+using nativeresult::result;
+using nativeresult::number;
+using nativeresult::truth;
+using nativeresult::none;
 bool failure(Interpreter* ip, const mabo::string& message) {
   ip->seterror(message);
   return true;

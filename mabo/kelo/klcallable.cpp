@@ -98,10 +98,7 @@ klObject* makeinterruptfunction(klSystem* sys, klObject* target, const char* nam
 
 namespace {
 
-bool result(Interpreter* ip, int argc, klObject* value) {
-  ip->pushresult(value, argc);
-  return true;
-}
+using nativeresult::result;
 
 // A callable's result with a new reference, or null when it left none.
 klObject* resultof(const mabo::RefBase<klObject>& r, Runtime* rt) { return r ? r->addref() : makenull(rt); }

@@ -86,10 +86,7 @@ namespace {
 
 klFile* thisfile(Interpreter* ip, int argc) { return static_cast<klFile*>(ip->getthis(argc)); }
 
-bool result(Interpreter* ip, int argc, klObject* v) {
-  ip->pushresult(v, argc);
-  return true;
-}
+using nativeresult::result;
 
 // A new File from this file's path.
 template <class F>

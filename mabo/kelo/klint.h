@@ -317,4 +317,17 @@ klObject* makemultiindex(const mabo::TCntVec<int32_t>& ints, Runtime* rt);
 // A new "Exception.instance" carrying the text.
 klObject* makeexception(const mabo::string& text, Runtime* rt);
 
+// Step 4 of every handler: the value replaces the call layout on the stack,
+// and the call is taken. Each takes over the reference of what it pushes.
+namespace nativeresult {
+inline bool result(Interpreter* ip, int argc, klObject* value) {
+  ip->pushresult(value, argc);
+  return true;
+}
+inline bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
+inline bool number(Interpreter* ip, int argc, double v) { return result(ip, argc, makenumber(v, ip->runtime)); }
+inline bool truth(Interpreter* ip, int argc, bool v) { return result(ip, argc, makebool(v, ip->runtime)); }
+inline bool text(Interpreter* ip, int argc, const mabo::string& t) { return result(ip, argc, makestring(t, ip->runtime)); }
+}  // namespace nativeresult
+
 }  // namespace kelo

@@ -58,10 +58,7 @@ namespace {
 
 klMatrix* thismatrix(Interpreter* ip, int argc) { return static_cast<klMatrix*>(ip->getthis(argc)); }
 
-bool result(Interpreter* ip, int argc, klObject* v) {
-  ip->pushresult(v, argc);
-  return true;
-}
+using nativeresult::result;
 
 bool failure(Interpreter* ip, const mabo::string& message) {
   ip->seterror(message);

@@ -11,10 +11,7 @@ namespace kelo {
 
 namespace {
 
-bool result(Interpreter* ip, int argc, klObject* value) {
-  ip->pushresult(value, argc);
-  return true;
-}
+using nativeresult::result;
 
 klMultiIndex* self(Interpreter* ip, int argc) { return static_cast<klMultiIndex*>(ip->getthis(argc)); }
 

@@ -27,10 +27,7 @@ const char* klRegResult::classname() const { return "kelo::klRegResult"; }
 
 namespace {
 
-bool result(Interpreter* ip, int argc, klObject* value) {
-  ip->pushresult(value, argc);
-  return true;
-}
+using nativeresult::result;
 
 klRegResult* self(Interpreter* ip, int argc) { return static_cast<klRegResult*>(ip->getthis(argc)); }
 

@@ -28,12 +28,9 @@ int klHasItems::search(klHasItems* owner, klObject* x) {
 
 namespace {
 
-bool result(Interpreter* ip, int argc, klObject* value) {
-  ip->pushresult(value, argc);
-  return true;
-}
-bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
-bool number(Interpreter* ip, int argc, double v) { return result(ip, argc, makenumber(v, ip->runtime)); }
+using nativeresult::result;
+using nativeresult::number;
+using nativeresult::none;
 bool failure(Interpreter* ip, const char* message) {
   ip->seterror(mabo::string(message));
   return true;

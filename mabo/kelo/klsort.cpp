@@ -62,11 +62,8 @@ mabo::TCntVec<int32_t> klQuickSorter::sortedpositions() {
 
 namespace {
 
-bool result(Interpreter* ip, int argc, klObject* value) {
-  ip->pushresult(value, argc);
-  return true;
-}
-bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
+using nativeresult::result;
+using nativeresult::none;
 
 klArray* self(Interpreter* ip, int argc) { return static_cast<klArray*>(ip->getthis(argc)); }
 

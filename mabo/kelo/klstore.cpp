@@ -75,11 +75,8 @@ void klRefStore::set(klObject* key, klObject* value) {
 
 namespace {
 
-bool result(Interpreter* ip, int argc, klObject* value) {
-  ip->pushresult(value, argc);
-  return true;
-}
-bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
+using nativeresult::result;
+using nativeresult::none;
 // A borrowed value (null pointer or not) as a result.
 bool valueor(Interpreter* ip, int argc, klObject* v) { return v ? result(ip, argc, v->addref()) : none(ip, argc); }
 

@@ -49,14 +49,11 @@ int comparenocase(const char* a, const char* b) {
 
 namespace {
 
-bool result(Interpreter* ip, int argc, klObject* value) {
-  ip->pushresult(value, argc);
-  return true;
-}
-bool text(Interpreter* ip, int argc, const mabo::string& t) { return result(ip, argc, makestring(t, ip->runtime)); }
-bool number(Interpreter* ip, int argc, double v) { return result(ip, argc, makenumber(v, ip->runtime)); }
-bool truth(Interpreter* ip, int argc, bool v) { return result(ip, argc, makebool(v, ip->runtime)); }
-bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
+using nativeresult::result;
+using nativeresult::none;
+using nativeresult::number;
+using nativeresult::truth;
+using nativeresult::text;
 
 const mabo::string& self(Interpreter* ip, int argc) { return static_cast<klString*>(ip->getthis(argc))->value; }
 

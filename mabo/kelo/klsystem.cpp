@@ -46,11 +46,8 @@ int runcommand(const mabo::string& text) {
 
 namespace {
 
-bool result(Interpreter* ip, int argc, klObject* value) {
-  ip->pushresult(value, argc);
-  return true;
-}
-bool none(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
+using nativeresult::result;
+using nativeresult::none;
 
 klSystem* sys(Interpreter* ip, int argc) { return static_cast<klSystem*>(ip->getthis(argc)); }
 

@@ -27,10 +27,7 @@ namespace {
 
 mabo::VarList& thislist(Interpreter* ip, int argc) { return static_cast<klVarList*>(ip->getthis(argc))->getlist(); }
 
-bool result(Interpreter* ip, int argc, klObject* v) {
-  ip->pushresult(v, argc);
-  return true;
-}
+using nativeresult::result;
 
 bool nothing(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
 

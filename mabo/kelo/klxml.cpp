@@ -90,18 +90,15 @@ mabo::XMLNode thisnode(Interpreter* ip, int argc) {
 
 mabo::XMLNode argnode(klObject* a) { return klXMLNode::getnode(static_cast<klXMLNode*>(a)); }
 
-bool result(Interpreter* ip, int argc, klObject* v) {
-  ip->pushresult(v, argc);
-  return true;
-}
+using nativeresult::result;
+using nativeresult::truth;
+using nativeresult::text;
 
 bool nodeResult(Interpreter* ip, int argc, const mabo::XMLNode& n) {
   return result(ip, argc, klXMLNode::wrap(n, ip->runtime));
 }
 
 bool nothing(Interpreter* ip, int argc) { return result(ip, argc, makenull(ip->runtime)); }
-bool text(Interpreter* ip, int argc, const mabo::string& s) { return result(ip, argc, makestring(s, ip->runtime)); }
-bool truth(Interpreter* ip, int argc, bool v) { return result(ip, argc, makebool(v, ip->runtime)); }
 
 // The natives taking one text and giving back an element.
 template <mabo::XMLNode (*F)(mabo::XMLNode&, const mabo::string&)>

@@ -59,10 +59,7 @@ namespace {
 
 klCharMixer* self(Interpreter* ip, int argc) { return static_cast<klCharMixer*>(ip->getthis(argc)); }
 
-bool result(Interpreter* ip, int argc, klObject* value) {
-  ip->pushresult(value, argc);
-  return true;
-}
+using nativeresult::result;
 
 // Runs the template engine's step for its result. Its MException-family
 // errors (parse, scanner, structured-string and plain errors) become a
