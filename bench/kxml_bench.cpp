@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -30,9 +31,17 @@ function walk(d) {
 }
 )";
 
+// The generated documents and the saved copies live in the temporary folder,
+// never in the folder the benchmark was started from.
+std::string benchpath(const std::string& file) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "mabo-kxml-bench";
+  std::filesystem::create_directories(dir);
+  return (dir / file).string();
+}
+
 // size chapters of 50 groups of 10 notes; about 55 KB a chapter.
 std::string docfile(int size) {
-  std::string name = std::string("kxml_bench_") + std::to_string(size) + ".xml";
+  std::string name = benchpath("doc" + std::to_string(size) + ".xml");
   if (FILE* f = std::fopen(name.c_str(), "rb")) {
     std::fclose(f);
     return name;
@@ -82,8 +91,9 @@ struct Kelo {
 
 void BM_ScriptXMLLoadSave(benchmark::State& st) {
   std::string from = docfile(int(st.range(0)));
+  std::string to = benchpath("out-script.xml");
   Kelo vm;
-  kelo::klObject* args[] = {kelo::makestring(from.c_str(), &vm.rt), kelo::makestring("kxml_bench_out.xml", &vm.rt)};
+  kelo::klObject* args[] = {kelo::makestring(from.c_str(), &vm.rt), kelo::makestring(to.c_str(), &vm.rt)};
   for (auto _ : st)
     if (vm.call("loadsave", args, 2) != st.range(0)) st.SkipWithError("wrong count");
   for (kelo::klObject* a : args) a->release();
@@ -91,10 +101,11 @@ void BM_ScriptXMLLoadSave(benchmark::State& st) {
 
 void BM_NativeXMLLoadSave(benchmark::State& st) {
   std::string from = docfile(int(st.range(0)));
+  std::string to = benchpath("out-native.xml");
   for (auto _ : st) {
     mabo::XMLNode d;
     d.load(from.c_str());
-    d.save("kxml_bench_out.xml");
+    d.save(to.c_str());
     if (d.getcount() != st.range(0)) st.SkipWithError("wrong count");
   }
 }
