@@ -8,15 +8,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "kelomodule.h"
 #include "mabo/com/gram.h"
 #include "mabo/com/utils.h"
-#include "mabo/kelo/klint.h"
-#include "mabo/kelo/klrt.h"
-#include "mabo/kelo/klstd.h"
-#include "mabo/kelo/olekgram.h"
-#include "mabo/kelo/olekmodcode.h"
-#include "mabo/kelo/olektree.h"
-#include "kelomodule.h"
+#include "mabo/kelo/olek/olekgram.h"
+#include "mabo/kelo/olek/olekmodcode.h"
+#include "mabo/kelo/olek/olektree.h"
+#include "mabo/kelo/std/klstd.h"
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klrt.h"
 
 extern "C" {
 #include <lauxlib.h>

@@ -7,12 +7,12 @@
 
 #include "mabo/com/gram.h"
 #include "mabo/com/utils.h"
-#include "mabo/kelo/klint.h"
-#include "mabo/kelo/klrt.h"
-#include "mabo/kelo/klstd.h"
-#include "mabo/kelo/olekgram.h"
-#include "mabo/kelo/olekmodcode.h"
-#include "mabo/kelo/olektree.h"
+#include "mabo/kelo/olek/olekgram.h"
+#include "mabo/kelo/olek/olekmodcode.h"
+#include "mabo/kelo/olek/olektree.h"
+#include "mabo/kelo/std/klstd.h"
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klrt.h"
 
 namespace benchkelo {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "mabo/kelo/klarray.h"
 #include "kelomodule.h"
+#include "mabo/kelo/std/klarray.h"
 
 extern "C" {
 #include <lauxlib.h>

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "mabo/com/xml.h"
-#include "mabo/kelo/klxml.h"
+#include "mabo/kelo/std/klxml.h"
 
 #include "kelomodule.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "mabo/com/xerror.h"
-#include "mabo/kelo/olekparse.h"
+#include "mabo/kelo/olek/olekparse.h"
 #include "timereporter.h"
 
 extern "C" {

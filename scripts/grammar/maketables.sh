@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Generates mabo/kelo/olektables.h, the parse tables of the script language,
+# Generates mabo/kelo/olek/olektables.h, the parse tables of the script language,
 # from scripts/grammar/olek.y with byacc (Debian package byacc). byacc's
 # tables are kept as they are; its driver code is not used (the parser
-# driver is hand-written in mabo/kelo/olekgram.cpp).
+# driver is hand-written in mabo/kelo/olek/olekgram.cpp).
 #
 #   maketables.sh           rewrite the committed header
 #   maketables.sh --check   fail when the committed header is not what the
@@ -15,7 +15,7 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 GRAMMAR=$ROOT/scripts/grammar/olek.y
-HEADER=$ROOT/mabo/kelo/olektables.h
+HEADER=$ROOT/mabo/kelo/olek/olektables.h
 BYACC=${BYACC:-byacc}
 
 check=0

@@ -1,5 +1,5 @@
 /* Grammar of the script language. byacc turns it into the parse tables of
- * mabo/kelo/olektables.h (scripts/grammar/maketables.sh); the parser driver
+ * mabo/kelo/olek/olektables.h (scripts/grammar/maketables.sh); the parser driver
  * and the grammar actions are hand-written in mabo/kelo, bound to the rule
  * numbers this file gives (a test compares every binding with the rule
  * texts of the tables). So the rules carry no code here: the comment after a

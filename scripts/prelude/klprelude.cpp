@@ -1,4 +1,4 @@
-// Writes the binding prelude (mabo/kelo/klprelude.h) for every native the
+// Writes the binding prelude (mabo/kelo/std/klprelude.h) for every native the
 // registration steps register, in their order: klprelude OUTPUT. A build-host
 // program: it reads the same lists the registration calls are made from and
 // needs nothing built for the target. Later registration steps add their
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "mabo/kelo/klprelude.h"
+#include "mabo/kelo/std/klprelude.h"
 
 namespace {
 
 const char* const NAMES[] = {
 #define KELO_NATIVE(name, handler) name,
-#include "mabo/kelo/klstdnames.h"
-#include "mabo/kelo/klobjnames.h"
+#include "mabo/kelo/std/klstdnames.h"
+#include "mabo/kelo/std/klobjnames.h"
 #undef KELO_NATIVE
 };
 

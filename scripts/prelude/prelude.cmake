@@ -2,8 +2,8 @@
 # in every configuration (the Windows build needs no Wine for it), writes
 # MABO_KELO_PRELUDE from the native lists. The text is never committed.
 set(MABO_KELO_PRELUDE ${CMAKE_BINARY_DIR}/kelo/natives.klc CACHE INTERNAL "the generated binding prelude")
-set(prelude_sources ${CMAKE_SOURCE_DIR}/scripts/prelude/klprelude.cpp ${CMAKE_SOURCE_DIR}/mabo/kelo/klprelude.h
-    ${CMAKE_SOURCE_DIR}/mabo/kelo/klstdnames.h ${CMAKE_SOURCE_DIR}/mabo/kelo/klobjnames.h)
+set(prelude_sources ${CMAKE_SOURCE_DIR}/scripts/prelude/klprelude.cpp ${CMAKE_SOURCE_DIR}/mabo/kelo/std/klprelude.h
+    ${CMAKE_SOURCE_DIR}/mabo/kelo/std/klstdnames.h ${CMAKE_SOURCE_DIR}/mabo/kelo/std/klobjnames.h)
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
   set(host ${CMAKE_BINARY_DIR}/prelude-host)

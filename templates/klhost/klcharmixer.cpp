@@ -2,10 +2,10 @@
 #include "templates/klhost/klcharmixer.h"
 
 #include "mabo/com/xerror.h"
-#include "mabo/kelo/klint.h"
-#include "mabo/kelo/klstd.h"
-#include "mabo/kelo/klvarlist.h"
-#include "mabo/kelo/klxml.h"
+#include "mabo/kelo/std/klstd.h"
+#include "mabo/kelo/std/klvarlist.h"
+#include "mabo/kelo/std/klxml.h"
+#include "mabo/kelo/vm/klint.h"
 #include "templates/sscompile.h"
 #include "templates/ssmodule.h"
 

@@ -9,12 +9,12 @@
 //
 // This unit and the script-object host are the only template files that
 // see the script VM. The class's natives are registered at their place in
-// the standard order through forwarders of the registrar (mabo/kelo/klstd.h),
+// the standard order through forwarders of the registrar (mabo/kelo/std/klstd.h),
 // which installcharmixer connects to the handlers here.
 #pragma once
 
 #include "mabo/com/mstring.h"
-#include "mabo/kelo/klobj.h"
+#include "mabo/kelo/vm/klobj.h"
 
 namespace ss {
 class Library;

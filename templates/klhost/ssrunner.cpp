@@ -2,8 +2,8 @@
 
 #include "mabo/com/strcom.h"
 #include "mabo/com/utils.h"
-#include "mabo/kelo/klint.h"
-#include "mabo/kelo/klvalues.h"
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klvalues.h"
 #include "templates/ssinline.h"
 
 using kelo::klObject;

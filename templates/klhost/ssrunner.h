@@ -16,7 +16,7 @@
 #pragma once
 
 #include "mabo/com/mstring.h"
-#include "mabo/kelo/klobj.h"
+#include "mabo/kelo/vm/klobj.h"
 #include "templates/ssmodule.h"
 
 namespace kelo {

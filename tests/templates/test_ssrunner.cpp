@@ -9,13 +9,13 @@
 
 #include "mabo/com/gram.h"
 #include "mabo/com/xerror.h"
-#include "mabo/kelo/kelotest.h"
-#include "mabo/kelo/klint.h"
-#include "mabo/kelo/klrt.h"
-#include "mabo/kelo/klvalues.h"
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klrt.h"
+#include "mabo/kelo/vm/klvalues.h"
 #include "support/testsupport.h"
 #include "templates/klhost/ssrunner.h"
 #include "templates/ssinline.h"
+#include "tests/mabo/kelo/kelotest.h"
 
 using kelo::klObject;
 using mabo::string;

@@ -14,9 +14,9 @@
 #include "mabo/com/sfile.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
-#include "mabo/kelo/klint.h"
-#include "mabo/kelo/klrt.h"
-#include "mabo/kelo/klstd.h"
+#include "mabo/kelo/std/klstd.h"
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klrt.h"
 #include "support/testsupport.h"
 
 namespace kelotest {

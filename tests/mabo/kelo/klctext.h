@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "mabo/kelo/klcwords.h"
-#include "mabo/kelo/klinstr.h"
+#include "mabo/kelo/olek/klcwords.h"
+#include "mabo/kelo/olek/klinstr.h"
 
 namespace kelotest {
 

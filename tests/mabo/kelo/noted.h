@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mabo/kelo/klobj.h"
+#include "mabo/kelo/vm/klobj.h"
 
 namespace kelotest {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mabo/kelo/olekparse.h"
+#include "mabo/kelo/olek/olekparse.h"
 
 namespace treebuild {
 

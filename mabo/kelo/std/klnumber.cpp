@@ -1,0 +1,252 @@
+// Arithmetic, comparisons and functions of numbers, their constructor and
+// the static natives of Number and Math. Every result is a new object:
+// numbers never change.
+#include "mabo/kelo/std/klnumber.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "mabo/com/utils.h"
+#include "mabo/kelo/std/klstd.h"
+#include "mabo/kelo/vm/klrt.h"
+#include "mabo/kelo/vm/klvalues.h"
+
+namespace kelo {
+
+namespace {
+
+uint32_t randomstate = 1;
+
+double valueof(klObject* o) { return static_cast<klNumber*>(o)->value; }
+
+bool pushnumber(Interpreter* ip, int argc, double v) {
+  ip->pushresult(makenumber(v, ip->runtime), argc);
+  return true;
+}
+
+bool pushbool(Interpreter* ip, int argc, bool v) {
+  ip->pushresult(makebool(v, ip->runtime), argc);
+  return true;
+}
+
+// The text is concatenated: a deep call stack exceeds what fmtstr formats.
+bool divisionbyzero(Interpreter* ip) {
+  mabo::string msg("Division by zero\nStack:\n");
+  msg << ip->callstack();
+  ip->seterror(msg);
+  return true;
+}
+
+enum { OP_NONE, OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD, OP_EQ, OP_NEQ, OP_LT, OP_GT, OP_LE, OP_GE };
+
+// r mod n with truncating division; n must not be 0.
+double truncremainder(int32_t a, int32_t b) { return double(mabo::intremainder(a, b)); }
+
+// l (op) r for a call with argc arguments: pushes the result or sets the error.
+template <int Op>
+bool operate(Interpreter* ip, int argc, double l, double r) {
+  if constexpr (Op == OP_ADD) return pushnumber(ip, argc, l + r);
+  if constexpr (Op == OP_SUB) return pushnumber(ip, argc, l - r);
+  if constexpr (Op == OP_MUL) return pushnumber(ip, argc, l * r);
+  if constexpr (Op == OP_DIV) return r == 0 ? divisionbyzero(ip) : pushnumber(ip, argc, l / r);
+  if constexpr (Op == OP_MOD) {
+    int32_t b = mabo::roundint(r);
+    if (r == 0 || b == 0) return divisionbyzero(ip);
+    return pushnumber(ip, argc, truncremainder(mabo::roundint(l), b));
+  }
+  if constexpr (Op == OP_EQ) return pushbool(ip, argc, l == r);
+  if constexpr (Op == OP_NEQ) return pushbool(ip, argc, l != r);
+  if constexpr (Op == OP_LT) return pushbool(ip, argc, l < r);
+  if constexpr (Op == OP_GT) return pushbool(ip, argc, l > r);
+  if constexpr (Op == OP_LE) return pushbool(ip, argc, l <= r);
+  if constexpr (Op == OP_GE) return pushbool(ip, argc, l >= r);
+}
+
+// this (op) x, both numbers.
+template <int Op>
+bool binary(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klNumber, klNumber>(ip, argc);
+  if (!a) return false;
+  return operate<Op>(ip, argc, valueof(ip->getthis(argc)), valueof(a[0]));
+}
+
+// f(this), this a number.
+template <class F>
+bool unary(Interpreter* ip, int argc, F f) {
+  if (!acceptnative<klNumber>(ip, argc)) return false;
+  return pushnumber(ip, argc, f(valueof(ip->getthis(argc))));
+}
+
+template <bool Min>
+bool extreme(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<NoThis>(ip, argc, VARIADIC);
+  if (!a) return false;
+  double v = 0;
+  for (int i = 0; i < argc; ++i) {
+    double x = a[i]->tofloat();
+    if (i == 0 || (Min ? x < v : x > v)) v = x;
+  }
+  return pushnumber(ip, argc, v);
+}
+
+}  // namespace
+
+int32_t nextrandom() {
+  randomstate = randomstate * 214013u + 2531011u;
+  return int32_t((randomstate >> 16) & 0x7fff);
+}
+
+void seedrandom(uint32_t seed) { randomstate = seed; }
+
+namespace natives {
+
+// ---- operators ----
+
+bool Number_op_add(Interpreter* ip, int argc) { return binary<OP_ADD>(ip, argc); }
+bool Number_op_sub(Interpreter* ip, int argc) { return binary<OP_SUB>(ip, argc); }
+bool Number_op_mul(Interpreter* ip, int argc) { return binary<OP_MUL>(ip, argc); }
+bool Number_op_div(Interpreter* ip, int argc) { return binary<OP_DIV>(ip, argc); }
+bool Number_op_mod(Interpreter* ip, int argc) { return binary<OP_MOD>(ip, argc); }
+bool Number_op_eq(Interpreter* ip, int argc) { return binary<OP_EQ>(ip, argc); }
+bool Number_op_neq(Interpreter* ip, int argc) { return binary<OP_NEQ>(ip, argc); }
+bool Number_op_lt(Interpreter* ip, int argc) { return binary<OP_LT>(ip, argc); }
+bool Number_op_gt(Interpreter* ip, int argc) { return binary<OP_GT>(ip, argc); }
+bool Number_op_let(Interpreter* ip, int argc) { return binary<OP_LE>(ip, argc); }
+bool Number_op_get(Interpreter* ip, int argc) { return binary<OP_GE>(ip, argc); }
+
+bool Number_op_inc(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return v + 1; });
+}
+bool Number_op_dec(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return v - 1; });
+}
+bool Number_op_minus(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return -v; });
+}
+
+// Through the argument's text: a number passes through floattostr.
+bool Number_op_new(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<NoThis, AnyArg>(ip, argc);
+  if (!a) return false;
+  mabo::string text = a[0]->tostring();
+  return pushnumber(ip, argc, std::strtod(text.cstr(), nullptr));
+}
+
+// ---- functions ----
+
+bool Number_sin(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return std::sin(v); });
+}
+bool Number_cos(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return std::cos(v); });
+}
+bool Number_tan(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return std::tan(v); });
+}
+bool Number_asin(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return std::asin(v); });
+}
+bool Number_acos(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return std::acos(v); });
+}
+bool Number_atan(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return std::atan(v); });
+}
+bool Number_log(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return std::log(v); });
+}
+bool Number_exp(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return std::exp(v); });
+}
+
+bool Number_power(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klNumber, AnyArg>(ip, argc);
+  if (!a) return false;
+  return pushnumber(ip, argc, std::pow(valueof(ip->getthis(argc)), a[0]->tofloat()));
+}
+
+bool Number_abs(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return std::fabs(v); });
+}
+bool Number_sgn(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; });
+}
+bool Number_round(Interpreter* ip, int argc) {
+  return unary(ip, argc, [](double v) { return double(mabo::roundint(v)); });
+}
+
+// ---- static ----
+
+// r / 32767 in extended precision: 32767 gives exactly 1.
+bool Number_rand(Interpreter* ip, int argc) {
+  if (!acceptnative<NoThis>(ip, argc)) return false;
+  return pushnumber(ip, argc, double((long double)nextrandom() * (1.0L / 32767)));
+}
+
+// n of 0 has no remainder: the division error of op_mod.
+bool Number_randn(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<NoThis, AnyArg>(ip, argc);
+  if (!a) return false;
+  int32_t n = a[0]->toint();
+  if (n == 0) return divisionbyzero(ip);
+  return pushnumber(ip, argc, truncremainder(nextrandom(), n));
+}
+
+bool Number_compare(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<NoThis, AnyArg, AnyArg>(ip, argc);
+  if (!a) return false;
+  double l = a[0]->tofloat(), r = a[1]->tofloat();
+  return pushnumber(ip, argc, l < r ? -1 : l > r ? 1 : 0);
+}
+
+bool Math_get_PI(Interpreter* ip, int argc) {
+  if (!acceptnative<NoThis>(ip, argc)) return false;
+  return pushnumber(ip, argc, 3.141592653589793);
+}
+
+bool Math_get_E(Interpreter* ip, int argc) {
+  if (!acceptnative<NoThis>(ip, argc)) return false;
+  return pushnumber(ip, argc, 2.718281828459045);
+}
+
+bool Math_min(Interpreter* ip, int argc) { return extreme<true>(ip, argc); }
+bool Math_max(Interpreter* ip, int argc) { return extreme<false>(ip, argc); }
+
+}  // namespace natives
+
+int numberoperator(NativeHandler handler) {
+  using namespace natives;
+  static const NativeHandler handlers[] = {nullptr,          Number_op_add, Number_op_sub, Number_op_mul,
+                                           Number_op_div,    Number_op_mod, Number_op_eq,  Number_op_neq,
+                                           Number_op_lt,     Number_op_gt,  Number_op_let, Number_op_get};
+  for (int op = OP_ADD; op <= OP_GE; ++op)
+    if (handler == handlers[op]) return op;
+  return OP_NONE;
+}
+
+// Only the exact class: derived numbers go through the native's own test.
+bool callnumberoperator(int op, Interpreter* ip) {
+  if (ip->depth() < 2) return false;
+  klObject* self = ip->getthis(1);
+  klObject* arg = ip->getparams(1)[0];
+  if (!self || !arg || typeid(*self) != typeid(klNumber) || typeid(*arg) != typeid(klNumber)) return false;
+  double l = valueof(self), r = valueof(arg);
+  ip->clearerror();
+  switch (op) {
+    case OP_ADD: return operate<OP_ADD>(ip, 1, l, r);
+    case OP_SUB: return operate<OP_SUB>(ip, 1, l, r);
+    case OP_MUL: return operate<OP_MUL>(ip, 1, l, r);
+    case OP_DIV: return operate<OP_DIV>(ip, 1, l, r);
+    case OP_MOD: return operate<OP_MOD>(ip, 1, l, r);
+    case OP_EQ: return operate<OP_EQ>(ip, 1, l, r);
+    case OP_NEQ: return operate<OP_NEQ>(ip, 1, l, r);
+    case OP_LT: return operate<OP_LT>(ip, 1, l, r);
+    case OP_GT: return operate<OP_GT>(ip, 1, l, r);
+    case OP_LE: return operate<OP_LE>(ip, 1, l, r);
+    case OP_GE: return operate<OP_GE>(ip, 1, l, r);
+    default: return false;
+  }
+}
+
+}  // namespace kelo

@@ -1,0 +1,168 @@
+// klStore, klStoreIterator, klRefStore and their natives. A key taken as
+// text is the argument's text, so the Number 2 and the String "2" name one
+// entry and null names the empty key. No native here raises: a missing key
+// and an iterator past the end give null.
+#include "mabo/kelo/std/klstore.h"
+
+#include "mabo/kelo/std/klarray.h"
+#include "mabo/kelo/std/klstd.h"
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klrt.h"
+
+namespace kelo {
+
+// ---- klStore ----
+
+klStore::klStore(Runtime* rt, const char* interfacename) : klInstance(rt, interfacename) {}
+
+const char* klStore::classname() const { return "kelo::klStore"; }
+
+klStore* makestore(Runtime* rt) { return new klStore(rt); }
+
+// ---- klStoreIterator ----
+
+klStoreIterator::klStoreIterator(klStore* s, Runtime* rt, const char* interfacename)
+    : klObject(rt, interfacename), position(0), store(s) {
+  store->addref();
+}
+
+klStoreIterator::~klStoreIterator() { store->release(); }
+
+const char* klStoreIterator::classname() const { return "kelo::klStoreIterator"; }
+
+// ---- klRefStore ----
+
+RefStoreItem::RefStoreItem(klObject* k, klObject* v) : key(k->addref()), value(v->addref()) {}
+
+RefStoreItem::~RefStoreItem() {
+  klObject* k = key;
+  klObject* v = value;
+  key = value = nullptr;
+  k->release();
+  v->release();
+}
+
+void RefStoreItem::setvalue(klObject* v) {
+  v->addref();
+  klObject* old = value;
+  value = v;
+  old->release();
+}
+
+klRefStore::klRefStore(Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {}
+
+klRefStore::~klRefStore() { items.clear(); }
+
+const char* klRefStore::classname() const { return "kelo::klRefStore"; }
+
+int klRefStore::find(klObject* key) const {
+  for (int i = 0; i < items.count(); ++i)
+    if (items.items[i]->key == key) return i;
+  return -1;
+}
+
+void klRefStore::set(klObject* key, klObject* value) {
+  int i = find(key);
+  bool remove = value == runtime->getnull();
+  if (i < 0) {
+    if (!remove) items.add(new RefStoreItem(key, value));
+  } else if (remove) {
+    items.erase(i);
+  } else {
+    items.items[i]->setvalue(value);
+  }
+}
+
+namespace {
+
+using nativeresult::result;
+using nativeresult::none;
+// A borrowed value (null pointer or not) as a result.
+bool valueor(Interpreter* ip, int argc, klObject* v) { return v ? result(ip, argc, v->addref()) : none(ip, argc); }
+
+klStore* store(Interpreter* ip, int argc) { return static_cast<klStore*>(ip->getthis(argc)); }
+klRefStore* refstore(Interpreter* ip, int argc) { return static_cast<klRefStore*>(ip->getthis(argc)); }
+
+bool getkey(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klStore, AnyArg>(ip, argc);
+  if (!a) return false;
+  return valueor(ip, argc, store(ip, argc)->get(a[0]->tostring().cstr()));
+}
+
+// Stores the second argument under the first; the value itself is the result
+// when wanted, else null.
+bool setkey(Interpreter* ip, int argc, bool givevalue) {
+  klObject** a = acceptnative<klStore, AnyArg, AnyArg>(ip, argc);
+  if (!a) return false;
+  klObject* v = a[1];
+  store(ip, argc)->set(a[0]->tostring().cstr(), v);
+  return givevalue ? result(ip, argc, v->addref()) : none(ip, argc);
+}
+
+}  // namespace
+
+namespace natives {
+
+bool StoreIterator_moveNext(Interpreter* ip, int argc) {
+  if (!acceptnative<klStoreIterator>(ip, argc)) return false;
+  static_cast<klStoreIterator*>(ip->getthis(argc))->position++;
+  return none(ip, argc);
+}
+
+bool StoreIterator_getValue(Interpreter* ip, int argc) {
+  if (!acceptnative<klStoreIterator>(ip, argc)) return false;
+  klStoreIterator* it = static_cast<klStoreIterator*>(ip->getthis(argc));
+  if (it->position < 0 || it->position >= it->store->count()) return none(ip, argc);
+  return result(ip, argc, makestring(it->store->keyat(it->position), ip->runtime));
+}
+
+bool Store_op_get_prop(Interpreter* ip, int argc) { return getkey(ip, argc); }
+
+bool Store_op_set_prop(Interpreter* ip, int argc) { return setkey(ip, argc, false); }
+
+bool Store_op_new(Interpreter* ip, int argc) {
+  if (!acceptnative<NoThis>(ip, argc)) return false;
+  return result(ip, argc, makestore(ip->runtime));
+}
+
+bool Store_op_get_index(Interpreter* ip, int argc) { return getkey(ip, argc); }
+
+bool Store_op_set_index(Interpreter* ip, int argc) { return setkey(ip, argc, true); }
+
+bool Store_getIterator(Interpreter* ip, int argc) {
+  if (!acceptnative<klStore>(ip, argc)) return false;
+  return result(ip, argc, new klStoreIterator(store(ip, argc), ip->runtime));
+}
+
+bool RefStore_op_get_index(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klRefStore, AnyArg>(ip, argc);
+  if (!a) return false;
+  klRefStore* r = refstore(ip, argc);
+  int i = r->find(a[0]);
+  return i < 0 ? none(ip, argc) : result(ip, argc, r->items.items[i]->value->addref());
+}
+
+bool RefStore_op_set_index(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<klRefStore, AnyArg, AnyArg>(ip, argc);
+  if (!a) return false;
+  klObject* v = a[1];
+  refstore(ip, argc)->set(a[0], v);
+  return result(ip, argc, v->addref());
+}
+
+bool RefStore_op_new(Interpreter* ip, int argc) {
+  if (!acceptnative<NoThis>(ip, argc)) return false;
+  return result(ip, argc, new klRefStore(ip->runtime));
+}
+
+bool RefStore_get_keys(Interpreter* ip, int argc) {
+  if (!acceptnative<klRefStore>(ip, argc)) return false;
+  klRefStore* store = refstore(ip, argc);
+  return result(ip, argc, fillarray(ip->runtime, [store](klArray* keys) {
+                  for (RefStoreItem* item : store->items) keys->items.add(item->key);
+                }));
+}
+
+}  // namespace natives
+
+}  // namespace kelo

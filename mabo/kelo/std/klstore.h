@@ -1,0 +1,80 @@
+// Associative containers for scripts. klStore maps texts to values: it is an
+// ordinary instance whose named properties are its entries, so scripts reach
+// them through the property instructions as well as through the natives,
+// and natives hand callables a fresh Store as a record of named arguments
+// ("value" and "index", "left" and "right"). Keys are kept whole and compared
+// exactly; a new key goes last and a replaced value keeps its place.
+// klStoreIterator walks the keys, reading their count afresh at every step.
+// klRefStore maps objects to values by identity; storing null removes an
+// entry. The iterator and the RefStore show nothing to the collector: what
+// they hold counts as held from outside while they live.
+#pragma once
+
+#include <cstdint>
+
+#include "mabo/com/arrays.h"
+#include "mabo/com/mstring.h"
+#include "mabo/kelo/vm/klobj.h"
+
+namespace kelo {
+
+class klStore : public klInstance {
+ public:
+  // "Store.instance": the interface comes with the standard prelude.
+  explicit klStore(Runtime* rt, const char* interfacename = "Store.instance");
+  const char* classname() const override;
+
+  // The value under key, borrowed; null when there is none.
+  klObject* get(const char* key) const { return props.getnamedvar(key); }
+  // Stores value (a new reference) under key: the old value is released,
+  // or the key is appended.
+  void set(const char* key, klObject* value) { props.setnamedvar(key, value); }
+  int count() const { return props.count(); }
+  const mabo::string& keyat(int i) const { return props.items[i]->name; }
+};
+
+// A new empty Store of the runtime, one reference for the caller.
+klStore* makestore(Runtime* rt);
+
+class klStoreIterator : public klObject {
+ public:
+  klStoreIterator(klStore* store, Runtime* rt, const char* interfacename = "StoreIterator.instance");
+  ~klStoreIterator() override;
+  const char* classname() const override;
+
+  int32_t position;  // only ever incremented
+  klStore* store;    // one reference
+};
+
+// One entry of a RefStore: both objects hold a reference for as long as the
+// entry lives.
+class RefStoreItem {
+ public:
+  RefStoreItem(klObject* k, klObject* v);
+  ~RefStoreItem();
+  RefStoreItem(const RefStoreItem&) = delete;
+  RefStoreItem& operator=(const RefStoreItem&) = delete;
+
+  // The new value's reference is taken before the old one goes.
+  void setvalue(klObject* v);
+
+  klObject* key;
+  klObject* value;
+};
+
+class klRefStore : public klObject {
+ public:
+  explicit klRefStore(Runtime* rt, const char* interfacename = "RefStore.instance");
+  ~klRefStore() override;
+  const char* classname() const override;
+
+  // The position of the entry whose key is that very object, or -1.
+  int find(klObject* key) const;
+  // Null removes the entry (nothing when absent); anything else replaces
+  // the value or appends an entry.
+  void set(klObject* key, klObject* value);
+
+  mabo::IObjArray<RefStoreItem> items;
+};
+
+}  // namespace kelo

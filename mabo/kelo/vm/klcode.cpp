@@ -1,0 +1,240 @@
+#include "mabo/kelo/vm/klcode.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "mabo/com/strcom.h"
+#include "mabo/com/xerror.h"
+#include "mabo/kelo/olek/klcwords.h"
+#include "mabo/kelo/olek/klinstr.h"
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klintf.h"
+
+namespace kelo {
+
+namespace klcline {
+
+void skipline(gram::TextCursor& c) {
+  const char* e = std::strchr(c.cur, '\n');
+  c.cur = e ? e + 1 : mabo::strend(c.cur);
+}
+
+bool isblank(const char* p) {
+  while (*p != '\n' && gram::blanks(*p)) ++p;
+  return *p == '\n' || *p == 0;
+}
+
+void skipcomments(gram::TextCursor& c) {
+  for (;;) {
+    const char* p = c.cur;
+    while (*p != '\n' && gram::blanks(*p)) ++p;
+    if (*p == 0) {
+      c.cur = p;
+      return;
+    }
+    if (*p != '\n' && *p != klc::COMMENT) return;
+    skipline(c);
+  }
+}
+
+void skipspaces(gram::TextCursor& c) { c.skipchar(' '); }
+
+int readdigits(gram::TextCursor& c) {
+  int64_t v = 0;
+  while (gram::digits(*c.cur)) {
+    v = v * 10 + (*c.cur++ - '0');
+    if (v > INT32_MAX) v = INT32_MAX;
+  }
+  return int(v);
+}
+
+}  // namespace klcline
+
+namespace {
+
+const int MAXMNEMONIC = 255;
+const int MAXIDENT = klc::MAXNAME;
+
+// The number at the cursor, read back exactly as the compiler wrote it with
+// std::from_chars: the C libraries' strtod may round the last digit
+// differently. Out of the double range it gives what strtod gives.
+double readnumber(gram::TextCursor& c) {
+  klcline::skipspaces(c);
+  char f = *c.cur;
+  if (!gram::digits(f) && f != '-' && f != '.') c.error("Number expected");
+  const char* last = c.cur;
+  while (*last && *last != '\n') ++last;
+  double v = 0;
+  auto [end, ec] = std::from_chars(c.cur, last, v);
+  if (ec == std::errc::invalid_argument) c.error("Number expected");
+  if (ec == std::errc::result_out_of_range) v = std::strtod(std::string(c.cur, end).c_str(), nullptr);
+  c.cur = end;
+  return v;
+}
+
+}  // namespace
+
+Code::Code(Runtime* rt) : runtime(rt) {}
+
+// Call instructions keep records by their address: none may outlive the code.
+Code::~Code() { ++Interface::generation; }
+
+void Code::load(gram::TextCursor& c) {
+  if (!mabo::strbegins(klc::CODE, c.cur)) c.error("code expected");
+  klcline::skipline(c);
+  while (*c.cur) {
+    const char* line = c.cur;
+    if (*line == klc::COMMENT) {
+      klcline::skipline(c);
+    } else if (mabo::strbegins(klc::END, line)) {
+      klcline::skipline(c);
+      break;
+    } else if (klcline::isblank(line)) {
+      klcline::skipline(c);
+    } else if (*line == '@') {
+      ++c.cur;
+      int n = klcline::readdigits(c);
+      add(OP_LABEL);
+      add(n);
+      klcline::skipline(c);
+    } else {
+      readinstruction(c);
+      klcline::skipline(c);
+    }
+  }
+  add(OP_END);
+  resolvelabels();
+}
+
+void Code::readinstruction(gram::TextCursor& c) {
+  const char* start = c.cur;
+  const char* p = start;
+  if (gram::identstart(*p))
+    while (gram::identchars(*p)) ++p;
+  // A longer word is no mnemonic; it is named by its first 255 characters.
+  int n = int(p - start);
+  mabo::string mnemonic(start, n < MAXMNEMONIC ? n : MAXMNEMONIC);
+  Assembly a;
+  if (n > MAXMNEMONIC || !findmnemonic(mnemonic.cstr(), a)) {
+    mabo::string msg("Unknown instruction:");
+    msg << mnemonic;
+    c.error(msg);
+  }
+  c.cur = p;
+  klcline::skipspaces(c);
+  add(a.code);
+  for (int i = 0; i < a.count; ++i) readoperand(c, a.operands[i]);
+}
+
+void Code::readoperand(gram::TextCursor& c, int kind) {
+  switch (kind) {
+    case OPD_NAME: {
+      klcline::skipspaces(c);
+      if (!*c.cur || gram::blanks(*c.cur)) c.error("Identifier expected");
+      const char* start = c.cur;
+      while (*c.cur && *c.cur != ' ' && *c.cur != '\n') ++c.cur;
+      const char* end = c.cur;
+      while (end > start && gram::blanks(end[-1])) --end;
+      if (end - start > MAXIDENT) end = start + MAXIDENT;
+      int at = idents.addcopy(mabo::string(start, int(end - start)).cstr());
+      add(reinterpret_cast<Instruction>(idents.items[at]));
+      break;
+    }
+    case OPD_COUNT:
+    case OPD_LABEL:
+      klcline::skipspaces(c);
+      if (*c.cur == '@') ++c.cur;
+      if (!gram::digits(*c.cur)) c.error("Integer expected");
+      add(klcline::readdigits(c));
+      break;
+    case OPD_MASK: {
+      klcline::skipspaces(c);
+      Instruction mask = 0;
+      for (int bit = 0; *c.cur == '0' || *c.cur == '1'; ++bit, ++c.cur)
+        if (*c.cur == '1' && bit < 31) mask |= Instruction(1) << bit;
+      add(mask);
+      break;
+    }
+    case OPD_NUMCONST: {
+      double v = readnumber(c);
+      mabo::RefBase<klObject> obj;
+      obj = makenumber(v, runtime);
+      obj->release();  // the holder's reference stays; the pool takes one
+      consts.add(obj);
+      add(reinterpret_cast<Instruction>(obj.get()));
+      break;
+    }
+    case OPD_STRCONST: {
+      klcline::skipspaces(c);
+      if (*c.cur != '"') gram::raiseexpected('"', c.cur);
+      mabo::TBufStringWriter<128> w;
+      const char* p = c.cur + 1;
+      for (; *p && *p != '"'; ++p) {
+        if (*p == '\\' && p[1]) {
+          ++p;
+          w << (*p == 'n' ? '\n' : *p);
+        } else {
+          w << *p;
+        }
+      }
+      if (!*p) gram::raiseexpected('"', p);  // no closing quote: not the rest of the text
+      c.cur = p + 1;
+      mabo::RefBase<klObject> obj;
+      obj = makestring(w.getstring(), runtime);
+      obj->release();
+      consts.add(obj);
+      add(reinterpret_cast<Instruction>(obj.get()));
+      break;
+    }
+    case OPD_DOUBLE: {
+      double v = readnumber(c);
+      double* d = new double(v);
+      numbers.add(d);
+      add(reinterpret_cast<Instruction>(d));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Code::resolvelabels() {
+  // Compaction: label instructions leave; each records where the next
+  // instruction lands.
+  mabo::TCntVec<Label_T> labels;
+  Instruction* w = words.items;
+  int r = 0, at = 0;
+  while (w[r] != OP_END) {
+    int len = instrset[w[r]].length;
+    if (w[r] == OP_LABEL) {
+      labels.add(Label_T{int(w[r + 1]), at});
+    } else {
+      if (r != at) std::memmove(w + at, w + r, size_t(len) * sizeof(Instruction));
+      at += len;
+    }
+    r += len;
+  }
+  w[at] = OP_END;
+  words.eraselast(words.count() - (at + 1));
+  // Jumps: the first definition of the number wins.
+  for (int i = 0; w[i] != OP_END; i += instrset[w[i]].length) {
+    if (!isjump(int(w[i]))) continue;
+    const Label_T* found = nullptr;
+    for (const Label_T& l : labels)
+      if (l.number == w[i + 1]) {
+        found = &l;
+        break;
+      }
+    if (!found) {
+      mabo::string msg("Label not found:");
+      msg << mabo::inttostr(int(w[i + 1]));
+      throw mabo::MError(msg);
+    }
+    w[i + 1] = found->position - i;
+  }
+}
+
+}  // namespace kelo

@@ -1,0 +1,328 @@
+#include "mabo/kelo/vm/klintf.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "mabo/com/strcom.h"
+#include "mabo/com/utils.h"
+#include "mabo/com/xerror.h"
+#include "mabo/kelo/olek/klcwords.h"
+#include "mabo/kelo/vm/klcode.h"
+#include "mabo/kelo/vm/klobj.h"
+#include "mabo/kelo/vm/klrt.h"
+
+namespace kelo {
+
+namespace {
+
+const char* const UNIT = "mabo/kelo/klintf";
+
+// Names of methods and interfaces are read at most 255 characters long.
+void copyname(char (&dst)[256], const char* src) {
+  int n = mabo::safestrlen(src);
+  mabo::strcopyrange(dst, src, src ? src + (n < klc::MAXNAME ? n : klc::MAXNAME) : nullptr);
+}
+
+// A method name on its line: up to the next blank (names hold none).
+mabo::string readname(gram::TextCursor& c) {
+  const char* start = c.cur;
+  while (*c.cur && !gram::blanks(*c.cur)) ++c.cur;
+  return mabo::string(start, int(c.cur - start));
+}
+
+// The rest of the line, the line feed consumed, trailing codes 1-32 cut.
+mabo::string restofline(gram::TextCursor& c) {
+  const char* start = c.cur;
+  while (*c.cur && *c.cur != '\n') ++c.cur;
+  const char* end = c.cur;
+  if (*c.cur) ++c.cur;
+  while (end > start && gram::blanks(end[-1])) --end;
+  return mabo::string(start, int(end - start));
+}
+
+NumberOperators numberoperators;
+
+}  // namespace
+
+// ---- methods ----
+
+Method::Method(Runtime* rt) : nameptr(name), runtime(rt) { name[0] = 0; }
+
+void Method::setname(const char* text) { copyname(name, text); }
+
+void NativeMethod::load(gram::TextCursor& c) {
+  klcline::skipcomments(c);
+  setname(readname(c).cstr());
+  klcline::skipspaces(c);
+  const char* at = c.cur;
+  mabo::string sub = restofline(c);
+  if (sub.length() >= 256) mabo::raiseerror<mabo::XMemoryOverwrited>(UNIT, "NativeMethod::load", __LINE__);
+  handler = runtime->findsub(sub.cstr());
+  if (!handler) {
+    mabo::string msg("Unknown native sub:'");
+    msg << sub << "'";
+    gram::TextCursor(at).error(msg);
+  }
+}
+
+bool NativeMethod::call(klObject*, Interpreter* ip, int argc) { return handler && handler(ip, argc); }
+
+InternalMethod::InternalMethod(Runtime* rt) : Method(rt), code(nullptr), mincount(0), maxcount(0) {}
+
+InternalMethod::~InternalMethod() { delete code; }
+
+void InternalMethod::load(gram::TextCursor& c) {
+  setname(readname(c).cstr());
+  klcline::skipspaces(c);
+  if (!gram::digits(*c.cur)) c.error("Integer expected");
+  mincount = klcline::readdigits(c);
+  klcline::skipspaces(c);
+  maxcount = gram::digits(*c.cur) ? klcline::readdigits(c) : mincount;
+  klcline::skipline(c);
+  delete code;
+  code = nullptr;
+  code = new Code(runtime);
+  code->load(c);
+}
+
+bool InternalMethod::call(klObject* obj, Interpreter* ip, int argc) {
+  if (!code || argc < mincount || argc > maxcount) return false;
+  ip->enter(obj, code->start(), argc, nameptr);
+  return true;
+}
+
+// ---- creators ----
+
+klObject* StdInstanceCreator::create(Runtime* rt, const char* interfacename) {
+  return new klInstance(rt, interfacename);
+}
+
+// ---- interfaces ----
+
+Interface::Interface(Runtime* rt) : runtime(rt), linked(false), autocreate(false), loaded(false) { name[0] = 0; }
+
+Interface::~Interface() { ++generation; }
+
+void Interface::setname(const char* text) { copyname(name, text); }
+
+Method* Interface::findmethod(const char* methodname) const {
+  for (Method* m : methods)
+    if (mabo::strequal(m->name, methodname)) return m;
+  return nullptr;
+}
+
+void Interface::load(gram::TextCursor& c) {
+  if (loaded) {
+    mabo::string msg("Interface allready loaded:");
+    msg << name;
+    throw mabo::MError(msg);
+  }
+  loaded = true;
+  mabo::Strings initprocvalues;
+  readheader(c, initprocvalues);
+  klcline::skipcomments(c);
+  if (!mabo::strbegins(klc::BEGIN, c.cur)) c.error(mabo::fmtstr("'%s' expected", klc::BEGIN));
+  klcline::skipline(c);
+  readmethods(c);
+  for (const mabo::string& v : initprocvalues) {
+    int comma = v.find(klc::INITPROCSEP);
+    if (comma < 0) {
+      mabo::string msg("Bad initproc format:");
+      msg << v;
+      throw mabo::MError(msg);
+    }
+    InitProcDef d;
+    mabo::string procname(v, 0, comma < klc::MAXNAME ? comma : klc::MAXNAME);
+    mabo::safestrcpy(d.name, procname.cstr());
+    d.priority = int32_t(std::atol(v.cstr() + comma + 1));
+    d.intf = this;
+    initprocs.add(d);
+  }
+}
+
+void Interface::readheader(gram::TextCursor& c, mabo::Strings& initprocvalues) {
+  for (;;) {
+    klcline::skipcomments(c);
+    if (!*c.cur || mabo::strbegins(klc::BEGIN, c.cur)) return;
+    // The key: up to '=', at most 255 characters, not trimmed.
+    const char* start = c.cur;
+    while (*c.cur && *c.cur != klc::HEADERSEP && *c.cur != '\n' && c.cur - start < klc::MAXNAME) ++c.cur;
+    if (*c.cur != klc::HEADERSEP) gram::raiseexpected(klc::HEADERSEP, c.cur);
+    mabo::string key(start, int(c.cur - start));
+    ++c.cur;
+    // The value: up to the line feed, at most 4095 characters.
+    start = c.cur;
+    while (*c.cur && *c.cur != '\n' && c.cur - start < klc::MAXVALUE) ++c.cur;
+    if (*c.cur != '\n') gram::raiseexpected('\n', c.cur);
+    const char* end = c.cur++;
+    while (end > start && gram::blanks(end[-1])) --end;
+    mabo::string value(start, int(end - start));
+
+    if (key == klc::INITPROC) initprocvalues.add(value);
+    if (key == klc::CREATOR) creator = runtime->findcreator(value.cstr());
+    if (key == klc::CREATORAS) creatoras = value;
+    if (key == klc::INCLUDE) includenames.addcopy(value.cstr());
+    if (key == klc::AUTOCREATE) autocreate = std::atol(value.cstr()) != 0;
+    if (key == klc::USELIB) runtime->uselib(value.cstr());
+    if (key == klc::USEMOD) runtime->usemod(value.cstr());
+    if (key == klc::REQUIRE) requirenames.addcopy(value.cstr());
+  }
+}
+
+void Interface::readmethods(gram::TextCursor& c) {
+  for (;;) {
+    klcline::skipcomments(c);
+    if (mabo::strbegins(klc::END, c.cur)) {
+      klcline::skipline(c);
+      return;
+    }
+    // In the table before it is read: a method that fails to read stays.
+    if (mabo::strbegins(klc::SUB, c.cur)) {
+      InternalMethod* m = new InternalMethod(runtime);
+      methods.add(m);
+      c.cur += std::strlen(klc::SUB);
+      klcline::skipspaces(c);
+      m->load(c);
+    } else if (mabo::strbegins(klc::NATIVE, c.cur)) {
+      NativeMethod* m = new NativeMethod(runtime);
+      methods.add(m);
+      c.cur += std::strlen(klc::NATIVE);
+      klcline::skipspaces(c);
+      m->load(c);
+    } else {
+      c.error("end,native or sub expected");
+    }
+  }
+}
+
+void Interface::link() {
+  for (char* n : includenames) included.add(runtime->findinterface(n));
+  for (int j = 0; j < included.count(); ++j) {
+    Interface* inc = included.items[j];
+    // Skipped when another include already brings its methods; the same
+    // interface named twice is merged once (its second pass adds nothing).
+    bool covered = false;
+    for (int k = 0; k < included.count() && !covered; ++k)
+      covered = included.items[k] != inc && included.items[k]->derivesfrom(inc);
+    if (covered) continue;
+    int n = inc->methods.count();
+    for (int i = 0; i < n; ++i) {
+      Method* m = inc->methods.items[i];
+      if (!hasmethod(m->name)) methods.add(m);
+    }
+  }
+}
+
+bool Interface::derivesfrom(const Interface* other) const {
+  if (this == other) return true;
+  for (const Interface* i : included)
+    if (i->derivesfrom(other)) return true;
+  return false;
+}
+
+bool Interface::includesin(const mabo::TCntVec<Interface*>& list) const {
+  for (const char* n : includenames) {
+    bool found = false;
+    for (const Interface* i : list)
+      if (mabo::strequal(i->name, n)) {
+        found = true;
+        break;
+      }
+    if (!found) return false;
+  }
+  return true;
+}
+
+bool Interface::resolvecreator() {
+  if (creator) return false;
+  if (creatoras.isempty()) {
+    creator = runtime->defaultcreator;
+    return true;
+  }
+  Interface* other = runtime->findinterface(creatoras.cstr());
+  if (!other->creator) return false;
+  creator = other->creator;
+  return true;
+}
+
+klObject* Interface::createinstance() {
+  if (!creator) mabo::raiseassert(UNIT, "Interface::createinstance", __LINE__, "creator");
+  klObject* obj = creator->create(runtime, name);
+  try {
+    for (const InitProcDef& d : initprocs) runtime->addinitproc(obj, d.name, d.priority);
+  } catch (...) {
+    obj->release();
+    throw;
+  }
+  return obj;
+}
+
+void setnumberoperators(const NumberOperators& ops) { numberoperators = ops; }
+
+const std::vector<int32_t>* Interface::positions(const char* methodname) {
+  if (!methodname) methodname = "";
+  if (indexedcount != methods.count()) {
+    index.clear();
+    for (Recent& r : recent) r = Recent();
+    for (int i = 0; i < methods.count(); ++i) index[methods.items[i]->name].push_back(i);
+    indexedcount = methods.count();
+  }
+  uintptr_t key = reinterpret_cast<uintptr_t>(methodname);
+  Recent& r = recent[((key >> 4) ^ (key >> 10)) & (RECENTSLOTS - 1)];
+  if (r.name == methodname && r.positions && sametext(methods.items[r.positions->front()]->name, methodname))
+    return r.positions;
+  auto found = index.find(std::string_view(methodname));
+  if (found == index.end()) return nullptr;
+  r.name = methodname;
+  r.positions = &found->second;
+  return r.positions;
+}
+
+bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc) {
+  if (argc < 0 || ip->depth() <= argc)
+    mabo::raiseassert(UNIT, "Interface::callmethod", __LINE__, "basew-basestack>argc");
+  return callpositions(positions(methodname), methodname, ip, argc);
+}
+
+bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc, const Instruction* site,
+                           CallSiteCache& cache) {
+  if (argc < 0 || ip->depth() <= argc)
+    mabo::raiseassert(UNIT, "Interface::callmethod", __LINE__, "basew-basestack>argc");
+  if (cache.site == site && cache.name == methodname && cache.intf == this && cache.count == methods.count() &&
+      cache.generation == generation) {
+    // The native itself would take two plain numbers: run its operator at once.
+    if (cache.numberop && argc == 1 && numberoperators.call(cache.numberop, ip)) return true;
+    return callpositions(cache.positions, methodname, ip, argc);
+  }
+  const std::vector<int32_t>* at = positions(methodname);
+  if (at) {
+    auto* native = at->empty() ? nullptr : dynamic_cast<NativeMethod*>(methods.items[(*at)[0]]);
+    cache = CallSiteCache{site, methodname, this, methods.count(), generation, at,
+                          native && numberoperators.classify ? numberoperators.classify(native->handler) : 0};
+  }
+  return callpositions(at, methodname, ip, argc);
+}
+
+bool Interface::callpositions(const std::vector<int32_t>* at, const char* methodname, Interpreter* ip, int argc) {
+  klObject* obj = ip->getthis(argc);
+  if (!at) return false;
+  int count = methods.count();
+  int next = 0;  // after the last method tried
+  for (size_t k = 0;; ++k) {
+    if (methods.count() != count) {
+      // The table grew while a method refused (the index may be rebuilt):
+      // read it afresh from there.
+      for (int i = next; i < methods.count(); ++i) {
+        Method* m = methods.items[i];
+        if (mabo::strequal(m->name, methodname) && m->call(obj, ip, argc)) return true;
+      }
+      return false;
+    }
+    if (k >= at->size()) return false;
+    int i = (*at)[k];
+    next = i + 1;
+    if (methods.items[i]->call(obj, ip, argc)) return true;
+  }
+}
+
+}  // namespace kelo

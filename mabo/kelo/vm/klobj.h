@@ -1,0 +1,202 @@
+// The script object model: klObject, the header and the virtual operations of
+// every value a script can hold; klInstance, an object of a script class with
+// named properties (a Namespace of NamedVar records) and joined objects; and
+// klCodeAddress, the return position of a near call.
+//
+// Objects are reference-counted: a new object carries one reference for its
+// maker, every holder takes one with addref and gives it back with release.
+// Cycles are left to the runtime's collector (mabo/ext/garbcol.h), which sees
+// what an object holds through countrefs, markrefs and droprefs. A release
+// that reaches 0 while another object is being destroyed only queues the
+// object: the outermost destruction frees the queue in a loop, so a long
+// chain of objects never recurses on the native stack.
+#pragma once
+
+#include <cstdint>
+
+#include "mabo/com/arrays.h"
+#include "mabo/com/mstring.h"
+#include "mabo/com/rcobject.h"
+#include "mabo/ext/garbcol.h"
+#include "mabo/kelo/vm/klpool.h"
+
+namespace kelo {
+
+class Interface;
+class Interpreter;
+class Runtime;
+
+// One word of compiled code: an opcode, an operand or a pointer.
+typedef intptr_t Instruction;
+
+inline constexpr uint32_t ACTIVEOBJ = 0x34F683DE;
+inline constexpr uint32_t DELETEDOBJ = 0x6A08B244;
+
+class klObject {
+ public:
+  // Finds the interface (the empty name is "Interface.empty"); an unknown
+  // name raises MError "Interface not found:%s" before the object is listed.
+  klObject(Runtime* rt, const char* interfacename);
+  // With the interface already found: the values the interpreter makes
+  // most often skip the search by name.
+  klObject(Runtime* rt, Interface* iface);
+  klObject(const klObject&) = delete;
+  klObject& operator=(const klObject&) = delete;
+
+  virtual klObject* getprop(const char* name);  // borrowed, null when absent
+  virtual bool setprop(const char* name, klObject* value);
+  virtual bool initprop(const char* name, klObject* value);
+  virtual bool assignprop(const char* name, klObject* value);
+  virtual bool hasprop(const char* name);
+  virtual bool deleteprops(int n);
+  virtual const Instruction* codeaddress();
+  // flags: METHODBIT asks for a method, else a property; JOINEDBIT also
+  // searches the joined objects. Other bits are ignored.
+  virtual klObject* findmember(int flags, const char* name, klObject* origin);
+  virtual bool join(klObject* obj);
+  virtual bool isjoined(klObject* obj);
+  virtual mabo::string tostring();
+  virtual mabo::string typestr();
+  virtual int32_t toint();
+  virtual double tofloat();
+  // Collector traversals: report every held reference through gccount,
+  // gcmark and gcunref, the same references in all three.
+  virtual void countrefs();
+  virtual void markrefs();
+  virtual void droprefs();
+  // Assertion failures are thrown, so destructors may throw.
+  virtual ~klObject() noexcept(false);
+  // The native class, as messages name it ("kelo::klInstance").
+  virtual const char* classname() const;
+
+  static constexpr int METHODBIT = 1;
+  static constexpr int JOINEDBIT = 2;
+
+  klObject* addref();
+  void release();
+  // False only for the runtime's null object.
+  bool tobool() const;
+  // Raises XAssertionFailed unless this is a live object; func names the
+  // operation in the message.
+  void checklive(const char* func, int line) const;
+
+  // Calls a method found by name with the object and its arguments on the
+  // interpreter's stack; false when no method takes the call.
+  bool trycallmethod(Interpreter* ip, const char* name, int argc);
+  // Calls a script method from native code; MError when no method takes it.
+  mabo::RefBase<klObject> callmethod(const char* name, klObject** args, int argc);
+
+  // Collector steps applied to each referenced object (null is skipped).
+  static void gccount(klObject* obj);
+  static void gcmark(klObject* obj);
+  static void gcunref(klObject* obj);
+
+  // Ends the life of an object whose count reached 0 (release and the
+  // collector); queues it instead while another destruction runs.
+  static void destroy(klObject* obj);
+  static int gcoffset();
+
+  mabo::GC_Data gcdata;
+  Interface* intf;
+  Runtime* runtime;
+  uint32_t objcheck;
+  int32_t refcnt;
+};
+
+// A null test the compiler cannot drop on the grounds that this is never null.
+inline bool isnullpointer(const void* p) {
+#ifdef __GNUC__
+  asm("" : "+r"(p));
+#endif
+  return p == nullptr;
+}
+
+// Inline: every stack push and pop changes a count. Only a failed check
+// leaves the fast path, and checklive then raises the full assertion.
+inline klObject* klObject::addref() {
+  if (isnullpointer(this) || objcheck != ACTIVEOBJ) checklive("klObject::addref", __LINE__);
+  ++refcnt;
+  return this;
+}
+
+inline void klObject::release() {
+  if (isnullpointer(this) || objcheck != ACTIVEOBJ) checklive("klObject::release", __LINE__);
+  if (refcnt-- == 1) destroy(this);
+}
+
+// "<text>:<interface>:<class>;<identity>", the object as error texts name it.
+mabo::string objectdescription(klObject* obj);
+// "XError:<description>,method=<name>,parcnt=<argc>\n".
+mabo::string methoderrortext(klObject* obj, const char* name, int argc);
+
+// One property: its name (of any length) and its value, which holds one
+// reference (null only after the collector dropped it).
+class NamedVar {
+ public:
+  NamedVar(const char* n, klObject* v);
+  KELO_POOLED(NamedVar)
+  NamedVar(const NamedVar&) = delete;
+  NamedVar& operator=(const NamedVar&) = delete;
+  ~NamedVar();
+
+  // The new value's reference is taken before the old one goes.
+  void setvalue(klObject* v);
+
+  mabo::string name;
+  klObject* value;
+};
+
+// The properties of an instance in creation order; names compare exactly.
+class Namespace : public mabo::IObjArray<NamedVar> {
+ public:
+  NamedVar* findnamedvar(const char* name) const;
+  klObject* getnamedvar(const char* name) const;
+  bool hasnamedvar(const char* name) const { return findnamedvar(name) != nullptr; }
+  void setnamedvar(const char* name, klObject* value);
+  bool initnamedvar(const char* name, klObject* value);
+  bool assignnamedvar(const char* name, klObject* value);
+  // Removes the last n records, or nothing when there are fewer.
+  bool popnamedvars(int n);
+};
+
+class klInstance : public klObject {
+ public:
+  klInstance(Runtime* rt, const char* interfacename);
+  klInstance(Runtime* rt, Interface* iface);
+  KELO_POOLED(klInstance)
+  ~klInstance() override;
+
+  klObject* getprop(const char* name) override;
+  bool setprop(const char* name, klObject* value) override;
+  bool initprop(const char* name, klObject* value) override;
+  bool assignprop(const char* name, klObject* value) override;
+  bool hasprop(const char* name) override;
+  bool deleteprops(int n) override;
+  klObject* findmember(int flags, const char* name, klObject* origin) override;
+  bool join(klObject* obj) override;
+  bool isjoined(klObject* obj) override;
+  // Property values and joined objects.
+  void countrefs() override;
+  void markrefs() override;
+  void droprefs() override;
+  const char* classname() const override;
+
+  // Releases the joined objects, then deletes the properties (a call frame's
+  // locals are emptied this way when the frame is left).
+  void clear();
+
+  Namespace props;
+  mabo::TRCArray<klObject> joined;
+};
+
+class klCodeAddress : public klObject {
+ public:
+  klCodeAddress(Runtime* rt, const Instruction* pos);
+  ~klCodeAddress() override;
+  const Instruction* codeaddress() override;
+  const char* classname() const override;
+
+  const Instruction* position;
+};
+
+}  // namespace kelo

@@ -1,0 +1,225 @@
+// Callable values: inline methods and delegates made by scripts and called
+// through "op:call" (by scripts and by native code, as the array natives
+// call them), the bad-count error with its call stack, a delegate to a
+// missing method, detached generators stepped to their yields, and what
+// the collector sees of each.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mabo/kelo/std/klcallable.h"
+#include "mabo/kelo/std/klstore.h"
+#include "mabo/kelo/vm/klrt.h"
+#include "tests/mabo/kelo/kelotest.h"
+#include "tests/mabo/kelo/noted.h"
+#include "tests/mabo/kelo/scripttest.h"
+
+using namespace kelo;
+
+namespace {
+
+using kelotest::Noted;
+
+using kelotest::Lines;
+
+const char* const HEADER = R"(program module Calls;
+class Adder {
+  var base;
+  constructor(b) { base = b; }
+  function setBase(b) { base = b; }
+  function add(a, b) { return base + a + b; }
+  function twice(c, x) { return x + x; }
+}
+class Gen {
+  var log;
+  constructor() { log = []; }
+  function logged() { return log.join(","); }
+  function run(n) { log.push("started"); for (var i = 1; i <= n; i = i + 1) { yield i; log.push(i); } return "done"; }
+  function empty() { yield; }
+  function self(h) { yield 1; log.push(h->f() === null ? "none" : "some"); yield 2; }
+  function fails() { yield 1; var z = 1 / 0; yield 2; }
+}
+)";
+
+const kelotest::ModuleRunner run{"klcallable", HEADER};
+
+// A runtime on the module; its globals (set through system->name) are what
+// native code takes the callables from.
+struct Calls {
+  explicit Calls(const std::string& body) { kelotest::startsource(rt, "klcallable", "m.kl", (HEADER + body).c_str()); }
+  klObject* global(const char* name) {
+    klObject* v = rt.getsystem()->getprop(name);
+    EXPECT_NE(v, nullptr) << name;
+    return v;
+  }
+  std::string show(const mabo::RefBase<klObject>& v) { return v ? v->tostring().cstr() : "(none)"; }
+  Runtime rt;
+};
+
+TEST(InlineMethods, CalledByScripts) {
+  EXPECT_EQ(run(R"(var k = 10;
+var f = ({ value * k });
+Print.line(f(new (value = 3)));
+k = 5;
+Print.line(f(new (value = 3)));
+var g = ({ var v = value; return v & v; });
+Print.line(g(new (value = "ab")));
+var a = new Adder(1);
+Print.line(system.createInlineMethod(7, a, "twice")(4));
+f = null; g = null;
+)"),
+            (Lines{"30", "15", "abab", "8"}));
+}
+
+// The array natives' protocol: one fresh Store of named values per call.
+TEST(InlineMethods, CalledFromNativeCode) {
+  Calls c("var k = 3;\nsystem->inl = ({ value * k + index });\n");
+  klObject* inl = c.global("inl");
+  EXPECT_EQ(std::string(inl->classname()), "kelo::klInlineMethod");
+  for (int i = 0; i < 3; ++i) {
+    klStore* s = makestore(&c.rt);
+    klObject* v = makenumber(i + 1, &c.rt);
+    klObject* x = makenumber(i, &c.rt);
+    s->set("value", v);
+    s->set("index", x);
+    v->release();
+    x->release();
+    klObject* arg = s;
+    EXPECT_EQ(c.show(callcallable(inl, &arg, 1)), std::to_string((i + 1) * 3 + i));
+    s->release();
+  }
+  // A cycle through an inline method stays: broken by hand.
+  c.rt.getsystem()->setprop("inl", c.rt.getnull());
+}
+
+// Any other count is a script error naming the count, with the call stack
+// of the call; a catch sees it.
+TEST(InlineMethods, BadCount) {
+  Lines out = run(R"(var f = ({ 1 });
+function call2() { return f(1, 2); }
+try { call2(); } catch (e) { Print.line(e); }
+try { f(); } catch (e) { Print.line(e); }
+f = null;
+)");
+  ASSERT_EQ(out.size(), 2u);
+  const std::string two = "InternalMethod::call:bad parameter count, may be 1, is 2\nCallStack:\n";
+  EXPECT_EQ(out[0].substr(0, two.size()), two);
+  EXPECT_NE(out[0].find("call2\n"), std::string::npos) << out[0];
+  EXPECT_EQ(out[1].substr(0, 58), "InternalMethod::call:bad parameter count, may be 1, is 0\nC");
+}
+
+TEST(Delegates, CalledWithAnyArguments) {
+  EXPECT_EQ(run(R"(var a = new Adder(100);
+var d = delegate add(a);
+Print.line(d(2, 3));
+a.setBase(0);
+Print.line(d(20, 3));
+Print.line(system.createDelegate("twice", a)(0, "x"));
+)"),
+            (Lines{"105", "23", "xx"}));
+
+  Calls c("var a = new Adder(1);\nsystem->d = delegate add(a);\nsystem->missing = delegate nothere(a);\n"
+          "system->a = a;\n");
+  klObject* args[2] = {makenumber(2, &c.rt), makenumber(3, &c.rt)};
+  EXPECT_EQ(c.show(callcallable(c.global("d"), args, 2)), "6");
+  kelotest::expectmerror([&] { callcallable(c.global("missing"), args, 2); },
+                         methoderrortext(c.global("a"), "nothere", 2).cstr());
+  for (klObject* a : args) a->release();
+}
+
+// Creating runs nothing; each call runs to the next yield and gives the
+// yielded value; the return gives the result; after it every call gives
+// null and runs nothing.
+TEST(InterruptFunctions, StepToEachYield) {
+  EXPECT_EQ(run(R"(var g = new Gen();
+var f = detach g.run(5);
+Print.line(g.logged().length);
+var s = "";
+for (var k = 0; k < 5; k = k + 1) s = s & f() & ",";
+Print.line(s);
+Print.line(g.logged());
+Print.line(f());
+Print.line(g.logged());
+Print.line(f());
+Print.line(f());
+Print.line(g.logged());
+var e = detach g.empty();
+Print.line(e());
+Print.line(e());
+e = null; f = null;
+)"),
+            (Lines{"0", "1,2,3,4,5,", "started,1,2,3,4", "done", "started,1,2,3,4,5", "false", "false",
+                   "started,1,2,3,4,5", "false", "false"}));
+}
+
+// A call from inside the running method runs nothing and gives null.
+TEST(InterruptFunctions, CalledWhileRunning) {
+  EXPECT_EQ(run(R"(var g = new Gen();
+var h = new Store();
+var f = detach g.self(h);
+h->f = f;
+Print.line(f());
+Print.line(f());
+Print.line(g.logged());
+h->f = null; h = null; f = null;
+)"),
+            (Lines{"1", "2", "none"}));
+}
+
+TEST(InterruptFunctions, FromNativeCode) {
+  Calls c("var g = new Gen();\nsystem->g = g;\n");
+  klObject* g = c.global("g");
+  klObject* n = makenumber(2, &c.rt);
+  klObject* f = makeinterruptfunction(c.rt.getsystem(), g, "run", &n, 1);
+  n->release();
+  EXPECT_EQ(std::string(f->classname()), "kelo::klInterruptFunction");
+  EXPECT_EQ(c.show(callcallable(f, nullptr, 0)), "1");
+  EXPECT_EQ(c.show(callcallable(f, nullptr, 0)), "2");
+  EXPECT_EQ(c.show(callcallable(f, nullptr, 0)), "done");
+  EXPECT_EQ(callcallable(f, nullptr, 0).get(), c.rt.getnull());
+  f->release();
+
+  // A run that fails ends the function.
+  f = makeinterruptfunction(c.rt.getsystem(), g, "fails", nullptr, 0);
+  EXPECT_EQ(c.show(callcallable(f, nullptr, 0)), "1");
+  EXPECT_THROW(callcallable(f, nullptr, 0), mabo::MError);
+  EXPECT_EQ(callcallable(f, nullptr, 0).get(), c.rt.getnull());
+  f->release();
+
+  // A native method runs at creation; its result is dropped.
+  klObject* text = makestring("abc", &c.rt);
+  klObject* upper = makeinterruptfunction(c.rt.getsystem(), text, "toUpperCase", nullptr, 0);
+  EXPECT_EQ(callcallable(upper, nullptr, 0).get(), c.rt.getnull());
+  upper->release();
+  // No method takes the call.
+  kelotest::expectmerror([&] { makeinterruptfunction(c.rt.getsystem(), text, "nothere", &text, 1); },
+                         methoderrortext(text, "nothere", 1).cstr());
+  text->release();
+}
+
+// A delegate shows its target, so a cycle through it goes; an inline
+// method shows nothing, so a cycle through it stays (broken here by hand).
+TEST(Callables, WhatTheCollectorSees) {
+  std::vector<std::string> log;
+  Calls c("");
+  Noted* o = new Noted(&c.rt, &log, "delegated");
+  klDelegate* d = new klDelegate(&c.rt, o, "m");
+  o->setprop("d", d);
+  d->release();
+  o->release();
+  Noted* p = new Noted(&c.rt, &log, "inline");
+  klInlineMethod* m = new klInlineMethod(&c.rt, p, p, "m");
+  p->setprop("m", m);
+  m->release();
+  p->release();
+  c.rt.gc->run();
+  EXPECT_EQ(log, (Lines{"delegated"}));
+  EXPECT_EQ(p->refcnt, 2);
+  p->addref();
+  p->setprop("m", c.rt.getnull());
+  p->release();
+  EXPECT_EQ(log, (Lines{"delegated", "inline"}));
+}
+
+}  // namespace

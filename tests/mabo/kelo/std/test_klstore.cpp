@@ -1,0 +1,170 @@
+// Stores and RefStores as scripts use them: Store literals, keys as texts in
+// the order first set (a and A two keys, the Number 2 and the String "2" one,
+// null the empty key), null values kept, keys of any length, the iterator
+// seeing keys appended while it walks; RefStore keys by identity, null
+// removing entries, and what the collector does with both.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mabo/kelo/std/klstore.h"
+#include "mabo/kelo/vm/klrt.h"
+#include "tests/mabo/kelo/kelotest.h"
+#include "tests/mabo/kelo/noted.h"
+#include "tests/mabo/kelo/scripttest.h"
+
+using namespace kelo;
+
+namespace {
+
+using kelotest::Noted;
+
+using kelotest::Lines;
+
+const kelotest::ModuleRunner run{"klstore", "program module Stores;\n" + kelotest::iteratedtexts("keys")};
+
+TEST(Stores, LiteralsKeysAndOrder) {
+  EXPECT_EQ(run(R"(var s = new (b = 1, "a" = 2, A = 3);
+Print.line(keys(s));
+Print.line(s->b + s->a + s->A);
+Print.line(s["A"]);
+s->b = "again";
+s["c"] = 4;
+Print.line(keys(s));
+Print.line(s->b);
+Print.line(s["c"] = 5);
+s->d = 6;
+Print.line(s[2]);
+s[2] = "two";
+Print.line(s["2"]);
+s[null] = "empty";
+Print.line(s[""]);
+Print.line(keys(s));
+s->n = null;
+Print.line(s->n);
+Print.line(s->missing);
+Print.line(keys(s));
+var e = new Store();
+Print.line("[" + keys(e) + "]");
+Print.line(e is Store);
+Print.line("[" + s + "]");
+)"),
+            (Lines{"b;a;A;", "6", "3", "b;a;A;c;", "again", "5", "false", "two", "empty",
+                   "b;a;A;c;d;2;;", "false", "false", "b;a;A;c;d;2;;n;", "[]", "true", "[]"}));
+}
+
+TEST(Stores, IteratorSeesAppendedKeys) {
+  EXPECT_EQ(run(R"(var s = new Store();
+var i = s.getIterator();
+Print.line(i.getValue());
+s->x = 1;
+Print.line(i.getValue());
+i.moveNext();
+Print.line(i.getValue());
+s->y = 2; s->x = 3;
+Print.line(i.getValue());
+i.moveNext(); i.moveNext();
+Print.line(i.getValue());
+var j = new (k = 1).getIterator();
+Print.line(j.getValue());
+)"),
+            (Lines{"false", "x", "false", "y", "false", "k"}));
+}
+
+// Keys are never cut: two keys that differ only after the 31st character
+// are two keys, for Stores and for globals set through the system object.
+TEST(Stores, LongKeysAreKeptWhole) {
+  std::string a(40, 'k'), b = a;
+  a += "1";
+  b += "2";
+  EXPECT_EQ(run("var s = new Store();\ns[\"" + a + "\"] = 1;\ns[\"" + b + "\"] = 2;\n" +
+                "Print.line(s[\"" + a + "\"]);\nPrint.line(keys(s));\n" +
+                "system->" + a + " = \"g1\";\nsystem->" + b + " = \"g2\";\n" + "var n = \"" + a +
+                "\";\nPrint.line(system[n] + system->" + b + ");\n"),
+            (Lines{"1", a + ";" + b + ";", "g1g2"}));
+}
+
+TEST(RefStores, IdentityKeysAndRemoval) {
+  EXPECT_EQ(run(R"(var r = new RefStore();
+var a = "k"; var b = "k"; var c = new Store();
+r[a] = 1; r[b] = 2; r[c] = 3; r[a] = 4;
+Print.line(r[a] + r[b] + r[c]);
+Print.line(r["k"]);
+Print.line(r.keys.count);
+Print.line(r[b] = null);
+Print.line(r[b]);
+var k = r.keys;
+Print.line(k[0] === a);
+Print.line(k[1] === c);
+Print.line(k.count);
+Print.line(r[new Store()] = null);
+Print.line(r.keys.count);
+r[null] = 5;
+Print.line(r[null]);
+)"),
+            (Lines{"9", "false", "3", "false", "false", "true", "true", "2", "false", "2", "5"}));
+}
+
+// What native code does with a Store: its entries are its properties, set
+// through setprop or set, read through getprop or get; op:set:prop gives
+// null and op:set:index the value.
+TEST(Stores, FromNativeCode) {
+  kelotest::Machine m(true);
+  klStore* s = makestore(&m.rt);
+  EXPECT_EQ(std::string(s->classname()), "kelo::klStore");
+  EXPECT_EQ(std::string(s->intf->name), "Store.instance");
+  klObject* one = makenumber(1, &m.rt);
+  s->set("left", one);
+  s->setprop("right", one);
+  one->release();
+  EXPECT_EQ(s->count(), 2);
+  EXPECT_EQ(std::string(s->keyat(1).cstr()), "right");
+  EXPECT_EQ(s->getprop("left"), s->get("right"));
+  EXPECT_EQ(s->get("none"), nullptr);
+  klObject* args[2] = {makestring("k", &m.rt), makestring("v", &m.rt)};
+  EXPECT_EQ(s->callmethod("op:set:prop", args, 2).get(), m.rt.getnull());
+  EXPECT_EQ(s->callmethod("op:set:index", args, 2).get(), args[1]);
+  EXPECT_EQ(s->callmethod("op:get:prop", args, 1).get(), args[1]);
+  EXPECT_EQ(s->count(), 3);
+  for (klObject* a : args) a->release();
+  s->release();
+}
+
+// A Store is an instance: a cycle through it goes. A RefStore and a
+// StoreIterator show nothing to the collector, so what they hold stays.
+TEST(Stores, WhatTheCollectorSees) {
+  std::vector<std::string> log;
+  kelotest::Machine m(true);
+  klStore* s = makestore(&m.rt);
+  Noted* n = new Noted(&m.rt, &log, "in store");
+  s->set("n", n);
+  n->setprop("s", s);
+  n->release();
+  s->release();
+  m.rt.gc->run();
+  EXPECT_EQ(log, (std::vector<std::string>{"in store"}));
+
+  klRefStore* r = new klRefStore(&m.rt);
+  Noted* k = new Noted(&m.rt, &log, "key");
+  r->set(k, r);  // r holds itself as a value
+  k->release();
+  r->release();
+  klStore* walked = makestore(&m.rt);
+  klStoreIterator* it = new klStoreIterator(walked, &m.rt);
+  walked->set("it", it);  // a cycle through the iterator
+  it->release();
+  walked->release();
+  m.rt.gc->run();
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(r->items.count(), 1);
+  EXPECT_EQ(walked->count(), 1);
+  // Broken by hand, everything goes.
+  r->addref();
+  r->set(k, m.rt.getnull());
+  EXPECT_EQ(log.size(), 2u);
+  r->release();
+  walked->set("it", m.rt.getnull());
+}
+
+}  // namespace
