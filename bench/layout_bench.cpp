@@ -24,8 +24,8 @@
 #include <map>
 #include <string>
 
-#include "app/noteeditor.h"
-#include "app/viewopts.h"
+#include "app/edit/noteeditor.h"
+#include "app/glyphs/viewopts.h"
 #include "mabo/aws/headless/hsystem.h"
 #include "mabo/com/sfile.h"
 #include "mabo/com/stdsystem.h"

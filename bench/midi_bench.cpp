@@ -5,7 +5,7 @@
 // how the export grows with four times the notes (goal at most 4.5).
 #include <benchmark/benchmark.h>
 
-#include "app/midifile.h"
+#include "app/midi/midifile.h"
 #include "mabo/com/stdsystem.h"
 #include "peertool.h"
 #include "scoregen.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/notepart.h"
+#include "app/score/notepart.h"
 
 namespace scoregen {
 

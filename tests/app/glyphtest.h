@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "app/noteimages.h"
-#include "app/notepart.h"
-#include "app/viewopts.h"
+#include "app/glyphs/noteimages.h"
+#include "app/glyphs/viewopts.h"
+#include "app/score/notepart.h"
 #include "mabo/aws/headless/hgraphics.h"
 #include "mabo/com/utils.h"
 

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/layout.h"
-#include "app/viewopts.h"
+#include "app/glyphs/viewopts.h"
+#include "app/layout/layout.h"
 #include "glyphtest.h"
 #include "scoretest.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/notepart.h"
-#include "app/notplay.h"
+#include "app/midi/notplay.h"
+#include "app/score/notepart.h"
 #include "mabo/com/bms.h"
 #include "scoretest.h"
 

@@ -1,0 +1,103 @@
+// Drawing and printing a laid-out score: systems stacked by their heights,
+// each row drawn as staff lines, elements, beams and the hover preview; on
+// paper whole systems placed one under another, a new page where the next
+// one does not fit.
+#include <cstdint>
+
+#include "app/glyphs/noteimages.h"
+#include "app/glyphs/viewopts.h"
+#include "app/score/notepart.h"
+#include "mabo/aws/awsprint.h"
+
+using aws::Canvas;
+
+namespace notes {
+
+void NotePart::draw(Canvas canvas, const NoteViewOpts& opts) {
+  completelayout(opts);
+  // Each system starts where the band of the one before ends, not at its
+  // own y: on a canvas that spreads bands over pages, a band is a page part.
+  Canvas band = canvas;
+  for (LineSegment* s : systems) {
+    s->draw(band, opts);
+    band = band.nextband(s->gethi(opts), "");
+  }
+  for (NotePartElem* d : tempdrawables) d->draw(canvas, opts);
+}
+
+void NotePart::print(aws::Pageable& pages, const NoteViewOpts& opts) {
+  bool inpage = false;
+  try {
+    setstate(0);
+    completelayout(opts);
+    int pagehi = pages.getpghi();
+    int top = 0;
+    Canvas page = pages.beginpage();
+    inpage = true;
+    bool holdssystem = false;
+    for (LineSegment* s : systems) {
+      int h = s->gethi(opts);
+      // A page that holds nothing yet takes the system even when it is too
+      // tall for it, rather than being left blank.
+      if (holdssystem && int64_t(pagehi) < int64_t(h) + s->y - top) {
+        inpage = false;
+        pages.endpage();
+        page = pages.beginpage();
+        inpage = true;
+        top = s->y;
+      }
+      s->draw(Canvas(page, opts.leftmargin, s->y - top), opts);
+      holdssystem = true;
+    }
+    inpage = false;
+    pages.endpage();
+  } catch (...) {
+    if (inpage) {
+      // The failure that stopped printing is the one to pass on; a page
+      // source failing again here has reported itself already.
+      try {
+        pages.endpage();
+      } catch (...) {
+      }
+    }
+    invalidate();
+    throw;
+  }
+  // The score is laid out for paper now: the viewers lay it out again.
+  invalidate();
+}
+
+void LineSegment::draw(Canvas canvas, const NoteViewOpts& opts) {
+  Canvas k(canvas, opts.leftmargin, 0);
+  for (int i = 0; i < items.count(); ++i) items.items[i]->draw(Canvas(k, 0, i * opts.rowhi), opts);
+}
+
+void LineSegmentItem::draw(Canvas canvas, const NoteViewOpts& opts) {
+  drawstafflines(canvas, opts, segment->width);
+  for (NPElem* e : elems) e->draw(e->getcanvas(canvas), opts);
+  for (DrawableElem* d : drawables) d->draw(canvas, opts);
+  if (markcolor == NOCOLOR) return;
+  // The preview keeps the pen width and, for a note, the fill colour that
+  // the drawing before it left.
+  canvas.setfgcolor(markcolor);
+  if (markrest) {
+    canvas.setbgcolor(NOCOLOR);
+    canvas.drawrect(markx - opts.insrestwi / 2, opts.midy - opts.insresthi / 2, markx + opts.insrestwi / 2,
+                    opts.midy + opts.insresthi / 2);
+    return;
+  }
+  canvas.drawellipse(markx - opts.insheadwi / 2, marky - opts.insheadhi / 2, markx + opts.insheadwi / 2,
+                     marky + opts.insheadhi / 2);
+  canvas.setfgcolor(0);
+  int x1 = markx - opts.insheadwi / 2 - opts.ledgerext, x2 = markx + opts.insheadwi / 2 + opts.ledgerext;
+  for (int64_t k = 6; k <= markstep; k += 2) {
+    int y = int(opts.linehi2 * k + opts.midy);
+    canvas.drawline(x1, y, x2, y);
+  }
+  for (int64_t k = -6; k >= markstep; k -= 2) {
+    int y = int(opts.linehi2 * k + opts.midy);
+    canvas.drawline(x1, y, x2, y);
+  }
+}
+
+}  // namespace notes

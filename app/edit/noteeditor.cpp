@@ -1,0 +1,460 @@
+#include "app/edit/noteeditor.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "app/layout/layout.h"
+#include "mabo/com/msystem.h"
+
+using notes::NoteLine;
+using notes::NotePart;
+using notes::NPElem;
+
+namespace aws {
+
+namespace {
+
+const Color BACKGROUND = 0xFFFFFF;
+const Color SELECTIONCOLOR = 0xC0C0C0;
+
+}  // namespace
+
+NoteEditor::NoteEditor(Component* owner, System* system) : ScrolledPainter(owner, system) {
+  setnotepart(new NotePart);
+  setdoublebuffer(2);
+  options.setsize(viewsize);
+  setkbcursor(true);
+}
+
+NoteEditor::~NoteEditor() { detach(); }
+
+// ---- for the scripts ----
+
+void NoteEditor::setnotepart(NotePart* p) {
+  mabo::RefTo<NotePart> keep(p ? p : new NotePart);
+  detach();
+  score = keep;
+  score->addviewer(this);
+  relayout();
+}
+
+void NoteEditor::setimages(notes::NoteImages* set) {
+  images = set;
+  options.setimages(set);
+  if (set) options.makeimages();
+  score->invalidate();
+}
+
+void NoteEditor::updateviewopts() {
+  options.setsize(viewsize);
+  // The scaled glyphs follow the size, so drawing copies instead of
+  // stretching every glyph.
+  if (images) options.makeimages();
+  options.wrapwi = wrap ? getsize().w - 20 : -1;
+  score->invalidate();
+  applykbcursor();
+}
+
+void NoteEditor::setviewsize(int size) {
+  viewsize = size;
+  updateviewopts();
+}
+
+void NoteEditor::setwrap(bool on) {
+  wrap = on;
+  updateviewopts();
+}
+
+void NoteEditor::updatecursor() {
+  if (relayoutpending)
+    updatepending = true;
+  else
+    applycursor();
+}
+
+int NoteEditor::clampedline() const {
+  int n = score->count();
+  return cursorline < 0 ? 0 : cursorline >= n ? n - 1 : cursorline;
+}
+
+void NoteEditor::applycursor() {
+  updatepending = false;
+  bool hadselection = hasselection();
+  // Without lines there is nothing to move over.
+  if (score->count() == 0) return;
+  cursorline = clampedline();
+  int last = score->maxcolumn() + 1;
+  if (cursorcolumn < 0) cursorcolumn = 0;
+  if (cursorcolumn > last) cursorcolumn = last;
+  NoteLine* line = score->getline(cursorline);
+  if (deleterequest) {
+    // The rest runs at the next update, on the new layout.
+    deleterequest = false;
+    line->removecolumn(cursorcolumn);
+    updatepending = true;
+    return;
+  }
+  if (backspacerequest) {
+    backspacerequest = false;
+    deleterequest = true;
+    columnmove = -1;
+    updatepending = true;
+    relayout();
+  }
+  if (linemove != 0) {
+    score->movelines(cursorline, cursorcolumn, linemove, options);
+    linemove = 0;
+    line = score->getline(cursorline);
+  }
+  if (insertionadjust) {
+    insertionadjust = false;
+    int next = line->nextcolumn(cursorcolumn);
+    if (next < 0) {
+      columnmove = 1;
+    } else {
+      int prev = line->prevcolumn(next);
+      if (prev >= 0) cursorcolumn += next - prev;
+    }
+  }
+  if (columnmove < 0) {
+    cursorcolumn = line->prevcolumn(cursorcolumn);
+  } else if (columnmove > 0) {
+    cursorcolumn = line->nextcolumn(cursorcolumn);
+    if (cursorcolumn == -1) cursorcolumn = line->maxcolumn() + 1;
+  }
+  columnmove = 0;
+  if (pendingtick >= 0) {
+    cursorcolumn = line->getcolumnat(pendingtick);
+    pendingtick = -1;
+  }
+  last = score->maxcolumn() + 1;
+  if (cursorcolumn < 0) cursorcolumn = 0;
+  if (cursorcolumn > last) cursorcolumn = last;
+
+  Point p = score->getcursorpos(cursorline, cursorcolumn, options);
+  int ld = options.linedist;
+  if (scrollcursor) {
+    if (cursorcolumn != 0)
+      scrollinview(Rect(p - Point(ld, 0), Size(5 * ld, options.rowhi)));
+    else
+      scrollinview(Rect(Point(0, p.y), Size(4 * ld, options.rowhi)));
+  }
+  setcaretpos(p + Point(0, options.midy - 3 * ld));
+  endline = cursorline;
+  endcolumn = cursorcolumn;
+  if (keyboardmoved && (!extendselection || scorechanged)) {
+    anchorline = endline;
+    anchorcolumn = endcolumn;
+  }
+  if (keyboardmoved || extendselection || (hadselection && !hasselection())) relayout();
+  extendselection = false;
+  scorechanged = false;
+  keyboardmoved = false;
+  scrollcursor = false;
+}
+
+int NoteEditor::getkbstart() {
+  if (score->count() == 0) return 0;
+  return score->getline(clampedline())->getcolumnstart(cursorcolumn);
+}
+
+void NoteEditor::setkbstart(int tick) {
+  pendingtick = tick;
+  scrollcursor = true;
+  updatecursor();
+}
+
+void NoteEditor::setkbline(int line) {
+  cursorline = line;
+  scrollcursor = true;
+  updatecursor();
+}
+
+bool NoteEditor::hasselection() const { return !(anchorline == endline && anchorcolumn == endcolumn); }
+
+void NoteEditor::beginmouseselect(int x, int y) {
+  int line = 0, column = 0;
+  mouseselecting = score->columnat(x, y, line, column, options);
+  if (!mouseselecting) return;
+  anchorline = endline = line;
+  anchorcolumn = endcolumn = column;
+  cursorcolumn = column;
+  updatecursor();
+}
+
+void NoteEditor::kbinsert(NPElem* e, bool join) {
+  if (!e) mabo::throwreported(notes::EMusic("No element to insert"));
+  int tick = getkbstart();
+  NoteLine* line = score->getline(clampedline());
+  int oldstart = e->start;
+  // The line's starts as they were, so that a refused copy leaves the line
+  // as it found it.
+  mabo::TCntVec<int> starts;
+  for (NPElem* el : line->elems) starts.add(el->start);
+  if (!join)
+    for (NPElem* el : line->elems)
+      if (el->start >= tick) el->start = notes::clampint(int64_t(el->start) + 1);
+  e->start = tick;
+  try {
+    line->addcopy(e);
+  } catch (...) {
+    for (int i = 0; i < starts.count(); ++i) line->elems.items[i]->start = starts.items[i];
+    e->start = oldstart;
+    throw;
+  }
+  insertionadjust = !join;
+  updatecursor();
+}
+
+NPElem* NoteEditor::elemat(int x, int y) { return score->elemat(x, y, options); }
+
+void NoteEditor::mouseinsert(int x, int y, int mode, int length) {
+  modified = true;
+  notes::MouseRequest request;
+  request.mode = mode;
+  request.len = length;
+  score->mouseinsert(x, y, request, options);
+}
+
+void NoteEditor::mouseinsertnote(int x, int y, int length) { mouseinsert(x, y, notes::MOUSEINSNOTE, length); }
+
+void NoteEditor::mouseinsertpause(int x, int y, int length) { mouseinsert(x, y, notes::MOUSEINSPAUSE, length); }
+
+void NoteEditor::sortselection() {
+  selbeginline = anchorline;
+  selbegincolumn = anchorcolumn;
+  selendline = endline;
+  selendcolumn = endcolumn;
+  if (selendline < selbeginline) {
+    std::swap(selbeginline, selendline);
+    std::swap(selbegincolumn, selendcolumn);
+  }
+  if (selbeginline == selendline && selendcolumn < selbegincolumn) std::swap(selbegincolumn, selendcolumn);
+}
+
+int NoteEditor::getselbeginstart() {
+  sortselection();
+  return score->getcolumnstart(selbegincolumn);
+}
+
+int NoteEditor::getselendstart() {
+  sortselection();
+  return score->getcolumnstart(selendcolumn);
+}
+
+void NoteEditor::relayout() {
+  relayoutpending = true;
+  repaint();
+}
+
+void NoteEditor::setkbcursor(bool on) {
+  if (on == careton) return;
+  careton = on;
+  applykbcursor();
+}
+
+void NoteEditor::applykbcursor() {
+  if (!careton) {
+    setcaretsize(-1);
+    return;
+  }
+  setcaretsize(6 * options.linedist);
+  score->clearmarks();
+  cursorcolumn = 0;
+  cursorline = 0;
+  setfocus();
+  relayout();
+  updatecursor();
+}
+
+// ---- overrides ----
+
+void NoteEditor::loadprops(mabo::XMLNode element, Form* form) { ScrolledPainter::loadprops(element, form); }
+
+void NoteEditor::onmousedown(int x, int y, MouseButton button, ShiftState shift, awsEvent* message) {
+  Control::onmousedown(x, y, button, shift, message);
+  setfocus();
+}
+
+void NoteEditor::onmouseup(int x, int y, MouseButton button, ShiftState shift, awsEvent* message) {
+  Control::onmouseup(x, y, button, shift, message);
+  if (!mouseselecting) return;
+  cursorcolumn = endcolumn;
+  cursorline = endline;
+  mouseselecting = false;
+}
+
+void NoteEditor::onmousemove(int x, int y, ShiftState shift, awsEvent* message) {
+  Control::onmousemove(x, y, shift, message);
+  if (mouseselecting) {
+    int line = 0, column = 0;
+    if (score->columnat(x, y, line, column, options)) {
+      endline = line;
+      endcolumn = column;
+    } else {
+      endcolumn = anchorcolumn;
+    }
+  }
+  notes::MouseRequest request;
+  if (!mouseselecting) {
+    if (mousemovemode == "insnote")
+      request.mode = notes::MOUSEINSNOTE;
+    else if (mousemovemode == "inspause")
+      request.mode = notes::MOUSEINSPAUSE;
+    else if (mousemovemode == "selnote")
+      request.mode = notes::MOUSESELECT;
+  }
+  hovering = true;
+  try {
+    if (request.mode != notes::MOUSENONE)
+      score->markat(x, y, request, options);
+    else
+      score->clearmarks();
+  } catch (...) {
+    hovering = false;
+    throw;
+  }
+  hovering = false;
+  relayout();
+}
+
+void NoteEditor::onkeydown(awsKey key, awsEvent* message) {
+  extendselection = false;
+  keyboardmoved = true;
+  scrollcursor = true;
+  Control::onkeydown(key, message);
+  if (key.shift.contains(SS_SHIFT)) {
+    key.shift.remove(SS_SHIFT);
+    extendselection = true;
+  }
+  // Without lines no key has anything to act on.
+  int lines = score->count();
+  if (lines == 0) return;
+  int64_t perpage = int64_t(lines) * options.rowhi;
+  int page = perpage > 0 ? int(getsize().h / perpage) : 0;
+  if (key.isplain(KC_LEFT))
+    columnmove = -1;
+  else if (key.isplain(KC_RIGHT))
+    columnmove = 1;
+  else if (key.isplain(KC_UP))
+    linemove = -1;
+  else if (key.isplain(KC_DOWN))
+    linemove = 1;
+  else if (key.isplain(KC_DELETE))
+    deleterequest = true;
+  else if (key.isplain(KC_BACK))
+    backspacerequest = true;
+  else if (key.isplain(KC_HOME))
+    cursorcolumn = 0;
+  else if (key.isplain(KC_PGUP))
+    linemove = -page;
+  else if (key.isplain(KC_PGDN))
+    linemove = page;
+  else if (key.isplain(KC_END))
+    cursorcolumn = score->segmentendcolumn(cursorline, cursorcolumn);
+  else
+    return;
+  updatecursor();
+}
+
+void NoteEditor::onchar(char ch, awsEvent* message) {
+  // Set first, so that a handler inserting at the cursor makes the next
+  // update collapse the selection and scroll to the cursor.
+  keyboardmoved = true;
+  scrollcursor = true;
+  Control::onchar(ch, message);
+}
+
+void NoteEditor::onresize(int w, int h) {
+  Control::onresize(w, h);
+  score->invalidate();
+  options.wrapwi = wrap ? w - 20 : -1;
+  relayout();
+}
+
+void NoteEditor::background(Canvas& k) {
+  k.setfgcolor(NOCOLOR).setbgcolor(BACKGROUND);
+  k.drawrect(k.getcliprect());
+}
+
+std::array<int, 5> NoteEditor::selectionkey() {
+  if (!hasselection()) return {0, 0, 0, 0, 0};
+  sortselection();
+  return {1, selbeginline, selbegincolumn, selendline, selendcolumn};
+}
+
+void NoteEditor::paintpass(Canvas& k) {
+  // Laid out before the selection is drawn: until then the systems are the
+  // previous layout's, whose rows may list elements an edit deleted.
+  inlayout = true;
+  score->completelayout(options);
+  inlayout = false;
+  background(k);
+  if (hasselection()) {
+    sortselection();
+    for (int l = selbeginline; l <= selendline; ++l)
+      score->drawselection(k, l, selbegincolumn, selendcolumn, SELECTIONCOLOR, options);
+  }
+  inlayout = true;
+  score->draw(k, options);
+  inlayout = false;
+  ++fulldraws;
+  if (innersizedirty) {
+    innersizedirty = false;
+    setinsize(Size(score->getwi(), score->gethi()));
+  }
+  if (updatepending) applycursor();
+}
+
+void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
+  ScrolledPainter::paint(canvas, message);
+  Canvas& k = *canvas;
+  if (paintfailed) {
+    relayoutpending = false;
+    background(k);
+    return;
+  }
+  do {
+    relayoutpending = false;
+    changedoutside = false;
+    ++paintpasses;
+    bool failed = true;
+    // The selection this pass draws.
+    std::array<int, 5> drawn = selectionkey();
+    try {
+      paintpass(k);
+      failed = false;
+    } catch (notes::EMusic& e) {
+      // Music errors are raised unreported.
+      e.report();
+    } catch (mabo::XError&) {
+      // Reported where it was raised.
+    } catch (mabo::MException& e) {
+      mabo::showexception(e);
+    }
+    if (failed) {
+      inlayout = false;
+      paintfailed = true;
+      relayoutpending = false;
+      background(k);
+      return;
+    }
+    // What was drawn stays right unless the score changed after its layout,
+    // a cursor update waits or the selection moved.
+    if (coalesce && relayoutpending && !changedoutside && !updatepending && selectionkey() == drawn)
+      relayoutpending = false;
+  } while (relayoutpending);
+}
+
+void NoteEditor::partchanged() {
+  relayout();
+  updatecursor();
+  scorechanged = true;
+  if (!inlayout) changedoutside = true;
+  if (!hovering) paintfailed = false;
+}
+
+void NoteEditor::partresized() { innersizedirty = true; }
+
+}  // namespace aws

@@ -1,0 +1,119 @@
+// Hit-testing on a laid-out score: what lies under a point of the drawing.
+// The score finds the system under the point, the system the staff row, and
+// the row answers with the point relative to itself (x inside the system, y
+// from the row's top). Only the layout is read; nothing changes.
+#include <algorithm>
+#include <cstdint>
+
+#include "app/glyphs/viewopts.h"
+#include "app/score/notepart.h"
+
+namespace notes {
+
+// ---- score ----
+
+LineSegment* NotePart::segmentat(int x, int y, const NoteViewOpts& opts) const {
+  int sx = x - opts.leftmargin;
+  int hi = count() * opts.rowhi;
+  for (LineSegment* s : systems)
+    if (0 <= sx && sx < s->width && s->y <= y && y < s->y + hi) return s;
+  return nullptr;
+}
+
+NPElem* NotePart::elemat(int x, int y, const NoteViewOpts& opts) const {
+  if (state != 12) return nullptr;
+  LineSegment* s = segmentat(x, y, opts);
+  return s ? s->elemat(x - opts.leftmargin, y - s->y, opts) : nullptr;
+}
+
+bool NotePart::columnat(int x, int y, int& lineindex, int& column, const NoteViewOpts& opts) const {
+  if (state != 12) return false;
+  LineSegment* s = segmentat(x, y, opts);
+  return s && s->columnat(x - opts.leftmargin, y - s->y, lineindex, column, opts);
+}
+
+// ---- system ----
+
+LineSegmentItem* LineSegment::rowat(int& y, const NoteViewOpts& opts) const {
+  // Truncating, as the row bands are counted from the system's top.
+  int row = y / opts.rowhi;
+  if (row < 0 || row >= items.count()) return nullptr;
+  y -= row * opts.rowhi;
+  return items.items[row];
+}
+
+NPElem* LineSegment::elemat(int x, int y, const NoteViewOpts& opts) const {
+  LineSegmentItem* item = rowat(y, opts);
+  return item ? item->elemat(x, y, opts) : nullptr;
+}
+
+bool LineSegment::columnat(int x, int y, int& lineindex, int& column, const NoteViewOpts& opts) const {
+  LineSegmentItem* item = rowat(y, opts);
+  return item && item->columnat(x, y, lineindex, column, opts);
+}
+
+int LineSegment::maxcolumn() const {
+  int m = -1;
+  for (LineSegmentItem* item : items)
+    for (NPElem* e : item->elems)
+      if (e->column > m) m = e->column;
+  return m;
+}
+
+// ---- row ----
+
+NPElem* LineSegmentItem::elemat(int x, int y, const NoteViewOpts& opts) const {
+  // In row order: of overlapping boxes (a chord's heads) the earlier wins.
+  for (NPElem* e : elems)
+    if (e->hittest(x - e->x, y - opts.midy, opts)) return e;
+  return nullptr;
+}
+
+bool LineSegmentItem::columnat(int x, int, int& outline, int& outcolumn, const NoteViewOpts& opts) const {
+  for (NPElem* e : elems)
+    if (e->x <= x && x < e->x + e->getwi(opts)) {
+      outline = lineindex;
+      outcolumn = e->column;
+      return true;
+    }
+  return false;
+}
+
+void LineSegmentItem::posat(int x, int& tick, bool& between, const NoteViewOpts& opts) const {
+  int left = -1;
+  bool any = false;
+  for (NPElem* e : elems) {
+    if (!e->isnoteorpause()) continue;
+    int c = e->comparex(x, opts);
+    if (c == 0) {
+      tick = e->start;
+      between = false;
+      return;
+    }
+    // The largest start left of x, not the nearest element.
+    if (c > 0 && (!any || e->start > left)) {
+      left = e->start;
+      any = true;
+    }
+  }
+  tick = any ? left : -1;
+  between = true;
+}
+
+Tone LineSegmentItem::toneat(int y, const NoteViewOpts& opts, int tick) const {
+  // Both divisions truncate toward zero: the band of the middle line is
+  // almost two steps high, and the bands above it sit one pixel lower than
+  // those below. Floor division would move them.
+  int half = opts.linehi2 / 2;
+  int64_t step = (int64_t(y) + half) / opts.linehi2;
+  // Steps and the reference are held far inside the int range, so that no
+  // y and no octave shift can overflow the pitch arithmetic; a tone that
+  // far out is refused by insertion anyway.
+  const int64_t far = int64_t(1) << 28;
+  int64_t ref = line->getcleftone(tick);
+  step = std::max(-far, std::min(far, step));
+  ref = std::max(-far, std::min(far, ref));
+  return tonefromline(int(step), line->getactivepr(tick), Tone(int(ref)), ACCNONE);
+}
+
+}  // namespace notes

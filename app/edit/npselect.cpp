@@ -1,0 +1,125 @@
+// Pointer feedback on the laid-out score: the hover marks (the note or rest
+// a click would delete, or the preview of what it would insert) and the
+// selection, a range of columns highlighted on each selected line.
+#include "app/glyphs/viewopts.h"
+#include "app/score/notepart.h"
+
+namespace notes {
+
+namespace {
+
+// Preview colours, red in the low byte.
+const Color JOINCOLOR = 0x8000;       // dark green: joins a position
+const Color BETWEENCOLOR = 0xFF0000;  // blue: goes between positions
+
+}  // namespace
+
+// ---- hover ----
+
+void NotePart::markat(int x, int y, const MouseRequest& request, const NoteViewOpts& opts) {
+  if (state != 12) return;
+  clearmarks();
+  LineSegment* s = segmentat(x, y, opts);
+  if (!s) return;
+  s->markat(x - opts.leftmargin, y - s->y, request, opts);
+  // The view changed, not the score: the layout stays.
+  firepartchanged();
+}
+
+void NotePart::clearmarks() {
+  for (NoteLine* l : lines) l->clearmarks();
+  for (LineSegment* s : systems) s->clearmarks();
+}
+
+void NoteLine::clearmarks() {
+  for (NPElem* e : elems) e->clearmarks();
+}
+
+void LineSegment::clearmarks() {
+  for (LineSegmentItem* item : items) item->clearmark();
+}
+
+void LineSegment::markat(int x, int y, const MouseRequest& request, const NoteViewOpts& opts) {
+  if (LineSegmentItem* item = rowat(y, opts)) item->markat(x, y, request, opts);
+}
+
+void LineSegmentItem::markat(int x, int y, const MouseRequest& request, const NoteViewOpts& opts) {
+  bool cont = true;
+  // Every element is asked: the notes of a chord can all be hit.
+  for (NPElem* e : elems) e->markat(x - e->x, y - opts.midy, request.mode, opts, cont);
+  if (!cont) return;
+  int tick;
+  bool between;
+  posat(x, tick, between, opts);
+  if (!request.isinsert()) return;
+  if (request.mode == MOUSEINSNOTE) {
+    Tone tone = toneat(y - opts.midy, opts, tick);
+    markstep = countnoteline(tone, line->getactivepr(tick), line->getcleftone(tick));
+    marky = opts.midy + opts.linehi2 * markstep;
+    markrest = 0;
+  } else {
+    markrest = 1;
+  }
+  if (between) {
+    // Right of the rightmost element that starts at or before the tick.
+    markx = segment->clefwi;
+    markcolor = BETWEENCOLOR;
+    for (NPElem* e : elems)
+      if (e->start <= tick && e->x + e->getwi(opts) > markx) markx = e->x + e->getwi(opts);
+    return;
+  }
+  markcolor = JOINCOLOR;
+  for (NPElem* e : elems)
+    if (e->isnoteorpause() && e->start == tick) markx = e->x + e->getwi(opts) / 2;
+}
+
+// ---- selection ----
+
+int NotePart::getcolumnstart(int column) const {
+  for (NoteLine* l : lines)
+    for (NPElem* e : l->elems)
+      if (e->column == column) return e->start;
+  // Bar lines and line starts are found in the systems' rows, which hold
+  // only live elements while the layout is complete.
+  if (state == 12)
+    for (LineSegment* s : systems)
+      for (LineSegmentItem* item : s->items)
+        for (NPElem* e : item->elems)
+          if (e->column == column) return e->start;
+  return -1;
+}
+
+void NotePart::drawselection(aws::Canvas canvas, int lineindex, int begin, int end, Color color,
+                             const NoteViewOpts& opts) const {
+  if (state != 12) return;
+  // A column that opens a system is found at the end of the one before.
+  LineSegment* sb = nullptr;
+  LineSegment* se = nullptr;
+  for (LineSegment* s : systems) {
+    if (!sb && s->hascolumn(begin)) sb = s;
+    if (!se && s->hascolumn(end)) se = s;
+    int after = s->maxcolumn() + 1;
+    if (!sb && after == begin) sb = s;
+    if (!se && after == end) se = s;
+  }
+  if (!sb || !se) return;
+  int lm = opts.leftmargin;
+  int xb = sb->getcolumnx(begin, opts), xe = se->getcolumnx(end, opts);
+  canvas.setfgcolor(NOCOLOR).setbgcolor(color);
+  auto top = [&](const LineSegment* s) { return s->y + lineindex * opts.rowhi; };
+  auto bottom = [&](const LineSegment* s) { return s->y + (lineindex + 1) * opts.rowhi; };
+  if (sb == se) {
+    canvas.drawrect(lm + xb, top(sb), lm + xe, bottom(sb));
+  } else if (sb->index < se->index) {
+    int right = opts.wrapwi >= 1 ? lm + opts.wrapwi : canvas.getcliprect().right;
+    canvas.drawrect(lm + xb, top(sb), right, bottom(sb));
+    canvas.drawrect(lm, top(se), lm + xe, bottom(se));
+    for (int i = sb->index + 1; i < se->index; ++i) {
+      const LineSegment* s = systems.items[i];
+      canvas.drawrect(lm, top(s), right, bottom(s));
+    }
+  }
+  canvas.setbgcolor(NOCOLOR);
+}
+
+}  // namespace notes

@@ -1,0 +1,155 @@
+// Layout stage 8: chord stems and two voices. In each line the notes and
+// rests of equal start and length form a group; a group of two or more is a
+// chord and gets one stem spanning all its heads, carried by its lowest
+// note when it goes up and its highest when it goes down. Where a longer and
+// a shorter group start together, the longer turns its stem down and the
+// shorter groups that fill its length turn theirs up (the second voice,
+// raised). A third group at such a tick is destroyed, as an edit of its line,
+// and the whole layout starts again.
+#include <cstdlib>
+
+#include "app/glyphs/viewopts.h"
+#include "app/layout/layout.h"
+#include "app/score/laysort.h"
+
+namespace notes {
+
+int chordextremes(const mabo::TCntVec<NPNote*>& notes, int from, int to, int* other, bool stemmed) {
+  int most = -1, fewest = -1;
+  for (int i = from; i < to; ++i) {
+    const NPNote* n = notes.items[i];
+    if (stemmed && n->stem == 0) continue;
+    if (most < 0 || n->steps > notes.items[most]->steps) most = i;
+    if (fewest < 0 || n->steps < notes.items[fewest]->steps) fewest = i;
+  }
+  if (most < 0) {
+    if (other) *other = -1;
+    return -1;
+  }
+  // Equal distance goes to the higher head, so such a chord's stem hangs
+  // down when that head lies above the middle line.
+  bool mostfar = std::abs(notes.items[most]->steps) > std::abs(notes.items[fewest]->steps);
+  if (other) *other = mostfar ? fewest : most;
+  return mostfar ? most : fewest;
+}
+
+void setchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to, int stem) {
+  if (from >= to) return;
+  int stemnote = stem > 0 ? from : to - 1;
+  NPNote* far = notes.items[stem > 0 ? to - 1 : from];
+  for (int i = from; i < to; ++i) {
+    NPNote* n = notes.items[i];
+    n->chordmember = true;
+    n->stem = 0;
+    n->farnote = far;
+  }
+  notes.items[stemnote]->stem = stem;
+}
+
+void flipchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to) {
+  int stem = 0;
+  for (int i = to - 1; i >= from; --i)
+    if (notes.items[i]->stem != 0) {
+      stem = notes.items[i]->stem;
+      break;
+    }
+  setchordstem(notes, from, to, -stem);
+}
+
+namespace {
+
+// The end of the group (equal start and length) that begins at i.
+int groupend(const mabo::TCntVec<NPElem*>& s, int i) {
+  int j = i + 1;
+  while (j < s.count() && s.items[j]->start == s.items[i]->start && s.items[j]->len == s.items[i]->len) ++j;
+  return j;
+}
+
+}  // namespace
+
+bool NoteLine::makechords(const NoteViewOpts& opts) {
+  bool destroyed = false;
+  mabo::TCntVec<NPElem*> s;
+  mabo::TCntVec<NPNote*> chord;
+  // Every destruction starts the line again with one element fewer.
+  for (bool again = true; again;) {
+    again = false;
+    s.clear();
+    for (NPElem* e : elems) {
+      if (e->len == 0) continue;
+      s.add(e);
+      e->raise = 0;
+      if (NPNote* n = e->asnote()) {
+        n->stemfixed = false;
+        n->chordmember = false;
+        n->farnote = nullptr;
+      }
+    }
+    layoutsort(s.items, s.count(), comparestartlenpitch, true);
+    bool voice = false;
+    int64_t remaining = 0;
+    for (int i = 0; i < s.count();) {
+      int j = groupend(s, i);
+      NPElem* first = s.items[i];
+      if (voice) {
+        remaining -= first->len;
+        if (remaining < 0) voice = false;
+      }
+      for (int k = i; k < j; ++k) s.items[k]->raise = voice;
+      chord.clear();
+      int stem = 0;
+      if (j - i >= 2) {
+        for (int k = i; k < j; ++k)
+          if (NPNote* n = s.items[k]->asnote()) chord.add(n);
+        if (chord.count() > 0) {
+          int o = -1;
+          int f = chordextremes(chord, 0, chord.count(), &o, false);
+          NPNote* fn = chord.items[f];
+          stem = std::abs(fn->steps - chord.items[o]->steps) * opts.linehi2 + opts.stemlen;
+          if (fn->steps < 0) stem = -stem;
+          if (fn->len == WHOLETICKS) stem = 0;
+          if (voice) stem = std::abs(stem);  // the second voice points up
+          setchordstem(chord, 0, chord.count(), stem);
+        }
+      } else if (voice) {
+        if (NPNote* n = first->asnote()) {
+          n->stem = std::abs(n->stem);
+          n->stemfixed = true;
+        }
+      }
+      if (j < s.count() && s.items[j]->start == first->start) {
+        if (voice) {
+          // A third voice: what starts it goes, as an edit of the line.
+          NPElem* third = s.items[j];
+          writeremoval("Layout", this, third, "a third voice, destroyed");
+          delete third;
+          destroyed = true;
+          again = true;
+          break;
+        }
+        voice = true;
+        remaining = first->len;
+        if (chord.count() > 0) {
+          if (stem > 0) flipchordstem(chord, 0, chord.count());
+          for (NPNote* n : chord) n->stemfixed = true;
+        } else if (NPNote* n = first->asnote()) {
+          n->stem = -std::abs(n->stem);
+          n->stemfixed = true;
+        }
+      }
+      i = j;
+    }
+  }
+  return destroyed;
+}
+
+void NotePart::makechords(const NoteViewOpts& opts) {
+  bool destroyed = false;
+  for (NoteLine* l : lines)
+    if (l->makechords(opts)) destroyed = true;
+  // A destroyed element has sent the state to 0, and the systems still list
+  // it: the layout must start over.
+  setstate(destroyed ? 0 : 9);
+}
+
+}  // namespace notes

@@ -1,0 +1,70 @@
+// The staged layout of a score. NotePart::layout runs the stages one after
+// another, each chosen by the score's layout state (0..12, 12 complete):
+//   0 numberlines, 1 retime (layretime.cpp), 2 cleartemporary,
+//   3 makebars (laybars.cpp), 4 resolveties (layties.cpp),
+//   5..11 the stages that need view options: 5 countprivdata
+//   (laymetrics.cpp), 6 makecolumns (laycolumns.cpp), 7 makesegments
+//   (laysystems.cpp), 8 makechords (laychords.cpp), 9 makebeams
+//   (laybeams.cpp), 10 makeflags (layflags.cpp), 11 makenearpr
+//   (layaccid.cpp).
+// The stage functions are members of NotePart and NoteLine (notepart.h);
+// this unit holds what the stages share: the dispatch table, the element
+// orderings and the bar arithmetic. The voice check that re-timing applies
+// is the score's own rule (notevoices.h).
+#pragma once
+
+#include "app/score/notepart.h"
+#include "app/score/notevoices.h"
+#include "mabo/com/arrays.h"
+
+namespace notes {
+
+// One layout stage; opts is null for a layout without view options.
+using LayoutStage = void (*)(NotePart& part, const NoteViewOpts* opts);
+
+// The stage run in each state 0..11. Stages that need view options sit at
+// 5..11; an empty entry is a stage not built yet, and a layout stops before
+// it, as it stops before any of them when it has no options.
+extern LayoutStage layoutstages[12];
+
+// Orderings for mabo::heapsort: negative, zero or positive, built from
+// comparisons so that no key difference can overflow.
+int comparestartpitch(NPElem* a, NPElem* b);     // start, then pitch
+int comparestartlenpitch(NPElem* a, NPElem* b);  // start, length descending, pitch
+int comparestartkind(NPElem* a, NPElem* b);      // start, then kind order
+int comparestartkindlen(NPElem* a, NPElem* b);   // start, kind order, length descending
+
+// Whether an element starting at start with length len ends after the bar
+// that begins at barstart; one ending on the bar line does not.
+bool crossesbar(int64_t barstart, int64_t start, int64_t len, int64_t barlen);
+// How far the element must move to begin the next bar.
+int64_t shifttobar(int64_t barstart, int64_t start, int64_t len, int64_t barlen);
+
+// Over the notes [from, to) (only those with a stem when stemmed): the
+// index of the note farther from the middle line of the one with the most
+// steps and the one with the fewest (the first of equals each; on equal
+// distance the one with the fewest steps); the other goes to other when
+// given. -1 for both when no note counts.
+int chordextremes(const mabo::TCntVec<NPNote*>& notes, int from, int to, int* other, bool stemmed);
+// Gives the chord [from, to), lowest first, one stem: on the first note
+// when it goes up, else on the last. Every note becomes a chord member with
+// stem 0 and the note at the other end of the stem as its far note; then
+// the stem note gets the stem.
+void setchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to, int stem);
+// Turns the chord's stem the other way (that of its last stemmed note).
+void flipchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to);
+
+// A note that does not start on a multiple of twice its length begins no
+// beam group.
+bool misaligned(const NPNote* n);
+
+// The line that joins the staves of one system at the left margin.
+class NotePartBeginLine : public NotePartElem {
+ public:
+  NotePartBeginLine(NotePart* part, int y) : NotePartElem(part), y(y) {}
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts) override;
+
+  int y;  // the system's top
+};
+
+}  // namespace notes

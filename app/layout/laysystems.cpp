@@ -1,0 +1,161 @@
+// Layout stage 7: the unbroken row of columns is cut into systems at bar
+// lines, greedily filling each system up to the wrap width. Every system
+// gets one staff row per line, each beginning with its own line-start
+// element, and a begin line joining its staves; every element gets its x
+// inside its system.
+//
+// The systems are built first and the elements placed afterwards in one walk
+// over each line, each element finding its system by its position among the
+// systems' closing bar lines, so the work grows with elements plus systems
+// rather than with their product.
+#include <cstdlib>
+
+#include "app/glyphs/noteimages.h"
+#include "app/glyphs/viewopts.h"
+#include "app/layout/layout.h"
+
+namespace notes {
+
+namespace {
+
+int glyphwi(const NoteImage* image, const NoteViewOpts& opts) { return image ? image->getscaledwi(opts) : 0; }
+
+}  // namespace
+
+bool elembefore(const NPElem* a, const NPElem* b) {
+  return a->start < b->start || (a->start == b->start && a->kindorder < b->kindorder);
+}
+
+bool elemsamepos(const NPElem* a, const NPElem* b) { return a->start == b->start && a->kindorder == b->kindorder; }
+
+int NoteLine::countclefwi(int tick, const NoteViewOpts& opts) const {
+  const NoteImages* images = opts.getimages();
+  if (!images) return 0;
+  int k = getactivepr(tick);
+  const NoteImage* clef = getactivecleftype(tick) == "bas" ? images->basovy_klic : images->houslovy_klic;
+  const NoteImage* acc = k > 0 ? images->krizek : k < 0 ? images->becko : nullptr;
+  const NoteImage* takt = images->gettaktimage(tacttypefromname(gettacttype(tick)));
+  return std::abs(k) * glyphwi(acc, opts) + glyphwi(clef, opts) + glyphwi(takt, opts);
+}
+
+int NotePart::maxclefwi(int tick, const NoteViewOpts& opts) const {
+  int m = 0;
+  for (NoteLine* l : lines) {
+    int w = l->countclefwi(tick, opts);
+    if (w > m) m = w;
+  }
+  return m;
+}
+
+LineSegment* NotePart::makesegment(NPElem* from, NPElem* to, int barswi, int y, int xoffset,
+                                   const NoteViewOpts& opts) {
+  mabo::PtrTo<LineSegment> seg(new LineSegment(this));
+  seg->y = y;
+  seg->width = barswi;
+  seg->index = systems.count();
+  seg->from = from;
+  seg->to = to;
+  seg->xoffset = xoffset;
+  int s = maxclefwi(from ? from->start : 0, opts);
+  for (LineSegmentItem* item : seg->items) {
+    NPClef* clef = new NPClef(item->line);
+    clef->x = 0;
+    clef->barindex = 0;
+    item->clef = clef;
+    item->addelem(clef);
+  }
+  seg->width += s;
+  seg->clefwi = s;
+  mabo::PtrTo<NotePartElem> begin(new NotePartBeginLine(this, y));
+  tempdrawables.add(begin.get());
+  begin.detach();
+  systems.add(seg.get());
+  return seg.detach();
+}
+
+void NotePart::placeelems() {
+  int n = systems.count();
+  mabo::TCntVec<NPElem*> all;
+  for (int li = 0; li < lines.count(); ++li) {
+    all.clear();
+    lines.items[li]->getallelems(all);
+    for (NPElem* e : all) {
+      // The first system whose closing bar line does not come before e;
+      // the systems' closing bar lines rise with their index.
+      int lo = 0, hi = n;
+      while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        NPElem* to = systems.items[mid]->to;
+        if (to && elembefore(to, e)) lo = mid + 1;
+        else hi = mid;
+      }
+      // Past the last system's closing bar line: in no system.
+      e->segment = nullptr;
+      if (lo == n) continue;
+      LineSegment* seg = systems.items[lo];
+      seg->items.items[li]->addelem(e);
+      e->x = e->columnx - seg->xoffset + seg->clefwi;
+      e->segment = seg;
+    }
+  }
+}
+
+void NotePart::makesegments(const NoteViewOpts& opts) {
+  // No element may point at a system about to die, even when measuring a
+  // line start fails before the new systems exist.
+  for (NoteLine* l : lines) {
+    for (NPElem* e : l->elems) e->segment = nullptr;
+    for (NPElem* e : l->tempelems) e->segment = nullptr;
+  }
+  systems.clear();
+  int oldwi = width, oldhi = height;
+  width = height = 0;
+  int blockhi = lines.count() * opts.rowhi;
+  int n = barlist.count();
+  if (opts.wrapwi < 1) {
+    int g = n > 0 ? barlist.items[n - 1]->columnx + opts.barspace : opts.barspace;
+    width = maxclefwi(0, opts) + opts.leftmargin + g + opts.rightmargin + opts.barspace;
+    makesegment(nullptr, nullptr, g, 0, 0, opts);
+    height = blockhi;
+  } else {
+    int s = maxclefwi(0, opts), f = 0, y = 0, o = 0;
+    NPElem* from = nullptr;
+    for (int k = 0; k < n; ++k) {
+      NPElem* bk = barlist.items[k];
+      int w = k == 0 ? bk->columnx + opts.barspace : bk->columnx - barlist.items[k - 1]->columnx;
+      int l = f + s + opts.leftmargin + opts.rightmargin;
+      if (f > 0 && l + w > opts.wrapwi) {
+        NPElem* to = barlist.items[k - 1];
+        makesegment(from, to, f, y, o, opts);
+        from = to;
+        s = maxclefwi(to->start, opts);
+        if (l > width) width = l;
+        o = to->columnx + opts.barspace;
+        f = 0;
+        y += blockhi;
+      }
+      f += w;
+    }
+    if (f > 0 || y == 0) {
+      makesegment(from, n > 0 ? barlist.items[n - 1] : nullptr, f, y, o, opts);
+      y += blockhi;
+      int l = f + s + opts.leftmargin + opts.rightmargin;
+      if (l > width) width = l;
+    }
+    height = y;
+  }
+  placeelems();
+  if (width != oldwi || height != oldhi) firepartresized();
+  setstate(8);
+}
+
+int LineSegment::gethi(const NoteViewOpts& opts) const { return items.count() * opts.rowhi; }
+
+void NotePartBeginLine::draw(aws::Canvas canvas, const NoteViewOpts& opts) {
+  // From the top line of the first staff to the bottom line of the last.
+  int top = y + opts.midy - 2 * opts.linedist;
+  int bottom = y + (part->count() - 1) * opts.rowhi + opts.midy + 2 * opts.linedist;
+  canvas.drawline(opts.leftmargin, top, opts.leftmargin, bottom);
+}
+
+}  // namespace notes

@@ -1,0 +1,102 @@
+// Layout stage 4: ties. A note marked ligatura is tied to the next note of
+// its tone in the line (the smallest later start, the first in list order
+// among equals); the first note of a chain sounds for the whole chain and
+// the later ones for 0. The next note of every tone is found once per line
+// from the notes sorted by tone and start, and chains are walked without
+// recursion, so long lines and long chains cost little.
+#include "app/layout/layout.h"
+#include "app/score/laysort.h"
+
+namespace notes {
+
+namespace {
+
+// The keys travel with the entry, so sorting reads no note.
+struct TieEntry {
+  int tone;
+  int start;
+  int index;  // in the line's list: breaks ties of equal start
+  NPNote* note;
+};
+
+int comparetie(const TieEntry& a, const TieEntry& b) {
+  if (a.tone != b.tone) return a.tone < b.tone ? -1 : 1;
+  if (a.start != b.start) return a.start < b.start ? -1 : 1;
+  return (a.index > b.index) - (a.index < b.index);
+}
+
+}  // namespace
+
+void NPNote::resetties() {
+  soundlen = len;
+  tiednext = nullptr;
+  tieresolved = false;
+  tiecandidate = nullptr;
+}
+
+void NPNote::resolveties() {
+  if (tieresolved) return;
+  // The chain from here to its end, or to a note resolved before.
+  mabo::TCntVec<NPNote*> chain;
+  NPNote* n = this;
+  n->tieresolved = true;
+  chain.add(n);
+  while (n->ligatura && n->tiecandidate && !n->tiecandidate->tieresolved) {
+    n = n->tiecandidate;
+    n->tieresolved = true;
+    chain.add(n);
+  }
+  // From the end, as resolving the successor first would.
+  for (int i = chain.count() - 1; i >= 0; --i) {
+    NPNote* c = chain.items[i];
+    if (!c->ligatura || !c->tiecandidate) continue;
+    NPNote* next = c->tiecandidate;
+    c->tiednext = next;
+    c->soundlen = next->soundlen + c->len;
+    next->soundlen = 0;
+  }
+}
+
+void NoteLine::resolveties() {
+  mabo::TCntVec<TieEntry> notes;
+  notes.setcapa(elems.count());
+  for (int i = 0; i < elems.count(); ++i) {
+    if (NPNote* n = elems.items[i]->asnote()) {
+      n->resetties();
+      notes.add(TieEntry{int(n->tone), n->start, i, n});
+    }
+  }
+  layoutsort(notes.items, notes.count(), comparetie, false);  // no two equal
+  // Backwards through each tone: the candidate is the first of the next
+  // greater start. Kept by line position and given to the notes in line
+  // order, which walks memory forwards instead of jumping from tone to tone.
+  mabo::TCntVec<NPNote*> candidates;
+  candidates.setcapa(elems.count());
+  for (int i = 0; i < elems.count(); ++i) candidates.add(nullptr);
+  NPNote* nextstart = nullptr;  // first note of the smallest start above the current one
+  NPNote* samestart = nullptr;  // first note of the current start
+  for (int i = notes.count() - 1; i >= 0; --i) {
+    const TieEntry& t = notes.items[i];
+    NPNote* n = t.note;
+    bool newtone = i == notes.count() - 1 || notes.items[i + 1].tone != t.tone;
+    if (newtone) {
+      nextstart = nullptr;
+      samestart = nullptr;
+    } else if (notes.items[i + 1].start != t.start) {
+      nextstart = samestart;
+    }
+    samestart = n;
+    candidates.items[t.index] = nextstart;
+  }
+  for (int i = 0; i < elems.count(); ++i)
+    if (NPNote* n = elems.items[i]->asnote()) n->tiecandidate = candidates.items[i];
+  for (NPElem* e : elems)
+    if (NPNote* n = e->asnote()) n->resolveties();
+}
+
+void NotePart::resolveties() {
+  for (NoteLine* l : lines) l->resolveties();
+  setstate(5);
+}
+
+}  // namespace notes

@@ -1,0 +1,244 @@
+#include "app/score/notepart.h"
+
+#include <cstdint>
+
+#include "mabo/com/utils.h"
+
+using mabo::string;
+
+namespace notes {
+
+// ---- viewers ----
+
+void NotePartViewer::detach() {
+  if (part) part->removeviewer(this);
+}
+
+// ---- score ----
+
+NotePart::~NotePart() {
+  // In the reverse order of the members. The elements deleted with the
+  // lines find the list of all elements empty and unregister nothing.
+  allelems.clear();
+  byid.clear();
+  tempdrawables.clear();
+  barlist.clear();
+  systems.clear();
+  // Viewers are not told, but they must not reach back into a dead score.
+  for (NotePartViewer* v : viewers) v->part = nullptr;
+  viewers.clear();
+  lines.clear();
+}
+
+void NotePart::changed() {
+  firepartchanged();
+  state = 0;
+}
+
+void NotePart::invalidate() {
+  state = 0;
+  firepartchanged();
+}
+
+void NotePart::firepartchanged() {
+  // By index: a viewer may leave the list while it is told.
+  for (int i = 0; i < viewers.count(); ++i) viewers.items[i]->partchanged();
+}
+
+void NotePart::firepartresized() {
+  for (int i = 0; i < viewers.count(); ++i) viewers.items[i]->partresized();
+}
+
+void NotePart::addviewer(NotePartViewer* v) {
+  v->detach();
+  v->part = this;
+  viewers.add(v);
+}
+
+void NotePart::removeviewer(NotePartViewer* v) {
+  int i = viewers.find(v);
+  if (i < 0) return;
+  viewers.quickerase(i);
+  v->part = nullptr;
+}
+
+NoteLine* NotePart::insertline(int index) {
+  mabo::PtrTo<NoteLine> l(new NoteLine(this));
+  lines._insert(index, l.get());
+  NoteLine* r = l.detach();
+  changed();
+  return r;
+}
+
+void NotePart::removeline(int index) {
+  if (index >= 0 && index < lines.count()) {
+    // The gap closes before the line goes, so the viewers told of each of
+    // its elements see a consistent score.
+    mabo::PtrTo<NoteLine> dead(lines.items[index]);
+    lines.items[index] = nullptr;
+    lines.erase(index);
+  }
+  changed();
+}
+
+bool NotePart::exchangelines(int i, int j) {
+  if (i < 0 || i >= lines.count() || j < 0 || j >= lines.count()) return false;
+  lines.exchange(i, j);
+  changed();
+  return true;
+}
+
+void NotePart::clear() {
+  mabo::IObjArray<NoteLine> old;
+  old.swap(lines);
+  old.clear();
+  changed();
+}
+
+NPElem* NotePart::getelembyid(int id) const {
+  auto it = byid.find(id);
+  return it == byid.end() ? nullptr : it->second;
+}
+
+void NotePart::settacttype(const string& name) {
+  if (!name.isempty() && tacttypefromname(name) == TACTUNKNOWN)
+    mabo::throwreported(EMusic(string("Unknown time signature:") + name));
+  tacttype = name;
+  changed();
+}
+
+string NotePart::getactivetacttype(int) const { return tacttype.isempty() ? string("4/4") : tacttype; }
+
+int NotePart::getactivetempo(int) const {
+  int t = mabo::strtoint(tempo.cstr());
+  return t > 0 ? t : 120;
+}
+
+void NotePart::registerelem(NPElem* e) {
+  e->id = idcounter;
+  // Wraps instead of overflowing; a score would need 2^32 elements made.
+  idcounter = int(uint32_t(idcounter) + 1u);
+  e->insertbefore(&allelems.head);
+  byid[e->id] = e;
+  state = 0;
+}
+
+void NotePart::unregisterelem(NPElem* e) {
+  forgetelem(e);
+  state = 0;
+}
+
+void NotePart::forgetelem(NPElem* e) {
+  if (e->islinked()) {
+    e->unlink();
+    auto it = byid.find(e->id);
+    if (it != byid.end() && it->second == e) byid.erase(it);
+  }
+  if (lastinserted == e) lastinserted = nullptr;
+}
+
+// ---- line ----
+
+NoteLine::NoteLine(NotePart* part) : part(part) {}
+
+NoteLine::~NoteLine() {
+  clear();
+  clearbars();
+}
+
+void NoteLine::clear() {
+  // From the back: each element leaves the end of the list, so a long line
+  // clears in linear time, and the viewers told of each deletion find the
+  // elements left in their order.
+  while (elems.count() > 0) delete elems.items[elems.count() - 1];
+}
+
+void NoteLine::clearbars() {
+  while (tempelems.count() > 0) {
+    // Out of the list before it dies, so the viewers it tells never meet a
+    // dead bar line there.
+    int last = tempelems.count() - 1;
+    NPElem* bar = tempelems.items[last];
+    tempelems.items[last] = nullptr;
+    tempelems.eraselast(1);
+    delete bar;
+  }
+}
+
+void NoteLine::changed() { part->changed(); }
+
+void NoteLine::setpr(const string& s) {
+  pr = s;
+  changed();
+}
+
+void NoteLine::setcleftype(const string& s) {
+  cleftype = s;
+  changed();
+}
+
+int NoteLine::getactivepr(int) const {
+  int k = mabo::strtoint(pr.cstr());
+  checkkey(k);
+  return k;
+}
+
+int NoteLine::getactivedoctava(int) const { return mabo::strtoint(doctava.cstr()); }
+
+int NoteLine::getactivevelocity(int) const {
+  int v = mabo::strtoint(velocity.cstr());
+  return v == 0 ? 127 : v;
+}
+
+string NoteLine::getactivecleftype(int) const { return cleftype.isempty() ? string("violin") : cleftype; }
+
+Tone NoteLine::getcleftone(int tick) const {
+  Tone t = getactivecleftype(tick) == "bas" ? Tone(2, 0) : Tone(11, 1);
+  // Held in the int range, however many octaves the text asks for.
+  int64_t v = int64_t(t) + int64_t(12) * getactivedoctava(tick);
+  return Tone(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v));
+}
+
+string NoteLine::gettacttype(int tick) const { return part->getactivetacttype(tick); }
+
+void NoteLine::addcopy(NPElem* elem) {
+  if (NPNote* n = elem->asnote()) {
+    if (!isheadlen(n->len)) mabo::throwreported(EMusic(mabo::fmtstr("Note length without a head:%d", n->len)));
+    if (n->tone < 0 || n->tone > 127) mabo::throwreported(EMusic(mabo::fmtstr("Tone out of range:%d", int(n->tone))));
+  } else if (NPPause* p = elem->aspause()) {
+    if (p->len <= 0) mabo::throwreported(EMusic(mabo::fmtstr("Rest length not positive:%d", p->len)));
+  } else {
+    mabo::throwreported(EMusic("Only notes and rests are copied"));
+  }
+  if (thirdvoices(elem).count() > 0) mabo::throwreported(EMusic("The copy would make a third voice"));
+  mabo::PtrTo<NPElem> copy(elem->clone(this));
+  elems.add(copy.get());
+  copy.detach();
+  part->changed();
+}
+
+void NoteLine::removecolumn(int column) {
+  for (int i = 0; i < elems.count();) {
+    if (elems.items[i]->column == column)
+      delete elems.items[i];  // leaves the list
+    else
+      ++i;
+  }
+  part->changed();
+}
+
+int NoteLine::getcolumnat(int tick) const {
+  if (tick == 0) return 0;
+  for (NPElem* e : elems)
+    if (e->start == tick) return e->column;
+  return maxcolumn();
+}
+
+int NoteLine::maxcolumn() const {
+  int m = -1;
+  for (NPElem* e : elems)
+    if (e->column > m) m = e->column;
+  return m;
+}
+
+}  // namespace notes

@@ -1,0 +1,130 @@
+// The score's XML form: "notepart" > "lines" > "line" > "elems" > "note" /
+// "pause". Attributes are written in a fixed order and texts even when
+// empty. Loading takes defaults for whatever is missing; it drops only notes
+// and rests without a length and brings tones into 0..127, with one line in
+// "stderr" for each.
+#include "app/score/notepart.h"
+#include "mabo/com/utils.h"
+
+using mabo::string;
+using mabo::XMLNode;
+
+namespace notes {
+
+namespace {
+
+// " name=\"value\"" for every attribute of the node, as the file held them.
+string attributetext(const XMLNode& node) {
+  string r;
+  for (int i = 0; i < node.varcount(); ++i)
+    r << " " << node.varname(i) << "=\"" << mabo::xmlescape(node.varvalue(i)) << "\"";
+  return r;
+}
+
+void reportload(const NoteLine* line, const XMLNode& node, const char* what) {
+  string text = mabo::fmtstr("Score load: line %d: ", line->part->lines.find(const_cast<NoteLine*>(line)));
+  text << node.getname() << attributetext(node) << ": " << what << "\n";
+  mabo::errwrite(text.cstr());
+}
+
+}  // namespace
+
+void NotePart::save(XMLNode node) const {
+  node.clear();
+  node.setname("notepart");
+  node.setvar("version", "2.0");
+  node.setvar("tempo", tempo);
+  node.setvar("tacttype", tacttype);
+  XMLNode ls = node.add("lines");
+  for (NoteLine* l : lines) l->save(ls.add());
+}
+
+void NotePart::load(const XMLNode& node) {
+  tempo = node.var("tempo");
+  tacttype = node.var("tacttype");
+  while (count() > 0) removeline(0);
+  XMLNode ls = node["lines"];
+  for (int i = 0; i < ls.getcount(); ++i) appendline()->load(ls[i]);
+  state = 0;
+}
+
+void NoteLine::save(XMLNode node) const {
+  node.setname("line");
+  node.setvar("pr", pr);
+  node.setvar("cleftype", cleftype);
+  node.setvar("doactava", doctava);
+  node.setvar("velocity", velocity);
+  node.setvarint("instrument", instrument);
+  XMLNode es = node.add("elems");
+  for (NPElem* e : elems) e->save(es.add());
+}
+
+void NoteLine::load(const XMLNode& node) {
+  pr = node.var("pr");
+  cleftype = node.var("cleftype");
+  doctava = node.var("doactava");
+  velocity = node.var("velocity");
+  instrument = node.getvarint("instrument");
+  clear();
+  XMLNode es = node["elems"];
+  for (int i = 0; i < es.getcount(); ++i) {
+    mabo::PtrTo<NPElem> e(createelem(this, es[i]));
+    if (!e) continue;
+    elems.add(e.get());
+    e.detach();
+  }
+  // What the layout would take out as a third voice goes now, so the
+  // score holds no element that only waits to disappear.
+  mabo::TCntVec<NPElem*> loaded(elems);
+  for (int tag : thirdvoices()) takeout(loaded.items[tag], "Score load");
+}
+
+NPElem* NoteLine::createelem(NoteLine* line, const XMLNode& node) {
+  bool isnote = node.hasname("note");
+  if (!isnote && !node.hasname("pause")) return nullptr;
+  // Nothing can show or play an element without a length.
+  if (node.getvarint("len") <= 0) {
+    reportload(line, node, "length not positive, dropped");
+    return nullptr;
+  }
+  if (!isnote) {
+    NPPause* p = new NPPause(line);
+    p->load(node);
+    return p;
+  }
+  NPNote* n = new NPNote(line);
+  n->load(node);
+  if (n->tone < 0 || n->tone > 127) {
+    n->tone = n->tone < 0 ? 0 : 127;
+    reportload(line, node, n->tone == 0 ? "tone below 0, set to 0" : "tone above 127, set to 127");
+  }
+  return n;
+}
+
+void NPNote::save(XMLNode node) const {
+  node.setvarint("ton", tone);
+  node.setvarint("len", len);
+  node.setvarint("start", start);
+  node.setvarbool("ligatura", ligatura);
+  node.setname("note");
+}
+
+void NPNote::load(const XMLNode& node) {
+  tone = node.getvarint("ton");
+  len = node.getvarint("len");
+  start = node.getvarint("start");
+  ligatura = node.getvarint("ligatura") != 0;
+}
+
+void NPPause::save(XMLNode node) const {
+  node.setvarint("len", len);
+  node.setvarint("start", start);
+  node.setname("pause");
+}
+
+void NPPause::load(const XMLNode& node) {
+  len = node.getvarint("len");
+  start = node.getvarint("start");
+}
+
+}  // namespace notes

@@ -1,0 +1,27 @@
+#include "app/score/notesegment.h"
+
+#include "app/score/notepart.h"
+
+namespace notes {
+
+LineSegmentItem::LineSegmentItem(NotePart* part, LineSegment* segment, int lineindex)
+    : part(part), segment(segment), line(part->getline(lineindex)), lineindex(lineindex) {}
+
+LineSegmentItem::~LineSegmentItem() {
+  drawables.clear();
+  if (clef) {
+    // Not an edit of the line: the element only leaves the score's list.
+    clef->line = nullptr;
+    delete clef;
+  }
+}
+
+LineSegment::LineSegment(NotePart* part) : part(part) {
+  for (int i = 0; i < part->count(); ++i) {
+    mabo::PtrTo<LineSegmentItem> item(new LineSegmentItem(part, this, i));
+    items.add(item.get());
+    item.detach();
+  }
+}
+
+}  // namespace notes

@@ -1,0 +1,42 @@
+// The two-voice rule of a staff line: at most two voices sound at one tick,
+// and whatever would make a third is taken out. Loading, copying and
+// inserting ask the rule before they change a line, and the layout's
+// re-timing stage (layretime.cpp) applies it; it lives alone in voicecheck.
+#pragma once
+
+#include <cstdint>
+
+#include "app/score/notepart.h"
+#include "mabo/com/arrays.h"
+
+namespace notes {
+
+// What re-timing knows of an element; tag names it for the caller.
+struct VoiceEntry {
+  int start;
+  int len;
+  int pitch;
+  int tag;
+};
+
+// Re-times the entries (in the line's order) as stage 1 re-times a line,
+// at most two voices at one tick. The entries the rule takes out leave the
+// list and their tags are appended to takenout, in the order taken; the
+// starts of the others are rewritten. Entries of length 0 are kept as they
+// are.
+void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout);
+
+// Starts and sums are worked out in 64 bits and held in the int range when
+// stored, so no start or length from a file can overflow them.
+inline int clampint(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
+
+// One line written to "stderr" for an element a load or the layout removes from its
+// line: who removes it, the line's position, kind, tone, start and length,
+// and what became of it.
+void writeremoval(const char* who, const NoteLine* line, NPElem* e, const char* what);
+
+// The entries of a line's elements, in the line's order, tagged with their
+// index.
+mabo::TCntVec<VoiceEntry> voiceentries(const mabo::TCntVec<NPElem*>& elems);
+
+}  // namespace notes

@@ -1,0 +1,111 @@
+// Elements: registration with the score, the line's active values, copies
+// and the pitch change of a note. Metrics and drawing are in npdraw.cpp.
+#include "app/score/npelem.h"
+
+#include <cstdlib>
+
+#include "app/score/notepart.h"
+
+using mabo::string;
+
+namespace notes {
+
+bool isheadlen(int len) {
+  return (len > 0 && len <= QUARTERTICKS) || len == DOTTEDQUARTERTICKS || len == HALFTICKS ||
+         len == DOTTEDHALFTICKS || len == WHOLETICKS;
+}
+
+int headlen(int len) {
+  if (len <= QUARTERTICKS || isheadlen(len)) return len;
+  if (len > WHOLETICKS) return WHOLETICKS;
+  static const int heads[] = {QUARTERTICKS, DOTTEDQUARTERTICKS, HALFTICKS, DOTTEDHALFTICKS, WHOLETICKS};
+  // From the shorter end, and only a strictly nearer head replaces: a tie
+  // keeps the shorter.
+  int best = heads[0];
+  for (int h : heads)
+    if (std::abs(h - len) < std::abs(best - len)) best = h;
+  return best;
+}
+
+// ---- registration ----
+
+NPElem::NPElem(NoteLine* aline) : line(aline) {
+  if (line) {
+    part = line->part;
+    part->registerelem(this);
+  }
+}
+
+void NPElem::leave(bool listed) {
+  if (part) part->unregisterelem(this);
+  part = nullptr;
+  if (NoteLine* l = line) {
+    line = nullptr;
+    if (listed) {
+      // Clearing a line deletes from the back: the last item is looked at
+      // first, so that costs no search.
+      int i = l->elems.count() - 1;
+      if (i < 0 || l->elems.items[i] != this) i = l->elems.find(this);
+      if (i >= 0) l->elems.erase(i);
+    }
+    l->changed();
+  }
+}
+
+// ---- the line's values at the element's start ----
+
+// A detached element reads as one on a new, empty line.
+int NPElem::getactivepr() const { return line ? line->getactivepr(start) : 0; }
+int NPElem::getactivevelocity() const { return line ? line->getactivevelocity(start) : 127; }
+Tone NPElem::getcleftone() const { return line ? line->getcleftone(start) : Tone(11, 1); }
+string NPElem::getactivecleftype() const { return line ? line->getactivecleftype(start) : string("violin"); }
+string NPElem::gettacttype() const { return line ? line->gettacttype(start) : string("4/4"); }
+
+// ---- kinds ----
+
+NPNote::NPNote(NoteLine* line) : NPElem(line) { clearmarks(); }
+
+NPElem* NPNote::clone(NoteLine* toline) const {
+  NPNote* n = new NPNote(toline);
+  n->start = start;
+  n->len = len;
+  n->kindorder = kindorder;
+  n->tone = tone;
+  n->ligatura = ligatura;
+  return n;
+}
+
+void NPNote::changepr() {
+  int key = getactivepr();
+  Tone ref = getcleftone();
+  // Tones stay MIDI keys: a step past 0..127 is not taken.
+  if (tone < 127 && countnoteline(tone + 1, key, ref) == steps)
+    tone = tone + 1;
+  else if (tone > 0 && countnoteline(tone - 1, key, ref) == steps)
+    tone = tone - 1;
+  if (part) part->changed();
+}
+
+NPPause::NPPause(NoteLine* line) : NPElem(line) { clearmarks(); }
+
+NPElem* NPPause::clone(NoteLine* toline) const {
+  NPPause* p = new NPPause(toline);
+  p->start = start;
+  p->len = len;
+  p->kindorder = kindorder;
+  return p;
+}
+
+NPClef::NPClef(NoteLine* line) : NPElem(line) {
+  clearmarks();
+  kindorder = KINDCLEF;
+}
+
+NPTmpTakt::NPTmpTakt(NoteLine* line, int astart, int abarindex) : NPElem(line) {
+  clearmarks();
+  barindex = abarindex;
+  kindorder = KINDBAR;
+  start = astart;
+}
+
+}  // namespace notes

@@ -1,0 +1,380 @@
+// Drawing and printing a laid-out score at u = 4 (rowhi 96, midy 48,
+// linedist 8, leftmargin 16, barspace 8): systems stacked by their heights,
+// staff lines over each system's width, the order within a row, begin lines
+// after all systems, the hover preview, bands of a recording canvas, pages
+// of a page source with the mended faults, and the pixels of a drawn score.
+//
+// Hand-worked: whole notes B (head 12 wide, 28 with its spaces), one per bar
+// of 4/4, wrapped at 1 pixel, make one system per bar. The line start is 36
+// wide; columns: note 0, bar 28 (16 wide), note 44, bar 72, ... System 0 is
+// 36 + 36 = 72 wide, its note at x 36 and its bar line at 64; system 1
+// starts after the first bar at column 36 and is 44 + 36 = 80 wide, its
+// note at 44 and its bar line at 72. A bar line is drawn 8 right of its x.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/glyphs/viewopts.h"
+#include "app/score/notepart.h"
+#include "mabo/aws/awsprint.h"
+#include "mabo/aws/headless/hgraphics.h"
+#include "mabo/aws/headless/hsystem.h"
+#include "support/bmpsupport.h"
+#include "tests/app/glyphtest.h"
+#include "tests/app/scoretest.h"
+
+using aws::Canvas;
+using awh::HCanvas;
+using glyphtest::glyph;
+using mabo::fmtstr;
+using namespace notes;
+using scoretest::addnote;
+
+namespace {
+
+const Color WHITE = 0xffffff;
+
+// The log lines that start with one of the prefixes.
+std::string only(const HCanvas& dev, std::vector<std::string> prefixes) {
+  std::string r;
+  for (int i = 0; i < dev.log.count(); ++i) {
+    std::string l = dev.log[i].cstr();
+    for (const std::string& p : prefixes)
+      if (l.compare(0, p.size(), p) == 0) {
+        r += l + "\n";
+        break;
+      }
+  }
+  return r;
+}
+
+// The five staff lines of a row whose top is at y, from x1 to x2.
+std::string staff(int x1, int x2, int y) {
+  std::string r;
+  for (int k = 32; k <= 64; k += 8) r += fmtstr("line %d,%d,%d,%d\n", x1, y + k, x2, y + k).cstr();
+  return r;
+}
+
+std::string bar(int x, int y) { return fmtstr("line %d,%d,%d,%d\n", x, y + 32, x, y + 64).cstr(); }
+
+// A page source in memory: every page a logging canvas as tall as a page.
+// The journal, which a viewer may share, shows pages begun and ended.
+class FakePages : public aws::Pageable {
+ public:
+  FakePages(int pagehi, std::string* journal) : pagehi(pagehi), journal(journal) {}
+  Canvas beginpage() override {
+    *journal += "begin ";
+    pages.emplace_back(new HCanvas(1000, pagehi));
+    // A page that refuses pictures makes the first glyph on it raise.
+    pages.back()->takespictures = int(pages.size()) != failingpage;
+    return pages.back()->canvas();
+  }
+  void endpage() override { *journal += "end "; }
+  int getpghi() override { return pagehi; }
+  int getpgwi() override { return 1000; }
+
+  // The top of every staff row drawn on each page: a row starts with the
+  // colour and the pen of its staff lines, the first line 32 below its top.
+  std::vector<std::vector<int>> rowtops() const {
+    std::vector<std::vector<int>> r;
+    for (const auto& p : pages) {
+      r.emplace_back();
+      for (int i = 2; i < p->log.count(); ++i) {
+        int x, y;
+        if (p->log[i - 2] == "fg 00000000" && p->log[i - 1] == "penwi 1" &&
+            sscanf(p->log[i].cstr(), "line %d,%d,", &x, &y) == 2)
+          r.back().push_back(y - 32);
+      }
+    }
+    return r;
+  }
+
+  int pagehi;
+  std::string* journal;
+  int failingpage = 0;
+  std::vector<std::unique_ptr<HCanvas>> pages;
+};
+
+class PartDrawing : public glyphtest::LayoutTest {
+ protected:
+  // Lines of whole notes B, one a bar.
+  void wholenotes(int lines, int notes) {
+    for (int l = 0; l < lines; ++l) {
+      NoteLine* line = part->appendline();
+      for (int i = 0; i < notes; ++i) addnote(line, 71, 576, 576 * i);
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(PartDrawing, SystemsStackByTheirHeightsAndBeginLinesComeLast) {
+  wholenotes(2, 2);
+  opts.wrapwi = 1;
+  HCanvas dev(400, 600);
+  part->draw(dev.canvas(), opts);
+  ASSERT_EQ(part->systems.count(), 2);
+  // Each system is two rows, 192 high; its staff lines run from the left
+  // margin to the margin plus its width.
+  std::string first = staff(16, 88, 0) + bar(88, 0) + staff(16, 88, 96) + bar(88, 96);
+  std::string second = staff(16, 96, 192) + bar(96, 192) + staff(16, 96, 288) + bar(96, 288);
+  std::string begins = "line 16,32,16,160\nline 16,224,16,352\n";
+  std::string expected = first + "nextband 192 ''\n" + second + "nextband 192 ''\n" + begins;
+  EXPECT_EQ(only(dev, {"line", "nextband"}), expected);
+
+  // Drawing again lays out nothing and draws the same. The systems follow
+  // the bands, not their own y; the begin lines keep theirs.
+  part->systems.item(1)->y = 5000;
+  part->systems.item(0)->y = -70;
+  LineSegment* kept = part->systems.item(1);
+  dev.clearlog();
+  part->draw(dev.canvas(), opts);
+  EXPECT_EQ(only(dev, {"line", "nextband"}), expected);
+  EXPECT_EQ(part->getstate(), 12);
+  EXPECT_EQ(part->systems.item(1), kept);
+  EXPECT_EQ(kept->y, 5000);
+  EXPECT_EQ(part->getwi(), 16 + 36 + 44 + 16);  // the wider system and both margins
+  EXPECT_EQ(part->gethi(), 384);
+
+  // Script drawing sets no margins: the size is that of the systems alone.
+  NoteViewOpts script = opts;
+  script.leftmargin = script.rightmargin = 0;
+  part->invalidate();
+  HCanvas plain(400, 600);
+  part->draw(plain.canvas(), script);
+  EXPECT_EQ(part->getwi(), 36 + 44);
+  EXPECT_EQ(part->gethi(), 384);
+  EXPECT_EQ(only(plain, {"line 0,32,"}), "line 0,32,72,32\nline 0,32,0,160\n");
+
+  // A moved canvas moves all of it.
+  part->invalidate();
+  HCanvas moved(400, 600);
+  part->draw(Canvas(moved.canvas(), 0, 10), opts);
+  EXPECT_EQ(only(moved, {"line 16,42,88,42", "nextband", "line 16,42,16,170", "line 16,234,16,362"}),
+            "line 16,42,88,42\nnextband 192 ''\nnextband 192 ''\nline 16,42,16,170\nline 16,234,16,362\n");
+}
+
+// A drawable standing in for a beam: it shows where the row draws it.
+struct MarkDrawable : DrawableElem {
+  void draw(Canvas canvas, const NoteViewOpts&) override { canvas.drawtext(0, 0, "beam"); }
+};
+
+TEST_F(PartDrawing, ARowDrawsStaffElementsDrawablesThenThePreview) {
+  wholenotes(1, 1);
+  part->completelayout(opts);
+  LineSegmentItem* row = part->systems.item(0)->items.item(0);
+  row->drawables.add(new MarkDrawable);
+  row->markcolor = 255;
+  row->markrest = 1;
+  row->markx = 50;
+  HCanvas dev;
+  row->draw(dev.canvas(), opts);
+  // The bar line draws with the pen and colour the note left behind.
+  EXPECT_EQ(std::string(dev.logtext().cstr()),
+            "fg 00000000\npenwi 1\n" + staff(0, 72, 0) +                        // staff lines
+                glyph("houslovy_klic", 0, 48) + glyph("takt44", 20, 48) +        // line start
+                glyph("nota1", 36 + 8, 48) + "penwi 1\nfg 00000000\n" +         // the note
+                bar(72, 0) +                                                     // its bar line
+                "text 0,0 'beam'\n" +                                            // the drawables
+                "fg 000000ff\nbg 1fffffff\nrect 42,36,58,60\n");                // the preview
+}
+
+struct PreviewCase {
+  const char* what;
+  Color color;
+  bool rest;
+  int y, step;
+  const char* log;
+};
+
+TEST_F(PartDrawing, PreviewsOfNotesWithTheirLedgerLinesAndOfRests) {
+  // At x 100: a head 16 x 8, ledger lines 4 beyond it, a rest 16 x 24.
+  const PreviewCase cases[] = {
+      {"none", NOCOLOR, false, 28, 7, ""},
+      {"step 5", 255, false, 20, 5, "fg 000000ff\nellipse 92,16,108,24\nfg 00000000\n"},
+      {"step 6", 255, false, 24, 6, "fg 000000ff\nellipse 92,20,108,28\nfg 00000000\nline 88,72,112,72\n"},
+      {"step 7", 65280, false, 28, 7, "fg 0000ff00\nellipse 92,24,108,32\nfg 00000000\nline 88,72,112,72\n"},
+      {"step 9", 255, false, 36, 9,
+       "fg 000000ff\nellipse 92,32,108,40\nfg 00000000\nline 88,72,112,72\nline 88,80,112,80\n"},
+      {"step -7", 255, false, -28, -7, "fg 000000ff\nellipse 92,-32,108,-24\nfg 00000000\nline 88,24,112,24\n"},
+      {"step -8", 255, false, -32, -8,
+       "fg 000000ff\nellipse 92,-36,108,-28\nfg 00000000\nline 88,24,112,24\nline 88,16,112,16\n"},
+      // A rest sits on the middle line whatever y and step hold.
+      {"rest", 255, true, 200, 9, "fg 000000ff\nbg 1fffffff\nrect 92,36,108,60\n"},
+      {"rest, no colour", NOCOLOR, true, 0, 0, ""},
+  };
+  part->appendline();
+  part->completelayout(opts);
+  LineSegmentItem* row = part->systems.item(0)->items.item(0);
+  for (const PreviewCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    row->markcolor = c.color;
+    row->markrest = c.rest;
+    row->markx = 100;
+    row->marky = c.y;
+    row->markstep = c.step;
+    HCanvas dev;
+    row->draw(dev.canvas(), opts);
+    // What follows the line start's glyphs.
+    std::string log = dev.logtext().cstr();
+    EXPECT_EQ(log.substr(log.rfind(" and 0\n") + 7), c.log);
+  }
+}
+
+TEST_F(PartDrawing, EachSystemBecomesABandOfARecordingCanvas) {
+  wholenotes(2, 2);
+  opts.wrapwi = 1;
+  HCanvas dev;
+  mabo::RefTo<aws::PaneGrp> group(new aws::PaneGrp);
+  group->begindoc(dev.getsmartptr());
+  part->draw(group->getcnv(), opts);
+  group->enddoc();
+  // Two closed bands; the begin lines went into the one left open, which
+  // ending the recording drops.
+  ASSERT_EQ(group->getcount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(group->getpane(i)->getownhi(), 192);
+    HCanvas replay;
+    Canvas target = replay.canvas();
+    group->getpane(i)->canvas.draw(&target);
+    int right = i == 0 ? 88 : 96;
+    EXPECT_EQ(only(replay, {"line"}), staff(16, right, 0) + bar(right, 0) + staff(16, right, 96) + bar(right, 96));
+  }
+}
+
+struct PrintCase {
+  int pagehi;
+  std::vector<std::vector<int>> tops;  // per page
+};
+
+TEST_F(PartDrawing, PrintingPutsWholeSystemsOnPages) {
+  // Four systems of one row, 96 high, at y 0, 96, 192 and 288.
+  const PrintCase cases[] = {
+      {1000, {{0, 96, 192, 288}}},
+      {192, {{0, 96}, {0, 96}}},   // the second system ends exactly at the foot
+      {191, {{0}, {0}, {0}, {0}}},
+      // Taller than a page: each goes on the page begun for it, no page
+      // stays blank.
+      {50, {{0}, {0}, {0}, {0}}},
+  };
+  wholenotes(1, 4);
+  opts.wrapwi = 1;
+  for (const PrintCase& c : cases) {
+    SCOPED_TRACE(c.pagehi);
+    std::string journal;
+    FakePages pages(c.pagehi, &journal);
+    part->print(pages, opts);
+    std::string expected;
+    for (size_t i = 0; i < c.tops.size(); ++i) expected += "begin end ";
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(pages.rowtops(), c.tops);
+    EXPECT_EQ(part->getstate(), 0);
+  }
+  // The margin is applied by printing and again by the system: staff lines
+  // start at 32 and end at 32 + the width. Begin lines are not printed.
+  std::string journal;
+  FakePages pages(1000, &journal);
+  part->print(pages, opts);
+  EXPECT_EQ(only(*pages.pages[0], {"line 32,32,"}), "line 32,32,104,32\n");
+  EXPECT_EQ(only(*pages.pages[0], {"line 16,"}), "");
+}
+
+TEST_F(PartDrawing, PrintingEndsItsPageAndToldTheViewersAlsoWhenItFails) {
+  wholenotes(1, 4);
+  opts.wrapwi = 1;
+  std::string journal;
+  scoretest::RecordingViewer viewer("v", &journal);
+  part->addviewer(&viewer);
+  HCanvas screen;
+  part->draw(screen.canvas(), opts);
+
+  // At the end the viewers hear of it with the layout back at 0, so an
+  // editor lays the score out again for the screen.
+  FakePages pages(192, &journal);
+  journal.clear();
+  part->print(pages, opts);
+  EXPECT_EQ(journal.substr(journal.find("begin")), "begin end begin end v ");
+  EXPECT_EQ(viewer.states.back(), 0);
+  EXPECT_EQ(part->getstate(), 0);
+
+  // A drawing that raises on the second page: that page is ended before the
+  // error passes on.
+  FakePages failing(192, &journal);
+  failing.failingpage = 2;
+  journal.clear();
+  EXPECT_THROW(part->print(failing, opts), mabo::MError);
+  EXPECT_EQ(journal.substr(journal.find("begin")), "begin end begin end v ");
+  EXPECT_EQ(part->getstate(), 0);
+
+  // A layout that raises: no page is begun.
+  part->getline(0)->pr = "9";
+  FakePages unused(192, &journal);
+  journal.clear();
+  EXPECT_THROW(part->print(unused, opts), EMusic);
+  EXPECT_EQ(journal.find("begin"), std::string::npos);
+  EXPECT_EQ(journal.substr(journal.size() - 2), "v ");
+  EXPECT_EQ(part->getstate(), 0);
+  part->removeviewer(&viewer);
+}
+
+TEST(PartRaster, StaffLinesAndHeadsWhereTheyBelongNothingBeyondTheScore) {
+  awh::HSystem sys;
+  mabo::RefTo<NoteImages> glyphs(new NoteImages(&sys));
+  glyphs->load(mabo::sFile(MABO_DATA_DIR).join("images").join("index.xml").getpath());
+  NoteViewOpts opts;
+  opts.setsize(4);
+  opts.setimages(glyphs.get());
+  opts.makeimages();
+  mabo::RefTo<NotePart> part(new NotePart);
+  NoteLine* line = part->appendline();
+  const int tones[] = {71, 60, 77, 83, 64};  // B, C with a ledger line, F, B, E
+  for (int i = 0; i < 5; ++i) addnote(line, tones[i], 576, 576 * i);
+  // Beamed eighths with accidentals, a half with its stem, a rest.
+  line = part->appendline();
+  for (int i = 0; i < 8; ++i) addnote(line, 72 + i, 72, 72 * i);
+  addnote(line, 67, 288, 576);
+  scoretest::addpause(line, 144, 864);
+  opts.wrapwi = 200;
+
+  HCanvas dev(600, 600, true);
+  for (int i = 0; i < dev.pixels.count(); ++i) dev.pixels[i] = WHITE;
+  part->draw(dev.canvas(), opts);
+  mabotest::dumpbmp(dev, "PartRaster");
+  EXPECT_EQ(part->getstate(), 12);
+  auto pixel = [&](int x, int y) { return dev.pixels[y * dev.width + x]; };
+  ASSERT_GE(part->systems.count(), 2);
+  ASSERT_LT(part->getwi(), dev.width);
+  ASSERT_LT(part->gethi(), dev.height);
+
+  int top = 0;
+  for (LineSegment* s : part->systems) {
+    for (int r = 0; r < s->items.count(); ++r) {
+      int rowtop = top + r * opts.rowhi;
+      // Staff lines from the margin to the margin plus the width, nothing
+      // just above the top one.
+      for (int k = -2; k <= 2; ++k)
+        for (int x = opts.leftmargin; x <= opts.leftmargin + s->width; x += 7)
+          EXPECT_EQ(pixel(x, rowtop + opts.midy + k * opts.linedist), Color(0)) << x << " " << rowtop << " " << k;
+      EXPECT_EQ(pixel(opts.leftmargin + s->width, rowtop + opts.midy - 3 * opts.linedist + 1), WHITE);
+      // Every head shows ink inside its box, whichever glyph it is.
+      for (NPElem* e : s->items.item(r)->elems) {
+        NPNote* n = e->asnote();
+        if (!n) continue;
+        int ink = 0;
+        for (int y = n->boxtop; y <= n->boxbottom; ++y)
+          for (int x = n->left; x <= n->right; ++x)
+            ink += pixel(opts.leftmargin + e->x + x, rowtop + opts.midy + y) == Color(0);
+        EXPECT_GT(ink, 8) << "note at " << e->start;
+      }
+    }
+    top += s->gethi(opts);
+  }
+  for (int y = 0; y < dev.height; ++y)
+    for (int x = 0; x < dev.width; ++x)
+      if (x >= part->getwi() || y >= part->gethi()) {
+        ASSERT_EQ(pixel(x, y), WHITE) << x << "," << y;
+      }
+}

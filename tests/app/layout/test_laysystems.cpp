@@ -1,0 +1,275 @@
+// Systems and line breaking (layout stage 7) at u = 4: line-start widths,
+// the cut into systems with and without wrapping (count, y, width, line
+// start, index), the rows' elements and their x, the begin lines, the
+// score's size and when its viewers hear of a new one, and the mended
+// faults: an unknown time signature, clef elements that tell no viewer.
+//
+// Hand-worked: barspace 8, margins 16, rowhi 96. A treble line in 4/4
+// without key starts 20 + 16 = 36 wide. Eight quarters (25 wide) make
+// columns at 0, 25, 50, 75, bar b0 at 100 (16 wide), 116, 141, 166, 191 and
+// bar b1 at 216; bar widths 100 + 8 = 108 and 216 - 100 = 116.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/glyphs/viewopts.h"
+#include "app/layout/layout.h"
+#include "mabo/aws/headless/hgraphics.h"
+#include "tests/app/glyphtest.h"
+#include "tests/app/scoretest.h"
+
+using namespace notes;
+using scoretest::addnote;
+
+namespace {
+
+class Systems : public glyphtest::LayoutTest {
+ protected:
+  NoteLine* quarters(int n) {
+    NoteLine* l = part->appendline();
+    for (int i = 0; i < n; ++i) addnote(l, 71, 144, 144 * i);
+    return l;
+  }
+  // start and x of each element of a row after its clef; bar lines show
+  // as negative starts.
+  std::vector<std::pair<int, int>> row(int system, int line) {
+    LineSegmentItem* item = part->systems.item(system)->items.item(line);
+    std::vector<std::pair<int, int>> r;
+    EXPECT_EQ(item->elems.item(0), item->clef);
+    for (int i = 1; i < item->elems.count(); ++i) {
+      NPElem* e = item->elems.items[i];
+      EXPECT_EQ(e->segment, part->systems.item(system));
+      r.push_back({e->kindorder == KINDBAR ? -e->start : e->start, e->x});
+    }
+    return r;
+  }
+};
+
+struct ClefCase {
+  const char* cleftype;
+  const char* key;
+  const char* tacttype;
+  int width;
+};
+
+TEST_F(Systems, LineStartWidths) {
+  // clef 20 (treble) or 22 (bass), sharp 8, flat 7, 4/4 16, 3/4 17, 6/8 19
+  const ClefCase cases[] = {
+      {"", "0", "", 36},       {"bas", "-2", "3/4", 53}, {"", "6", "6/8", 87},
+      {"bas", "-6", "4/4", 80}, {"", "0", "7/8", 20},  // no glyph: no width
+  };
+  for (const ClefCase& c : cases) {
+    SCOPED_TRACE(c.width);
+    mabo::RefTo<NotePart> p = new NotePart;
+    NoteLine* l = p->appendline();
+    l->cleftype = c.cleftype;
+    l->pr = c.key;
+    p->tacttype = c.tacttype;
+    EXPECT_EQ(l->countclefwi(0, opts), c.width);
+    EXPECT_EQ(p->maxclefwi(0, opts), c.width);
+  }
+  EXPECT_EQ(part->maxclefwi(0, opts), 0);
+  NoteLine* a = part->appendline();
+  NoteLine* b = part->appendline();
+  b->pr = "-6";
+  EXPECT_EQ(a->countclefwi(0, opts), 36);
+  EXPECT_EQ(part->maxclefwi(0, opts), 78);
+}
+
+struct WrapCase {
+  int wrapwi;
+  int width, height;
+  std::vector<std::vector<int>> systems;  // y, width, line start
+};
+
+TEST_F(Systems, BreaksByBars) {
+  const WrapCase cases[] = {
+      {0, 300, 96, {{0, 260, 36}}},                  // 36 + 16 + 224 + 16 + 8
+      {292, 292, 96, {{0, 260, 36}}},                // the second bar ends exactly there
+      {291, 184, 192, {{0, 144, 36}, {96, 152, 36}}},
+      {1, 184, 192, {{0, 144, 36}, {96, 152, 36}}},  // the first bar still goes in
+  };
+  quarters(8);
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.wrapwi);
+    opts.wrapwi = c.wrapwi;
+    part->invalidate();
+    part->layout(&opts, 8);
+    EXPECT_EQ(part->getstate(), 8);
+    EXPECT_EQ(part->getwi(), c.width);
+    EXPECT_EQ(part->gethi(), c.height);
+    ASSERT_EQ(part->systems.count(), int(c.systems.size()));
+    ASSERT_EQ(part->tempdrawables.count(), int(c.systems.size()));
+    for (int i = 0; i < part->systems.count(); ++i) {
+      LineSegment* s = part->systems.items[i];
+      EXPECT_EQ(s->index, i);
+      EXPECT_EQ(s->y, c.systems[i][0]);
+      EXPECT_EQ(s->width, c.systems[i][1]);
+      EXPECT_EQ(s->clefwi, c.systems[i][2]);
+      EXPECT_EQ(s->gethi(opts), 96);
+      auto* begin = dynamic_cast<NotePartBeginLine*>(part->tempdrawables.items[i]);
+      ASSERT_NE(begin, nullptr);
+      EXPECT_EQ(begin->y, s->y);
+    }
+  }
+  // With two systems: the bar line at 576 closes the first, the note at
+  // its tick opens the second.
+  using R = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(row(0, 0), (R{{0, 36}, {144, 61}, {288, 86}, {432, 111}, {-576, 136}}));
+  EXPECT_EQ(row(1, 0), (R{{576, 44}, {720, 69}, {864, 94}, {1008, 119}, {-1152, 144}}));
+  NPElem* n = part->systems.item(1)->items.item(0)->elems.item(1);
+  EXPECT_EQ(n->getviewy(opts), 96);
+  EXPECT_EQ(n->getviewx(opts), 16 + 44);
+
+  opts.wrapwi = 0;
+  part->invalidate();
+  part->layout(&opts, 8);
+  EXPECT_EQ(row(0, 0), (R{{0, 36},
+                          {144, 61},
+                          {288, 86},
+                          {432, 111},
+                          {576, 152},
+                          {720, 177},
+                          {864, 202},
+                          {1008, 227},
+                          {-576, 136},
+                          {-1152, 252}}));
+}
+
+TEST_F(Systems, WidestLineStartAndEveryRowItsClef) {
+  NoteLine* a = quarters(8);
+  NoteLine* b = part->appendline();  // no elements
+  b->pr = "2";                        // 36 + 16
+  opts.wrapwi = 1;
+  part->layout(&opts, 8);
+  ASSERT_EQ(part->systems.count(), 2);
+  EXPECT_EQ(part->gethi(), 384);
+  for (LineSegment* s : part->systems) {
+    EXPECT_EQ(s->clefwi, 52);
+    EXPECT_EQ(s->gethi(opts), 192);
+    for (int i = 0; i < 2; ++i) {
+      LineSegmentItem* item = s->items.item(i);
+      EXPECT_EQ(item->line, part->getline(i));
+      NPElem* clef = item->clef;
+      ASSERT_NE(clef, nullptr);
+      EXPECT_EQ(clef->line, item->line);
+      EXPECT_EQ(clef->kindorder, KINDCLEF);
+      EXPECT_EQ(clef->x, 0);
+      EXPECT_EQ(clef->column, -1);
+      EXPECT_EQ(clef->segment, nullptr);
+    }
+    EXPECT_EQ(s->items.item(1)->elems.count(), 1);
+  }
+  EXPECT_EQ(part->systems.item(1)->items.item(0)->elems.item(1)->x, 116 - 108 + 52);
+  EXPECT_EQ(part->systems.item(1)->items.item(0)->elems.item(1)->line, a);
+
+  // The begin line joins the top line of the first staff to the bottom
+  // line of the last, at the left margin.
+  awh::HCanvas hc;
+  part->tempdrawables.items[1]->draw(hc.canvas(), opts);
+  EXPECT_EQ(std::string(hc.logtext().cstr()), "line 16,224,16,352\n");
+}
+
+TEST_F(Systems, ScoresWithoutBars) {
+  // No lines: both margins and two bar spaces, or only the margins.
+  part->layout(&opts, 8);
+  ASSERT_EQ(part->systems.count(), 1);
+  EXPECT_EQ(part->systems.items[0]->items.count(), 0);
+  EXPECT_EQ(part->getwi(), 48);
+  EXPECT_EQ(part->gethi(), 0);
+  opts.wrapwi = 100;
+  part->invalidate();
+  part->layout(&opts, 8);
+  EXPECT_EQ(part->systems.count(), 1);
+  EXPECT_EQ(part->getwi(), 32);
+
+  // Empty lines: one system of clefs.
+  part->appendline();
+  part->appendline();
+  for (int wrap : {0, 1}) {
+    opts.wrapwi = wrap;
+    part->invalidate();
+    part->layout(&opts, 8);
+    ASSERT_EQ(part->systems.count(), 1);
+    EXPECT_EQ(part->gethi(), 192);
+    for (LineSegmentItem* item : part->systems.items[0]->items) EXPECT_EQ(item->elems.count(), 1);
+  }
+}
+
+TEST_F(Systems, UnknownTimeSignatureLaysOutAsOneSystem) {
+  NoteLine* l = quarters(12);
+  part->tacttype = "5/4";  // not a name the score accepts; a file may still hold it
+  opts.wrapwi = 1;
+  part->layout(&opts, 8);
+  EXPECT_EQ(part->getstate(), 8);
+  ASSERT_EQ(part->systems.count(), 1);
+  EXPECT_EQ(part->systems.items[0]->clefwi, 20);
+  EXPECT_EQ(part->systems.items[0]->items.item(0)->elems.count(), 1 + 12);
+  EXPECT_EQ(l->tempelems.count(), 0);
+  // The line start draws its clef and nothing for the time signature.
+  awh::HCanvas hc;
+  NPElem* clef = part->systems.items[0]->items.item(0)->clef;
+  clef->draw(clef->getcanvas(hc.canvas()), opts);
+  std::string log = hc.logtext().cstr();
+  EXPECT_NE(log.find("picture 20x64"), std::string::npos);
+  EXPECT_EQ(log.find("x32 at"), std::string::npos);  // every time-signature glyph is 32 high
+}
+
+// A key beyond the tables fails while the first line start is measured:
+// no systems, size 0, and no element left pointing at a system. The old
+// systems' line starts died in the stage, so the state is 0.
+TEST_F(Systems, FailedLineStartLeavesNoSystems) {
+  NoteLine* a = quarters(4);
+  NoteLine* b = part->appendline();
+  part->layout(&opts, 8);
+  ASSERT_EQ(part->systems.count(), 1);
+  b->pr = "9";
+  part->invalidate();
+  EXPECT_THROW(part->layout(&opts, 8), EMusic);
+  EXPECT_EQ(part->getstate(), 0);
+  EXPECT_EQ(part->systems.count(), 0);
+  EXPECT_EQ(part->getwi(), 0);
+  EXPECT_EQ(part->gethi(), 0);
+  for (NPElem* e : a->elems) EXPECT_EQ(e->segment, nullptr);
+  EXPECT_EQ(a->elems.items[0]->getviewy(opts), 0);
+  EXPECT_THROW(part->layout(&opts, 8), EMusic);
+  EXPECT_EQ(part->getstate(), 7);
+}
+
+TEST_F(Systems, ResizedOnlyWhenTheSizeChanges) {
+  quarters(8);
+  scoretest::RecordingViewer v;
+  part->addviewer(&v);
+  part->layout(&opts, 8);
+  EXPECT_EQ(v.resized, 1);
+  part->invalidate();
+  part->layout(&opts, 8);
+  EXPECT_EQ(v.resized, 1);
+  opts.wrapwi = 200;
+  part->invalidate();
+  part->layout(&opts, 8);
+  EXPECT_EQ(v.resized, 2);
+  v.detach();
+}
+
+TEST_F(Systems, RebuildingReplacesClefsSilently) {
+  quarters(8);
+  opts.wrapwi = 1;
+  part->layout(&opts, 7);
+  scoretest::RecordingViewer v;
+  part->addviewer(&v);
+  int before = int(part->byid.size());
+  part->makesegments(opts);
+  int clefs = int(part->byid.size()) - before;
+  EXPECT_EQ(clefs, 2);
+  part->setstate(7);
+  part->makesegments(opts);
+  // The old clefs left the score's list, and nobody was told of either.
+  EXPECT_EQ(int(part->byid.size()) - before, clefs);
+  EXPECT_EQ(v.changes(), 0);
+  EXPECT_EQ(part->getstate(), 8);
+  v.detach();
+}
+
+}  // namespace
