@@ -32,6 +32,7 @@ void NodeImage::loadchildren() {
   if (tree->active && tree->active != this && tree->active->isunder(this)) tree->active = this;
   // The ancestors' sizes include this node's.
   for (NodeImage* a = this; a; a = a->parent) a->height = a->width = 0;
+  ++tree->deletions;
   children.clear();
   int n = count();
   for (int i = 0; i < n; ++i) {
@@ -91,10 +92,11 @@ NodeImage::Hit NodeImage::hit(int hx, int hy, int mode) {
   const int rh = tree->rowheight, bw = tree->boxwidth, bh = tree->boxheight;
   if (hx >= 0 && hy >= 0 && hy < rh) {
     Tree* t = tree;
+    unsigned deletions = t->deletions;
     t->nodeclick(this);
-    // The handler replaced the images or chose another node: this image may
-    // be gone, and the click is spent.
-    if (t->active != this) return SELECTED;
+    // The handler replaced images or chose another node: this image may be
+    // gone (and its address reused), and the click is spent.
+    if (t->deletions != deletions || t->active != this) return SELECTED;
   }
   if (hx >= 0 && hx < bw && hy >= (rh - bh) / 2 && hy < (rh + bh) / 2 && mode == 0) {
     if (collapsed)
@@ -192,8 +194,11 @@ void Tree::loadprops(mabo::XMLNode element, Form* form) {
 }
 
 void Tree::setsource(TreeSource* source) {
+  // The old images may hold the only reference on the new source.
+  mabo::RefBase<TreeSource> keep(source);
   NodeImage* old = root;
   root = active = nullptr;
+  ++deletions;
   delete old;
   if (source) root = active = new NodeImage(source, this, nullptr);
   dirty = true;

@@ -186,6 +186,9 @@ class Tree : public ScrolledPainter {
   friend class NodeImage;
   NodeImage* root = nullptr;
   NodeImage* active = nullptr;
+  // Counts the times images were deleted, so a click can tell whether its
+  // handler took the clicked image away.
+  unsigned deletions = 0;
 };
 
 }  // namespace aws

@@ -548,6 +548,15 @@ TEST_F(TreeTest, AClickHandlerMayReplaceTheImages) {
   other->release();
 }
 
+TEST_F(TreeTest, SettingTheShownSourceAgainKeepsIt) {
+  Src* only = hierarchy();
+  tree->setsource(only);
+  EXPECT_EQ(only->refs, 1);
+  tree->setsource(only);
+  EXPECT_EQ(only->refs, 1);
+  EXPECT_EQ(tree->getroot()->getsource()->gettext(), "root");
+}
+
 TEST_F(TreeTest, ImagesGiveBackTheirReferences) {
   expand({path({}), path({0})});
   EXPECT_EQ(src->refs, 2);
