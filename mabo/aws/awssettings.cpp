@@ -59,7 +59,7 @@ bool SettingsNode::isplace() const { return node.hasname("place"); }
 
 int SettingsNode::getcount() { return isplace() ? 0 : node.getcount(); }
 
-TreeSource* SettingsNode::getnodeat(int index) {
+mabo::RefBase<TreeSource> SettingsNode::getnodeat(int index) {
   build();
   if (index < 0 || index >= children.count())
     mabo::raiseindex(index, children.count(), "aws/awssettings", "SettingsNode::getnodeat", 0, &typeid(*this));
@@ -177,8 +177,8 @@ void Settings::onresize(int w, int h) {
 
 void Settings::namedevent(BaseEvent* e) {
   if (!tree || !e->isfrom(tree, "onnodeclick")) return;
-  NodeImage* image = static_cast<NodeClickEvent*>(e)->node;
-  if (image) selectnode(dynamic_cast<SettingsNode*>(image->getsource()));
+  TreeNode* node = static_cast<NodeClickEvent*>(e)->node;
+  if (node) selectnode(dynamic_cast<SettingsNode*>(node->getsource()));
 }
 
 void Settings::createall() { root->createall(); }

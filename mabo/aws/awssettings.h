@@ -23,7 +23,7 @@ class SettingsNode : public TreeSource {
 
   mabo::string gettext() override;
   int getcount() override;
-  TreeSource* getnodeat(int index) override;
+  mabo::RefBase<TreeSource> getnodeat(int index) override;
   void addref() override { ++refcount; }
   void release() override;
 

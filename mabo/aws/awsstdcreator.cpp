@@ -7,6 +7,7 @@
 #include "mabo/aws/awspaint.h"
 #include "mabo/aws/awsproplist.h"
 #include "mabo/aws/awssettings.h"
+#include "mabo/aws/awstree.h"
 #include "mabo/aws/awswindow.h"
 
 namespace aws {
@@ -19,7 +20,7 @@ bool native(System* system, int kind) { return system && system->capabilities->n
 
 // The drawn list ("list" without a native list box, a CheckList with its
 // check boxes hidden), the drawn pager (awsPager) and the advanced views
-// "table", "tree", "html", "checklist" and "colortable" are not part of this
+// "table", "html", "checklist" and "colortable" are not part of this
 // build: those rows make nothing, and the form load reports the element.
 Component* StdCreator::create(const mabo::string& n, Component* owner, System* system) {
   if (n == "button")
@@ -51,6 +52,7 @@ Component* StdCreator::create(const mabo::string& n, Component* owner, System* s
     return native(system, CAP_PAGECONTROL) ? new PageControl(owner, system) : nullptr;
   if (n == "speedgroup") return new SpeedGroup(owner, system);
   if (n == "trackbar") return new TrackBar(owner, system);
+  if (n == "tree") return new Tree(owner, system);
   return nullptr;
 }
 

@@ -1,24 +1,27 @@
-// The tree view's data interface and node images: what the settings panel
-// needs of the tree. A TreeSource is a counted node of the data the tree
-// shows; a NodeImage is the tree's picture of one node, holding a reference
-// on it; the Tree holds the root image and raises "onnodeclick" with the
-// clicked image. Drawing and the tree's own mouse handling come with the
-// full tree view.
+// The tree view: a scrolled painting area showing a hierarchy of nodes that
+// a TreeSource supplies, one row per visible node, with a box to open or
+// close a node, connecting lines, a highlighted active node and keyboard
+// navigation. The tree keeps one NodeImage per node it has loaded; images
+// are made lazily and cache their sizes and the position of their last
+// paint. From outside, nodes are addressed by index paths: the positions
+// among the parent's children from the root down; the empty path is the
+// root.
 #pragma once
 
 #include "mabo/aws/awspaint.h"
 #include "mabo/com/arrays.h"
+#include "mabo/com/rcobject.h"
 
 namespace aws {
 
-// The tree's data interface.
+// The data interface of one node: counted, so images and callers share it.
 class TreeSource {
  public:
   virtual mabo::string gettext() = 0;
   virtual int getcount() = 0;
-  // The child at index, for the caller to take its own reference on;
-  // XIndexError outside 0..count - 1.
-  virtual TreeSource* getnodeat(int index) = 0;
+  // The child at index; XIndexError outside 0..count - 1. A source may
+  // answer none, which the tree shows as an empty leaf.
+  virtual mabo::RefBase<TreeSource> getnodeat(int index) = 0;
   virtual bool isequal(TreeSource* other) { return other == this; }
   virtual void addref() = 0;
   // The last release frees the node.
@@ -28,35 +31,102 @@ class TreeSource {
   ~TreeSource() = default;
 };
 
-class NodeImage {
+// What a receiver of "onnodeclick" gets: a displayed node, asked for the
+// data node it shows.
+class TreeNode {
  public:
-  // Takes a reference on source.
-  NodeImage(TreeSource* source, NodeImage* parent);
+  virtual TreeSource* getsource() = 0;
+
+ protected:
+  ~TreeNode() = default;
+};
+
+// An index path: positions among the children, from the root's child down.
+typedef mabo::TCntVec<int> TreePath;
+
+class Tree;
+
+// The tree's picture of one node. Sizes are cached (0: not computed) and
+// need the canvas for text widths; x and y are where the node was painted
+// last, in the tree's inner coordinates, (0, 0) until its first paint.
+class NodeImage : public TreeNode {
+ public:
+  // Takes a reference on source; a null source is an empty leaf.
+  NodeImage(TreeSource* source, Tree* tree, NodeImage* parent);
   // Deletes the child images, then gives back the reference on the source.
-  virtual ~NodeImage();
+  virtual ~NodeImage() = default;
   NodeImage(const NodeImage&) = delete;
   NodeImage& operator=(const NodeImage&) = delete;
 
-  virtual TreeSource* getsource() { return source; }
-  // Opens a collapsed image.
-  void expand();
+  TreeSource* getsource() override { return source; }
   // One child image per child node of the source, replacing the old ones.
+  // When the active node was among them or below them, this node becomes
+  // the active one.
   void loadchildren();
-  int childcount() const { return childs.count(); }
-  NodeImage* child(int i) const { return childs[i]; }
+  // Reloads the children of every node whose child count changed, collapsed
+  // nodes included.
+  void refresh();
+  int getheight(const Canvas& canvas);
+  int getwidth(const Canvas& canvas);
+  // Both do nothing when the node is already in that state; expand scrolls
+  // the node into view.
+  void expand();
+  void collapse();
+  // Clears the cached sizes up to the root and repaints the tree, whose
+  // inner size is recomputed at the next paint.
+  void invalidate();
+  // x and y relative to the node: a click on the row makes the node active
+  // and raises "onnodeclick"; with mode 0 a click in the box also toggles
+  // the node. True when a box was toggled.
+  bool hittest(int x, int y, int mode);
+  NodeImage* prevvisible();
+  // The last visible node of the tree answers itself when descend is set,
+  // else null.
+  NodeImage* nextvisible(bool descend);
+  NodeImage* lastvisible();
+  // The node's row at its last painted position, of the cached width.
+  Rect rowrect() const;
+  // canvas has its origin at the node's top-left corner; x and y are that
+  // corner in the tree's inner coordinates.
+  void paint(Canvas& canvas, int x, int y);
+  void drawbox(Canvas& canvas);
+
+  int childcount() const { return children.count(); }
+  NodeImage* child(int i) const { return children[i]; }
   NodeImage* getparent() const { return parent; }
   bool iscollapsed() const { return collapsed; }
+  int getx() const { return x; }
+  int gety() const { return y; }
+  // The cached sizes, 0 when not computed.
+  int cachedheight() const { return height; }
+  int cachedwidth() const { return width; }
 
  private:
-  TreeSource* source;
-  NodeImage* parent;
+  friend class Tree;
+  // The source's answers, an empty leaf's without a source.
+  mabo::string text() { return source ? source->gettext() : mabo::string(""); }
+  int count() { return source ? source->getcount() : 0; }
+  bool isunder(const NodeImage* node) const;
+  // What a click found: nothing, a row, or a box it toggled.
+  enum Hit { MISSED, SELECTED, TOGGLED };
+  Hit hit(int x, int y, int mode);
+  // Position among the parent's children, -1 when not there.
+  int position() const;
+
+  int x = 0;
+  int y = 0;
+  int height = 0;
+  int width = 0;
   bool collapsed = true;
-  mabo::TCntVec<NodeImage*> childs;
+  Tree* tree;
+  NodeImage* parent;
+  mabo::RefBase<TreeSource> source;
+  mabo::IObjArray<NodeImage> children;
 };
 
-// "onnodeclick": the named record carries the clicked image.
+// "onnodeclick": the named record carries the clicked or newly active node.
 struct NodeClickEvent : BaseEvent {
-  NodeImage* node = nullptr;
+  TreeNode* node = nullptr;
 };
 
 class Tree : public ScrolledPainter {
@@ -67,18 +137,58 @@ class Tree : public ScrolledPainter {
 
   // "onnodeclick".
   void loadprops(mabo::XMLNode element, Form* form) override;
-  // A new root image for source (none clears the tree), made the active one.
+  // A new root image for source (none clears the tree), made the active one;
+  // the inner size is recomputed at the next paint.
   void setsource(TreeSource* source);
-  NodeImage* getroot() const { return root; }
+  // Reloads the images whose source's child count changed and repaints; the
+  // inner size waits for the next expand, collapse or source change.
+  void update();
+  // The node at path becomes active, its ancestors loaded and opened; no
+  // event and no scrolling. XIndexError for a position outside the children.
+  void setactive(const TreePath& path);
   NodeImage* getactive() const { return active; }
-  // The click on a node: makes it the active one and fires "onnodeclick".
+  // Appends the active node's path; false when there is none.
+  bool getactivepath(TreePath& path);
+  // The node at path, its ancestors refreshed (and opened when expand is
+  // set); null without a root. XIndexError for a position outside the
+  // children.
+  NodeImage* indextonode(const TreePath& path, bool expand);
+  // Appends node's path; false, the list unchanged, when node does not lie
+  // under the root.
+  bool nodetoindex(NodeImage* node, TreePath& path);
+  NodeImage* getroot() const { return root; }
+
+  void paint(Canvas* canvas, awsEvent* message) override;
+  // Left button: the root's hit test with mode 0; right button: mode 1,
+  // which selects but never toggles. The tree takes the focus.
+  void onmousedown(int x, int y, MouseButton button, ShiftState shift, awsEvent* message) override;
+  // Plain Up, Down, PgUp and PgDn move the active node.
+  void onkeydown(awsKey key, awsEvent* message) override;
+  // '+' opens the active node, '-' closes it.
+  void onchar(char ch, awsEvent* message) override;
+
+  // A click on node: it becomes the active one, the tree is repainted and
+  // "onnodeclick" raised.
   void nodeclick(NodeImage* node);
+  void firenodeclick(NodeImage* node);
 
   EventValue onnodeclick;
+  // The inner size is recomputed at the next paint.
+  bool dirty = false;
+  int rowheight = 15;
+  int boxwidth = 10;
+  int boxheight = 10;
+  int boxgap = 5;
+  // Where a node's text starts and its children are drawn.
+  int indent() const { return boxwidth + boxgap; }
 
  private:
+  friend class NodeImage;
   NodeImage* root = nullptr;
   NodeImage* active = nullptr;
+  // Counts the times images were deleted, so a click can tell whether its
+  // handler took the clicked image away.
+  unsigned deletions = 0;
 };
 
 }  // namespace aws

@@ -11,6 +11,7 @@
 #include "mabo/aws/awspaint.h"
 #include "mabo/aws/awsproplist.h"
 #include "mabo/aws/awssettings.h"
+#include "mabo/aws/awstree.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ const Row rows[] = {
     {"pager", &typeid(PageControl), nullptr},
     {"pagecontrol", &typeid(PageControl), nullptr},
     {"table", nullptr, nullptr},
-    {"tree", nullptr, nullptr},
+    {"tree", &typeid(Tree), &typeid(Tree)},
     {"speedgroup", &typeid(SpeedGroup), &typeid(SpeedGroup)},
     {"trackbar", &typeid(TrackBar), &typeid(TrackBar)},
     {"html", nullptr, nullptr},
