@@ -52,7 +52,9 @@ class klArray : public klHasItems {
   klArray(Runtime* rt, const char* interfacename);
   KELO_POOLED(klArray)
 
-  // Each item's text followed by a line feed.
+  // Each item's text followed by a line feed. An Array whose text is being
+  // made already (it holds itself) or nested past MAXTEXTDEPTH raises a
+  // ScriptError instead: its text would never end, or the native stack would.
   mabo::string tostring() override;
   int32_t toint() override;   // the item count
   double tofloat() override;  // the item count
@@ -61,6 +63,11 @@ class klArray : public klHasItems {
   // Appends the n objects in order, each with a new reference; n <= 0
   // appends nothing.
   static void addobjects(klArray* array, klObject* const* objects, int n);
+
+  static constexpr int MAXTEXTDEPTH = 1000;
+
+ private:
+  bool intext = false;  // its tostring is running
 };
 
 // A new Array ("Array.instance") that fill(array) fills; whatever fill
