@@ -121,7 +121,19 @@ klArrayIterator::klArrayIterator(klArray* a, Runtime* rt, const char* interfacen
   array->addref();
 }
 
-klArrayIterator::~klArrayIterator() { array->release(); }
+klArrayIterator::~klArrayIterator() {
+  klArray* a = array;
+  array = nullptr;
+  if (a) a->release();
+}
+
+void klArrayIterator::countrefs() { gccount(array); }
+void klArrayIterator::markrefs() { gcmark(array); }
+
+void klArrayIterator::droprefs() {
+  gcunref(array);
+  array = nullptr;
+}
 
 const char* klArrayIterator::classname() const { return "kelo::klArrayIterator"; }
 
@@ -170,6 +182,7 @@ namespace natives {
 bool ArrayIterator_getValue(Interpreter* ip, int argc) {
   if (!acceptnative<klArrayIterator>(ip, argc)) return false;
   klArrayIterator* it = static_cast<klArrayIterator*>(ip->getthis(argc));
+  if (!it->array) return none(ip, argc);
   return itemat(ip, argc, it->array, it->position);
 }
 

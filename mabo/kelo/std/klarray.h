@@ -106,15 +106,18 @@ klArray* makearray(Runtime* rt, int n, F item) {
 }
 
 // Reads the live array at every step: items appended after its creation are
-// reached. Its reference on the array is not shown to the collector, so the
-// array counts as held from outside while the iterator lives.
+// reached. It shows its array to the collector, so an Array that holds its
+// own iterator is collected.
 class klArrayIterator : public klObject {
  public:
   klArrayIterator(klArray* array, Runtime* rt, const char* interfacename = "ArrayIterator.instance");
   ~klArrayIterator() override;
+  void countrefs() override;
+  void markrefs() override;
+  void droprefs() override;
   const char* classname() const override;
 
-  klArray* array;    // one reference
+  klArray* array;    // one reference; null once the collector dropped it
   int32_t position;  // only ever incremented
 };
 

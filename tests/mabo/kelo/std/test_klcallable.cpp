@@ -5,6 +5,7 @@
 // the collector sees of each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,8 +199,8 @@ TEST(InterruptFunctions, FromNativeCode) {
   text->release();
 }
 
-// A delegate shows its target, so a cycle through it goes; an inline
-// method shows nothing, so a cycle through it stays (broken here by hand).
+// A delegate and an inline method show what they hold, so a cycle through
+// either goes.
 TEST(Callables, WhatTheCollectorSees) {
   std::vector<std::string> log;
   Calls c("");
@@ -208,18 +209,106 @@ TEST(Callables, WhatTheCollectorSees) {
   o->setprop("d", d);
   d->release();
   o->release();
-  Noted* p = new Noted(&c.rt, &log, "inline");
-  klInlineMethod* m = new klInlineMethod(&c.rt, p, p, "m");
+  Noted* p = new Noted(&c.rt, &log, "inline target");
+  Noted* q = new Noted(&c.rt, &log, "inline context");
+  klInlineMethod* m = new klInlineMethod(&c.rt, q, p, "m");
   p->setprop("m", m);
+  q->setprop("m", m);
   m->release();
   p->release();
+  // q is still held from outside: the method and its target stay with it.
   c.rt.gc->run();
   EXPECT_EQ(log, (Lines{"delegated"}));
-  EXPECT_EQ(p->refcnt, 2);
-  p->addref();
-  p->setprop("m", c.rt.getnull());
-  p->release();
-  EXPECT_EQ(log, (Lines{"delegated", "inline"}));
+  q->release();
+  c.rt.gc->run();
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, (Lines{"delegated", "inline context", "inline target"}));
+}
+
+// Every instance of the script class N prints "~N" when it is destroyed.
+struct NotedN : klInstance {
+  NotedN(Runtime* rt, const char* n) : klInstance(rt, n) {}
+  ~NotedN() override {
+    if (std::string(intf->name) == "N.instance") kelotest::printed().push_back("~N");
+  }
+};
+struct NotingN : InstanceCreator {
+  klObject* create(Runtime* rt, const char* interfacename) override { return new NotedN(rt, interfacename); }
+};
+
+// Cycles through an inline method, a detached call, a RefStore, a store
+// iterator and an array iterator, each left by the script: all are freed
+// when the runtime goes.
+TEST(Callables, CyclesThroughEveryKindGoWithTheRuntime) {
+  Runtime* rt = new Runtime;
+  rt->defaultcreator = new NotingN;
+  kelotest::startsource(*rt, "klcycles", "m.kl", R"(program module Cycles;
+class N {
+  var held;
+  constructor() { }
+  function hold(x) { held = x; }
+  function m(c, x) { return x; }
+  function gen(h) { yield 1; yield 2; }
+}
+function inline() { var n = new N(); n.hold(system.createInlineMethod(n, n, "m")); }
+function detached() { var n = new N(); var f = detach n.gen(n); n.hold(f); f(); }
+function refstore() { var n = new N(); var r = new RefStore(); r[n] = r; n.hold(r); }
+function storeiterator() { var n = new N(); var s = new Store(); s->n = n; n.hold(s.getIterator()); }
+function arrayiterator() { var n = new N(); var a = [n]; n.hold(a.getIterator()); }
+inline(); detached(); refstore(); storeiterator(); arrayiterator();
+Print.line("dropped");
+)");
+  EXPECT_EQ(kelotest::printed(), Lines{"dropped"});
+  kelotest::printed().clear();
+  delete rt;
+  EXPECT_EQ(kelotest::printed(), Lines(5, "~N"));
+}
+
+// Callables whose call fails, by a throw inside the called method, a count
+// the method does not take or a method the target lacks, directly, from an
+// Array native and after a yield: the run ends with the error (or the catch
+// sees it) and everything the calls made is freed with the runtime.
+TEST(Callables, FailedCallsLeaveNothing) {
+  const std::string head = R"(program module Failing;
+class N {
+  constructor() { }
+  function one(c, x) { var l = [c, x]; throw "bad"; }
+  function gen() { yield 1; throw "late"; }
+}
+var n = new N();
+var m = system.createInlineMethod(n, n, "one");
+)";
+  struct Case {
+    std::string body;
+    std::string first;  // the start of the first line printed
+  };
+  const std::vector<Case> cases = {
+      {"m(1);", "!bad"},
+      {"try { m(1, 2); } catch (e) { Print.line(e); }", "InternalMethod::call:bad parameter count"},
+      {"var w = system.createInlineMethod(n, n, \"gen\"); w(1);", "!XError::N.instance"},
+      {"[1, 2].collect(m);", "!bad"},
+      {"[2, 1].sort(m);", "!bad"},
+      {"var d = delegate one(n); d(1, 2);", "!bad"},
+      {"var f = detach n.gen(); Print.line(f()); f();", "1"},
+  };
+  for (const Case& c : cases) {
+    Runtime* rt = new Runtime;
+    rt->defaultcreator = new NotingN;
+    kelotest::printed().clear();
+    mabo::sFile dir = mabotest::freshfolder("klfailing");
+    mabotest::putfile(dir.join("m.kl"), head + c.body);
+    rt->adddirectory(dir.cstr());
+    try {
+      kelotest::startstd(*rt, "");
+    } catch (mabo::MException& e) {
+      kelotest::printed().push_back(std::string("!") + e.getmessage().cstr());
+    }
+    ASSERT_FALSE(kelotest::printed().empty()) << c.body;
+    EXPECT_EQ(kelotest::printed()[0].substr(0, c.first.size()), c.first) << c.body;
+    kelotest::printed().clear();
+    delete rt;
+    EXPECT_EQ(kelotest::printed(), Lines{"~N"}) << c.body;
+  }
 }
 
 }  // namespace
