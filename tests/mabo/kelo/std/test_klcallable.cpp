@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "mabo/kelo/std/klarray.h"
 #include "mabo/kelo/std/klcallable.h"
 #include "mabo/kelo/std/klstore.h"
 #include "mabo/kelo/vm/klrt.h"
@@ -308,6 +311,128 @@ var m = system.createInlineMethod(n, n, "one");
     kelotest::printed().clear();
     delete rt;
     EXPECT_EQ(kelotest::printed(), Lines{"~N"}) << c.body;
+  }
+}
+
+// Random graphs of instances, Stores, Arrays, RefStores, inline methods,
+// delegates and iterators, some nodes held from outside: after a collection
+// exactly the nodes reachable from the held ones are alive, each counting
+// one reference per holder; once nothing is held, nothing is left.
+TEST(Callables, RandomGraphsAgainstAReachabilityModel) {
+  enum Kind { INSTANCE, STORE, ARRAY, REFSTORE, INLINE, DELEGATE, STOREITERATOR, ARRAYITERATOR, KINDS };
+  std::mt19937 random(55);
+  for (int round = 0; round < 150; ++round) {
+    kelotest::Machine m(true);
+    Runtime* rt = &m.rt;
+    int n = 2 + int(random() % 30);
+    std::vector<klObject*> nodes;
+    std::vector<int> kinds;
+    std::vector<std::vector<int>> edges(static_cast<size_t>(n));  // one entry per reference held
+    auto pick = [&](int below) { return int(random() % unsigned(below)); };
+    auto of = [&](int kind) {
+      std::vector<int> found;
+      for (int i = 0; i < int(nodes.size()); ++i)
+        if (kinds[size_t(i)] == kind) found.push_back(i);
+      return found;
+    };
+    for (int i = 0; i < n; ++i) {
+      int kind = i < 2 ? pick(4) : pick(KINDS);
+      klObject* o = nullptr;
+      std::vector<int> stores = of(STORE), arrays = of(ARRAY);
+      if (kind == STOREITERATOR && stores.empty()) kind = STORE;
+      if (kind == ARRAYITERATOR && arrays.empty()) kind = ARRAY;
+      switch (kind) {
+        case INSTANCE: o = new klInstance(rt, "Object.instance"); break;
+        case STORE: o = makestore(rt); break;
+        case ARRAY: o = new klArray(rt); break;
+        case REFSTORE: o = new klRefStore(rt); break;
+        case INLINE: {
+          int c = pick(i), t = pick(i);
+          o = new klInlineMethod(rt, nodes[size_t(c)], nodes[size_t(t)], "m");
+          edges[size_t(i)] = {c, t};
+          break;
+        }
+        case DELEGATE: {
+          int t = pick(i);
+          o = new klDelegate(rt, nodes[size_t(t)], "m");
+          edges[size_t(i)] = {t};
+          break;
+        }
+        case STOREITERATOR: {
+          int s = stores[size_t(pick(int(stores.size())))];
+          o = new klStoreIterator(static_cast<klStore*>(nodes[size_t(s)]), rt);
+          edges[size_t(i)] = {s};
+          break;
+        }
+        case ARRAYITERATOR: {
+          int a = arrays[size_t(pick(int(arrays.size())))];
+          o = new klArrayIterator(static_cast<klArray*>(nodes[size_t(a)]), rt);
+          edges[size_t(i)] = {a};
+          break;
+        }
+      }
+      nodes.push_back(o);
+      kinds.push_back(kind);
+    }
+    // The containers take references to any nodes, themselves included.
+    for (int e = pick(3 * n); e > 0; --e) {
+      int from = pick(n), to = pick(n);
+      klObject* f = nodes[size_t(from)];
+      klObject* t = nodes[size_t(to)];
+      std::string name = "e" + std::to_string(e);
+      switch (kinds[size_t(from)]) {
+        case INSTANCE:
+        case STORE: f->setprop(name.c_str(), t); break;
+        case ARRAY: static_cast<klArray*>(f)->items.add(t); break;
+        case REFSTORE: {
+          klRefStore* r = static_cast<klRefStore*>(f);
+          int v = pick(n);
+          if (r->find(t) >= 0) continue;
+          r->set(t, nodes[size_t(v)]);
+          edges[size_t(from)].push_back(v);
+          break;
+        }
+        default: continue;
+      }
+      edges[size_t(from)].push_back(to);
+    }
+    std::vector<bool> held(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) held[size_t(i)] = pick(4) == 0;
+    for (int i = 0; i < n; ++i)
+      if (!held[size_t(i)]) nodes[size_t(i)]->release();
+    rt->gc->run();
+
+    std::vector<bool> reached(held);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (int i = 0; i < n; ++i)
+        if (reached[size_t(i)])
+          for (int t : edges[size_t(i)])
+            if (!reached[size_t(t)]) reached[size_t(t)] = grew = true;
+    }
+    std::set<klObject*> listed;
+    for (mabo::DVSElem* e = rt->gc->list.head.next; e != &rt->gc->list.head; e = e->next)
+      listed.insert(rt->gc->objectof(static_cast<mabo::GC_Data*>(e)));
+    std::vector<int> refs(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      if (!reached[size_t(i)]) continue;
+      refs[size_t(i)] += held[size_t(i)] ? 1 : 0;
+      for (int t : edges[size_t(i)]) ++refs[size_t(t)];
+    }
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(listed.count(nodes[size_t(i)]) == 1, bool(reached[size_t(i)])) << "round " << round << " node " << i;
+      if (reached[size_t(i)]) {
+        EXPECT_EQ(nodes[size_t(i)]->refcnt, refs[size_t(i)]) << "round " << round << " node " << i;
+      }
+    }
+
+    for (int i = 0; i < n; ++i)
+      if (held[size_t(i)]) nodes[size_t(i)]->release();
+    rt->gc->run();
+    listed.clear();
+    for (mabo::DVSElem* e = rt->gc->list.head.next; e != &rt->gc->list.head; e = e->next)
+      listed.insert(rt->gc->objectof(static_cast<mabo::GC_Data*>(e)));
+    for (int i = 0; i < n; ++i) EXPECT_EQ(listed.count(nodes[size_t(i)]), 0u) << "round " << round << " node " << i;
   }
 }
 
