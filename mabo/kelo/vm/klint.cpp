@@ -26,7 +26,7 @@ struct NestingGuard {
 // A value on an element of the state dump.
 void describe(mabo::XMLNode n, klObject* v) {
   if (!v) return;
-  mabo::string text = v->tostring();
+  mabo::string text = describedtext(v);
   text.replaceall("\n", "\\n");
   n.setvar("tostring", text);
   n.setvarint("refcnt", v->refcnt);

@@ -221,6 +221,11 @@ TEST(ScriptArray, TextOfAnArrayThatHoldsItself) {
   // With no try block the error ends the run with its text.
   std::string r = run(self + "var t = \"\" & a;");
   EXPECT_EQ(r.substr(0, holds.size() + 1), "!" + holds) << r;
+  // Descriptions in other errors and in the state dump say so in place of
+  // the text.
+  r = run(self + "try { a.nothere(); } catch (e) { Print.line(e); }");
+  EXPECT_EQ(r.substr(0, holds.size() + 22), "XError:" + holds + ":Array.instance") << r;
+  EXPECT_EQ(run(self + "var s = system; var d = s.interpretState; Print.line(\"dumped\"); a.pop();"), "dumped");
 }
 
 TEST(ScriptArray, Iterating) {
