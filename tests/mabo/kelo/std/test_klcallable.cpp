@@ -1,8 +1,9 @@
 // Callable values: inline methods and delegates made by scripts and called
 // through "op:call" (by scripts and by native code, as the array natives
 // call them), the bad-count error with its call stack, a delegate to a
-// missing method, detached generators stepped to their yields, and what
-// the collector sees of each.
+// missing method, detached generators stepped to their yields, failed calls
+// that leave nothing behind, and what the collector sees of each (also on
+// random graphs checked against a reachability model).
 #include <gtest/gtest.h>
 
 #include <algorithm>
