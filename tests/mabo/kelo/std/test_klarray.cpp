@@ -214,13 +214,18 @@ TEST(ScriptArray, TextOfAnArrayThatHoldsItself) {
       {"var d = [0]; for (var i = 0; i < 5000; i++) d = [d];\n"
        "try { var t = \"\" & d; } catch (e) { Print.line(e); }",
        "Array.tostring:Arrays nested too deep"},
+      // Thrown, it reaches the catch as itself.
+      {self + "try { throw a; } catch (e) { Print.line(e.count); }" + after, "2|2|true"},
       // The guard is gone afterwards: the same Array makes its text again.
       {self + "try { var t = \"\" & a; } catch (e) { } a.pop(); Print.line(\"\" & a);", "1\n"},
   };
   check(cases);
   // With no try block the error ends the run with its text.
-  std::string r = run(self + "var t = \"\" & a;");
-  EXPECT_EQ(r.substr(0, holds.size() + 1), "!" + holds) << r;
+  for (const char* statement : {"var t = \"\" & a;", "throw a;"}) {
+    std::string r = run(self + statement);
+    EXPECT_EQ(r.substr(0, holds.size() + 1), "!" + holds) << r;
+  }
+  std::string r;
   // Descriptions in other errors and in the state dump say so in place of
   // the text.
   r = run(self + "try { a.nothere(); } catch (e) { Print.line(e); }");
