@@ -66,7 +66,36 @@ klArray::klArray(Runtime* rt) : klHasItems(rt, rt->arrayiface) {}
 
 klArray::klArray(Runtime* rt, const char* interfacename) : klHasItems(rt, interfacename) {}
 
+namespace {
+
+// Marks an Array whose text is being made and counts the nesting, for as
+// long as its tostring runs.
+class TextGuard {
+ public:
+  explicit TextGuard(bool& busy) : flag(busy) {
+    if (flag) throw ScriptError(mabo::string("Array.tostring:the Array holds itself"));
+    if (depth >= klArray::MAXTEXTDEPTH) throw ScriptError(mabo::string("Array.tostring:Arrays nested too deep"));
+    flag = true;
+    ++depth;
+  }
+  ~TextGuard() {
+    flag = false;
+    --depth;
+  }
+  TextGuard(const TextGuard&) = delete;
+  TextGuard& operator=(const TextGuard&) = delete;
+
+ private:
+  static int depth;
+  bool& flag;
+};
+
+int TextGuard::depth = 0;
+
+}  // namespace
+
 mabo::string klArray::tostring() {
+  TextGuard guard(intext);
   mabo::MEMSTROUT out;
   for (klObject* o : items) {
     out.putstr(o->tostring().cstr());
@@ -92,7 +121,19 @@ klArrayIterator::klArrayIterator(klArray* a, Runtime* rt, const char* interfacen
   array->addref();
 }
 
-klArrayIterator::~klArrayIterator() { array->release(); }
+klArrayIterator::~klArrayIterator() {
+  klArray* a = array;
+  array = nullptr;
+  if (a) a->release();
+}
+
+void klArrayIterator::countrefs() { gccount(array); }
+void klArrayIterator::markrefs() { gcmark(array); }
+
+void klArrayIterator::droprefs() {
+  gcunref(array);
+  array = nullptr;
+}
 
 const char* klArrayIterator::classname() const { return "kelo::klArrayIterator"; }
 
@@ -141,6 +182,7 @@ namespace natives {
 bool ArrayIterator_getValue(Interpreter* ip, int argc) {
   if (!acceptnative<klArrayIterator>(ip, argc)) return false;
   klArrayIterator* it = static_cast<klArrayIterator*>(ip->getthis(argc));
+  if (!it->array) return none(ip, argc);
   return itemat(ip, argc, it->array, it->position);
 }
 

@@ -52,7 +52,9 @@ class klArray : public klHasItems {
   klArray(Runtime* rt, const char* interfacename);
   KELO_POOLED(klArray)
 
-  // Each item's text followed by a line feed.
+  // Each item's text followed by a line feed. An Array whose text is being
+  // made already (it holds itself) or nested past MAXTEXTDEPTH raises a
+  // ScriptError instead: its text would never end, or the native stack would.
   mabo::string tostring() override;
   int32_t toint() override;   // the item count
   double tofloat() override;  // the item count
@@ -61,6 +63,11 @@ class klArray : public klHasItems {
   // Appends the n objects in order, each with a new reference; n <= 0
   // appends nothing.
   static void addobjects(klArray* array, klObject* const* objects, int n);
+
+  static constexpr int MAXTEXTDEPTH = 1000;
+
+ private:
+  bool intext = false;  // its tostring is running
 };
 
 // A new Array ("Array.instance") that fill(array) fills; whatever fill
@@ -99,15 +106,18 @@ klArray* makearray(Runtime* rt, int n, F item) {
 }
 
 // Reads the live array at every step: items appended after its creation are
-// reached. Its reference on the array is not shown to the collector, so the
-// array counts as held from outside while the iterator lives.
+// reached. It shows its array to the collector, so an Array that holds its
+// own iterator is collected.
 class klArrayIterator : public klObject {
  public:
   klArrayIterator(klArray* array, Runtime* rt, const char* interfacename = "ArrayIterator.instance");
   ~klArrayIterator() override;
+  void countrefs() override;
+  void markrefs() override;
+  void droprefs() override;
   const char* classname() const override;
 
-  klArray* array;    // one reference
+  klArray* array;    // one reference; null once the collector dropped it
   int32_t position;  // only ever incremented
 };
 

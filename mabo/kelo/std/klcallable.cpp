@@ -17,10 +17,32 @@ mabo::RefBase<klObject> callcallable(klObject* callable, klObject** args, int ar
 
 klInlineMethod::klInlineMethod(Runtime* rt, klObject* c, klObject* t, const mabo::string& methodname,
                                const char* interfacename)
-    : klObject(rt, interfacename), context(c), target(t), name(methodname) {}
+    : klObject(rt, interfacename), context(c->addref()), target(t->addref()), name(methodname) {}
 
-// The members go in reverse order: the name, the target, then the context.
-klInlineMethod::~klInlineMethod() = default;
+// The target goes before the context.
+klInlineMethod::~klInlineMethod() {
+  klObject* t = target;
+  klObject* c = context;
+  target = context = nullptr;
+  if (t) t->release();
+  if (c) c->release();
+}
+
+void klInlineMethod::countrefs() {
+  gccount(context);
+  gccount(target);
+}
+
+void klInlineMethod::markrefs() {
+  gcmark(context);
+  gcmark(target);
+}
+
+void klInlineMethod::droprefs() {
+  gcunref(context);
+  gcunref(target);
+  context = target = nullptr;
+}
 
 const char* klInlineMethod::classname() const { return "kelo::klInlineMethod"; }
 
@@ -55,6 +77,40 @@ klInterruptFunction::klInterruptFunction(Runtime* rt, const char* interfacename)
 }
 
 klInterruptFunction::~klInterruptFunction() { delete interp; }
+
+namespace {
+
+// What the interpreter holds: every value on its stack, and the "this" and
+// the locals of every frame (a frame dropped by the collector holds null).
+template <class Visit>
+void eachheld(Interpreter* ip, Visit visit) {
+  for (klObject** p = ip->basestack; p < ip->basew; ++p) visit(*p);
+  for (CallFrame* f = ip->framestack; f < ip->framew; ++f) {
+    visit(f->self);
+    visit(f->locals);
+  }
+}
+
+}  // namespace
+
+void klInterruptFunction::countrefs() {
+  eachheld(interp, [](klObject* o) { gccount(o); });
+}
+
+void klInterruptFunction::markrefs() {
+  eachheld(interp, [](klObject* o) { gcmark(o); });
+}
+
+// Everything is let go: the stacks are emptied and the frames forgotten, so
+// the interpreter's destructor releases nothing and the call is over.
+void klInterruptFunction::droprefs() {
+  eachheld(interp, [](klObject* o) { gcunref(o); });
+  interp->basew = interp->basestack;
+  interp->framew = interp->framestack;
+  interp->tryw = interp->trystack;
+  interp->missw = interp->missstack;
+  finished = true;
+}
 
 const char* klInterruptFunction::classname() const { return "kelo::klInterruptFunction"; }
 
@@ -117,6 +173,7 @@ bool InlineMethod_op_call(Interpreter* ip, int argc) {
     return true;
   }
   klInlineMethod* m = static_cast<klInlineMethod*>(ip->getthis(argc));
+  if (!m->target) return result(ip, argc, makenull(ip->runtime));
   klObject* args[2] = {m->context, ip->getparams(argc)[0]};
   mabo::RefBase<klObject> r = m->target->callmethod(m->name.cstr(), args, 2);
   return result(ip, argc, resultof(r, ip->runtime));

@@ -25,17 +25,21 @@ class klSystem;
 // No "op:call" that takes the call: MError with methoderrortext.
 mabo::RefBase<klObject> callcallable(klObject* callable, klObject** args, int argc);
 
-// Its two objects are not shown to the collector: cycles through an inline
-// method are never collected.
+// Shows its two objects to the collector, which may take them away
+// (droprefs), so a cycle through an inline method is collected.
 class klInlineMethod : public klObject {
  public:
   klInlineMethod(Runtime* rt, klObject* context, klObject* target, const mabo::string& methodname,
                  const char* interfacename = "InlineMethod.instance");
   ~klInlineMethod() override;
+  void countrefs() override;
+  void markrefs() override;
+  void droprefs() override;
   const char* classname() const override;
 
-  mabo::RefBase<klObject> context;
-  mabo::RefBase<klObject> target;
+  // One reference each; null once the collector dropped them.
+  klObject* context;
+  klObject* target;
   mabo::string name;
 };
 
@@ -54,14 +58,19 @@ class klDelegate : public klObject {
   mabo::string name;
 };
 
-// Owns the interpreter that holds the suspended call; the collector does not
-// look into it. Once the method has returned, further calls run nothing; so
-// does a call made while the method runs (from inside it), which would
-// otherwise take values off the stack of the running method.
+// Owns the interpreter that holds the suspended call, and shows the
+// collector what that interpreter holds (its values, and the "this" and
+// locals of its frames), so a cycle through a detached call is collected.
+// Once the method has returned, further calls run nothing; so does a call
+// made while the method runs (from inside it), which would otherwise take
+// values off the stack of the running method.
 class klInterruptFunction : public klObject {
  public:
   explicit klInterruptFunction(Runtime* rt, const char* interfacename = "InterruptFunction.instance");
   ~klInterruptFunction() override;
+  void countrefs() override;
+  void markrefs() override;
+  void droprefs() override;
   const char* classname() const override;
 
   // Continues the call to its next yield or its return: the value then on

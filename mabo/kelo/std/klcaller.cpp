@@ -48,8 +48,9 @@ mabo::RefBase<klObject> LoopCaller::opcall(klObject* f, klObject* arg) {
   }
   if (!lastdirect) return call(f, "op:call", &arg, 1);
   klInlineMethod* m = static_cast<klInlineMethod*>(f);
-  klObject* args[] = {m->context.get(), arg};
-  mabo::RefBase<klObject> r = call(m->target.get(), m->name.cstr(), args, 2);
+  if (!m->target) return mabo::RefBase<klObject>(f->runtime->getnull());
+  klObject* args[] = {m->context, arg};
+  mabo::RefBase<klObject> r = call(m->target, m->name.cstr(), args, 2);
   if (!r) r = f->runtime->getnull();
   return r;
 }

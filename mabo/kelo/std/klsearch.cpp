@@ -2,9 +2,12 @@
 // cut out a segment, remove a match, apply a permutation, convert the items
 // in place and build an arithmetic sequence. Every loop re-reads the count:
 // a script method called on the way may change the Array.
+#include <cmath>
+#include <cstdint>
 #include <typeinfo>
 #include <vector>
 
+#include "mabo/com/utils.h"
 #include "mabo/kelo/std/klarray.h"
 #include "mabo/kelo/std/klcaller.h"
 #include "mabo/kelo/std/klstd.h"
@@ -53,17 +56,16 @@ int searchref(klArray* array, klObject* x) {
 }
 
 // Replaces every item by make(item), whose new reference the list takes.
+// Every item is made before the first is replaced: when one cannot be made
+// (an Array that holds itself has no text) the Array stays as it was.
 template <class Make>
 bool convertitems(Interpreter* ip, int argc, Make make) {
   if (!acceptnative<klArray>(ip, argc)) return false;
   klArray* array = self(ip, argc);
   mabo::Array<klObject*>& items = array->items;
-  for (int i = 0; i < items.count; ++i) {
-    klObject* made = make(items.items[i], array->runtime);
-    klObject* old = items.items[i];
-    items.items[i] = made;
-    old->release();
-  }
+  klArray* made = makearray(array->runtime, items.count, [&](int i) { return make(items.items[i], array->runtime); });
+  array->items.swap(made->items);
+  made->release();
   return none(ip, argc);
 }
 
@@ -173,11 +175,21 @@ bool Array_makeBools(Interpreter* ip, int argc) {
 
 // a, a+d, a+d+d, ... while <= b, by repeated addition. A step that cannot
 // carry the value past b (not positive, not a number, or lost in the
-// rounding) would append without end, so it is an error.
+// rounding) would append without end, so it is an error; so is a sequence
+// longer than an Array holds, refused before anything is made (repeated
+// addition may give an item more or less than the count computed here).
 bool Array_sequence(Interpreter* ip, int argc) {
   klObject** a = acceptnative<NoThis, AnyArg, AnyArg, AnyArg>(ip, argc);
   if (!a) return false;
   double x = a[0]->tofloat(), b = a[1]->tofloat(), d = a[2]->tofloat();
+  if (x <= b && x + d > x) {
+    double n = std::floor((b - x) / d) + 1;
+    if (!(n <= INT32_MAX)) {
+      mabo::string text("Array.sequence:");
+      text << mabo::fmtstr("%.15g", n) << " items are more than an Array can hold";
+      return failure(ip, text.cstr());
+    }
+  }
   bool badstep = false;
   klArray* seq = fillarray(ip->runtime, [&](klArray* items) {
     for (double next; x <= b; x = next) {

@@ -26,7 +26,19 @@ klStoreIterator::klStoreIterator(klStore* s, Runtime* rt, const char* interfacen
   store->addref();
 }
 
-klStoreIterator::~klStoreIterator() { store->release(); }
+klStoreIterator::~klStoreIterator() {
+  klStore* s = store;
+  store = nullptr;
+  if (s) s->release();
+}
+
+void klStoreIterator::countrefs() { gccount(store); }
+void klStoreIterator::markrefs() { gcmark(store); }
+
+void klStoreIterator::droprefs() {
+  gcunref(store);
+  store = nullptr;
+}
 
 const char* klStoreIterator::classname() const { return "kelo::klStoreIterator"; }
 
@@ -38,8 +50,8 @@ RefStoreItem::~RefStoreItem() {
   klObject* k = key;
   klObject* v = value;
   key = value = nullptr;
-  k->release();
-  v->release();
+  if (k) k->release();
+  if (v) v->release();
 }
 
 void RefStoreItem::setvalue(klObject* v) {
@@ -52,6 +64,30 @@ void RefStoreItem::setvalue(klObject* v) {
 klRefStore::klRefStore(Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {}
 
 klRefStore::~klRefStore() { items.clear(); }
+
+void klRefStore::countrefs() {
+  for (RefStoreItem* item : items) {
+    gccount(item->key);
+    gccount(item->value);
+  }
+}
+
+void klRefStore::markrefs() {
+  for (RefStoreItem* item : items) {
+    gcmark(item->key);
+    gcmark(item->value);
+  }
+}
+
+// The entries go with their references forgotten: nothing is released.
+void klRefStore::droprefs() {
+  for (RefStoreItem* item : items) {
+    gcunref(item->key);
+    gcunref(item->value);
+    item->key = item->value = nullptr;
+  }
+  items.clear();
+}
 
 const char* klRefStore::classname() const { return "kelo::klRefStore"; }
 
@@ -112,7 +148,7 @@ bool StoreIterator_moveNext(Interpreter* ip, int argc) {
 bool StoreIterator_getValue(Interpreter* ip, int argc) {
   if (!acceptnative<klStoreIterator>(ip, argc)) return false;
   klStoreIterator* it = static_cast<klStoreIterator*>(ip->getthis(argc));
-  if (it->position < 0 || it->position >= it->store->count()) return none(ip, argc);
+  if (!it->store || it->position < 0 || it->position >= it->store->count()) return none(ip, argc);
   return result(ip, argc, makestring(it->store->keyat(it->position), ip->runtime));
 }
 

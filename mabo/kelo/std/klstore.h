@@ -6,8 +6,8 @@
 // exactly; a new key goes last and a replaced value keeps its place.
 // klStoreIterator walks the keys, reading their count afresh at every step.
 // klRefStore maps objects to values by identity; storing null removes an
-// entry. The iterator and the RefStore show nothing to the collector: what
-// they hold counts as held from outside while they live.
+// entry. The iterator and the RefStore show what they hold to the
+// collector, so cycles through them are collected.
 #pragma once
 
 #include <cstdint>
@@ -40,14 +40,17 @@ class klStoreIterator : public klObject {
  public:
   klStoreIterator(klStore* store, Runtime* rt, const char* interfacename = "StoreIterator.instance");
   ~klStoreIterator() override;
+  void countrefs() override;
+  void markrefs() override;
+  void droprefs() override;
   const char* classname() const override;
 
   int32_t position;  // only ever incremented
-  klStore* store;    // one reference
+  klStore* store;    // one reference; null once the collector dropped it
 };
 
 // One entry of a RefStore: both objects hold a reference for as long as the
-// entry lives.
+// entry lives (null once the collector dropped them).
 class RefStoreItem {
  public:
   RefStoreItem(klObject* k, klObject* v);
@@ -66,6 +69,10 @@ class klRefStore : public klObject {
  public:
   explicit klRefStore(Runtime* rt, const char* interfacename = "RefStore.instance");
   ~klRefStore() override;
+  // Each entry's key, then its value.
+  void countrefs() override;
+  void markrefs() override;
+  void droprefs() override;
   const char* classname() const override;
 
   // The position of the entry whose key is that very object, or -1.

@@ -26,7 +26,7 @@ struct NestingGuard {
 // A value on an element of the state dump.
 void describe(mabo::XMLNode n, klObject* v) {
   if (!v) return;
-  mabo::string text = v->tostring();
+  mabo::string text = describedtext(v);
   text.replaceall("\n", "\\n");
   n.setvar("tostring", text);
   n.setvarint("refcnt", v->refcnt);
@@ -207,8 +207,8 @@ void Interpreter::runloop() {
   while (ip) {
     try {
       while (ip) dispatch[*ip](this);
-    } catch (StackOverflow&) {
-      raiseerror(mabo::string("Stack overflow"));
+    } catch (ScriptError& e) {
+      raiseerror(e.text);
     }
   }
 }
@@ -325,6 +325,11 @@ void Interpreter::doraise() {
     --framew;
     dropframe(framew);
   }
+  // As when the blocks are left normally, their variables go.
+  if (framew > framestack) {
+    klInstance* locals = framew[-1].locals;
+    if (locals && locals->props.count() > r->localcount) locals->props.popnamedvars(locals->props.count() - r->localcount);
+  }
   ip = r->handler;
   // Whatever lies above the level goes, a loop's iterator as well.
   while (basew > r->valuelevel) {
@@ -333,6 +338,11 @@ void Interpreter::doraise() {
   }
   // The records name values that may be gone now.
   clearmissing();
+}
+
+int32_t Interpreter::localcount() const {
+  if (framew == framestack || !framew[-1].locals) return 0;
+  return framew[-1].locals->props.count();
 }
 
 // ---- missing members ----

@@ -42,6 +42,9 @@ struct TryRecord {
   klObject** valuelevel;
   CallFrame* framelevel;
   const Instruction* handler;
+  // Local variables of the frame at the block's start: those the left
+  // blocks declared go when an exception reaches the handler.
+  int32_t localcount;
 };
 
 struct CallFrame {
@@ -70,11 +73,20 @@ class InterpretException : public mabo::MException {
   mabo::string text;
 };
 
-// Native calls nested too deep for the native stack. The innermost running
-// interpreter's loop turns it into the script error "Stack overflow".
-class StackOverflow : public mabo::MException {
+// A script error raised by native work that has no interpreter at hand (an
+// object making its text, for one): the innermost running interpreter's loop
+// raises it as a catchable script error with the same text.
+class ScriptError : public mabo::MException {
  public:
-  mabo::string getmessage() const override { return mabo::string("Stack overflow"); }
+  explicit ScriptError(const mabo::string& t) : text(t) {}
+  mabo::string getmessage() const override { return text; }
+  mabo::string text;
+};
+
+// Native calls nested too deep for the native stack.
+class StackOverflow : public ScriptError {
+ public:
+  StackOverflow() : ScriptError(mabo::string("Stack overflow")) {}
 };
 
 class Interpreter {
@@ -184,6 +196,8 @@ class Interpreter {
   CallFrame* frame(const char* func, int line) const;
   void needpositions(const char* func, int a, int b) const;
   int opint(int k) const { return int(ip[k]); }
+  // The innermost frame's local variables (a try record's localcount).
+  int32_t localcount() const;
   const char* opname(int k) const { return reinterpret_cast<const char*>(ip[k]); }
   void putvalue(klObject* v) { *basew++ = v; }  // room checked by the caller
   void replacetop(klObject* v);                 // v's reference passes to the stack

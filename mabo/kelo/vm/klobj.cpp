@@ -126,9 +126,17 @@ void klObject::gcunref(klObject* obj) {
   if (obj) --obj->refcnt;
 }
 
+mabo::string describedtext(klObject* obj) {
+  try {
+    return obj->tostring();
+  } catch (ScriptError& e) {
+    return e.text;
+  }
+}
+
 // Built by concatenation: an object's text has no length limit.
 mabo::string objectdescription(klObject* obj) {
-  mabo::string r = obj->tostring();
+  mabo::string r = describedtext(obj);
   r << ":" << obj->intf->name << ":" << obj->classname() << ";"
     << mabo::fmtstr("%" PRIdPTR, reinterpret_cast<intptr_t>(obj));
   return r;

@@ -124,6 +124,9 @@ inline void klObject::release() {
   if (refcnt-- == 1) destroy(this);
 }
 
+// The object's text for a description; an object that has none (an Array
+// that holds itself) gives the text of the error that says so.
+mabo::string describedtext(klObject* obj);
 // "<text>:<interface>:<class>;<identity>", the object as error texts name it.
 mabo::string objectdescription(klObject* obj);
 // "XError:<description>,method=<name>,parcnt=<argc>\n".

@@ -412,7 +412,7 @@ void Interpreter::xraise() { raiseerror(missingtext()); }
 
 void Interpreter::pushtry() {
   if (tryw - trystack >= TRYSTACKSIZE) return overflow();
-  *tryw++ = TryRecord{basew, framew, ip + opint(1)};
+  *tryw++ = TryRecord{basew, framew, ip + opint(1), localcount()};
   ip += 2;
 }
 

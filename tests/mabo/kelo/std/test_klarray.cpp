@@ -197,6 +197,42 @@ TEST(ScriptArray, ErrorsLeaveTheArrayUnchanged) {
   EXPECT_NE(r.find("index>=0"), std::string::npos) << r;
 }
 
+// An Array whose text would contain itself, directly or through another
+// Array, or whose nesting is too deep for the native stack: a script error
+// a try block catches (no crash), the Arrays unchanged.
+TEST(ScriptArray, TextOfAnArrayThatHoldsItself) {
+  const std::string self = "var a = [1]; a.push(a);\n";
+  const std::string after = " Print.line(a.count); Print.line(a[0] is Number); a.pop();";
+  const std::string holds = "Array.tostring:the Array holds itself";
+  std::vector<Case> cases = {
+      {self + "try { var t = \"\" & a; } catch (e) { Print.line(e); }" + after, holds + "|2|true"},
+      {self + "try { a.join(\",\"); } catch (e) { Print.line(e); }" + after, holds + "|2|true"},
+      {self + "try { a.makeStrings(); } catch (e) { Print.line(e); }" + after, holds + "|2|true"},
+      {self + "try { [a].join(\";\"); } catch (e) { Print.line(e); }" + after, holds + "|2|true"},
+      {"var a = [1]; var b = [a]; a.push(b);\ntry { var t = \"\" & b; } catch (e) { Print.line(e); }" + after,
+       holds + "|2|true"},
+      {"var d = [0]; for (var i = 0; i < 5000; i++) d = [d];\n"
+       "try { var t = \"\" & d; } catch (e) { Print.line(e); }",
+       "Array.tostring:Arrays nested too deep"},
+      // Thrown, it reaches the catch as itself.
+      {self + "try { throw a; } catch (e) { Print.line(e.count); }" + after, "2|2|true"},
+      // The guard is gone afterwards: the same Array makes its text again.
+      {self + "try { var t = \"\" & a; } catch (e) { } a.pop(); Print.line(\"\" & a);", "1\n"},
+  };
+  check(cases);
+  // With no try block the error ends the run with its text.
+  for (const char* statement : {"var t = \"\" & a;", "throw a;"}) {
+    std::string r = run(self + statement);
+    EXPECT_EQ(r.substr(0, holds.size() + 1), "!" + holds) << r;
+  }
+  std::string r;
+  // Descriptions in other errors and in the state dump say so in place of
+  // the text.
+  r = run(self + "try { a.nothere(); } catch (e) { Print.line(e); }");
+  EXPECT_EQ(r.substr(0, holds.size() + 22), "XError:" + holds + ":Array.instance") << r;
+  EXPECT_EQ(run(self + "var s = system; var d = s.interpretState; Print.line(\"dumped\"); a.pop();"), "dumped");
+}
+
 TEST(ScriptArray, Iterating) {
   check({
       {"var a = new Array(); a.push(1, 2); for (x in a) Print.line(x);", "1|2"},

@@ -1,13 +1,18 @@
 // Callable values: inline methods and delegates made by scripts and called
 // through "op:call" (by scripts and by native code, as the array natives
 // call them), the bad-count error with its call stack, a delegate to a
-// missing method, detached generators stepped to their yields, and what
-// the collector sees of each.
+// missing method, detached generators stepped to their yields, failed calls
+// that leave nothing behind, and what the collector sees of each (also on
+// random graphs checked against a reachability model).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "mabo/kelo/std/klarray.h"
 #include "mabo/kelo/std/klcallable.h"
 #include "mabo/kelo/std/klstore.h"
 #include "mabo/kelo/vm/klrt.h"
@@ -198,8 +203,8 @@ TEST(InterruptFunctions, FromNativeCode) {
   text->release();
 }
 
-// A delegate shows its target, so a cycle through it goes; an inline
-// method shows nothing, so a cycle through it stays (broken here by hand).
+// A delegate and an inline method show what they hold, so a cycle through
+// either goes.
 TEST(Callables, WhatTheCollectorSees) {
   std::vector<std::string> log;
   Calls c("");
@@ -208,18 +213,228 @@ TEST(Callables, WhatTheCollectorSees) {
   o->setprop("d", d);
   d->release();
   o->release();
-  Noted* p = new Noted(&c.rt, &log, "inline");
-  klInlineMethod* m = new klInlineMethod(&c.rt, p, p, "m");
+  Noted* p = new Noted(&c.rt, &log, "inline target");
+  Noted* q = new Noted(&c.rt, &log, "inline context");
+  klInlineMethod* m = new klInlineMethod(&c.rt, q, p, "m");
   p->setprop("m", m);
+  q->setprop("m", m);
   m->release();
   p->release();
+  // q is still held from outside: the method and its target stay with it.
   c.rt.gc->run();
   EXPECT_EQ(log, (Lines{"delegated"}));
-  EXPECT_EQ(p->refcnt, 2);
-  p->addref();
-  p->setprop("m", c.rt.getnull());
-  p->release();
-  EXPECT_EQ(log, (Lines{"delegated", "inline"}));
+  q->release();
+  c.rt.gc->run();
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, (Lines{"delegated", "inline context", "inline target"}));
+}
+
+// Every instance of the script class N prints "~N" when it is destroyed.
+struct NotedN : klInstance {
+  NotedN(Runtime* rt, const char* n) : klInstance(rt, n) {}
+  ~NotedN() override {
+    if (std::string(intf->name) == "N.instance") kelotest::printed().push_back("~N");
+  }
+};
+struct NotingN : InstanceCreator {
+  klObject* create(Runtime* rt, const char* interfacename) override { return new NotedN(rt, interfacename); }
+};
+
+// Cycles through an inline method, a detached call, a RefStore, a store
+// iterator and an array iterator, each left by the script: all are freed
+// when the runtime goes.
+TEST(Callables, CyclesThroughEveryKindGoWithTheRuntime) {
+  Runtime* rt = new Runtime;
+  rt->defaultcreator = new NotingN;
+  kelotest::startsource(*rt, "klcycles", "m.kl", R"(program module Cycles;
+class N {
+  var held;
+  constructor() { }
+  function hold(x) { held = x; }
+  function m(c, x) { return x; }
+  function gen(h) { yield 1; yield 2; }
+}
+function inline() { var n = new N(); n.hold(system.createInlineMethod(n, n, "m")); }
+function detached() { var n = new N(); var f = detach n.gen(n); n.hold(f); f(); }
+function refstore() { var n = new N(); var r = new RefStore(); r[n] = r; n.hold(r); }
+function storeiterator() { var n = new N(); var s = new Store(); s->n = n; n.hold(s.getIterator()); }
+function arrayiterator() { var n = new N(); var a = [n]; n.hold(a.getIterator()); }
+inline(); detached(); refstore(); storeiterator(); arrayiterator();
+Print.line("dropped");
+)");
+  EXPECT_EQ(kelotest::printed(), Lines{"dropped"});
+  kelotest::printed().clear();
+  delete rt;
+  EXPECT_EQ(kelotest::printed(), Lines(5, "~N"));
+}
+
+// Callables whose call fails, by a throw inside the called method, a count
+// the method does not take or a method the target lacks, directly, from an
+// Array native and after a yield: the run ends with the error (or the catch
+// sees it) and everything the calls made is freed with the runtime.
+TEST(Callables, FailedCallsLeaveNothing) {
+  const std::string head = R"(program module Failing;
+class N {
+  constructor() { }
+  function one(c, x) { var l = [c, x]; throw "bad"; }
+  function gen() { yield 1; throw "late"; }
+}
+var n = new N();
+var m = system.createInlineMethod(n, n, "one");
+)";
+  struct Case {
+    std::string body;
+    std::string first;  // the start of the first line printed
+  };
+  const std::vector<Case> cases = {
+      {"m(1);", "!bad"},
+      {"try { m(1, 2); } catch (e) { Print.line(e); }", "InternalMethod::call:bad parameter count"},
+      {"var w = system.createInlineMethod(n, n, \"gen\"); w(1);", "!XError::N.instance"},
+      {"[1, 2].collect(m);", "!bad"},
+      {"[2, 1].sort(m);", "!bad"},
+      {"var d = delegate one(n); d(1, 2);", "!bad"},
+      {"var f = detach n.gen(); Print.line(f()); f();", "1"},
+  };
+  for (const Case& c : cases) {
+    Runtime* rt = new Runtime;
+    rt->defaultcreator = new NotingN;
+    kelotest::printed().clear();
+    mabo::sFile dir = mabotest::freshfolder("klfailing");
+    mabotest::putfile(dir.join("m.kl"), head + c.body);
+    rt->adddirectory(dir.cstr());
+    try {
+      kelotest::startstd(*rt, "");
+    } catch (mabo::MException& e) {
+      kelotest::printed().push_back(std::string("!") + e.getmessage().cstr());
+    }
+    ASSERT_FALSE(kelotest::printed().empty()) << c.body;
+    EXPECT_EQ(kelotest::printed()[0].substr(0, c.first.size()), c.first) << c.body;
+    kelotest::printed().clear();
+    delete rt;
+    EXPECT_EQ(kelotest::printed(), Lines{"~N"}) << c.body;
+  }
+}
+
+// Random graphs of instances, Stores, Arrays, RefStores, inline methods,
+// delegates and iterators, some nodes held from outside: after a collection
+// exactly the nodes reachable from the held ones are alive, each counting
+// one reference per holder; once nothing is held, nothing is left.
+TEST(Callables, RandomGraphsAgainstAReachabilityModel) {
+  enum Kind { INSTANCE, STORE, ARRAY, REFSTORE, INLINE, DELEGATE, STOREITERATOR, ARRAYITERATOR, KINDS };
+  std::mt19937 random(55);
+  for (int round = 0; round < 150; ++round) {
+    kelotest::Machine m(true);
+    Runtime* rt = &m.rt;
+    int n = 2 + int(random() % 30);
+    std::vector<klObject*> nodes;
+    std::vector<int> kinds;
+    std::vector<std::vector<int>> edges(static_cast<size_t>(n));  // one entry per reference held
+    auto pick = [&](int below) { return int(random() % unsigned(below)); };
+    auto of = [&](int kind) {
+      std::vector<int> found;
+      for (int i = 0; i < int(nodes.size()); ++i)
+        if (kinds[size_t(i)] == kind) found.push_back(i);
+      return found;
+    };
+    for (int i = 0; i < n; ++i) {
+      int kind = i < 2 ? pick(4) : pick(KINDS);
+      klObject* o = nullptr;
+      std::vector<int> stores = of(STORE), arrays = of(ARRAY);
+      if (kind == STOREITERATOR && stores.empty()) kind = STORE;
+      if (kind == ARRAYITERATOR && arrays.empty()) kind = ARRAY;
+      switch (kind) {
+        case INSTANCE: o = new klInstance(rt, "Object.instance"); break;
+        case STORE: o = makestore(rt); break;
+        case ARRAY: o = new klArray(rt); break;
+        case REFSTORE: o = new klRefStore(rt); break;
+        case INLINE: {
+          int c = pick(i), t = pick(i);
+          o = new klInlineMethod(rt, nodes[size_t(c)], nodes[size_t(t)], "m");
+          edges[size_t(i)] = {c, t};
+          break;
+        }
+        case DELEGATE: {
+          int t = pick(i);
+          o = new klDelegate(rt, nodes[size_t(t)], "m");
+          edges[size_t(i)] = {t};
+          break;
+        }
+        case STOREITERATOR: {
+          int s = stores[size_t(pick(int(stores.size())))];
+          o = new klStoreIterator(static_cast<klStore*>(nodes[size_t(s)]), rt);
+          edges[size_t(i)] = {s};
+          break;
+        }
+        case ARRAYITERATOR: {
+          int a = arrays[size_t(pick(int(arrays.size())))];
+          o = new klArrayIterator(static_cast<klArray*>(nodes[size_t(a)]), rt);
+          edges[size_t(i)] = {a};
+          break;
+        }
+      }
+      nodes.push_back(o);
+      kinds.push_back(kind);
+    }
+    // The containers take references to any nodes, themselves included.
+    for (int e = pick(3 * n); e > 0; --e) {
+      int from = pick(n), to = pick(n);
+      klObject* f = nodes[size_t(from)];
+      klObject* t = nodes[size_t(to)];
+      std::string name = "e" + std::to_string(e);
+      switch (kinds[size_t(from)]) {
+        case INSTANCE:
+        case STORE: f->setprop(name.c_str(), t); break;
+        case ARRAY: static_cast<klArray*>(f)->items.add(t); break;
+        case REFSTORE: {
+          klRefStore* r = static_cast<klRefStore*>(f);
+          int v = pick(n);
+          if (r->find(t) >= 0) continue;
+          r->set(t, nodes[size_t(v)]);
+          edges[size_t(from)].push_back(v);
+          break;
+        }
+        default: continue;
+      }
+      edges[size_t(from)].push_back(to);
+    }
+    std::vector<bool> held(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) held[size_t(i)] = pick(4) == 0;
+    for (int i = 0; i < n; ++i)
+      if (!held[size_t(i)]) nodes[size_t(i)]->release();
+    rt->gc->run();
+
+    std::vector<bool> reached(held);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (int i = 0; i < n; ++i)
+        if (reached[size_t(i)])
+          for (int t : edges[size_t(i)])
+            if (!reached[size_t(t)]) reached[size_t(t)] = grew = true;
+    }
+    std::set<klObject*> listed;
+    for (mabo::DVSElem* e = rt->gc->list.head.next; e != &rt->gc->list.head; e = e->next)
+      listed.insert(rt->gc->objectof(static_cast<mabo::GC_Data*>(e)));
+    std::vector<int> refs(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      if (!reached[size_t(i)]) continue;
+      refs[size_t(i)] += held[size_t(i)] ? 1 : 0;
+      for (int t : edges[size_t(i)]) ++refs[size_t(t)];
+    }
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(listed.count(nodes[size_t(i)]) == 1, bool(reached[size_t(i)])) << "round " << round << " node " << i;
+      if (reached[size_t(i)]) {
+        EXPECT_EQ(nodes[size_t(i)]->refcnt, refs[size_t(i)]) << "round " << round << " node " << i;
+      }
+    }
+
+    for (int i = 0; i < n; ++i)
+      if (held[size_t(i)]) nodes[size_t(i)]->release();
+    rt->gc->run();
+    listed.clear();
+    for (mabo::DVSElem* e = rt->gc->list.head.next; e != &rt->gc->list.head; e = e->next)
+      listed.insert(rt->gc->objectof(static_cast<mabo::GC_Data*>(e)));
+    for (int i = 0; i < n; ++i) EXPECT_EQ(listed.count(nodes[size_t(i)]), 0u) << "round " << round << " node " << i;
+  }
 }
 
 }  // namespace

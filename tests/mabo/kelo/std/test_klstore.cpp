@@ -5,6 +5,7 @@
 // removing entries, and what the collector does with both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,8 +132,8 @@ TEST(Stores, FromNativeCode) {
   s->release();
 }
 
-// A Store is an instance: a cycle through it goes. A RefStore and a
-// StoreIterator show nothing to the collector, so what they hold stays.
+// A Store is an instance, and a RefStore and a StoreIterator show what
+// they hold: a cycle through any of them goes.
 TEST(Stores, WhatTheCollectorSees) {
   std::vector<std::string> log;
   kelotest::Machine m(true);
@@ -147,24 +148,27 @@ TEST(Stores, WhatTheCollectorSees) {
 
   klRefStore* r = new klRefStore(&m.rt);
   Noted* k = new Noted(&m.rt, &log, "key");
+  Noted* v = new Noted(&m.rt, &log, "value");
   r->set(k, r);  // r holds itself as a value
+  r->set(v, v);
   k->release();
-  r->release();
+  v->release();
   klStore* walked = makestore(&m.rt);
+  Noted* w = new Noted(&m.rt, &log, "walked");
+  walked->set("w", w);
+  w->release();
   klStoreIterator* it = new klStoreIterator(walked, &m.rt);
   walked->set("it", it);  // a cycle through the iterator
   it->release();
+  // Held from outside, the RefStore keeps what it holds.
   walked->release();
   m.rt.gc->run();
-  EXPECT_EQ(log.size(), 1u);
-  EXPECT_EQ(r->items.count(), 1);
-  EXPECT_EQ(walked->count(), 1);
-  // Broken by hand, everything goes.
-  r->addref();
-  r->set(k, m.rt.getnull());
-  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(log, (std::vector<std::string>{"in store", "walked"}));
+  EXPECT_EQ(r->items.count(), 2);
   r->release();
-  walked->set("it", m.rt.getnull());
+  m.rt.gc->run();
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, (std::vector<std::string>{"in store", "key", "value", "walked"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "mabo/kelo/vm/klrt.h"
 #include "mabo/kelo/vm/klvalues.h"
 #include "tests/mabo/kelo/kelotest.h"
+#include "tests/mabo/kelo/scripttest.h"
 
 using namespace kelo;
 
@@ -556,4 +557,54 @@ TEST_F(Running, UnwindingReleasesAnIterator) {
   vm.rt.findinterface("ArrayIterator.instance")->resolvecreator();
   klObject* o = vm.object("L.instance", "sub m 0\ncode\npushtry 1\nco ArrayIterator.instance\npushstr \"e\"\nraise\n@1:\ndoret 1\nend\n");
   EXPECT_EQ(vm.show(o->callmethod("m", nullptr, 0).get()), "e");
+}
+
+// An exception that reaches a handler removes the variables of the blocks it
+// leaves, as leaving them normally does; the variables of the blocks it does
+// not leave and of the calling functions stay, and a finally block sees its
+// own.
+TEST(TryBlocks, VariablesOfTheLeftBlocksGo) {
+  const kelotest::ModuleRunner run{"trylocals", "program module T;\n"};
+  struct Case {
+    std::string body;
+    kelotest::Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {R"(function f() {
+  var s = "";
+  for (var i = 0; i < 3; i++) { try { var z = i; if (i == 0) throw "a"; s = s & z; } catch (e) { s = s & e; } }
+  return s;
+}
+Print.line(f());)",
+       {"a12"}},
+      {R"(try { var y = 1; throw "a"; } catch (e) { }
+var y = 2;
+Print.line(y);)",
+       {"2"}},
+      {R"(try { for (x in [1, 2]) { var w = x; throw "a"; } } catch (e) { }
+for (x in [3, 4]) { var w = x; Print.line(w); })",
+       {"3", "4"}},
+      {R"(var w = 1;
+try {
+  var v = 2;
+  try { var u = 3; throw "in"; } catch (e) { Print.line(v & e); }
+  var u = 4;
+  Print.line(w & v & u);
+  throw "out";
+} catch (e) { Print.line(w & e); }
+var v = 5; var u = 6;
+Print.line(v & u);)",
+       {"2in", "124", "1out", "56"}},
+      // Thrown two calls deep: the catching function keeps its own.
+      {R"(function g() { var q = 1; throw "g"; }
+function h(n) { var p = n; try { var r = 1; g(); } catch (e) { var r = 2; return p & e & r; } }
+Print.line(h(5));
+Print.line(h(6));)",
+       {"5g2", "6g2"}},
+      {R"(try { var k = 7; try { var m = 1; throw "x"; } finally { Print.line(k); } } catch (e) { Print.line(e); }
+var k = 8; var m = 9;
+Print.line(k & m);)",
+       {"7", "x", "89"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.body), c.expected) << c.body;
 }
