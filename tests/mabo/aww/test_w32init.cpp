@@ -61,6 +61,8 @@ TEST_F(W32Key, TranslatesNamedKeysCharactersAndShiftBits) {
       {"main 1", '1', {}, 0, aws::KC_CHAR, '1', 0, 0},
       {"numpad 0", VK_NUMPAD0, {}, 0, aws::KC_CHAR, '0', 0, 0},
       {"numpad 7", VK_NUMPAD7, {}, 0, aws::KC_CHAR, '7', 0, 0},
+      {"numpad plus", VK_ADD, {}, 0, aws::KC_CHAR, '+', 0, 0},
+      {"numpad times", VK_MULTIPLY, {}, 0, aws::KC_CHAR, '*', 0, 0},
       {"comma", VK_OEM_COMMA, {}, 0, aws::KC_CHAR, ',', 0, 0},
       {"minus", VK_OEM_MINUS, {}, 0, aws::KC_CHAR, '-', 0, 0},
       {"full stop with Shift",
