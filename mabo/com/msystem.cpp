@@ -10,6 +10,8 @@
 
 #ifdef _WIN32
 #include <direct.h>
+
+#include "mabo/com/cp1250.h"
 #endif
 
 namespace mabo {
@@ -78,7 +80,7 @@ bool MSystem::copyfile(const char*, const char*) { return false; }
 bool MSystem::makedirectory(const char* path) {
   if (!path || !*path) return false;
 #ifdef _WIN32
-  return _mkdir(path) == 0;
+  return _wmkdir(cp1250towide(path).c_str()) == 0;
 #else
   return mkdir(nativepath(path).cstr(), 0777) == 0;
 #endif

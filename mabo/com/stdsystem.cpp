@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "mabo/com/cp1250.h"
 #include "mabo/com/langman.h"
 #include "mabo/com/sfile.h"
 #include "mabo/com/utils.h"
@@ -69,17 +70,17 @@ void listmatches(const char* pattern, Fn fn) {
   string native = nativepath(dir.cstr());
   if (native.isempty()) native = string(".");
   std::error_code ec;
-  fs::directory_iterator it(fs::path(native.cstr()), ec);
+  fs::directory_iterator it(fspath(native.cstr()), ec);
   if (ec) return;
   for (const char* dot : {".", ".."})
     if (wildcardmatch(mask.cstr(), dot)) fn(Entry{string(dot), true});
   std::vector<Entry> found;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
-    std::string name = it->path().filename().string();
-    if (!wildcardmatch(mask.cstr(), name.c_str())) continue;
+    string name = fsname(it->path().filename());
+    if (!wildcardmatch(mask.cstr(), name.cstr())) continue;
     std::error_code e2;
-    found.push_back(Entry{string(name.c_str()), it->is_directory(e2)});
+    found.push_back(Entry{name, it->is_directory(e2)});
   }
   std::sort(found.begin(), found.end(), namebefore);
   for (const Entry& e : found) fn(e);

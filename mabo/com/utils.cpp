@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "mabo/com/cp1250.h"
 #include "mabo/com/xerror.h"
 
 namespace mabo {
@@ -86,9 +87,31 @@ string nativepath(const char* path) {
   return r;
 }
 
+namespace {
+
+// Names are Windows-1250 on Windows whatever the machine's ANSI code page
+// is, so a Czech file name opens as itself.
+FILE* openfile(const char* native, const char* mode) {
+#ifdef _WIN32
+  return _wfopen(cp1250towide(native).c_str(), cp1250towide(mode).c_str());
+#else
+  return std::fopen(native, mode);
+#endif
+}
+
+void removefile(const char* native) {
+#ifdef _WIN32
+  _wremove(cp1250towide(native).c_str());
+#else
+  std::remove(native);
+#endif
+}
+
+}  // namespace
+
 FILE* mfopen(const char* path, const char* mode) {
   if (!path || !*path) return nullptr;
-  return std::fopen(nativepath(path).cstr(), mode);
+  return openfile(nativepath(path).cstr(), mode);
 }
 
 bool istextmode(const char* mode) { return mode && !std::strchr(mode, 'b'); }
@@ -119,7 +142,8 @@ int dropcr(char* buf, int n) {
   char* s = buf;
   for (;;) {
     char* cr = static_cast<char*>(std::memchr(s, '\r', size_t(end - s)));
-    while (cr && cr + 1 < end && cr[1] != '\n') cr = static_cast<char*>(std::memchr(cr + 1, '\r', size_t(end - cr - 1)));
+    while (cr && cr + 1 < end && cr[1] != '\n')
+      cr = static_cast<char*>(std::memchr(cr + 1, '\r', size_t(end - cr - 1)));
     if (cr && cr + 1 >= end) cr = nullptr;
     char* stop = cr ? cr : end;
     if (d) {
@@ -213,7 +237,7 @@ bool SafeFile::open(const char* path, const char* mode) {
   target = nativepath(path);
   temp = target;
   temp << ".tmp~";
-  f = std::fopen(temp.cstr(), mode);
+  f = openfile(temp.cstr(), mode);
   return f != nullptr;
 }
 
@@ -232,11 +256,11 @@ bool SafeFile::commit() {
   f = nullptr;
   if (!bad) {
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temp.cstr()), std::filesystem::path(target.cstr()), ec);
+    std::filesystem::rename(fspath(temp.cstr()), fspath(target.cstr()), ec);
     if (ec) bad = true;
   }
   if (bad) {
-    std::remove(temp.cstr());
+    removefile(temp.cstr());
     return false;
   }
   return true;
@@ -246,7 +270,7 @@ void SafeFile::discard() {
   if (f) {
     std::fclose(f);
     f = nullptr;
-    std::remove(temp.cstr());
+    removefile(temp.cstr());
   }
 }
 

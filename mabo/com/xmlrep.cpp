@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "mabo/com/cp1250.h"
 #include "mabo/com/msystem.h"
 #include "mabo/com/sfile.h"
 #include "mabo/com/utils.h"
@@ -34,9 +35,9 @@ void eachname(const string& list, Fn fn) {
 // recognised; the plain text when the system cannot resolve it.
 string folderidentity(const string& folder) {
   std::error_code ec;
-  auto c = std::filesystem::canonical(std::filesystem::path(nativepath(folder.cstr()).cstr()), ec);
+  auto c = std::filesystem::canonical(fspath(folder.cstr()), ec);
   if (ec) return folder;
-  return string(c.string().c_str());
+  return fsname(c);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mabo/com/arrays.h"
+#include "mabo/com/cp1250.h"
 #include "mabo/com/msystem.h"
 #include "mabo/com/utils.h"
 #include "mabo/kelo/std/klarray.h"
@@ -75,7 +76,12 @@ void klFile::copyto(const mabo::string& target) const {
 }
 
 void klFile::renameto(const mabo::string& target) const {
+#ifdef _WIN32
+  // Windows-1250 names, whatever the machine's code page.
+  _wrename(mabo::cp1250towide(path.cstr()).c_str(), mabo::cp1250towide(target.cstr()).c_str());
+#else
   std::rename(mabo::nativepath(path.cstr()).cstr(), mabo::nativepath(target.cstr()).cstr());
+#endif
 }
 
 klFile* makefile(const mabo::string& path, Runtime* rt) { return new klFile(path, rt); }

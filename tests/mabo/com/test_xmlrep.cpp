@@ -140,3 +140,17 @@ TEST(XMLRepositary, FolderLoopsThroughLinksEnd) {
   EXPECT_EQ(rep.itemcount(), 1);
 }
 #endif
+
+TEST(XMLRepositary, CzechFolderNamesAreScanned) {
+  sFile dir = mabotest::freshfolder("repczech");
+  sFile sub = dir.join("Slo\x9eka");  // "Složka"
+  ASSERT_TRUE(mabotest::testsystem().makedirectory(sub.cstr()));
+  ASSERT_TRUE(mabo::writefile(sub.join("\xfa"
+                                       "kol.xml")
+                                  .cstr(),
+                              "<?xml version=\"1.0\"?>\n<form rep.name=\"task\"/>"));  // "úkol.xml"
+  XMLRepositary rep;
+  rep.scandir(dir.cstr(), "*.xml", KEY);
+  ASSERT_EQ(rep.itemcount(), 1);
+  EXPECT_EQ(rep.items.items[0].name, "task");
+}

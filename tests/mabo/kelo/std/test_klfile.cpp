@@ -111,9 +111,11 @@ Print.line((r / "c.dat").isFile());
 Print.line((r / "e.dat").load());
 (r / "missing.txt").copyTo("ROOT/f.dat");
 Print.line((r / "f.dat").isFile());
+(r / "e.dat").renameTo("ROOT/)" "\xe8" R"(.dat");
+Print.line((r / ")" "\xe8" R"(.dat").load());
 )"),
             (std::vector<std::string>{"one\ntwo\n", "", "false", "true", "5", "true", "false", "one\ntwo\n", "false",
-                                      "one\ntwo\n", "false"}));
+                                      "one\ntwo\n", "false", "one\ntwo\n"}));
 }
 
 TEST_F(Files, Root) {
