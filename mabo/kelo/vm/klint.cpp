@@ -63,7 +63,8 @@ Interpreter::Interpreter()
       savedip(nullptr),
       suspended(0),
       errorflag(0),
-      missing(0) {
+      missing(0),
+      resultinto(nullptr) {
   if (!dispatchfilled) filldispatch();
 }
 

@@ -292,8 +292,10 @@ bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc, co
       cache.generation == generation) {
     // The native itself would take two plain numbers: run its operator at once.
     if (cache.numberop && argc == 1 && numberoperators.call(cache.numberop, ip)) return true;
+    ip->resultinto = nullptr;  // for the built-in operator alone: a method may run scripts
     return callpositions(cache.positions, methodname, ip, argc);
   }
+  ip->resultinto = nullptr;
   const std::vector<int32_t>* at = positions(methodname);
   if (at) {
     auto* native = at->empty() ? nullptr : dynamic_cast<NativeMethod*>(methods.items[(*at)[0]]);

@@ -118,7 +118,10 @@ struct CallSiteCache {
 // The built-in binary operators of numbers, which the standard classes
 // define: a call site whose first method is one of them runs it at once when
 // both operands are plain numbers. The standard classes install them with
-// their natives; until then every site takes the general way.
+// their natives; until then every site takes the general way. A numeric
+// result may go into the interpreter's resultinto instead of a new number:
+// the call instruction sets it only when the variable about to take the
+// result is its one holder, so no script can tell the difference.
 struct NumberOperators {
   int (*classify)(NativeHandler handler) = nullptr;  // the operator, or 0 for any other handler
   bool (*call)(int op, Interpreter* ip) = nullptr;   // false: not two plain numbers, nothing changed
