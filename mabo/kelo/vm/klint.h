@@ -31,6 +31,7 @@
 
 namespace kelo {
 
+class Interface;
 class Interpreter;
 class klInstance;
 class klNumber;
@@ -199,6 +200,7 @@ class Interpreter {
   // trycallmethod for the call instruction at site.
   bool callat(klObject* obj, const char* name, int argc, const Instruction* site);
   klNumber* recyclable(const char* name);
+  Interface* interfaceat(const Instruction* site);
   void recycle(klObject* obj, const char* name, const Instruction* site, klNumber* into);
   klObject* variableowner(klInstance* locals, int mask, const char* name);
   void readvariable(klInstance* locals, int mask, const char* name);

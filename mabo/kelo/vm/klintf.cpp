@@ -93,13 +93,20 @@ bool InternalMethod::call(klObject* obj, Interpreter* ip, int argc) {
 
 // ---- creators ----
 
+klObject* InstanceCreator::createfor(Runtime* rt, Interface* intf) { return create(rt, intf->name); }
+
 klObject* StdInstanceCreator::create(Runtime* rt, const char* interfacename) {
   return new klInstance(rt, interfacename);
 }
 
+klObject* StdInstanceCreator::createfor(Runtime* rt, Interface* intf) { return new klInstance(rt, intf); }
+
 // ---- interfaces ----
 
-Interface::Interface(Runtime* rt) : runtime(rt), linked(false), autocreate(false), loaded(false) { name[0] = 0; }
+Interface::Interface(Runtime* rt) : runtime(rt), linked(false), autocreate(false), loaded(false) {
+  name[0] = 0;
+  ++generation;
+}
 
 Interface::~Interface() { ++generation; }
 
@@ -247,7 +254,7 @@ bool Interface::resolvecreator() {
 
 klObject* Interface::createinstance() {
   if (!creator) mabo::raiseassert(UNIT, "Interface::createinstance", __LINE__, "creator");
-  klObject* obj = creator->create(runtime, name);
+  klObject* obj = creator->createfor(runtime, this);
   try {
     for (const InitProcDef& d : initprocs) runtime->addinitproc(obj, d.name, d.priority);
   } catch (...) {

@@ -93,11 +93,15 @@ class InstanceCreator : public mabo::RCObject {
  public:
   // A new object of the named interface carrying one reference.
   virtual klObject* create(Runtime* rt, const char* interfacename) = 0;
+  // The same for an interface already found; by its name unless a creator
+  // can spare the search.
+  virtual klObject* createfor(Runtime* rt, Interface* intf);
 };
 
 class StdInstanceCreator : public InstanceCreator {
  public:
   klObject* create(Runtime* rt, const char* interfacename) override;
+  klObject* createfor(Runtime* rt, Interface* intf) override;
 };
 
 // What a call instruction keeps of its last lookup: for that interface,
@@ -167,7 +171,8 @@ class Interface {
   // lookup when it matches and is renewed when not.
   bool callmethod(const char* methodname, Interpreter* ip, int argc, const Instruction* site, CallSiteCache& cache);
 
-  // Changes when compiled code or an interface is deleted.
+  // Changes when compiled code or an interface is deleted, and when an
+  // interface is made.
   static inline uint32_t generation = 0;
 
   char name[256];

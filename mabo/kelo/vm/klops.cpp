@@ -339,7 +339,7 @@ void Interpreter::move() {
 
 void Interpreter::co() {
   if (!hasroom(1)) return overflow();
-  putvalue(runtime->findinterface(opname(1))->createinstance());
+  putvalue(interfaceat(ip)->createinstance());
   ip += 2;
 }
 
