@@ -75,10 +75,23 @@ class InternalMethod : public Method {
   // Outside min..max false, touching nothing; otherwise enters the code
   // (it runs when the interpreter's loop goes on).
   bool call(klObject* obj, Interpreter* ip, int argc) override;
+  // For a field's getter or setter (fieldname set): when "this" is a plain
+  // klInstance holding the field and a frame could be entered, does at once
+  // what the code would do. False, touching nothing, otherwise: then the
+  // code runs, with its own errors and call stack.
+  bool callfield(Interpreter* ip, int argc);
 
   Code* code;
   int32_t mincount;
   int32_t maxcount;
+  // The compiler's whole code of a readonly or readwrite field's getter
+  // ("pushthis; getprop X; doret 1") or setter ("pushparam 0; pushthis;
+  // setprop X; pop; doret 1"): X, else null.
+  const char* fieldname;
+  bool setter;
+
+ private:
+  void findfield();
 };
 
 class Interface;
@@ -117,6 +130,7 @@ struct CallSiteCache {
   uint32_t generation = 0;
   const std::vector<int32_t>* positions = nullptr;
   int numberop = 0;  // the first method is this built-in operator of numbers (NumberOperators)
+  InternalMethod* field = nullptr;  // the first method is this field's getter or setter
 };
 
 // The built-in binary operators of numbers, which the standard classes
