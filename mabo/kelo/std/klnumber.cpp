@@ -1,6 +1,7 @@
 // Arithmetic, comparisons and functions of numbers, their constructor and
-// the static natives of Number and Math. Every result is a new object:
-// numbers never change.
+// the static natives of Number and Math. Every result is a new object as far
+// as a script can tell: numbers never change while they can be seen (see
+// NumberOperators for the one reuse).
 #include "mabo/kelo/std/klnumber.h"
 
 #include <cmath>
@@ -20,9 +21,12 @@ uint32_t randomstate = 1;
 
 double valueof(klObject* o) { return static_cast<klNumber*>(o)->value; }
 
-bool pushnumber(Interpreter* ip, int argc, double v) {
-  ip->pushresult(makenumber(v, ip->runtime), argc);
-  return true;
+// A new number, or into with the value (a number that only the variable
+// about to take the result holds).
+bool pushnumber(Interpreter* ip, int argc, double v, klNumber* into = nullptr) {
+  if (!into) return nativeresult::number(ip, argc, v);
+  into->value = v;
+  return nativeresult::result(ip, argc, into->addref());
 }
 
 bool pushbool(Interpreter* ip, int argc, bool v) {
@@ -45,15 +49,15 @@ double truncremainder(int32_t a, int32_t b) { return double(mabo::intremainder(a
 
 // l (op) r for a call with argc arguments: pushes the result or sets the error.
 template <int Op>
-bool operate(Interpreter* ip, int argc, double l, double r) {
-  if constexpr (Op == OP_ADD) return pushnumber(ip, argc, l + r);
-  if constexpr (Op == OP_SUB) return pushnumber(ip, argc, l - r);
-  if constexpr (Op == OP_MUL) return pushnumber(ip, argc, l * r);
-  if constexpr (Op == OP_DIV) return r == 0 ? divisionbyzero(ip) : pushnumber(ip, argc, l / r);
+bool operate(Interpreter* ip, int argc, double l, double r, klNumber* into = nullptr) {
+  if constexpr (Op == OP_ADD) return pushnumber(ip, argc, l + r, into);
+  if constexpr (Op == OP_SUB) return pushnumber(ip, argc, l - r, into);
+  if constexpr (Op == OP_MUL) return pushnumber(ip, argc, l * r, into);
+  if constexpr (Op == OP_DIV) return r == 0 ? divisionbyzero(ip) : pushnumber(ip, argc, l / r, into);
   if constexpr (Op == OP_MOD) {
     int32_t b = mabo::roundint(r);
     if (r == 0 || b == 0) return divisionbyzero(ip);
-    return pushnumber(ip, argc, truncremainder(mabo::roundint(l), b));
+    return pushnumber(ip, argc, truncremainder(mabo::roundint(l), b), into);
   }
   if constexpr (Op == OP_EQ) return pushbool(ip, argc, l == r);
   if constexpr (Op == OP_NEQ) return pushbool(ip, argc, l != r);
@@ -232,13 +236,14 @@ bool callnumberoperator(int op, Interpreter* ip) {
   klObject* arg = ip->getparams(1)[0];
   if (!self || !arg || typeid(*self) != typeid(klNumber) || typeid(*arg) != typeid(klNumber)) return false;
   double l = valueof(self), r = valueof(arg);
+  klNumber* into = ip->resultinto;
   ip->clearerror();
   switch (op) {
-    case OP_ADD: return operate<OP_ADD>(ip, 1, l, r);
-    case OP_SUB: return operate<OP_SUB>(ip, 1, l, r);
-    case OP_MUL: return operate<OP_MUL>(ip, 1, l, r);
-    case OP_DIV: return operate<OP_DIV>(ip, 1, l, r);
-    case OP_MOD: return operate<OP_MOD>(ip, 1, l, r);
+    case OP_ADD: return operate<OP_ADD>(ip, 1, l, r, into);
+    case OP_SUB: return operate<OP_SUB>(ip, 1, l, r, into);
+    case OP_MUL: return operate<OP_MUL>(ip, 1, l, r, into);
+    case OP_DIV: return operate<OP_DIV>(ip, 1, l, r, into);
+    case OP_MOD: return operate<OP_MOD>(ip, 1, l, r, into);
     case OP_EQ: return operate<OP_EQ>(ip, 1, l, r);
     case OP_NEQ: return operate<OP_NEQ>(ip, 1, l, r);
     case OP_LT: return operate<OP_LT>(ip, 1, l, r);

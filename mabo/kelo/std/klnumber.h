@@ -14,8 +14,9 @@ namespace kelo {
 // binary operators of numbers: the operator, or 0 for any other handler.
 int numberoperator(NativeHandler handler);
 // Runs that operator when "this" and the one argument are plain numbers and
-// returns true; the result, errors and releases are the native's own. False
-// (nothing changed) for other operands: the call takes the general way.
+// returns true; the result, errors and releases are the native's own, but a
+// numeric result goes into the interpreter's resultinto when it is set.
+// False (nothing changed) for other operands: the call takes the general way.
 bool callnumberoperator(int op, Interpreter* ip);
 
 // The next draw, 0..32767: a linear congruential generator whose state

@@ -63,7 +63,8 @@ Interpreter::Interpreter()
       savedip(nullptr),
       suspended(0),
       errorflag(0),
-      missing(0) {
+      missing(0),
+      resultinto(nullptr) {
   if (!dispatchfilled) filldispatch();
 }
 
@@ -266,6 +267,25 @@ CallSiteCache& sitecache(const Instruction* site) {
 }
 
 }  // namespace
+
+// The interface a co instruction names, found by name the first time and
+// kept for the site while no interface or code has been made or deleted
+// since (a site's address may be reused only after its code is deleted).
+Interface* Interpreter::interfaceat(const Instruction* site) {
+  struct Record {
+    const Instruction* site = nullptr;
+    const Runtime* rt = nullptr;
+    uint32_t generation = 0;
+    Interface* intf = nullptr;
+  };
+  static Record records[64];
+  uintptr_t k = reinterpret_cast<uintptr_t>(site);
+  Record& r = records[((k >> 3) ^ (k >> 9)) & 63];
+  if (r.site == site && r.rt == runtime && r.generation == Interface::generation) return r.intf;
+  Interface* found = runtime->findinterface(reinterpret_cast<const char*>(site[1]));
+  r = Record{site, runtime, Interface::generation, found};
+  return found;
+}
 
 bool Interpreter::callat(klObject* obj, const char* name, int argc, const Instruction* site) {
   if (isnullpointer(obj) || obj->objcheck != ACTIVEOBJ) obj->checklive("klObject::trycallmethod", __LINE__);

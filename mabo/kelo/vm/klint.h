@@ -31,8 +31,10 @@
 
 namespace kelo {
 
+class Interface;
 class Interpreter;
 class klInstance;
+class klNumber;
 
 typedef bool (*NativeHandler)(Interpreter* ip, int argc);
 
@@ -173,6 +175,9 @@ class Interpreter {
   uint8_t suspended;
   uint8_t errorflag;
   int32_t missing;
+  // While a call instruction runs: a number that a built-in operator of
+  // numbers may take its result into (see NumberOperators), or null.
+  klNumber* resultinto;
 
   // Native calls in progress (klObject::trycallmethod).
   static int nesting;
@@ -208,6 +213,9 @@ class Interpreter {
   void notfound(const char* name, klObject* obj);
   // trycallmethod for the call instruction at site.
   bool callat(klObject* obj, const char* name, int argc, const Instruction* site);
+  klNumber* recyclable(const char* name);
+  Interface* interfaceat(const Instruction* site);
+  void recycle(klObject* obj, const char* name, const Instruction* site, klNumber* into);
   klObject* variableowner(klInstance* locals, int mask, const char* name);
   void readvariable(klInstance* locals, int mask, const char* name);
   void assignvariable(klInstance* locals, int mask, const char* name);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 #include "mabo/com/strcom.h"
 #include "mabo/com/utils.h"
@@ -67,7 +68,8 @@ void NativeMethod::load(gram::TextCursor& c) {
 
 bool NativeMethod::call(klObject*, Interpreter* ip, int argc) { return handler && handler(ip, argc); }
 
-InternalMethod::InternalMethod(Runtime* rt) : Method(rt), code(nullptr), mincount(0), maxcount(0) {}
+InternalMethod::InternalMethod(Runtime* rt)
+    : Method(rt), code(nullptr), mincount(0), maxcount(0), fieldname(nullptr), setter(false) {}
 
 InternalMethod::~InternalMethod() { delete code; }
 
@@ -83,6 +85,39 @@ void InternalMethod::load(gram::TextCursor& c) {
   code = nullptr;
   code = new Code(runtime);
   code->load(c);
+  findfield();
+}
+
+// Each opcode is tested before its operands are read: the code ends with
+// END, so no word past it is read.
+void InternalMethod::findfield() {
+  fieldname = nullptr;
+  const Instruction* w = code->start();
+  if (code->words.count() == 0) return;
+  if (mincount == 0 && maxcount == 0 && w[0] == OP_PUSHTHIS && w[1] == OP_GETPROP && w[3] == OP_DORET && w[4] == 1) {
+    fieldname = reinterpret_cast<const char*>(w[2]);
+    setter = false;
+  } else if (mincount == 1 && maxcount == 1 && w[0] == OP_PUSHPARAM && w[1] == 0 && w[2] == OP_PUSHTHIS &&
+             w[3] == OP_SETPROP && w[5] == OP_POP && w[6] == OP_DORET && w[7] == 1) {
+    fieldname = reinterpret_cast<const char*>(w[4]);
+    setter = true;
+  }
+}
+
+// The code would push two values at most and enter a frame; it finds the
+// field as getprop does, and setprop would replace its value.
+bool InternalMethod::callfield(Interpreter* ip, int argc) {
+  if (argc != (setter ? 1 : 0) || !fieldname) return false;
+  klObject* self = ip->getthis(argc);
+  if (typeid(*self) != typeid(klInstance) || ip->depth() + 2 >= Interpreter::VALUESTACKSIZE ||
+      ip->framew - ip->framestack >= Interpreter::FRAMESTACKSIZE)
+    return false;
+  NamedVar* field = static_cast<klInstance*>(self)->props.findnamedvar(fieldname);
+  if (!field || !field->value) return false;
+  if (!setter) return nativeresult::result(ip, 0, field->value->addref());
+  field->setvalue(ip->getparams(1)[0]);
+  ip->dopop(1);  // "this"; the argument is the result
+  return true;
 }
 
 bool InternalMethod::call(klObject* obj, Interpreter* ip, int argc) {
@@ -93,13 +128,20 @@ bool InternalMethod::call(klObject* obj, Interpreter* ip, int argc) {
 
 // ---- creators ----
 
+klObject* InstanceCreator::createfor(Runtime* rt, Interface* intf) { return create(rt, intf->name); }
+
 klObject* StdInstanceCreator::create(Runtime* rt, const char* interfacename) {
   return new klInstance(rt, interfacename);
 }
 
+klObject* StdInstanceCreator::createfor(Runtime* rt, Interface* intf) { return new klInstance(rt, intf); }
+
 // ---- interfaces ----
 
-Interface::Interface(Runtime* rt) : runtime(rt), linked(false), autocreate(false), loaded(false) { name[0] = 0; }
+Interface::Interface(Runtime* rt) : runtime(rt), linked(false), autocreate(false), loaded(false) {
+  name[0] = 0;
+  ++generation;
+}
 
 Interface::~Interface() { ++generation; }
 
@@ -247,7 +289,7 @@ bool Interface::resolvecreator() {
 
 klObject* Interface::createinstance() {
   if (!creator) mabo::raiseassert(UNIT, "Interface::createinstance", __LINE__, "creator");
-  klObject* obj = creator->create(runtime, name);
+  klObject* obj = creator->createfor(runtime, this);
   try {
     for (const InitProcDef& d : initprocs) runtime->addinitproc(obj, d.name, d.priority);
   } catch (...) {
@@ -292,13 +334,24 @@ bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc, co
       cache.generation == generation) {
     // The native itself would take two plain numbers: run its operator at once.
     if (cache.numberop && argc == 1 && numberoperators.call(cache.numberop, ip)) return true;
+    if (cache.field && cache.field->callfield(ip, argc)) return true;
+    ip->resultinto = nullptr;  // for the built-in operator alone: a method may run scripts
     return callpositions(cache.positions, methodname, ip, argc);
   }
+  ip->resultinto = nullptr;
   const std::vector<int32_t>* at = positions(methodname);
   if (at) {
-    auto* native = at->empty() ? nullptr : dynamic_cast<NativeMethod*>(methods.items[(*at)[0]]);
-    cache = CallSiteCache{site, methodname, this, methods.count(), generation, at,
-                          native && numberoperators.classify ? numberoperators.classify(native->handler) : 0};
+    Method* first = at->empty() ? nullptr : methods.items[(*at)[0]];
+    auto* native = dynamic_cast<NativeMethod*>(first);
+    auto* internal = dynamic_cast<InternalMethod*>(first);
+    cache = CallSiteCache{site,
+                          methodname,
+                          this,
+                          methods.count(),
+                          generation,
+                          at,
+                          native && numberoperators.classify ? numberoperators.classify(native->handler) : 0,
+                          internal && internal->fieldname ? internal : nullptr};
   }
   return callpositions(at, methodname, ip, argc);
 }

@@ -75,10 +75,23 @@ class InternalMethod : public Method {
   // Outside min..max false, touching nothing; otherwise enters the code
   // (it runs when the interpreter's loop goes on).
   bool call(klObject* obj, Interpreter* ip, int argc) override;
+  // For a field's getter or setter (fieldname set): when "this" is a plain
+  // klInstance holding the field and a frame could be entered, does at once
+  // what the code would do. False, touching nothing, otherwise: then the
+  // code runs, with its own errors and call stack.
+  bool callfield(Interpreter* ip, int argc);
 
   Code* code;
   int32_t mincount;
   int32_t maxcount;
+  // The compiler's whole code of a readonly or readwrite field's getter
+  // ("pushthis; getprop X; doret 1") or setter ("pushparam 0; pushthis;
+  // setprop X; pop; doret 1"): X, else null.
+  const char* fieldname;
+  bool setter;
+
+ private:
+  void findfield();
 };
 
 class Interface;
@@ -93,11 +106,15 @@ class InstanceCreator : public mabo::RCObject {
  public:
   // A new object of the named interface carrying one reference.
   virtual klObject* create(Runtime* rt, const char* interfacename) = 0;
+  // The same for an interface already found; by its name unless a creator
+  // can spare the search.
+  virtual klObject* createfor(Runtime* rt, Interface* intf);
 };
 
 class StdInstanceCreator : public InstanceCreator {
  public:
   klObject* create(Runtime* rt, const char* interfacename) override;
+  klObject* createfor(Runtime* rt, Interface* intf) override;
 };
 
 // What a call instruction keeps of its last lookup: for that interface,
@@ -113,12 +130,16 @@ struct CallSiteCache {
   uint32_t generation = 0;
   const std::vector<int32_t>* positions = nullptr;
   int numberop = 0;  // the first method is this built-in operator of numbers (NumberOperators)
+  InternalMethod* field = nullptr;  // the first method is this field's getter or setter
 };
 
 // The built-in binary operators of numbers, which the standard classes
 // define: a call site whose first method is one of them runs it at once when
 // both operands are plain numbers. The standard classes install them with
-// their natives; until then every site takes the general way.
+// their natives; until then every site takes the general way. A numeric
+// result may go into the interpreter's resultinto instead of a new number:
+// the call instruction sets it only when the variable about to take the
+// result is its one holder, so no script can tell the difference.
 struct NumberOperators {
   int (*classify)(NativeHandler handler) = nullptr;  // the operator, or 0 for any other handler
   bool (*call)(int op, Interpreter* ip) = nullptr;   // false: not two plain numbers, nothing changed
@@ -164,7 +185,8 @@ class Interface {
   // lookup when it matches and is renewed when not.
   bool callmethod(const char* methodname, Interpreter* ip, int argc, const Instruction* site, CallSiteCache& cache);
 
-  // Changes when compiled code or an interface is deleted.
+  // Changes when compiled code or an interface is deleted, and when an
+  // interface is made.
   static inline uint32_t generation = 0;
 
   char name[256];

@@ -5,6 +5,7 @@
 // "Stack overflow".
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
@@ -39,7 +40,47 @@ void Interpreter::cm() {
   const Instruction* site = ip;
   ip += 3;  // an entered method returns to the next instruction
   klObject* obj = basew[-1];
+  if (argc == 1 && *ip == OP_PUSHLOCALS) {
+    if (klNumber* into = recyclable(name)) return recycle(obj, name, site, into);
+  }
   if (!callat(obj, name, argc, site)) raiseerror(methoderrortext(obj, name, argc));
+}
+
+// The call of cm with resultinto set. When the result went there, the
+// variable already holds it: the assignment is done but for its own
+// setvalue, which would change nothing.
+void Interpreter::recycle(klObject* obj, const char* name, const Instruction* site, klNumber* into) {
+  resultinto = into;
+  bool taken;
+  try {
+    taken = callat(obj, name, 1, site);
+  } catch (...) {
+    resultinto = nullptr;
+    throw;
+  }
+  resultinto = nullptr;
+  if (!taken) return raiseerror(methoderrortext(obj, name, 1));
+  if (ip == site + 3 && basew[-1] == into && hasroom(1)) {
+    dopop(1);
+    ip += 8;
+  }
+}
+
+// "x = a op b" is written "cm op:* 1; pushlocals; find <mask> x; assignprop x;
+// pop; pop". When x is an own variable of the frame whose number nothing
+// else holds but the operands on the stack, which are read first, that
+// number is about to be dropped: the operator may put its result there
+// instead of making a new one. ip is at the pushlocals (the caller tested).
+klNumber* Interpreter::recyclable(const char* name) {
+  if (!(ip[1] == OP_FIND && ip[4] == OP_ASSIGNPROP && ip[6] == OP_POP && ip[7] == OP_POP)) return nullptr;
+  if (!(name && name[0] == 'o' && name[1] == 'p' && name[2] == ':')) return nullptr;
+  if ((opint(2) & klObject::METHODBIT) || !sametext(opname(3), opname(5)) || framew == framestack) return nullptr;
+  klInstance* locals = framew[-1].locals;
+  NamedVar* own = locals ? locals->props.findnamedvar(opname(3)) : nullptr;
+  klObject* v = own ? own->value : nullptr;
+  if (!v || v->objcheck != ACTIVEOBJ || typeid(*v) != typeid(klNumber)) return nullptr;
+  if (v->refcnt != 1 + (basew[-1] == v) + (basew[-2] == v)) return nullptr;
+  return static_cast<klNumber*>(v);
 }
 
 void Interpreter::xcm() {
@@ -298,7 +339,7 @@ void Interpreter::move() {
 
 void Interpreter::co() {
   if (!hasroom(1)) return overflow();
-  putvalue(runtime->findinterface(opname(1))->createinstance());
+  putvalue(interfaceat(ip)->createinstance());
   ip += 2;
 }
 

@@ -24,7 +24,9 @@ class klNumber : public klObject {
   double tofloat() override;
   const char* classname() const override;
 
-  const double value;
+  // Never changes while anything but one variable of a frame holds the
+  // number: an operator's result may be written over it then.
+  double value;
 };
 
 class klString : public klObject {

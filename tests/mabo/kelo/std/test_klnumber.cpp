@@ -8,6 +8,7 @@
 #include "mabo/kelo/std/klnumber.h"
 #include "mabo/kelo/vm/klrt.h"
 #include "tests/mabo/kelo/kelotest.h"
+#include "tests/mabo/kelo/scripttest.h"
 
 namespace {
 
@@ -170,6 +171,28 @@ TEST_F(Numbers, OperatorsAtARepeatedCallSite) {
       {"op:eq", "@Number", "!XError:7:Number.instance:kelo::klNumber;..."},
   };
   for (auto& c : cases) kelotest::expectrun(m, twice(c.op, "7", "1", c.r2), c.expected);
+}
+
+// "x = a op b" may write the result over the number x held, when nothing
+// else holds it: no script can tell. Shared numbers, constants of the code
+// and numbers seen elsewhere keep their values; identity stays as it was.
+// Each function runs three times: a call site takes the short way only once
+// it has met two numbers.
+TEST(RecycledNumbers, NothingCanTell) {
+  const kelotest::ModuleRunner run{"klnumrecycle", R"(program module Recycle;
+function yes(c) { if (c) return "yes"; return "no"; }
+function fresh() { var x = 1 + 0; x = x + 1; return yes((x + 1) === (x + 1)); }
+function shared() { var a = 1 + 2; var b = a; a = a + 1; return "" + b + "," + a + "," + yes(a === b); }
+function same() { var a = 1 + 2; var b = a; a = a + 0; b = a; a = a; return yes(a === b); }
+function sum(n) { var s = 0; for (var i = 1; i <= n; i = i + 1) s = s + i; return s; }
+function kept() { var a = []; var s = 0; for (var i = 0; i < 3; i = i + 1) { s = s + 1; a.push(s); } return a.join(","); }
+function late() { var s = 10 + 0; s = s + 1; var f = ({ s }); s = s * 2; return f(new (value = 1)); }
+function zero() { var z = 7 + 0; z = z + 0; try { z = z / 0; } catch (e) { return "caught " + z; } return z; }
+for (var k = 0; k < 3; k = k + 1)
+  Print.line("" + fresh() + ";" + shared() + ";" + same() + ";" + sum(4) + ";" + kept() + ";" + late() + ";" + zero());
+)"};
+  std::string line = "no;3,4,no;yes;10;1,2,3;22;caught 7";
+  EXPECT_EQ(run(""), (kelotest::Lines{line, line, line}));
 }
 
 TEST_F(Numbers, DivisionErrorText) {

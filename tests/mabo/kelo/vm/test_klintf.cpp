@@ -314,3 +314,45 @@ TEST_F(Interfaces, NativeNameLength) {
   loadtext(rt, text.c_str());
   EXPECT_EQ(dynamic_cast<NativeMethod*>(rt.findinterface("Y")->methods[0])->handler, nothing);
 }
+
+// A field's getter and setter, as the compiler writes them, run at a call
+// site without a frame when "this" holds the field; otherwise their code
+// runs, with its own error and call stack. An override in a derived class
+// wins over the kept record.
+TEST(FieldAccessors, SameResultsWithoutAFrame) {
+  const std::string accessors =
+      "sub get:x 0\ncode\npushthis\ngetprop x\ndoret 1\nend\n"
+      "sub set:x 1\ncode\npushparam 0\npushthis\nsetprop x\npop\ndoret 1\nend\n";
+  kelotest::Machine vm;
+  klObject* f = vm.object("F.instance", accessors);
+  klObject* g = vm.object("G.instance", accessors);
+  EXPECT_TRUE(static_cast<InternalMethod*>(f->intf->findmethod("get:x"))->fieldname);
+  EXPECT_TRUE(static_cast<InternalMethod*>(f->intf->findmethod("set:x"))->setter);
+  f->setprop("x", vm.rt.getnull());
+  vm.rt.getsystem()->setprop("f", f);
+  vm.rt.getsystem()->setprop("g", g);
+  klObject* setget = vm.method(
+      "pushnum 5\npushsys\ngetprop f\ncm set:x 1\npushsys\ngetprop f\ncm get:x 0\ncat 2\ndoret 1\n");
+  klObject* get = vm.method("pushsys\ngetprop g\ncm get:x 0\ndoret 1\n");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(vm.show(setget->callmethod("m", nullptr, 0).get()), "55");
+    try {
+      get->callmethod("m", nullptr, 0);
+      ADD_FAILURE() << "no error";
+    } catch (mabo::MError& e) {
+      std::string t = e.message.cstr();
+      EXPECT_EQ(t.rfind("Property not found:x,Searched in:\n", 0), 0u) << t;
+      EXPECT_NE(t.find("\nCallStack:\nG.instance ... get:x\n" + std::string(get->intf->name) + " ... m\n"),
+                std::string::npos)
+          << t;
+    }
+  }
+  // The setter's code adds the field the getter did not find.
+  klObject* set = vm.method("pushnum 7\npushsys\ngetprop g\ncm set:x 1\ndoret 1\n");
+  EXPECT_EQ(vm.show(set->callmethod("m", nullptr, 0).get()), "7");
+  EXPECT_EQ(vm.show(get->callmethod("m", nullptr, 0).get()), "7");
+  // A later interface whose getter computes: a new interface at the same site.
+  vm.object("H.instance", "sub get:x 0\ncode\npushnum 9\ndoret 1\nend\n");
+  vm.rt.getsystem()->setprop("g", vm.objects.back());
+  EXPECT_EQ(vm.show(get->callmethod("m", nullptr, 0).get()), "9");
+}

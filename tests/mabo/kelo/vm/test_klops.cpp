@@ -249,6 +249,19 @@ TEST(Instructions, Calls) {
   vm.rt.findinterface("Callee.instance")->resolvecreator();
   EXPECT_EQ(vm.run("co Callee.instance\ncm self 0\nfind 1 pair\npop\npushstr \"ok\"\ndoret 1\n"), "ok");
   EXPECT_EQ(vm.run("pushtry 1\nco Nope.instance\n@1:\ndoret 1\n"), "!Interface not found:Nope.instance");
+  // A site keeps the interface it found: for its runtime, and only while no
+  // interface is made or deleted. A missing one is searched for every time.
+  kelo::klObject* maker = vm.method("co Callee.instance\ndoret 1\n");
+  kelo::klObject* failing = vm.method("co Later.instance\ndoret 1\n");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(maker->callmethod("m", nullptr, 0)->intf, vm.rt.findinterface("Callee.instance"));
+    kelotest::expectmerror([&] { failing->callmethod("m", nullptr, 0); },
+                           "Interface not found:Later.instance\nCallStack:\n" +
+                               std::string(failing->intf->name) + " ... m\n");
+  }
+  vm.object("Later.instance", "");
+  vm.rt.findinterface("Later.instance")->resolvecreator();
+  EXPECT_EQ(failing->callmethod("m", nullptr, 0)->intf, vm.rt.findinterface("Later.instance"));
 }
 
 // Operands that would reach outside the occupied stack are refused.
