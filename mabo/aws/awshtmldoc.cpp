@@ -15,6 +15,16 @@ const char* const UNIT = "aws/awshtmldoc";
 // The rectangle of a single point.
 Rect pointrect(Point p) { return Rect::corners(p.x, p.y, p.x, p.y); }
 
+// Made once: a layout measures and records them for every space and bullet.
+const string& spacetext() {
+  static const string s(" ");
+  return s;
+}
+const string& bullettext() {
+  static const string s("A");
+  return s;
+}
+
 }  // namespace
 
 // ---- HTMLStyle -------------------------------------------------------------
@@ -226,9 +236,9 @@ Rect HTMLCanvas::addword(const string& text) {
 Rect HTMLCanvas::addspace() {
   Rect r = Rect::corners(x, y, x, y + lineheight);
   if (!linestart) {
-    line.drawtext(x, -lineheight, " ");
+    line.drawtext(x, -lineheight, spacetext());
     RealCanvas* m = measure.get();
-    x += m ? m->gettextwi(" ") : 0;
+    x += m ? m->gettextwi(spacetext()) : 0;
   }
   r.right = x;
   return r;
@@ -243,7 +253,7 @@ Rect HTMLCanvas::addimage(Picture* p) {
 
 void HTMLCanvas::drawbullet() {
   RealCanvas* m = measure.get();
-  int hh = (m ? m->gettexthi("A") : 0) / 2;
+  int hh = (m ? m->gettexthi(bullettext()) : 0) / 2;
   line.setfgcolor(0);
   line.drawellipse(x - 11, -hh - 3, x - 5, -hh + 3);
 }
