@@ -62,6 +62,10 @@ void HTMLStyle::apply(Font* f) const {
 
 // ---- nodes -----------------------------------------------------------------
 
+// The pooled sizes are the classes' own, or the pools would be passed by.
+static_assert(sizeof(HTMLSpace) == 2 * sizeof(void*) + sizeof(Rect), "pooled node size");
+static_assert(sizeof(HTMLWord) == sizeof(HTMLNode) + sizeof(string), "pooled word size");
+
 void HTMLPoly::add(HTMLNode* n) {
   children.add(n);
   nospace = false;

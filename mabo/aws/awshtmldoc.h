@@ -12,6 +12,7 @@
 #include "mabo/com/arrays.h"
 #include "mabo/com/gram.h"
 #include "mabo/com/mstring.h"
+#include "mabo/com/pool.h"
 #include "mabo/com/rcobject.h"
 #include "mabo/com/varlist.h"
 #include "mabo/com/xml.h"
@@ -74,6 +75,11 @@ class HTMLNode {
  public:
   explicit HTMLNode(HTMLData* d) : data(d) {}
   virtual ~HTMLNode() = default;
+  // Spaces and the other nodes without fields of their own are made by the
+  // hundred thousand in a long document: they come from a pool (larger
+  // classes go to the heap).
+  static void* operator new(size_t n) { return mabo::FixedPool<POOLED>::alloc(n); }
+  static void operator delete(void* p, size_t n) noexcept { mabo::FixedPool<POOLED>::free(p, n); }
   HTMLNode(const HTMLNode&) = delete;
   HTMLNode& operator=(const HTMLNode&) = delete;
 
@@ -84,6 +90,9 @@ class HTMLNode {
 
   HTMLData* data;
   Rect rect;  // inclusive corners; (0, 0, 0, 0) until rendered
+
+ private:
+  enum { POOLED = sizeof(void*) * 2 + sizeof(Rect) };
 };
 
 // A run of content: the document, a list item, an element's content.
@@ -140,6 +149,10 @@ class HTMLList : public HTMLNode {
 class HTMLWord : public HTMLNode {
  public:
   HTMLWord(HTMLData* d, const mabo::string& t) : HTMLNode(d), text(t) {}
+  static void* operator new(size_t n) { return mabo::FixedPool<sizeof(HTMLNode) + sizeof(mabo::string)>::alloc(n); }
+  static void operator delete(void* p, size_t n) noexcept {
+    mabo::FixedPool<sizeof(HTMLNode) + sizeof(mabo::string)>::free(p, n);
+  }
   void render(HTMLCanvas& cv) override;
   mabo::string text;  // entities decoded
 };
