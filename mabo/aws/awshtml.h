@@ -84,8 +84,9 @@ class HTMLView : public ScrolledPainter {
   void onmousedown(int x, int y, MouseButton button, ShiftState shift, awsEvent* message) override;
   // The hand cursor (8) over a link, the arrow (0) elsewhere.
   void onmousemove(int x, int y, ShiftState shift, awsEvent* message) override;
-  // A change of width parses the text again (images may depend on it
-  // through the handler); a change of height alone changes nothing.
+  // A change of width parses the text again (so "onfindpicture" may come
+  // again) and lays it out at the next paint; a change of height alone
+  // changes nothing.
   void onresize(int w, int h) override;
   // Fills the clip white, lays out when stale and replays the recording;
   // raises no "onpaint".
