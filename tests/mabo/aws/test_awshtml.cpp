@@ -155,6 +155,29 @@ TEST_F(HtmlViewTest, PicturesAreRequestedOncePerParse) {
   EXPECT_EQ(supplier.asked[0], longname.substr(0, 255));
 }
 
+// A handler that sets another text while the first is read: the reading
+// goes on over characters that stay alive, and the later text is kept.
+TEST_F(HtmlViewTest, AHandlerMaySetTheTextDuringAParse) {
+  struct Replacer : EventHandler {
+    explicit Replacer(HTMLView* v) : view(v) {}
+    void namedevent(BaseEvent* e) override {
+      if (!e->isfrom(view, "onfindpicture") || done) return;
+      done = true;
+      view->settext("other");
+    }
+    HTMLView* view;
+    bool done = false;
+  } replacer(view);
+  view->addeventhandler(&replacer);
+  // Held by the view alone, as after a resize.
+  view->text = ("a<img src='p'>" + std::string(5000, 'x') + " z").c_str();
+  view->parsetext();
+  EXPECT_TRUE(replacer.done);
+  EXPECT_EQ(view->gettext(), "other");
+  ASSERT_GT(view->root.children.count(), 2);
+  EXPECT_EQ(static_cast<HTMLWord*>(view->root.children[view->root.children.count() - 1])->text, "z");
+}
+
 TEST_F(HtmlViewTest, LinksShowTheHandAndRaiseOnlink) {
   Recorder rec;
   LinkReader links;
