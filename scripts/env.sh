@@ -1,7 +1,7 @@
 # Shared set-up of the build and run scripts: packages, Wine and a display.
 
 MABO_PACKAGES=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libpugixml-dev liblua5.4-dev libxml2-utils lilypond-fonts python3-freetype byacc g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  libpugixml-dev liblua5.4-dev libxml2-utils libxml2-dev lilypond-fonts python3-freetype byacc g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine64 wine32:i386 xvfb xauth)
 # PCRE2: the peer of the regular-expression benchmark.
 MABO_PACKAGES+=(libpcre2-dev)

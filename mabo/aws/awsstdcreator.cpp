@@ -2,6 +2,7 @@
 
 #include "mabo/aws/awsextctrls.h"
 #include "mabo/aws/awsform.h"
+#include "mabo/aws/awshtml.h"
 #include "mabo/aws/awslayout.h"
 #include "mabo/aws/awslist.h"
 #include "mabo/aws/awspaint.h"
@@ -20,8 +21,8 @@ bool native(System* system, int kind) { return system && system->capabilities->n
 
 // The drawn list ("list" without a native list box, a CheckList with its
 // check boxes hidden), the drawn pager (awsPager) and the advanced views
-// "table", "html", "checklist" and "colortable" are not part of this
-// build: those rows make nothing, and the form load reports the element.
+// "table", "checklist" and "colortable" are not part of this build: those
+// rows make nothing, and the form load reports the element.
 Component* StdCreator::create(const mabo::string& n, Component* owner, System* system) {
   if (n == "button")
     return native(system, CAP_BUTTON) ? static_cast<Component*>(new Button(owner, system))
@@ -53,6 +54,7 @@ Component* StdCreator::create(const mabo::string& n, Component* owner, System* s
   if (n == "speedgroup") return new SpeedGroup(owner, system);
   if (n == "trackbar") return new TrackBar(owner, system);
   if (n == "tree") return new Tree(owner, system);
+  if (n == "html") return new HTMLView(owner, system);
   return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "creatorsupport.h"
 #include "mabo/aws/awsextctrls.h"
+#include "mabo/aws/awshtml.h"
 #include "mabo/aws/awslist.h"
 #include "mabo/aws/awspaint.h"
 #include "mabo/aws/awsproplist.h"
@@ -24,7 +25,8 @@ struct Row {
 };
 
 // Every name of the table in table order. The drawn list and pager and the
-// advanced views are not in this build: they make nothing.
+// advanced views other than the HTML view are not in this build: they make
+// nothing.
 const Row rows[] = {
     {"button", &typeid(Button), &typeid(SpeedButton)},
     {"listbox", &typeid(ListBox), nullptr},
@@ -58,7 +60,7 @@ const Row rows[] = {
     {"tree", &typeid(Tree), &typeid(Tree)},
     {"speedgroup", &typeid(SpeedGroup), &typeid(SpeedGroup)},
     {"trackbar", &typeid(TrackBar), &typeid(TrackBar)},
-    {"html", nullptr, nullptr},
+    {"html", &typeid(HTMLView), &typeid(HTMLView)},
     {"checklist", nullptr, nullptr},
     {"colortable", nullptr, nullptr},
     {"Button", nullptr, nullptr},

@@ -1,0 +1,196 @@
+#include "mabo/aws/awshtml.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "mabo/aws/system.h"
+
+namespace aws {
+
+using mabo::string;
+
+const char* const htmlstylesheet =
+    "<?xml version='1.0' encoding='Windows-1250'?><styles><basestyle font.name='Times New Roman' "
+    "font.size='12'/><style name='h1' wrap='1' font.size='24' font.bold='1'/><style name='h2' wrap='1' "
+    "font.size='20' font.bold='1'/><style name='h3' wrap='1' font.size='16' font.bold='1'/><style "
+    "name='h4' wrap='1' font.size='14' font.bold='1'/><style name='h5' wrap='1' font.size='12' "
+    "font.bold='1'/><style name='h6' wrap='1' font.size='10' font.bold='1'/><style name='b' "
+    "font.bold='1'/><style name='i' font.italic='1'/><style name='u' font.underline='1'/><style "
+    "name='tt' font.name='Courier New'/><style name='a' font.color='blue' font.underline='1' "
+    "link='href'/></styles>";
+
+namespace {
+
+// Into a record's 256-character field, cut to 255.
+template <size_t N>
+void copyfield(char (&field)[N], const string& text) {
+  size_t n = size_t(text.length());
+  if (n > N - 1) n = N - 1;
+  std::memcpy(field, text.cstr(), n);
+  field[n] = 0;
+}
+
+}  // namespace
+
+// ---- records ---------------------------------------------------------------
+
+rtti::Class findpictureeventclass;
+rtti::Class linkeventclass;
+
+FindPictureEvent::FindPictureEvent() : BaseEvent(&findpictureeventclass) {}
+LinkEvent::LinkEvent() : BaseEvent(&linkeventclass) {}
+
+// The records derive from BaseEvent, which makes them non-standard-layout in
+// the language's terms; their layout is still the plain one offsetof gives.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+
+void inithtmlviewevents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  rtti::initbasictypes();
+  findpictureeventclass.define<FindPictureEvent>("FindPictureEvent");
+  findpictureeventclass.addfield("src", int(offsetof(FindPictureEvent, src)), rtti::charclass.maketype(256));
+  linkeventclass.define<LinkEvent>("LinkEvent");
+  linkeventclass.addfield("href", int(offsetof(LinkEvent, href)), rtti::charclass.maketype(256));
+}
+
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(offsetof(FindPictureEvent, src) == 24 && sizeof(FindPictureEvent) == 280, "FindPictureEvent");
+static_assert(offsetof(LinkEvent, href) == 24 && sizeof(LinkEvent) == 280, "LinkEvent");
+#endif
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+// Every system object made after this unit is linked registers the records.
+const bool registered = (System::addrecordsetup(&inithtmlviewevents), true);
+
+}  // namespace
+
+// ---- HTMLViewMain ----------------------------------------------------------
+
+void HTMLViewMain::loadstyles(const mabo::XMLNode& root) {
+  bool havebase = false;
+  for (int i = 0; i < root.getcount(); ++i) {
+    mabo::XMLNode e = root.child(i);
+    if (!havebase && e.hasname("basestyle")) {
+      base.load(e);
+      havebase = true;
+    } else if (e.hasname("style")) {
+      HTMLStyle* s = new HTMLStyle;
+      styles.add(s);
+      s->load(e);
+    }
+  }
+}
+
+HTMLStyle* HTMLViewMain::findstyle(const string& name) {
+  for (HTMLStyle* s : styles)
+    if (s->name == name) return s;
+  return nullptr;
+}
+
+Picture* HTMLViewMain::findpicture(const string& src) { return view->requestpicture(src); }
+
+// ---- HTMLView --------------------------------------------------------------
+
+HTMLView::HTMLView(Component* o, System* s) : ScrolledPainter(o, s), root(nullptr), main(this) {
+  (void)registered;
+  root.data = &main;
+  mabo::XMLNode sheet;
+  sheet.parse(htmlstylesheet);
+  main.loadstyles(sheet);
+}
+
+HTMLView::~HTMLView() = default;
+
+void HTMLView::settext(const string& t) {
+  text = t;
+  parsetext();
+}
+
+void HTMLView::parsetext() {
+  laidout = false;
+  // The handle keeps the characters alive should a handler set another
+  // text while this one is read.
+  string reading = text;
+  HTMLCursor c(reading.cstr());
+  root.parse(c, true);
+  repaint();
+}
+
+void HTMLView::addpicture(const string& name, Picture* p) {
+  if (findpicture(name)) return;
+  pictures.add(new PictureItem{name, p});
+}
+
+Picture* HTMLView::findpicture(const string& name) {
+  for (PictureItem* item : pictures)
+    if (item->name == name) return item->picture;
+  return nullptr;
+}
+
+Picture* HTMLView::requestpicture(const string& src) {
+  if (Picture* p = findpicture(src)) return p;
+  FindPictureEvent e;
+  copyfield(e.src, src);
+  firenamed(&e, "onfindpicture", onfindpicture.ifset());
+  return findpicture(src);
+}
+
+int HTMLView::layout(Canvas* canvas) {
+  width = getsize().w;
+  laidout = true;
+  recording.clear();
+  HTMLCanvas state(canvas->real, Canvas(recording.getsmartptr(), 0, 0), width - 32, system, &main);
+  root.render(state);
+  return state.finish();
+}
+
+void HTMLView::firelink(const string& href) {
+  LinkEvent e;
+  copyfield(e.href, href);
+  firenamed(&e, "onlink", onlink.ifset());
+}
+
+void HTMLView::loadprops(mabo::XMLNode element, Form* form) {
+  ScrolledPainter::loadprops(element, form);
+  onfindpicture.load(element, "onfindpicture");
+  onlink.load(element, "onlink");
+}
+
+void HTMLView::onmousedown(int x, int y, MouseButton button, ShiftState shift, awsEvent* message) {
+  Control::onmousedown(x, y, button, shift, message);
+  string link = root.getlinkat(x, y);
+  if (!link.isempty()) firelink(link);
+}
+
+void HTMLView::onmousemove(int x, int y, ShiftState shift, awsEvent* message) {
+  Control::onmousemove(x, y, shift, message);
+  setcursor(root.getlinkat(x, y).isempty() ? 0 : 8);
+}
+
+void HTMLView::onresize(int w, int h) {
+  if (w != width) parsetext();
+  Control::onresize(w, h);
+}
+
+void HTMLView::paint(Canvas* canvas, awsEvent*) {
+  Rect clip = canvas->getcliprect();
+  canvas->setbgcolor(0xFFFFFF);
+  canvas->setfgcolor(NOCOLOR);
+  canvas->drawrect(clip);
+  if (!laidout) {
+    int h = layout(canvas);
+    setinsize(Size(width - 32, h));
+  }
+  recording.draw(canvas);
+}
+
+}  // namespace aws

@@ -1,0 +1,270 @@
+// The document of the HTML view: named styles, the node tree that the
+// markup parser builds, and the render state the nodes lay themselves out
+// into. The markup is a small HTML: closing tags are not matched against
+// opening ones, an element's content simply ends at the first closing tag
+// it meets, and every element name that is not a built-in tag is looked up
+// as a style. Layout records each line into a MetaCanvas and replays it
+// into the document's recording when the line ends, so centring can move a
+// finished line and painting never measures text again.
+#pragma once
+
+#include "mabo/aws/awsgr.h"
+#include "mabo/com/arrays.h"
+#include "mabo/com/gram.h"
+#include "mabo/com/mstring.h"
+#include "mabo/com/pool.h"
+#include "mabo/com/rcobject.h"
+#include "mabo/com/varlist.h"
+#include "mabo/com/xml.h"
+
+namespace aws {
+
+class System;
+class HTMLCanvas;
+
+// How an element changes the font, whether it stands on lines of its own
+// and which of its attributes holds a link target. -1 (and an empty text)
+// leaves the font as it is.
+struct HTMLStyle {
+  int bold = -1;
+  int italic = -1;
+  int underline = -1;
+  int strikeout = -1;
+  int size = -1;
+  int hascolor = 0;
+  Color color = 0xFFFFFFFF;
+  mabo::string name;
+  mabo::string fontname;
+  mabo::string link;
+  bool wrap = false;
+
+  // A number changes only when its attribute is present (text that is no
+  // number gives 0); the texts are always taken, empty when absent.
+  void load(const mabo::XMLNode& element);
+  // Every field that is set, so nested styles accumulate.
+  void apply(Font* f) const;
+};
+
+// What the nodes ask of their document.
+class HTMLData {
+ public:
+  // The first style of exactly that name, or null; never the base style.
+  virtual HTMLStyle* findstyle(const mabo::string& name) = 0;
+  // The picture registered for src, or null; may ask the user's handler.
+  virtual Picture* findpicture(const mabo::string& src) = 0;
+  virtual HTMLStyle* basestyle() = 0;
+
+ protected:
+  ~HTMLData() = default;
+};
+
+// The parser's reading position. Closing tags are not matched, so every
+// unclosed element nests the following content one level deeper: depth
+// bounds that nesting, which would otherwise run the parser, the layout
+// and the destructors out of stack on a hostile text.
+struct HTMLCursor : gram::TextCursor {
+  using gram::TextCursor::TextCursor;
+  int depth = 0;
+};
+
+// Elements may nest this deep; one level more is the parse error
+// "Markup nested too deeply".
+enum { HTML_MAXDEPTH = 400 };
+
+class HTMLNode {
+ public:
+  explicit HTMLNode(HTMLData* d) : data(d) {}
+  virtual ~HTMLNode() = default;
+  // Spaces and the other nodes without fields of their own are made by the
+  // hundred thousand in a long document: they come from a pool (larger
+  // classes go to the heap).
+  static void* operator new(size_t n) { return mabo::FixedPool<POOLED>::alloc(n); }
+  static void operator delete(void* p, size_t n) noexcept { mabo::FixedPool<POOLED>::free(p, n); }
+  HTMLNode(const HTMLNode&) = delete;
+  HTMLNode& operator=(const HTMLNode&) = delete;
+
+  // Places the node at the state's cursor and leaves its area in rect.
+  virtual void render(HTMLCanvas& cv) {}
+  // The link target at (x, y), "" when none.
+  virtual mabo::string getlinkat(int x, int y) { return mabo::string(); }
+
+  HTMLData* data;
+  Rect rect;  // inclusive corners; (0, 0, 0, 0) until rendered
+
+ private:
+  enum { POOLED = sizeof(void*) * 2 + sizeof(Rect) };
+};
+
+// A run of content: the document, a list item, an element's content.
+class HTMLPoly : public HTMLNode {
+ public:
+  using HTMLNode::HTMLNode;
+
+  void render(HTMLCanvas& cv) override;
+  mabo::string getlinkat(int x, int y) override;
+
+  // Appends n, which the poly owns from now on.
+  void add(HTMLNode* n);
+  void addspace();
+  // Empties the poly and reads content until the end of the text or a
+  // closing tag that ends it; returns that tag's name, or "". As the
+  // document (document true) a stray closing tag is dropped and a stray
+  // "li" or "td" is a line break, so no tag ends the document early.
+  mabo::string parse(HTMLCursor& c, bool document = false);
+  // The same without emptying the poly first.
+  mabo::string parsemore(HTMLCursor& c, bool document = false);
+
+  mabo::IObjArray<HTMLNode> children;
+  bool nospace = false;
+};
+
+// An element that is no built-in tag: styled when a style has its name.
+class HTMLFmt : public HTMLNode {
+ public:
+  HTMLFmt(HTMLData* d, const mabo::string& tag);
+
+  void render(HTMLCanvas& cv) override;
+  mabo::string getlinkat(int x, int y) override;
+  // The rest of the element after its name: attributes, then content.
+  void parse(HTMLCursor& c);
+
+  mabo::VarList attributes;
+  mabo::string tag;
+  HTMLStyle* style;  // not owned
+  HTMLPoly content;
+};
+
+// "ul": one poly per item.
+class HTMLList : public HTMLNode {
+ public:
+  using HTMLNode::HTMLNode;
+
+  void render(HTMLCanvas& cv) override;
+  mabo::string getlinkat(int x, int y) override;
+  void parse(HTMLCursor& c);
+
+  mabo::IObjArray<HTMLPoly> items;
+};
+
+class HTMLWord : public HTMLNode {
+ public:
+  HTMLWord(HTMLData* d, const mabo::string& t) : HTMLNode(d), text(t) {}
+  static void* operator new(size_t n) { return mabo::FixedPool<sizeof(HTMLNode) + sizeof(mabo::string)>::alloc(n); }
+  static void operator delete(void* p, size_t n) noexcept {
+    mabo::FixedPool<sizeof(HTMLNode) + sizeof(mabo::string)>::free(p, n);
+  }
+  void render(HTMLCanvas& cv) override;
+  mabo::string text;  // entities decoded
+};
+
+class HTMLSpace : public HTMLNode {
+ public:
+  using HTMLNode::HTMLNode;
+  void render(HTMLCanvas& cv) override;
+};
+
+// "hr"
+class HTMLLine : public HTMLNode {
+ public:
+  using HTMLNode::HTMLNode;
+  void render(HTMLCanvas& cv) override;
+};
+
+// "img": without a picture it takes no room.
+class HTMLImage : public HTMLNode {
+ public:
+  using HTMLNode::HTMLNode;
+  void render(HTMLCanvas& cv) override;
+  void parse(HTMLCursor& c);
+
+  mabo::RefBase<Picture> picture;
+};
+
+// "br"
+class HTMLWrap : public HTMLNode {
+ public:
+  using HTMLNode::HTMLNode;
+  void render(HTMLCanvas& cv) override;
+};
+
+// "center" and its closing tag.
+class HTMLCenterOn : public HTMLNode {
+ public:
+  using HTMLNode::HTMLNode;
+  void render(HTMLCanvas& cv) override;
+};
+
+class HTMLCenterOff : public HTMLNode {
+ public:
+  using HTMLNode::HTMLNode;
+  void render(HTMLCanvas& cv) override;
+};
+
+// The layout of one pass: a cursor that fills lines from the left margin up
+// to width, the line being filled (x absolute, y from the line's bottom
+// edge), and the font stack the styled elements push and pop.
+class HTMLCanvas {
+ public:
+  // measure measures text; finished lines go to target. Starts with a font
+  // of the system's factory with the base style applied.
+  HTMLCanvas(SPCanvas measure, Canvas target, int width, System* system, HTMLData* data);
+  ~HTMLCanvas();
+  HTMLCanvas(const HTMLCanvas&) = delete;
+  HTMLCanvas& operator=(const HTMLCanvas&) = delete;
+
+  // f becomes current; the state owns it.
+  void setfont(Font* f);
+  void pushfont();
+  void popfont();
+  // A copy of the current font, owned by the caller.
+  Font* clonefont() { return font->clone(); }
+
+  Point getpos() const { return Point(x, y); }
+  int getmargin() const { return margin; }
+  void setmargin(int m) { margin = m; }
+
+  // Ends the line: it is replayed at its place (centred while centring is
+  // on) and the cursor goes to the margin of the next line.
+  void newline();
+  // Each places an item at the cursor, wrapping first when it would end
+  // right of width, and answers the area it took.
+  Rect addword(const mabo::string& text);
+  // No room and no wrap at a line start.
+  Rect addspace();
+  Rect addimage(Picture* p);
+  void drawbullet();
+  void drawrule();
+  void centeron();
+  void centeroff();
+  // Ends the last line; the height of the document.
+  int finish();
+
+ private:
+  Rect additem(int w, int h);
+
+  mabo::IObjArray<Font> fonts;
+  mabo::PtrTo<Font> font;
+  MetaCanvas line;
+  Canvas target;
+  SPCanvas measure;
+  System* system;
+  HTMLData* data;
+  int x = 10;
+  int y = 10;
+  int margin = 10;
+  int width;
+  int lineheight = 0;
+  int center = 0;
+  bool linestart = true;
+};
+
+// A copy of text with "&gt;", "&lt;", "&quot;", "&apos;" and "&amp;"
+// replaced; any other '&' stays.
+mabo::string decodeentities(const mabo::string& text);
+// Reads a tag's attributes into attrs (a later duplicate wins) and stops at
+// the tag's '>', which it leaves unread, or at the end of the text.
+void readattributes(gram::TextCursor& c, mabo::VarList& attrs);
+// Past the next '>', or to the end of the text.
+void skiptag(gram::TextCursor& c);
+
+}  // namespace aws
