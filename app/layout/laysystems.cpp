@@ -8,6 +8,7 @@
 // over each line, each element finding its system by its position among the
 // systems' closing bar lines, so the work grows with elements plus systems
 // rather than with their product.
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/glyphs/noteimages.h"
@@ -21,6 +22,13 @@ namespace {
 int glyphwi(const NoteImage* image, const NoteViewOpts& opts) { return image ? image->getscaledwi(opts) : 0; }
 
 }  // namespace
+
+int NotePart::rowextent(const NoteViewOpts& opts) const {
+  int r = 0;
+  for (NoteLine* l : lines)
+    for (NPElem* e : l->elems) r = std::max(r, e->columnx + e->getwi(opts));
+  return r;
+}
 
 bool elembefore(const NPElem* a, const NPElem* b) {
   return a->start < b->start || (a->start == b->start && a->kindorder < b->kindorder);
@@ -112,8 +120,12 @@ void NotePart::makesegments(const NoteViewOpts& opts) {
   width = height = 0;
   int blockhi = lines.count() * opts.rowhi;
   int n = barlist.count();
+  // Without bar lines (a time signature without a bar length) the score is
+  // one bar as wide as its elements reach, so the staff, the score's size
+  // and hit-testing cover them all.
+  int open = n > 0 ? 0 : rowextent(opts);
   if (opts.wrapwi < 1) {
-    int g = n > 0 ? barlist.items[n - 1]->columnx + opts.barspace : opts.barspace;
+    int g = n > 0 ? barlist.items[n - 1]->columnx + opts.barspace : open + opts.barspace;
     width = maxclefwi(0, opts) + opts.leftmargin + g + opts.rightmargin + opts.barspace;
     makesegment(nullptr, nullptr, g, 0, 0, opts);
     height = blockhi;
@@ -136,6 +148,7 @@ void NotePart::makesegments(const NoteViewOpts& opts) {
       }
       f += w;
     }
+    if (open > 0) f = open + opts.barspace;
     if (f > 0 || y == 0) {
       makesegment(from, n > 0 ? barlist.items[n - 1] : nullptr, f, y, o, opts);
       y += blockhi;

@@ -61,7 +61,7 @@ void NoteLine::resolveties() {
   mabo::TCntVec<TieEntry> notes;
   notes.setcapa(elems.count());
   for (int i = 0; i < elems.count(); ++i) {
-    if (NPNote* n = elems.items[i]->asnote()) {
+    if (NPNote* n = elems[i]->asnote()) {
       n->resetties();
       notes.add(TieEntry{int(n->tone), n->start, i, n});
     }
@@ -89,7 +89,7 @@ void NoteLine::resolveties() {
     candidates.items[t.index] = nextstart;
   }
   for (int i = 0; i < elems.count(); ++i)
-    if (NPNote* n = elems.items[i]->asnote()) n->tiecandidate = candidates.items[i];
+    if (NPNote* n = elems[i]->asnote()) n->tiecandidate = candidates.items[i];
   for (NPElem* e : elems)
     if (NPNote* n = e->asnote()) n->resolveties();
 }

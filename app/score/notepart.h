@@ -12,6 +12,7 @@
 
 #include <unordered_map>
 
+#include "app/score/elemlist.h"
 #include "app/score/notesegment.h"
 #include "app/score/noteseng.h"
 #include "app/score/npelem.h"
@@ -159,7 +160,7 @@ class NoteLine {
 
   NotePart* part;
   int index = 0;                       // position in the score, from layout stage 0
-  mabo::TCntVec<NPElem*> elems;        // notes and rests in insertion order, owned
+  ElemList elems;                      // notes and rests in insertion order, owned
   mabo::IObjArray<NPElem> tempelems;   // bar lines of the current layout
   int barcount = 0;
   mabo::string pr;        // key: sharps positive, flats negative
@@ -249,6 +250,9 @@ class NotePart : public mabo::RCObject {
   // Puts every element of every line into the system that holds its
   // position, with its x inside that system; one walk over each line.
   void placeelems();
+  // How far the line's notes and rests reach in the unbroken row of columns;
+  // 0 without any.
+  int rowextent(const NoteViewOpts& opts) const;
   // The widest line start of all lines; 0 without lines.
   int maxclefwi(int tick, const NoteViewOpts& opts) const;
   // Stages 8 to 10: chord stems (laychords.cpp; ends in state 0 when it

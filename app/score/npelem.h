@@ -125,6 +125,7 @@ class NPElem : public mabo::DVSElem {
   int columnx = 0;             // x in the one unbroken row of columns
   int barindex = 0;            // the bar the element lies in
   LineSegment* segment = nullptr;  // the system line breaking put it in
+  int slot = -1;                   // in its line's element list (elemlist.h)
 
  protected:
   // What the destructor does, once: unregister, leave the element list when
