@@ -120,7 +120,13 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
   mabo::TCntVec<int> next(first);
   for (int i = 0; i < total; ++i) sorted.add(nullptr);
   for (NPElem* e : elems)
-    if (e->asnote() && e->barindex >= 0 && e->barindex < bars) sorted.items[next.items[e->barindex]++] = e;
+    if (NPNote* n = e->asnote())
+      if (n->barindex >= 0 && n->barindex < bars) {
+        // From the key's accidental, as stage 5 left it: the columns ask
+        // for the accidentals before this stage, and both must agree.
+        n->shownacc = n->keyacc;
+        sorted.items[next.items[n->barindex]++] = n;
+      }
   // The key and clef hold for the whole line: read once, as every bar
   // would read them.
   BarAccidentals bar(getactivepr(0), getcleftone(0));

@@ -140,6 +140,9 @@ class NoteLine {
   // Stage 5 for the line's own elements (laymetrics.cpp); the generated bar
   // lines have no metrics.
   void countprivdata(const NoteViewOpts& opts);
+  // The heads and accidentals of each chord of the line (layheads.cpp):
+  // accidental columns, room for heads beside the stem, and the widths.
+  void spacechords(const NoteViewOpts& opts);
   // Appends the line's elements, then its generated bar lines, in order.
   void getallelems(mabo::TCntVec<NPElem*>& list) const;
   // Width of the line start (laysystems.cpp): the key's accidentals, the

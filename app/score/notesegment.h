@@ -69,6 +69,11 @@ class LineSegmentItem {
   // list is used up): turns their stems one way, stretches them to the beam
   // and adds a LinkLine for every beam level.
   void beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& notes);
+  // The beams of the group [from, to) of a bar's notes whose stems end on
+  // beamy: a line per level over each run of stems that need it, a stub
+  // where one stem alone needs it, the levels step nearer the heads.
+  void addbeams(const NoteViewOpts& opts, const mabo::TCntVec<NPNote*>& notes, int from, int to, int beamy,
+                int step);
 
   // Hit-testing (nphittest.cpp): x inside the system, y from the row's top
   // (toneat: from its middle line).

@@ -27,6 +27,13 @@ int headlen(int len) {
   return best;
 }
 
+bool isdotted(int len) {
+  if (len < 0) return false;
+  int v = WHOLETICKS;
+  while (len < v) v /= 2;
+  return v < len;
+}
+
 // ---- registration ----
 
 NPElem::NPElem(NoteLine* aline) : line(aline) {

@@ -60,11 +60,23 @@ TEST_F(Beams, GroupsStemsAndLevels) {
        {28, 28, 28},
        {true, true, true},
        {{53, -20, 103, -20}, {78, -16, 103, -16}}},
-      {"a lone sixteenth between eighths gets no stub",
+      // A stem alone on a level gets a stub a head long toward the stem
+      // before it, or after it when it is the first.
+      {"a lone sixteenth between eighths gets a stub",
        {{67, 72, 0}, {67, 36, 72}, {67, 72, 108}},
        {28, 28, 28},
        {true, true, true},
-       {{53, -20, 103, -20}}},
+       {{53, -20, 103, -20}, {69, -16, 78, -16}}},
+      {"a dotted eighth and a sixteenth",
+       {{67, 108, 0}, {67, 36, 108}},
+       {28, 28},
+       {true, true},
+       {{53, -20, 84, -20}, {75, -16, 84, -16}}},
+      {"a sixteenth and a dotted eighth",
+       {{67, 36, 0}, {67, 108, 36}},
+       {28, 28},
+       {true, true},
+       {{53, -20, 78, -20}, {53, -16, 62, -16}}},
       {"a rest between eighths ends the run",
        {{67, 72, 0}, {REST, 72, 72}, {67, 72, 144}},
        {28, 0, 28},
@@ -142,6 +154,30 @@ TEST_F(Beams, SystemsAndEmptyNotes) {
   EXPECT_FALSE(zero->beamed);
   EXPECT_FALSE(after->beamed);
   EXPECT_EQ(part->systems.item(1)->items.item(0)->drawables.count(), 0);
+}
+
+// A group that starts with a chord whose stem hangs from its top note:
+// the chord counts once on every level, and no beam has length 0.
+TEST_F(Beams, NoBeamOfLengthZero) {
+  for (int size : {4, 8}) {
+    SCOPED_TRACE(size);
+    part = new NotePart;
+    opts.setsize(size);
+    NoteLine* l = part->appendline();
+    for (int t : {76, 79, 83}) addnote(l, t, 72, 0);
+    addnote(l, 77, 36, 72);
+    addnote(l, 77, 36, 108);
+    part->completelayout(opts);
+    ASSERT_EQ(part->getstate(), 12);
+    int beams = 0;
+    for (DrawableElem* d : part->systems.item(0)->items.item(0)->drawables) {
+      LinkLine* b = dynamic_cast<LinkLine*>(d);
+      ASSERT_NE(b, nullptr);
+      EXPECT_NE(b->x1, b->x2);
+      ++beams;
+    }
+    EXPECT_EQ(beams, 2);
+  }
 }
 
 TEST(LinkLine, DrawsOneLineFromTheMiddleLineAndLeavesThePen) {
