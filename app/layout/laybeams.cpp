@@ -176,6 +176,7 @@ void LineSegment::makebeams(const NoteViewOpts& opts) {
 
 void NotePart::makebeams(const NoteViewOpts& opts) {
   for (LineSegment* s : systems) s->makebeams(opts);
+  fitsystems(opts);
   setstate(10);
 }
 

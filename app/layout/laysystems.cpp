@@ -9,6 +9,7 @@
 // systems' closing bar lines, so the work grows with elements plus systems
 // rather than with their product.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/glyphs/noteimages.h"
@@ -158,11 +159,66 @@ void NotePart::makesegments(const NoteViewOpts& opts) {
     height = y;
   }
   placeelems();
-  if (width != oldwi || height != oldhi) firepartresized();
+  // The room the last layout gave heads, stems and beams past the rows is
+  // counted as it was; fitsystems tells the viewers when it changes.
+  if (width != oldwi || int64_t(height) + padheight != oldhi) firepartresized();
   setstate(8);
 }
 
-int LineSegment::gethi(const NoteViewOpts& opts) const { return items.count() * opts.rowhi; }
+int LineSegment::gethi(const NoteViewOpts& opts) const { return top + items.count() * opts.rowhi + bottom; }
+
+namespace {
+
+// How far above the row's top (negative) and below its bottom (past rowhi)
+// the row's heads, stems and beams reach.
+void rowreach(const LineSegmentItem* item, const NoteViewOpts& opts, int& lowest, int& highest) {
+  lowest = 0;
+  highest = opts.rowhi;
+  auto take = [&](int y) {
+    lowest = std::min(lowest, y);
+    highest = std::max(highest, y);
+  };
+  for (NPElem* e : item->elems)
+    if (const NPNote* n = e->asnote()) {
+      take(opts.midy + n->boxtop);
+      take(opts.midy + n->boxbottom);
+      if (n->stem != 0) take(opts.midy + n->heady - n->stem);
+    }
+  for (DrawableElem* d : item->drawables)
+    if (const LinkLine* b = dynamic_cast<const LinkLine*>(d)) {
+      take(opts.midy + std::min(b->y1, b->y2) - opts.beampenwi);
+      take(opts.midy + std::max(b->y1, b->y2) + opts.beampenwi);
+    }
+}
+
+}  // namespace
+
+void NotePart::fitsystems(const NoteViewOpts& opts) {
+  int y = 0;
+  int pads = 0;
+  for (int k = 0; k < systems.count(); ++k) {
+    LineSegment* s = systems.items[k];
+    int rows = s->items.count();
+    s->top = s->bottom = 0;
+    for (int i = 0; i < rows; ++i) {
+      int lowest, highest;
+      rowreach(s->items.items[i], opts, lowest, highest);
+      s->top = std::max(s->top, -(i * opts.rowhi + lowest));
+      s->bottom = std::max(s->bottom, i * opts.rowhi + highest - rows * opts.rowhi);
+    }
+    s->y = y + s->top;
+    y += s->gethi(opts);
+    pads += s->top + s->bottom;
+    // Each system has its begin line, in the same order.
+    if (k < tempdrawables.count())
+      if (auto* begin = dynamic_cast<NotePartBeginLine*>(tempdrawables.items[k])) begin->y = s->y;
+  }
+  height = y;
+  if (pads != padheight) {
+    padheight = pads;
+    firepartresized();
+  }
+}
 
 void NotePartBeginLine::draw(aws::Canvas canvas, const NoteViewOpts& opts) {
   // From the top line of the first staff to the bottom line of the last.

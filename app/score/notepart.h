@@ -258,6 +258,10 @@ class NotePart : public mabo::RCObject {
   int rowextent(const NoteViewOpts& opts) const;
   // The widest line start of all lines; 0 without lines.
   int maxclefwi(int tick, const NoteViewOpts& opts) const;
+  // After the beams (laysystems.cpp): each system's room above and below
+  // its rows for what reaches past them, the systems' y and the score's
+  // height; the viewers hear when that room changes.
+  void fitsystems(const NoteViewOpts& opts);
   // Stages 8 to 10: chord stems (laychords.cpp; ends in state 0 when it
   // destroyed an element, so that the layout starts over), beams
   // (laybeams.cpp), flags and dots (layflags.cpp).
@@ -341,6 +345,7 @@ class NotePart : public mabo::RCObject {
   std::unordered_map<int, NPElem*> byid;
   int width = 0;                           // laid out, in pixels
   int height = 0;
+  int padheight = 0;                       // of height, the systems' room past their rows
 };
 
 }  // namespace notes

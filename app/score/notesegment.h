@@ -123,7 +123,8 @@ class LineSegment {
   LineSegment(const LineSegment&) = delete;
   LineSegment& operator=(const LineSegment&) = delete;
 
-  // One staff row per line (laysystems.cpp).
+  // The band of the system: one staff row per line and the room above and
+  // below them (laysystems.cpp).
   int gethi(const NoteViewOpts& opts) const;
   // The system with its top left, before the left margin, at the canvas
   // origin (partdraw.cpp).
@@ -150,7 +151,12 @@ class LineSegment {
   void clearmarks();
 
   int width = 0;  // bars plus the line start, without the left margin
-  int y = 0;      // top, from the top of the score
+  int y = 0;      // top of the first staff row, from the top of the score
+  // Room above the first row and below the last for heads, stems and beams
+  // that reach past them (NotePart::fitsystems): the system's band is
+  // top + rows + bottom high and begins top above y.
+  int top = 0;
+  int bottom = 0;
   NotePart* part;
   mabo::IObjArray<LineSegmentItem> items;
   int clefwi = 0;  // the widest line start of its lines

@@ -180,6 +180,56 @@ TEST_F(Beams, NoBeamOfLengthZero) {
   }
 }
 
+// Beams and stems that reach past the staves stay inside their system's
+// band: a wide group (C4 and A5, stems down from A5) hangs its beam 13
+// steps below the middle line, past the row's bottom (12 steps); second-
+// voice eighths on A5 raise theirs 13 steps above it, past the row's top.
+// Every system is as high as what it holds, the next one starts below it,
+// and drawing it leaves nothing outside its band.
+TEST_F(Beams, BeamsStayInsideTheirSystem) {
+  struct {
+    const char* what;
+    std::vector<In> in;
+    bool above;
+  } cases[] = {
+      {"a wide group", {{60, 72, 0}, {81, 72, 72}, {REST, 144, 144}}, false},
+      {"second voice above", {{67, 288, 0}, {81, 72, 0}, {81, 72, 72}, {REST, 144, 144}}, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    part = new NotePart;
+    part->tacttype = "2/4";
+    opts.wrapwi = 1;  // a system per bar
+    NoteLine* l = part->appendline();
+    std::vector<In> twice = c.in;
+    for (const In& e : c.in) twice.push_back({e.tone, e.len, e.start + 288});
+    addelems(l, twice);
+    part->completelayout(opts);
+    ASSERT_EQ(part->systems.count(), 2);
+    LineSegment* first = part->systems.item(0);
+    LineSegment* second = part->systems.item(1);
+    LinkLine* beam = dynamic_cast<LinkLine*>(first->items.item(0)->drawables.item(0));
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->y1, c.above ? -52 : 52);
+    int extra = 4 + opts.beampenwi;  // the beam's reach past the row, and its pen
+    EXPECT_EQ(first->top, c.above ? extra : 0);
+    EXPECT_EQ(first->bottom, c.above ? 0 : extra);
+    EXPECT_EQ(first->y, first->top);
+    EXPECT_EQ(first->gethi(opts), 96 + extra);
+    EXPECT_EQ(second->y, first->gethi(opts) + second->top);
+    EXPECT_EQ(part->gethi(), 2 * (96 + extra));
+    // On a raster canvas as tall as the score, nothing is cut and the
+    // first system's beam does not reach into the second's band.
+    awh::HCanvas hc(600, part->gethi() + 40, true);
+    part->draw(aws::Canvas(hc.canvas(), 0, 20), opts);
+    int beamy = 20 + first->y + opts.midy + beam->y1;
+    int bx = opts.leftmargin + (beam->x1 + beam->x2) / 2;
+    EXPECT_EQ(hc.getpixel(bx, beamy), Color(0));
+    EXPECT_LT(beamy, 20 + first->gethi(opts));
+    EXPECT_GE(beamy, 20);
+  }
+}
+
 TEST(LinkLine, DrawsOneLineFromTheMiddleLineAndLeavesThePen) {
   NoteViewOpts opts;
   opts.setsize(4);
