@@ -52,8 +52,20 @@ void sortmessages(MidiMessage* items, int count) {
     layoutsort(items, count, comparemidimessages, false);
     return;
   }
-  std::vector<uint64_t> keys(static_cast<size_t>(count)), keys2(static_cast<size_t>(count));
-  std::vector<MidiMessage> buffer(static_cast<size_t>(count));
+  // A stream sorted already (the file writer sorts before it writes) is
+  // left after one look.
+  bool sorted = true;
+  for (int i = 1; i < count && sorted; ++i) sorted = comparemidimessages(items[i - 1], items[i]) <= 0;
+  if (sorted) return;
+  // The buffers stay with the thread, as in layoutsort: fresh pages for
+  // every export would cost more than the passes.
+  static thread_local std::vector<uint64_t> keys, keys2;
+  static thread_local std::vector<MidiMessage> buffer;
+  if (keys.size() < size_t(count)) {
+    keys.resize(size_t(count));
+    keys2.resize(size_t(count));
+    buffer.resize(size_t(count));
+  }
   for (int i = 0; i < count; ++i) keys[size_t(i)] = sortkey(items[i]);
   std::vector<std::array<int, 256>> counts(8);
   for (auto& c : counts) c.fill(0);
