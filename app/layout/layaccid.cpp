@@ -140,8 +140,10 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
   }
 }
 
-void NotePart::makenearpr(const NoteViewOpts& opts) {
-  for (NoteLine* l : lines) l->makeallnearpr(opts);
+void NotePart::makenearpr(const NoteViewOpts&) {
+  // The columns (stage 6) decided the accidentals already, as their widths
+  // depend on them (layheads.cpp), and no stage since changes what the
+  // decision reads: deciding again would only repeat it.
   setstate(12);
 }
 
