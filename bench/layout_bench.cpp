@@ -6,7 +6,8 @@
 // over the time of the size a quarter as large (goal at most 4.5), and the
 // closing lines give layout / abcm2ps per size. The counter state shows how
 // far the layout went (12: complete). BM_Destroy measures destroying a
-// laid-out score.
+// laid-out score, BM_DeleteInOrder deleting every note of one one by one in
+// the order they were made (both linear: scaling at most 4.5).
 //
 // Drawing, on a canvas that only counts calls: one edit near the middle of
 // the 16k-note score followed by the layout and the repaint the editor then
@@ -20,9 +21,11 @@
 // second argument 0 turns the coalescing of passes off, for comparison.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/edit/noteeditor.h"
 #include "app/glyphs/viewopts.h"
@@ -226,6 +229,30 @@ void BM_Destroy(benchmark::State& st) {
   }
 }
 
+void BM_DeleteInOrder(benchmark::State& st) {
+  EditorOptions e;
+  int n = int(st.range(0));
+  double total = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    mabo::RefTo<notes::NotePart> part = new notes::NotePart;
+    scoregen::makescore(*part, 4, n);
+    part->completelayout(e.opts);
+    std::vector<notes::NPElem*> made;
+    for (notes::NoteLine* l : part->lines)
+      for (notes::NPElem* el : l->elems) made.push_back(el);
+    st.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    for (notes::NPElem* el : made) delete el;
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    st.PauseTiming();
+    part = nullptr;
+    st.ResumeTiming();
+  }
+  pertime["delete"][n] = total / double(st.iterations());
+  if (pertime["delete"].count(n / 4)) st.counters["scaling"] = pertime["delete"][n] / pertime["delete"][n / 4];
+}
+
 void runabcm2ps(benchmark::State& st, const std::string& abc) {
   std::string in = abcm2ps.writefile("score.abc", abc);
   abcm2ps.run(st, "-q -c -O " + abcm2ps.quoted("score.ps") + " " + in);
@@ -240,10 +267,29 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Layout)->Apply(sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditRelayoutRepaint)->Arg(16000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorInsert)->Args({16000, 1})->Args({16000, 0})->Unit(benchmark::kMillisecond);
+// The edits report the median and the 95th percentile of 20 repetitions.
+double p95(const std::vector<double>& v) {
+  std::vector<double> s = v;
+  std::sort(s.begin(), s.end());
+  return s.empty() ? 0 : s[std::min(s.size() - 1, size_t(double(s.size()) * 0.95))];
+}
+
+BENCHMARK(BM_EditRelayoutRepaint)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(20)
+    ->ComputeStatistics("p95", p95)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EditorInsert)
+    ->Args({16000, 1})
+    ->Args({16000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(20)
+    ->ComputeStatistics("p95", p95)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Repaint)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Destroy)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteInOrder)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abcm2ps)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Abcm2psStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -113,14 +113,14 @@ void NPNote::draw(Canvas canvas, const NoteViewOpts& opts) {
     int sx = up ? right : left;
     canvas.drawline(sx, heady + opts.midy, sx, heady + opts.midy - stem);
   }
-  if (dot) drawglyph(images.tecka, canvas, right + opts.dotgap, doty, opts);
+  if (dot) drawglyph(images.tecka, canvas, dotx, doty, opts);
   for (int k = 6; k <= steps; k += 2)
     canvas.drawline(left - opts.ledgerext, k * opts.linehi2 + opts.midy, right + opts.ledgerext,
                     k * opts.linehi2 + opts.midy);
   for (int k = -6; k >= steps; k -= 2)
     canvas.drawline(left - opts.ledgerext, k * opts.linehi2 + opts.midy, right + opts.ledgerext,
                     k * opts.linehi2 + opts.midy);
-  drawglyph(images.getposuvkaimage(shownacc), canvas, 0, steps * opts.linehi2, opts);
+  drawglyph(images.getposuvkaimage(shownacc), canvas, accx, steps * opts.linehi2, opts);
   if (image) {
     int cx = (left + right) / 2, w = image->getscaledwi(opts), h = image->getscaledhi(opts);
     if (insmark) drawinsmark(cx, heady, w, h, canvas, opts);

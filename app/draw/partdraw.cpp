@@ -37,16 +37,17 @@ void NotePart::print(aws::Pageable& pages, const NoteViewOpts& opts) {
     bool holdssystem = false;
     for (LineSegment* s : systems) {
       int h = s->gethi(opts);
+      int band = s->y - s->top;  // the system's band begins above its rows
       // A page that holds nothing yet takes the system even when it is too
       // tall for it, rather than being left blank.
-      if (holdssystem && int64_t(pagehi) < int64_t(h) + s->y - top) {
+      if (holdssystem && int64_t(pagehi) < int64_t(h) + band - top) {
         inpage = false;
         pages.endpage();
         page = pages.beginpage();
         inpage = true;
-        top = s->y;
+        top = band;
       }
-      s->draw(Canvas(page, opts.leftmargin, s->y - top), opts);
+      s->draw(Canvas(page, opts.leftmargin, band - top), opts);
       holdssystem = true;
     }
     inpage = false;
@@ -69,7 +70,7 @@ void NotePart::print(aws::Pageable& pages, const NoteViewOpts& opts) {
 
 void LineSegment::draw(Canvas canvas, const NoteViewOpts& opts) {
   Canvas k(canvas, opts.leftmargin, 0);
-  for (int i = 0; i < items.count(); ++i) items.items[i]->draw(Canvas(k, 0, i * opts.rowhi), opts);
+  for (int i = 0; i < items.count(); ++i) items.items[i]->draw(Canvas(k, 0, top + i * opts.rowhi), opts);
 }
 
 void LineSegmentItem::draw(Canvas canvas, const NoteViewOpts& opts) {

@@ -199,7 +199,7 @@ void NoteEditor::kbinsert(NPElem* e, bool join) {
   try {
     line->addcopy(e);
   } catch (...) {
-    for (int i = 0; i < starts.count(); ++i) line->elems.items[i]->start = starts.items[i];
+    for (int i = 0; i < starts.count(); ++i) line->elems[i]->start = starts.items[i];
     e->start = oldstart;
     throw;
   }

@@ -24,10 +24,10 @@ void refuseinsert(const NoteLine* line, int start, int len, const Tone* tone, co
   if (tone && (*tone < 0 || *tone > 127))
     mabo::throwreported(EMusic(mabo::fmtstr("Tone out of range:%d", int(*tone))));
   mabo::TCntVec<VoiceEntry> entries;
-  for (int i = 0; i < line->elems.count(); ++i) {
-    NPElem* e = line->elems.items[i];
+  int i = 0;
+  for (NPElem* e : line->elems) {
     int s = shifted && e->segment == shifted && e->start >= from ? clampint(int64_t(e->start) + 1) : e->start;
-    entries.add(VoiceEntry{s, e->len, e->getpitch(), i});
+    entries.add(VoiceEntry{s, e->len, e->getpitch(), i++});
   }
   entries.add(VoiceEntry{start, len, tone ? int(*tone) : PAUSEPITCH, line->elems.count()});
   mabo::TCntVec<int> out;

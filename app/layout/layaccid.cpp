@@ -120,7 +120,13 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
   mabo::TCntVec<int> next(first);
   for (int i = 0; i < total; ++i) sorted.add(nullptr);
   for (NPElem* e : elems)
-    if (e->asnote() && e->barindex >= 0 && e->barindex < bars) sorted.items[next.items[e->barindex]++] = e;
+    if (NPNote* n = e->asnote())
+      if (n->barindex >= 0 && n->barindex < bars) {
+        // From the key's accidental, as stage 5 left it: the columns ask
+        // for the accidentals before this stage, and both must agree.
+        n->shownacc = n->keyacc;
+        sorted.items[next.items[n->barindex]++] = n;
+      }
   // The key and clef hold for the whole line: read once, as every bar
   // would read them.
   BarAccidentals bar(getactivepr(0), getcleftone(0));
@@ -134,8 +140,10 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
   }
 }
 
-void NotePart::makenearpr(const NoteViewOpts& opts) {
-  for (NoteLine* l : lines) l->makeallnearpr(opts);
+void NotePart::makenearpr(const NoteViewOpts&) {
+  // The columns (stage 6) decided the accidentals already, as their widths
+  // depend on them (layheads.cpp), and no stage since changes what the
+  // decision reads: deciding again would only repeat it.
   setstate(12);
 }
 

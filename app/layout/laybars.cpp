@@ -16,7 +16,8 @@ int64_t shifttobar(int64_t barstart, int64_t start, int64_t, int64_t barlen) { r
 
 void NoteLine::makebars() {
   int barlen = tacttypelen(tacttypefromname(gettacttype(0)));
-  mabo::TCntVec<NPElem*> s(elems);
+  mabo::TCntVec<NPElem*> s;
+  elems.appendto(s);
   if (barlen <= 0) {
     // A time signature without a length: one bar without bar lines, so
     // that nothing loops and nothing moves.
@@ -24,13 +25,10 @@ void NoteLine::makebars() {
     barcount = 0;
     return;
   }
-  // Items equal in start, kind and length end alike whatever their order,
-  // unless they are longer than a bar: then each one after the first is
-  // pushed a bar further, and the heap sort's order says which.
-  bool overlong = false;
-  for (NPElem* e : s)
-    if (e->len > barlen) overlong = true;
-  layoutsort(s.items, s.count(), comparestartkindlen, overlong);
+  // Elements that start together (a chord, two voices) move together, so
+  // the longest of them, sorted first, decides their shift alone: the order
+  // of equal items changes nothing.
+  layoutsort(s.items, s.count(), comparestartkindlen, false);
   int64_t shift = 0;
   int64_t barstart = 0;
   int bars = 0;
@@ -43,13 +41,28 @@ void NoteLine::makebars() {
     bar.detach();
     ++bars;
   };
+  // The start, before moving, of the last element of a length, and where it
+  // went: the elements starting with it go there too. Otherwise a second
+  // element longer than a bar would be pushed a bar further than the first,
+  // splitting a chord, and the next layout would find other starts again.
+  bool grouped = false;
+  int groupstart = 0;
+  int groupto = 0;
   for (NPElem* e : s) {
     // An element without length never moves: it stands where it was put.
     int64_t eshift = e->len == 0 ? 0 : shift;
     while (e->start + eshift - barstart >= barlen) newbar();
-    if (e->len != 0 && crossesbar(barstart, e->start + shift, e->len, barlen))
-      shift += shifttobar(barstart, e->start + shift, e->len, barlen);
-    if (e->len != 0) e->start = clampint(e->start + shift);
+    if (e->len != 0) {
+      if (grouped && e->start == groupstart) {
+        e->start = groupto;
+      } else {
+        if (crossesbar(barstart, e->start + shift, e->len, barlen))
+          shift += shifttobar(barstart, e->start + shift, e->len, barlen);
+        grouped = true;
+        groupstart = e->start;
+        e->start = groupto = clampint(e->start + shift);
+      }
+    }
     while (e->start - barstart >= barlen) newbar();
     e->barindex = bars;
     pending = true;

@@ -8,6 +8,9 @@
 //
 // A row's candidates are put in bar order once, by one sort, rather than
 // searched again for every bar: a row without wrapping is the whole score.
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/glyphs/viewopts.h"
 #include "app/layout/layout.h"
 #include "app/score/laysort.h"
@@ -42,6 +45,43 @@ int runend(const mabo::TCntVec<NPNote*>& notes, int from) {
 
 }  // namespace
 
+void LineSegmentItem::addbeams(const NoteViewOpts& opts, const mabo::TCntVec<NPNote*>& notes, int from, int to,
+                               int beamy, int step) {
+  // The stems of the group, one per note or chord, left to right.
+  mabo::TCntVec<NPNote*> stems;
+  for (int k = from; k < to; ++k)
+    if (notes.items[k]->stem != 0) stems.add(notes.items[k]);
+  int n = stems.count();
+  bool down = step < 0;
+  auto xof = [down](const NPNote* m) { return m->x + (down ? m->left : m->right); };
+  auto add = [this](int x1, int x2, int y) {
+    mabo::PtrTo<DrawableElem> beam(new LinkLine(x1, y, x2, y));
+    drawables.add(beam.get());
+    beam.detach();
+  };
+  for (int threshold = QUARTERTICKS, level = 0; level < 4; ++level, threshold /= 2, beamy += step) {
+    for (int j = 0; j < n;) {
+      if (stems.items[j]->len >= threshold) {
+        ++j;
+        continue;
+      }
+      int e = j + 1;
+      while (e < n && stems.items[e]->len < threshold) ++e;
+      int x1 = xof(stems.items[j]), x2 = xof(stems.items[e - 1]);
+      if (e - j >= 2) {
+        if (x1 != x2) add(x1, x2, beamy);
+      } else if (n >= 2) {
+        // A stem alone at this level gets a stub, toward the stem before it
+        // unless it is the first: as long as a head, at most half the way.
+        int other = xof(stems.items[j > 0 ? j - 1 : j + 1]);
+        int len = std::min(stems.items[j]->right - stems.items[j]->left, std::abs(other - x1) / 2);
+        if (len > 0) add(j > 0 ? x1 - len : x1, j > 0 ? x1 : x1 + len, beamy);
+      }
+      j = e;
+    }
+  }
+}
+
 void LineSegmentItem::beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& notes) {
   layoutsort(notes.items, notes.count(), comparenotes, true);
   int n = notes.count();
@@ -73,6 +113,14 @@ void LineSegmentItem::beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& 
         }
       }
     }
+    // A chord whose stem turned puts its heads on the stem's new sides.
+    for (int k = from; k < to;) {
+      int c = k + 1;
+      if (g[k]->chordmember)
+        while (c < to && g[c]->chordmember && g[c]->start == g[k]->start) ++c;
+      if (c - k > 1) placeheads(notes, k, c);
+      k = c;
+    }
     int b = -1;
     int a = chordextremes(notes, from, to, &b, true);
     if (forced) b = a;
@@ -80,21 +128,7 @@ void LineSegmentItem::beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& 
       int beamy = g[b]->steps * opts.linehi2 - g[b]->stem;
       for (int k = from; k < to; ++k)
         if (g[k]->stem != 0) g[k]->stem = g[k]->steps * opts.linehi2 - beamy;
-      int step = d >= 0 ? opts.beamstep : -opts.beamstep;
-      auto xof = [&](const NPNote* m) { return m->x + (d < 0 ? m->left : m->right); };
-      for (int threshold = QUARTERTICKS, level = 0; level < 4; ++level, threshold /= 2, beamy += step) {
-        for (int j = from; j < to;) {
-          int e = j;
-          while (e < to && (g[e]->stem == 0 || g[e]->len < threshold)) ++e;
-          if (e - j >= 2) {
-            mabo::PtrTo<DrawableElem> beam(new LinkLine(xof(g[j]), beamy, xof(g[e - 1]), beamy));
-            drawables.add(beam.get());
-            beam.detach();
-          }
-          j = e;
-          while (j < to && g[j]->len >= threshold) ++j;
-        }
-      }
+      addbeams(opts, notes, from, to, beamy, d >= 0 ? opts.beamstep : -opts.beamstep);
     }
     from = to;
   }
@@ -142,6 +176,7 @@ void LineSegment::makebeams(const NoteViewOpts& opts) {
 
 void NotePart::makebeams(const NoteViewOpts& opts) {
   for (LineSegment* s : systems) s->makebeams(opts);
+  fitsystems(opts);
   setstate(10);
 }
 

@@ -137,6 +137,7 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
           n->stemfixed = true;
         }
       }
+      placeheads(chord, 0, chord.count());
       i = j;
     }
   }

@@ -32,6 +32,11 @@ int comparecolumns(const ColumnEntry& a, const ColumnEntry& b) {
 }  // namespace
 
 void NotePart::makecolumns(const NoteViewOpts& opts) {
+  // The chords' accidentals and heads widen their columns.
+  for (NoteLine* l : lines) {
+    l->makeallnearpr(opts);
+    l->spacechords(opts);
+  }
   int total = 0;
   for (NoteLine* l : lines) total += l->elems.count() + l->tempelems.count();
   mabo::TCntVec<ColumnEntry> all;

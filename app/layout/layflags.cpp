@@ -1,8 +1,13 @@
 // Layout stage 10: flags and augmentation dots. A stemmed note below a
 // quarter that no beam joins carries one flag per halving of 144 its length
 // stays below; a note whose length is not a power-of-two value from 576
-// down gets one dot, beside its head, moved into the space above when the
-// head sits on a staff line.
+// down gets one dot, right of its chord's heads and of their flags, moved
+// into the space above when the head sits on a staff line.
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "app/glyphs/noteimages.h"
 #include "app/glyphs/viewopts.h"
 #include "app/score/notepart.h"
 
@@ -30,20 +35,36 @@ int halvingsabove(int len, int from, int* stop) {
 }  // namespace
 
 void NoteLine::makeflags(const NoteViewOpts& opts) {
+  const NoteImages& images = imagesof(opts);
+  // The right edge of each flagged chord's flags, by the chord's start and
+  // length: its dots, on every head, go past them.
+  std::unordered_map<int64_t, int> flagright;
+  auto chordkey = [](const NPNote* n) { return (int64_t(n->start) << 32) ^ uint32_t(n->len); };
   for (NPElem* e : elems) {
     NPNote* n = e->asnote();
-    if (!n) continue;
+    if (!n || n->len >= QUARTERTICKS) continue;
     int stop;
-    if (n->len < QUARTERTICKS) {
-      int flags = halvingsabove(n->len, QUARTERTICKS, &stop);
-      if (n->stem != 0 && !n->beamed) n->flagcount += flags;
+    int flags = halvingsabove(n->len, QUARTERTICKS, &stop);
+    if (n->stem == 0 || n->beamed || flags == 0) continue;
+    n->flagcount += flags;
+    const NoteImage* flag = n->stem > 0 ? images.prapdown : images.prapup;
+    int edge = (n->stem > 0 ? n->right : n->left) + (flag ? flag->getscaledwi(opts) : 0);
+    if (n->chordmember) flagright[chordkey(n)] = edge;
+    n->dotx = std::max(n->headsright, edge) + opts.dotgap;
+  }
+  for (NPElem* e : elems) {
+    NPNote* n = e->asnote();
+    if (!n || !isdotted(n->len)) continue;
+    n->dot = true;
+    n->doty = n->heady;
+    if (n->steps % 2 == 0) n->doty -= opts.linehi2;  // on a line: into the space above
+    int edge = n->headsright;
+    if (n->flagcount > 0) edge = std::max(edge, n->dotx - opts.dotgap);
+    if (n->chordmember) {
+      auto it = flagright.find(chordkey(n));
+      if (it != flagright.end()) edge = std::max(edge, it->second);
     }
-    halvingsabove(n->len, WHOLETICKS, &stop);
-    if (stop >= 0 && stop < n->len) {
-      n->dot = true;
-      n->doty = n->heady;
-      if (n->steps % 2 == 0) n->doty -= opts.linehi2;  // on a line: into the space above
-    }
+    n->dotx = edge + opts.dotgap;
   }
 }
 

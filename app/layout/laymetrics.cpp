@@ -51,6 +51,16 @@ void NPNote::countprivdata(const NoteViewOpts& opts) {
   if (steps < 0) stem = -stem;  // above the middle line the stem hangs down
   flagcount = 0;
   dot = false;
+  // Alone, a head and its accidental stand where a chord's first ones do;
+  // the chord stage places the others (layheads.cpp).
+  accx = 0;
+  headx = left;
+  sidewi = 0;
+  headsright = right;
+  dotx = right + opts.dotgap;
+  // A dotted note below a quarter may carry a flag, and its dot goes past
+  // the flag: the column holds both.
+  if (len < QUARTERTICKS && isdotted(len) && images.prapdown) width += images.prapdown->getscaledwi(opts);
   boxtop = image->gettop(opts) + heady;
   boxbottom = image->getbottom(opts) + heady;
 }

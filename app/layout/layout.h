@@ -53,6 +53,10 @@ int chordextremes(const mabo::TCntVec<NPNote*>& notes, int from, int to, int* ot
 void setchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to, int stem);
 // Turns the chord's stem the other way (that of its last stemmed note).
 void flipchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to);
+// Puts the heads of the chord [from, to), lowest first, on the sides of its
+// stem (layheads.cpp): a head a second from one on the usual side goes to
+// the other side.
+void placeheads(const mabo::TCntVec<NPNote*>& notes, int from, int to);
 
 // A note that does not start on a multiple of twice its length begins no
 // beam group.

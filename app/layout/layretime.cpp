@@ -13,7 +13,8 @@ void NoteLine::retime() {
   mabo::TCntVec<VoiceEntry> entries = voiceentries(elems);
   mabo::TCntVec<int> out;
   voicecheck(entries, out);
-  mabo::TCntVec<NPElem*> old(elems);
+  mabo::TCntVec<NPElem*> old;
+  elems.appendto(old);
   for (const VoiceEntry& v : entries) old.items[v.tag]->start = v.start;
   for (int tag : out) takeout(old.items[tag], "Layout");
 }

@@ -8,6 +8,8 @@
 // over each line, each element finding its system by its position among the
 // systems' closing bar lines, so the work grows with elements plus systems
 // rather than with their product.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/glyphs/noteimages.h"
@@ -21,6 +23,13 @@ namespace {
 int glyphwi(const NoteImage* image, const NoteViewOpts& opts) { return image ? image->getscaledwi(opts) : 0; }
 
 }  // namespace
+
+int NotePart::rowextent(const NoteViewOpts& opts) const {
+  int r = 0;
+  for (NoteLine* l : lines)
+    for (NPElem* e : l->elems) r = std::max(r, e->columnx + e->getwi(opts));
+  return r;
+}
 
 bool elembefore(const NPElem* a, const NPElem* b) {
   return a->start < b->start || (a->start == b->start && a->kindorder < b->kindorder);
@@ -112,8 +121,12 @@ void NotePart::makesegments(const NoteViewOpts& opts) {
   width = height = 0;
   int blockhi = lines.count() * opts.rowhi;
   int n = barlist.count();
+  // Without bar lines (a time signature without a bar length) the score is
+  // one bar as wide as its elements reach, so the staff, the score's size
+  // and hit-testing cover them all.
+  int open = n > 0 ? 0 : rowextent(opts);
   if (opts.wrapwi < 1) {
-    int g = n > 0 ? barlist.items[n - 1]->columnx + opts.barspace : opts.barspace;
+    int g = n > 0 ? barlist.items[n - 1]->columnx + opts.barspace : open + opts.barspace;
     width = maxclefwi(0, opts) + opts.leftmargin + g + opts.rightmargin + opts.barspace;
     makesegment(nullptr, nullptr, g, 0, 0, opts);
     height = blockhi;
@@ -136,6 +149,7 @@ void NotePart::makesegments(const NoteViewOpts& opts) {
       }
       f += w;
     }
+    if (open > 0) f = open + opts.barspace;
     if (f > 0 || y == 0) {
       makesegment(from, n > 0 ? barlist.items[n - 1] : nullptr, f, y, o, opts);
       y += blockhi;
@@ -145,11 +159,66 @@ void NotePart::makesegments(const NoteViewOpts& opts) {
     height = y;
   }
   placeelems();
-  if (width != oldwi || height != oldhi) firepartresized();
+  // The room the last layout gave heads, stems and beams past the rows is
+  // counted as it was; fitsystems tells the viewers when it changes.
+  if (width != oldwi || int64_t(height) + padheight != oldhi) firepartresized();
   setstate(8);
 }
 
-int LineSegment::gethi(const NoteViewOpts& opts) const { return items.count() * opts.rowhi; }
+int LineSegment::gethi(const NoteViewOpts& opts) const { return top + items.count() * opts.rowhi + bottom; }
+
+namespace {
+
+// How far above the row's top (negative) and below its bottom (past rowhi)
+// the row's heads, stems and beams reach.
+void rowreach(const LineSegmentItem* item, const NoteViewOpts& opts, int& lowest, int& highest) {
+  lowest = 0;
+  highest = opts.rowhi;
+  auto take = [&](int y) {
+    lowest = std::min(lowest, y);
+    highest = std::max(highest, y);
+  };
+  for (NPElem* e : item->elems)
+    if (const NPNote* n = e->asnote()) {
+      take(opts.midy + n->boxtop);
+      take(opts.midy + n->boxbottom);
+      if (n->stem != 0) take(opts.midy + n->heady - n->stem);
+    }
+  for (DrawableElem* d : item->drawables)
+    if (const LinkLine* b = dynamic_cast<const LinkLine*>(d)) {
+      take(opts.midy + std::min(b->y1, b->y2) - opts.beampenwi);
+      take(opts.midy + std::max(b->y1, b->y2) + opts.beampenwi);
+    }
+}
+
+}  // namespace
+
+void NotePart::fitsystems(const NoteViewOpts& opts) {
+  int y = 0;
+  int pads = 0;
+  for (int k = 0; k < systems.count(); ++k) {
+    LineSegment* s = systems.items[k];
+    int rows = s->items.count();
+    s->top = s->bottom = 0;
+    for (int i = 0; i < rows; ++i) {
+      int lowest, highest;
+      rowreach(s->items.items[i], opts, lowest, highest);
+      s->top = std::max(s->top, -(i * opts.rowhi + lowest));
+      s->bottom = std::max(s->bottom, i * opts.rowhi + highest - rows * opts.rowhi);
+    }
+    s->y = y + s->top;
+    y += s->gethi(opts);
+    pads += s->top + s->bottom;
+    // Each system has its begin line, in the same order.
+    if (k < tempdrawables.count())
+      if (auto* begin = dynamic_cast<NotePartBeginLine*>(tempdrawables.items[k])) begin->y = s->y;
+  }
+  height = y;
+  if (pads != padheight) {
+    padheight = pads;
+    firepartresized();
+  }
+}
 
 void NotePartBeginLine::draw(aws::Canvas canvas, const NoteViewOpts& opts) {
   // From the top line of the first staff to the bottom line of the last.

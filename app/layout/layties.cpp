@@ -4,6 +4,8 @@
 // the later ones for 0. The next note of every tone is found once per line
 // from the notes sorted by tone and start, and chains are walked without
 // recursion, so long lines and long chains cost little.
+#include <algorithm>
+
 #include "app/layout/layout.h"
 #include "app/score/laysort.h"
 
@@ -23,6 +25,33 @@ int comparetie(const TieEntry& a, const TieEntry& b) {
   if (a.tone != b.tone) return a.tone < b.tone ? -1 : 1;
   if (a.start != b.start) return a.start < b.start ? -1 : 1;
   return (a.index > b.index) - (a.index < b.index);
+}
+
+// By tone and start: the notes bucketed by tone in one pass when every tone
+// is a MIDI key, each bucket in line order, which is start order for a line
+// as the layout leaves it, so sorting a bucket is a check. Any other tone
+// sorts the whole list.
+void sortbytone(mabo::TCntVec<TieEntry>& notes) {
+  int n = notes.count();
+  bool keys = true;
+  for (const TieEntry& t : notes)
+    if (t.tone < 0 || t.tone > 127) keys = false;
+  if (!keys) {
+    layoutsort(notes.items, n, comparetie, false);  // no two equal
+    return;
+  }
+  int first[129] = {};
+  for (const TieEntry& t : notes) ++first[t.tone + 1];
+  for (int i = 0; i < 128; ++i) first[i + 1] += first[i];
+  int next[128];
+  std::copy(first, first + 128, next);
+  mabo::TCntVec<TieEntry> sorted;
+  sorted.setcapa(n);
+  for (int i = 0; i < n; ++i) sorted.add(TieEntry{});
+  for (const TieEntry& t : notes) sorted.items[next[t.tone]++] = t;
+  for (int tone = 0; tone < 128; ++tone)
+    layoutsort(sorted.items + first[tone], first[tone + 1] - first[tone], comparetie, false);
+  notes.swap(sorted);
 }
 
 }  // namespace
@@ -61,12 +90,12 @@ void NoteLine::resolveties() {
   mabo::TCntVec<TieEntry> notes;
   notes.setcapa(elems.count());
   for (int i = 0; i < elems.count(); ++i) {
-    if (NPNote* n = elems.items[i]->asnote()) {
+    if (NPNote* n = elems[i]->asnote()) {
       n->resetties();
       notes.add(TieEntry{int(n->tone), n->start, i, n});
     }
   }
-  layoutsort(notes.items, notes.count(), comparetie, false);  // no two equal
+  sortbytone(notes);
   // Backwards through each tone: the candidate is the first of the next
   // greater start. Kept by line position and given to the notes in line
   // order, which walks memory forwards instead of jumping from tone to tone.
@@ -89,7 +118,7 @@ void NoteLine::resolveties() {
     candidates.items[t.index] = nextstart;
   }
   for (int i = 0; i < elems.count(); ++i)
-    if (NPNote* n = elems.items[i]->asnote()) n->tiecandidate = candidates.items[i];
+    if (NPNote* n = elems[i]->asnote()) n->tiecandidate = candidates.items[i];
   for (NPElem* e : elems)
     if (NPNote* n = e->asnote()) n->resolveties();
 }

@@ -40,7 +40,7 @@ struct MidiMessage {
 
 // a before b: negative; equal: 0.
 int comparemidimessages(const MidiMessage& a, const MidiMessage& b);
-// In place, not stable.
+// In place; equal messages keep their order.
 void sortmessages(MidiMessage* items, int count);
 
 // The bytes a channel message takes after its delta time: 3 for note off

@@ -150,7 +150,7 @@ void NoteLine::clear() {
   // From the back: each element leaves the end of the list, so a long line
   // clears in linear time, and the viewers told of each deletion find the
   // elements left in their order.
-  while (elems.count() > 0) delete elems.items[elems.count() - 1];
+  while (elems.count() > 0) delete elems[elems.count() - 1];
 }
 
 void NoteLine::clearbars() {
@@ -218,12 +218,10 @@ void NoteLine::addcopy(NPElem* elem) {
 }
 
 void NoteLine::removecolumn(int column) {
-  for (int i = 0; i < elems.count();) {
-    if (elems.items[i]->column == column)
-      delete elems.items[i];  // leaves the list
-    else
-      ++i;
-  }
+  mabo::TCntVec<NPElem*> doomed;
+  for (NPElem* e : elems)
+    if (e->column == column) doomed.add(e);
+  for (NPElem* e : doomed) delete e;  // each leaves the list
   part->changed();
 }
 

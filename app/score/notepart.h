@@ -12,6 +12,7 @@
 
 #include <unordered_map>
 
+#include "app/score/elemlist.h"
 #include "app/score/notesegment.h"
 #include "app/score/noteseng.h"
 #include "app/score/npelem.h"
@@ -139,6 +140,9 @@ class NoteLine {
   // Stage 5 for the line's own elements (laymetrics.cpp); the generated bar
   // lines have no metrics.
   void countprivdata(const NoteViewOpts& opts);
+  // The heads and accidentals of each chord of the line (layheads.cpp):
+  // accidental columns, room for heads beside the stem, and the widths.
+  void spacechords(const NoteViewOpts& opts);
   // Appends the line's elements, then its generated bar lines, in order.
   void getallelems(mabo::TCntVec<NPElem*>& list) const;
   // Width of the line start (laysystems.cpp): the key's accidentals, the
@@ -159,7 +163,7 @@ class NoteLine {
 
   NotePart* part;
   int index = 0;                       // position in the score, from layout stage 0
-  mabo::TCntVec<NPElem*> elems;        // notes and rests in insertion order, owned
+  ElemList elems;                      // notes and rests in insertion order, owned
   mabo::IObjArray<NPElem> tempelems;   // bar lines of the current layout
   int barcount = 0;
   mabo::string pr;        // key: sharps positive, flats negative
@@ -249,8 +253,15 @@ class NotePart : public mabo::RCObject {
   // Puts every element of every line into the system that holds its
   // position, with its x inside that system; one walk over each line.
   void placeelems();
+  // How far the line's notes and rests reach in the unbroken row of columns;
+  // 0 without any.
+  int rowextent(const NoteViewOpts& opts) const;
   // The widest line start of all lines; 0 without lines.
   int maxclefwi(int tick, const NoteViewOpts& opts) const;
+  // After the beams (laysystems.cpp): each system's room above and below
+  // its rows for what reaches past them, the systems' y and the score's
+  // height; the viewers hear when that room changes.
+  void fitsystems(const NoteViewOpts& opts);
   // Stages 8 to 10: chord stems (laychords.cpp; ends in state 0 when it
   // destroyed an element, so that the layout starts over), beams
   // (laybeams.cpp), flags and dots (layflags.cpp).
@@ -334,6 +345,7 @@ class NotePart : public mabo::RCObject {
   std::unordered_map<int, NPElem*> byid;
   int width = 0;                           // laid out, in pixels
   int height = 0;
+  int padheight = 0;                       // of height, the systems' room past their rows
 };
 
 }  // namespace notes

@@ -75,7 +75,8 @@ void NoteLine::load(const XMLNode& node) {
   }
   // What the layout would take out as a third voice goes now, so the
   // score holds no element that only waits to disappear.
-  mabo::TCntVec<NPElem*> loaded(elems);
+  mabo::TCntVec<NPElem*> loaded;
+  elems.appendto(loaded);
   for (int tag : thirdvoices()) takeout(loaded.items[tag], "Score load");
 }
 

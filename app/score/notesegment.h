@@ -69,6 +69,11 @@ class LineSegmentItem {
   // list is used up): turns their stems one way, stretches them to the beam
   // and adds a LinkLine for every beam level.
   void beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& notes);
+  // The beams of the group [from, to) of a bar's notes whose stems end on
+  // beamy: a line per level over each run of stems that need it, a stub
+  // where one stem alone needs it, the levels step nearer the heads.
+  void addbeams(const NoteViewOpts& opts, const mabo::TCntVec<NPNote*>& notes, int from, int to, int beamy,
+                int step);
 
   // Hit-testing (nphittest.cpp): x inside the system, y from the row's top
   // (toneat: from its middle line).
@@ -118,7 +123,8 @@ class LineSegment {
   LineSegment(const LineSegment&) = delete;
   LineSegment& operator=(const LineSegment&) = delete;
 
-  // One staff row per line (laysystems.cpp).
+  // The band of the system: one staff row per line and the room above and
+  // below them (laysystems.cpp).
   int gethi(const NoteViewOpts& opts) const;
   // The system with its top left, before the left margin, at the canvas
   // origin (partdraw.cpp).
@@ -145,7 +151,12 @@ class LineSegment {
   void clearmarks();
 
   int width = 0;  // bars plus the line start, without the left margin
-  int y = 0;      // top, from the top of the score
+  int y = 0;      // top of the first staff row, from the top of the score
+  // Room above the first row and below the last for heads, stems and beams
+  // that reach past them (NotePart::fitsystems): the system's band is
+  // top + rows + bottom high and begins top above y.
+  int top = 0;
+  int bottom = 0;
   NotePart* part;
   mabo::IObjArray<LineSegmentItem> items;
   int clefwi = 0;  // the widest line start of its lines

@@ -74,12 +74,10 @@ void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout
   }
 }
 
-mabo::TCntVec<VoiceEntry> voiceentries(const mabo::TCntVec<NPElem*>& elems) {
+mabo::TCntVec<VoiceEntry> voiceentries(const ElemList& elems) {
   mabo::TCntVec<VoiceEntry> r;
-  for (int i = 0; i < elems.count(); ++i) {
-    NPElem* e = elems.items[i];
-    r.add(VoiceEntry{e->start, e->len, e->getpitch(), i});
-  }
+  int i = 0;
+  for (NPElem* e : elems) r.add(VoiceEntry{e->start, e->len, e->getpitch(), i++});
   return r;
 }
 
@@ -103,8 +101,7 @@ void writeremoval(const char* who, const NoteLine* line, NPElem* e, const char* 
 
 void NoteLine::takeout(NPElem* e, const char* who) {
   writeremoval(who, this, e, "a third voice, taken out of the line");
-  int i = elems.find(e);
-  if (i >= 0) elems.erase(i);
+  elems.remove(e);
   part->forgetelem(e);
   // Without its links the destructor reports nothing.
   e->part = nullptr;

@@ -37,6 +37,6 @@ void writeremoval(const char* who, const NoteLine* line, NPElem* e, const char* 
 
 // The entries of a line's elements, in the line's order, tagged with their
 // index.
-mabo::TCntVec<VoiceEntry> voiceentries(const mabo::TCntVec<NPElem*>& elems);
+mabo::TCntVec<VoiceEntry> voiceentries(const ElemList& elems);
 
 }  // namespace notes

@@ -27,6 +27,13 @@ int headlen(int len) {
   return best;
 }
 
+bool isdotted(int len) {
+  if (len < 0) return false;
+  int v = WHOLETICKS;
+  while (len < v) v /= 2;
+  return v < len;
+}
+
 // ---- registration ----
 
 NPElem::NPElem(NoteLine* aline) : line(aline) {
@@ -41,13 +48,7 @@ void NPElem::leave(bool listed) {
   part = nullptr;
   if (NoteLine* l = line) {
     line = nullptr;
-    if (listed) {
-      // Clearing a line deletes from the back: the last item is looked at
-      // first, so that costs no search.
-      int i = l->elems.count() - 1;
-      if (i < 0 || l->elems.items[i] != this) i = l->elems.find(this);
-      if (i >= 0) l->elems.erase(i);
-    }
+    if (listed) l->elems.remove(this);
     l->changed();
   }
 }

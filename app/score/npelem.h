@@ -51,6 +51,9 @@ bool isheadlen(int len);
 // (and for lengths below 1), else the nearest of 144, 216, 288, 432 and 576
 // (a tie goes to the shorter), 576 above that.
 int headlen(int len);
+// A length that is not one of 576, 288, 144, ... 1, 0 halved down from a
+// whole note (every length above 576 too) shows one dot; a negative one none.
+bool isdotted(int len);
 
 class NPElem : public mabo::DVSElem {
  public:
@@ -125,6 +128,7 @@ class NPElem : public mabo::DVSElem {
   int columnx = 0;             // x in the one unbroken row of columns
   int barindex = 0;            // the bar the element lies in
   LineSegment* segment = nullptr;  // the system line breaking put it in
+  int slot = -1;                   // in its line's element list (elemlist.h)
 
  protected:
   // What the destructor does, once: unregister, leave the element list when
@@ -187,6 +191,11 @@ class NPNote : public NPElem {
   bool dot = false;
   int doty = 0;
   int shownacc = ACCNONE;         // accidental drawn
+  int accx = 0;                   // its x: its column among the chord's
+  int headx = 0;                  // head's left edge on the usual side of an up stem
+  int sidewi = 0;                 // how far a head moves to the stem's other side
+  int headsright = 0;             // right edge of the chord's heads
+  int dotx = 0;
   int keyacc = ACCNONE;           // accidental the key asks for
   int boxtop = 0;                 // head extent from the middle line
   int boxbottom = 0;

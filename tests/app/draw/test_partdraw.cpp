@@ -352,7 +352,7 @@ TEST(PartRaster, StaffLinesAndHeadsWhereTheyBelongNothingBeyondTheScore) {
   int top = 0;
   for (LineSegment* s : part->systems) {
     for (int r = 0; r < s->items.count(); ++r) {
-      int rowtop = top + r * opts.rowhi;
+      int rowtop = s->y + r * opts.rowhi;
       // Staff lines from the margin to the margin plus the width, nothing
       // just above the top one.
       for (int k = -2; k <= 2; ++k)
@@ -377,4 +377,72 @@ TEST(PartRaster, StaffLinesAndHeadsWhereTheyBelongNothingBeyondTheScore) {
       if (x >= part->getwi() || y >= part->gethi()) {
         ASSERT_EQ(pixel(x, y), WHITE) << x << "," << y;
       }
+}
+
+// The engraving of chords, accidentals, dots, beams and scores without bar
+// lines with the committed glyph set at the editor's size, one picture per
+// case (written with MABO_TEST_BMP set, to look at by eye): whatever is
+// drawn lies inside the score's laid-out size, and every head shows ink.
+TEST(PartRaster, EngravingCasesStayInsideTheScore) {
+  struct Case {
+    const char* name;
+    const char* tacttype;
+    std::vector<scoretest::ElemSpec> elems;
+    int wrapwi;
+    int size;
+  } cases[] = {
+      {"Seconds", "4/4", {{60, 144, 0}, {62, 144, 0}, {64, 144, 0}, {81, 144, 144}, {83, 144, 144}, {84, 144, 144},
+                          {60, 288, 288}, {62, 288, 288}}, 0, 4},
+      {"AccidentalColumns", "4/4", {{61, 144, 0}, {64, 144, 0}, {68, 144, 0}, {61, 144, 144}, {63, 144, 144},
+                                    {66, 144, 144}, {70, 144, 144}, {72, 288, 288}, {71, 288, 288}}, 0, 4},
+      {"ChordStartsABeam", "4/4", {{76, 72, 0}, {79, 72, 0}, {83, 72, 0}, {77, 36, 72}, {77, 36, 108}}, 0, 8},
+      {"DotsPastFlags", "4/4", {{67, 108, 0}, {-1, 36, 108}, {67, 54, 144}, {77, 108, 198}, {67, 216, 306}}, 0, 4},
+      {"PartialBeams", "4/4", {{67, 108, 0}, {69, 36, 108}, {67, 36, 144}, {69, 108, 180}, {67, 72, 288},
+                               {69, 36, 360}, {71, 72, 396}}, 0, 4},
+      {"BeamsInsideTheSystem", "2/4", {{60, 72, 0}, {81, 72, 72}, {-1, 144, 144}, {67, 288, 288}, {81, 72, 288},
+                                       {81, 72, 360}, {-1, 144, 432}, {60, 72, 576}, {81, 72, 648}}, 1, 4},
+      {"WithoutBarLines", "5/4", {{60, 144, 0}, {64, 144, 144}, {67, 288, 288}, {72, 576, 576}, {71, 144, 1152}},
+       0, 4},
+  };
+  awh::HSystem sys;
+  mabo::RefTo<NoteImages> glyphs(new NoteImages(&sys));
+  glyphs->load(mabo::sFile(MABO_DATA_DIR).join("images").join("index.xml").getpath());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NoteViewOpts opts;
+    opts.setsize(c.size);
+    opts.setimages(glyphs.get());
+    opts.makeimages();
+    opts.wrapwi = c.wrapwi;
+    mabo::RefTo<NotePart> part(new NotePart);
+    part->tacttype = c.tacttype;
+    NoteLine* line = part->appendline();
+    for (const scoretest::ElemSpec& e : c.elems) {
+      if (e.tone < 0)
+        scoretest::addpause(line, e.len, e.start);
+      else
+        addnote(line, e.tone, e.len, e.start);
+    }
+    HCanvas dev(800, 500, true);
+    for (int i = 0; i < dev.pixels.count(); ++i) dev.pixels[i] = WHITE;
+    part->draw(dev.canvas(), opts);
+    mabotest::dumpbmp(dev, (std::string("Engraving") + c.name).c_str());
+    ASSERT_EQ(part->getstate(), 12);
+    ASSERT_LT(part->getwi(), dev.width);
+    ASSERT_LT(part->gethi(), dev.height);
+    for (int y = 0; y < dev.height; ++y)
+      for (int x = 0; x < dev.width; ++x)
+        if (x >= part->getwi() || y >= part->gethi()) {
+          ASSERT_EQ(dev.pixels[y * dev.width + x], WHITE) << x << "," << y;
+        }
+    for (LineSegment* s : part->systems)
+      for (NPElem* e : s->items.item(0)->elems)
+        if (NPNote* n = e->asnote()) {
+          int ink = 0;
+          for (int y = n->boxtop; y <= n->boxbottom; ++y)
+            for (int x = n->left; x <= n->right; ++x)
+              ink += dev.pixels[(s->y + opts.midy + y) * dev.width + opts.leftmargin + e->x + x] == Color(0);
+          EXPECT_GT(ink, 8) << "note at " << e->start;
+        }
+  }
 }

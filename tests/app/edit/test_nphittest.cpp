@@ -84,20 +84,26 @@ TEST_F(HitTest, ElementsUnderAPoint) {
   EXPECT_EQ(s1->elemat(54, 2 * 96, opts), nullptr);  // no row 2
 }
 
-TEST_F(HitTest, OfOverlappingHeadsTheEarlierInTheRowWins) {
-  // A chord of 71 and 72: the boxes overlap on y -4..0 from the middle line.
+TEST_F(HitTest, HeadsASecondApartAreHitOnEachSideOfTheStem) {
+  // A chord of 71 and 72, stem down (72 lies farther from the middle line):
+  // 72 stays right of the stem, 71 moves left of it. Line start 36: 71
+  // spans score x 16 + 36 + 8 .. 16 + 36 + 17, 72 the next 9 pixels; y from
+  // the middle line (48) -4..4 and -8..0.
   for (int first : {71, 72}) {
     SCOPED_TRACE(first);
     mabo::RefTo<NotePart> p = new NotePart;
     NoteLine* l = p->appendline();
     NPNote* a = scoretest::addnote(l, first, 144, 0);
     NPNote* b = scoretest::addnote(l, 143 - first, 144, 0);
+    NPNote* low = first == 71 ? a : b;
+    NPNote* high = first == 71 ? b : a;
     p->completelayout(opts);
     ASSERT_EQ(p->getstate(), 12);
-    // Line start 36: the heads span score x 16 + 36 + 8 .. 16 + 36 + 17.
-    EXPECT_EQ(p->elemat(60, 46, opts), a);
-    EXPECT_EQ(p->elemat(60, 51, opts), first == 71 ? a : b);
-    EXPECT_EQ(p->elemat(60, 41, opts), first == 72 ? a : b);
+    EXPECT_EQ(p->elemat(62, 51, opts), low);
+    EXPECT_EQ(p->elemat(62, 41, opts), nullptr);  // where the high head stood
+    EXPECT_EQ(p->elemat(74, 42, opts), high);
+    EXPECT_EQ(p->elemat(74, 51, opts), nullptr);
+    EXPECT_EQ(low->getwi(opts), 25 + 9);
   }
 }
 

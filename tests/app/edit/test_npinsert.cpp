@@ -142,7 +142,7 @@ TEST_F(Insert, AClickElsewhereInsertsAtTheTickAndToneUnderThePointer) {
     click(c.x, c.y, c.mode, c.len);
     ASSERT_EQ(line->elems.count(), count + 1);
     // Appended at the end of the line, whatever its start.
-    NPElem* e = line->elems.items[count];
+    NPElem* e = line->elems[count];
     EXPECT_EQ(part->lastinserted, e);
     EXPECT_EQ(e->start, c.tick);
     EXPECT_EQ(e->len, c.len);
@@ -213,14 +213,14 @@ TEST_F(Insert, DirectInsertionAppendsAndTellsNobody) {
   int count = treble->elems.count();
   NPNote* n = part->insertnote(0, 0, 288, 60);
   ASSERT_EQ(treble->elems.count(), count + 1);
-  EXPECT_EQ(treble->elems.items[count], n);
+  EXPECT_EQ(treble->elems[count], n);
   EXPECT_EQ(n->line, treble);
   EXPECT_EQ(n->start, 0);
   EXPECT_EQ(n->len, 288);
   EXPECT_EQ(int(n->tone), 60);
   EXPECT_EQ(part->getelembyid(n->id), n);
   NPPause* p = part->insertpause(1, 144, 300);  // a rest of any positive length
-  EXPECT_EQ(bass->elems.items[1], p);
+  EXPECT_EQ(bass->elems[1], p);
   EXPECT_EQ(p->start, 144);
   EXPECT_EQ(p->len, 300);
   EXPECT_EQ(part->getstate(), 0);

@@ -105,7 +105,7 @@ TEST_F(Accidentals, WithoutBarLinesTheLineIsOneBar) {
 TEST_F(Accidentals, NaturalOnAStepTheKeyLeavesAloneIsAnInternalError) {
   NoteLine* l = line("0", {{65, 144, 0}});
   lay();
-  NPElem* n = l->elems.items[0];
+  NPElem* n = l->elems[0];
   n->asnote()->shownacc = ACCNATURAL;  // no key table gives this
   scoretest::expectraise<mabo::MError>([&] { l->makenearpr(&n, 1, opts); },
                                        "NoteLine::makenearpr():Internal error", false);

@@ -37,10 +37,12 @@ const BarsCase CASES[] = {
      {{576, 0}, {1152, 1}, {1728, 2}}},
     {"a whole note in 3/4 moves a whole bar", "3/4", {{144, 0}, {288, 144}, {576, 432}}, {0, 144, 864}, {0, 0, 2},
      {{432, 0}, {864, 1}, {1296, 2}}},
-    // Equal elements longer than a bar each move a bar further; which goes
-    // first is the heap sort's order, here the later of the list.
-    {"two whole notes together in 3/4", "3/4", {{576, 0}, {576, 0}}, {864, 432}, {2, 1},
-     {{432, 0}, {864, 1}, {1296, 2}}},
+    // Elements starting together move together, also when longer than a
+    // bar: a chord keeps one start.
+    {"two whole notes together in 3/4", "3/4", {{576, 0}, {576, 0}}, {432, 432}, {1, 1}, {{432, 0}, {864, 1}}},
+    {"a chord of dotted halves in 2/4", "2/4", {{432, 0}, {432, 0}}, {288, 288}, {1, 1}, {{288, 0}, {576, 1}}},
+    {"a long note and a shorter one longer than a bar", "2/4", {{576, 0}, {432, 0}, {144, 576}}, {288, 288, 864},
+     {1, 1, 3}, {{288, 0}, {576, 1}, {864, 2}, {1152, 3}}},
     {"ending on the bar line stays", "4/4", {{288, 0}, {288, 288}}, {0, 288}, {0, 0}, {{576, 0}}},
     {"starting on a bar line", "2/4", {{288, 0}, {144, 288}}, {0, 288}, {0, 1}, {{288, 0}, {576, 1}}},
     {"sorted by start first", "4/4", {{144, 600}, {144, 0}}, {600, 0}, {1, 0}, {{576, 0}, {1152, 1}}},
@@ -101,7 +103,7 @@ TEST(Bars, LengthZeroStaysOverRepeatedPasses) {
     part.changed();
     part.repair();
     EXPECT_EQ(z->start, 900);
-    EXPECT_EQ(l->elems.items[1]->start, 576);
+    EXPECT_EQ(l->elems[1]->start, 576);
   }
 }
 

@@ -60,11 +60,23 @@ TEST_F(Beams, GroupsStemsAndLevels) {
        {28, 28, 28},
        {true, true, true},
        {{53, -20, 103, -20}, {78, -16, 103, -16}}},
-      {"a lone sixteenth between eighths gets no stub",
+      // A stem alone on a level gets a stub a head long toward the stem
+      // before it, or after it when it is the first.
+      {"a lone sixteenth between eighths gets a stub",
        {{67, 72, 0}, {67, 36, 72}, {67, 72, 108}},
        {28, 28, 28},
        {true, true, true},
-       {{53, -20, 103, -20}}},
+       {{53, -20, 103, -20}, {69, -16, 78, -16}}},
+      {"a dotted eighth and a sixteenth",
+       {{67, 108, 0}, {67, 36, 108}},
+       {28, 28},
+       {true, true},
+       {{53, -20, 84, -20}, {75, -16, 84, -16}}},
+      {"a sixteenth and a dotted eighth",
+       {{67, 36, 0}, {67, 108, 36}},
+       {28, 28},
+       {true, true},
+       {{53, -20, 78, -20}, {53, -16, 62, -16}}},
       {"a rest between eighths ends the run",
        {{67, 72, 0}, {REST, 72, 72}, {67, 72, 144}},
        {28, 0, 28},
@@ -142,6 +154,80 @@ TEST_F(Beams, SystemsAndEmptyNotes) {
   EXPECT_FALSE(zero->beamed);
   EXPECT_FALSE(after->beamed);
   EXPECT_EQ(part->systems.item(1)->items.item(0)->drawables.count(), 0);
+}
+
+// A group that starts with a chord whose stem hangs from its top note:
+// the chord counts once on every level, and no beam has length 0.
+TEST_F(Beams, NoBeamOfLengthZero) {
+  for (int size : {4, 8}) {
+    SCOPED_TRACE(size);
+    part = new NotePart;
+    opts.setsize(size);
+    NoteLine* l = part->appendline();
+    for (int t : {76, 79, 83}) addnote(l, t, 72, 0);
+    addnote(l, 77, 36, 72);
+    addnote(l, 77, 36, 108);
+    part->completelayout(opts);
+    ASSERT_EQ(part->getstate(), 12);
+    int beams = 0;
+    for (DrawableElem* d : part->systems.item(0)->items.item(0)->drawables) {
+      LinkLine* b = dynamic_cast<LinkLine*>(d);
+      ASSERT_NE(b, nullptr);
+      EXPECT_NE(b->x1, b->x2);
+      ++beams;
+    }
+    EXPECT_EQ(beams, 2);
+  }
+}
+
+// Beams and stems that reach past the staves stay inside their system's
+// band: a wide group (C4 and A5, stems down from A5) hangs its beam 13
+// steps below the middle line, past the row's bottom (12 steps); second-
+// voice eighths on A5 raise theirs 13 steps above it, past the row's top.
+// Every system is as high as what it holds, the next one starts below it,
+// and drawing it leaves nothing outside its band.
+TEST_F(Beams, BeamsStayInsideTheirSystem) {
+  struct {
+    const char* what;
+    std::vector<In> in;
+    bool above;
+  } cases[] = {
+      {"a wide group", {{60, 72, 0}, {81, 72, 72}, {REST, 144, 144}}, false},
+      {"second voice above", {{67, 288, 0}, {81, 72, 0}, {81, 72, 72}, {REST, 144, 144}}, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    part = new NotePart;
+    part->tacttype = "2/4";
+    opts.wrapwi = 1;  // a system per bar
+    NoteLine* l = part->appendline();
+    std::vector<In> twice = c.in;
+    for (const In& e : c.in) twice.push_back({e.tone, e.len, e.start + 288});
+    addelems(l, twice);
+    part->completelayout(opts);
+    ASSERT_EQ(part->systems.count(), 2);
+    LineSegment* first = part->systems.item(0);
+    LineSegment* second = part->systems.item(1);
+    LinkLine* beam = dynamic_cast<LinkLine*>(first->items.item(0)->drawables.item(0));
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->y1, c.above ? -52 : 52);
+    int extra = 4 + opts.beampenwi;  // the beam's reach past the row, and its pen
+    EXPECT_EQ(first->top, c.above ? extra : 0);
+    EXPECT_EQ(first->bottom, c.above ? 0 : extra);
+    EXPECT_EQ(first->y, first->top);
+    EXPECT_EQ(first->gethi(opts), 96 + extra);
+    EXPECT_EQ(second->y, first->gethi(opts) + second->top);
+    EXPECT_EQ(part->gethi(), 2 * (96 + extra));
+    // On a raster canvas as tall as the score, nothing is cut and the
+    // first system's beam does not reach into the second's band.
+    awh::HCanvas hc(600, part->gethi() + 40, true);
+    part->draw(aws::Canvas(hc.canvas(), 0, 20), opts);
+    int beamy = 20 + first->y + opts.midy + beam->y1;
+    int bx = opts.leftmargin + (beam->x1 + beam->x2) / 2;
+    EXPECT_EQ(hc.getpixel(bx, beamy), Color(0));
+    EXPECT_LT(beamy, 20 + first->gethi(opts));
+    EXPECT_GE(beamy, 20);
+  }
 }
 
 TEST(LinkLine, DrawsOneLineFromTheMiddleLineAndLeavesThePen) {

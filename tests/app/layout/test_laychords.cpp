@@ -173,7 +173,7 @@ TEST_F(Chords, AThirdVoiceIsDestroyedAndTheLayoutCompletes) {
   ASSERT_EQ(v.changes(), 1 + barlines);
   EXPECT_EQ(v.states[0], 0);
   EXPECT_EQ(part->getstate(), 12);
-  EXPECT_EQ(l->elems.items[1]->raise, 1);
+  EXPECT_EQ(l->elems[1]->raise, 1);
   EXPECT_EQ(part->systems.count(), 1);
   EXPECT_EQ(part->systems.items[0]->items.items[0]->elems.count(), 1 + 3 + barlines);
 }

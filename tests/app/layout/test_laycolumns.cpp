@@ -59,10 +59,10 @@ TEST_F(Columns, BarLineComesBeforeTheNoteAtItsTick) {
 TEST_F(Columns, ColumnOfWidthZeroAddsNothing) {
   NoteLine* a = part->appendline();
   addpause(a, 100);  // no rest glyph: width 0
-  addnote(a, 71, 44, 100);
+  addnote(a, 71, 44, 100);  // dotted: 25 and room for a flag (6) before its dot
   addnote(a, 71, 144, 144);
   part->layout(&opts, 7);
-  expectcolumns(a, {{0, 0, 0}, {100, 1, 0}, {144, 2, 25}, {576, 3, 50}});
+  expectcolumns(a, {{0, 0, 0}, {100, 1, 0}, {144, 2, 31}, {576, 3, 56}});
 }
 
 TEST_F(Columns, ScoreWithoutElements) {

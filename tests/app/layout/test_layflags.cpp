@@ -84,4 +84,23 @@ TEST_F(Flags, StemsAndBeams) {
   EXPECT_EQ(d->flagcount + e->flagcount, 0);
 }
 
+// A dot goes right of the flags of its note: a flag on an up stem hangs
+// right of the head (6 wide from x 17), so the dot moves from 21 to 27; on
+// a down stem the flag (7 wide from x 8) ends before the head does.
+TEST_F(Flags, TheDotStandsPastTheFlag) {
+  struct {
+    int tone, len;
+    int flags, dotx;
+  } cases[] = {{67, 108, 1, 27}, {67, 54, 2, 27}, {77, 108, 1, 21}, {67, 216, 0, 21}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.len);
+    part = new NotePart;
+    NPNote* n = addnote(part->appendline(), c.tone, c.len, 0);
+    part->completelayout(opts);
+    EXPECT_EQ(n->flagcount, c.flags);
+    EXPECT_TRUE(n->dot);
+    EXPECT_EQ(n->dotx, c.dotx);
+  }
+}
+
 }  // namespace

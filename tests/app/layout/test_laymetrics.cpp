@@ -40,10 +40,10 @@ TEST(LayMetrics, WidthsOfNotesAndRests) {
   ASSERT_EQ(line->elems.count(), int(std::size(CASES)));
   for (int i = 0; i < line->elems.count(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(line->elems.items[i]->getwi(opts), CASES[i].width);
+    EXPECT_EQ(line->elems[i]->getwi(opts), CASES[i].width);
   }
   // The quarter note's head lies between the two spaces.
-  NPNote* q = line->elems.items[2]->asnote();
+  NPNote* q = line->elems[2]->asnote();
   EXPECT_EQ(q->left, 8);
   EXPECT_EQ(q->right, 17);
   // Bar lines come from stage 3 and have a fixed width of 4u.

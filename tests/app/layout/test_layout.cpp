@@ -207,7 +207,8 @@ TEST(Orderings, HeapSortOfAChord) {
   NPElem* hi = addnote(l, 67, 144, 0);
   NPElem* lo = addnote(l, 60, 144, 0);
   NPElem* later = addnote(l, 50, 144, 144);
-  mabo::TCntVec<NPElem*> s(l->elems);
+  mabo::TCntVec<NPElem*> s;
+  l->elems.appendto(s);
   mabo::heapsort(s.items, s.count(), comparestartpitch);
   EXPECT_EQ(std::vector<NPElem*>(s.begin(), s.end()), (std::vector<NPElem*>{lo, hi, rest, later}));
 }
@@ -245,6 +246,80 @@ TEST(Layout, RepairedScoreSavesTheSameAfterLoadAndRepair) {
   part.changed();
   part.repair();
   EXPECT_EQ(savedtext(part), first);
+}
+
+// A score laid out once keeps its starts when it is laid out again, and
+// saved, loaded and laid out again it saves the same text: the starts the
+// layout writes are a fixed point of the layout.
+void expectstable(NotePart& part) {
+  part.repair();
+  std::string once = savedtext(part);
+  part.changed();
+  part.repair();
+  EXPECT_EQ(savedtext(part), once);
+  NotePart reloaded;
+  mabo::XMLNode n;
+  part.save(n);
+  reloaded.load(n);
+  reloaded.repair();
+  EXPECT_EQ(savedtext(reloaded), once);
+}
+
+TEST(Layout, LayingOutAgainChangesNothing) {
+  struct Case {
+    const char* tacttype;
+    std::vector<scoretest::ElemSpec> elems;
+  } cases[] = {
+      {"2/4", {{60, 432, 0}, {64, 432, 0}}},
+      {"3/4", {{60, 576, 0}, {64, 576, 0}, {67, 576, 0}, {60, 144, 576}}},
+      {"6/8", {{60, 144, 0}, {62, 576, 144}, {65, 576, 144}}},
+      {"2/4", {{60, 432, 0}, {scoretest::REST, 432, 0}, {62, 144, 432}}},
+      {"4/4", {{60, 432, 0}, {62, 432, 432}, {64, 144, 432}, {65, 144, 576}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tacttype);
+    NotePart part;
+    part.tacttype = c.tacttype;
+    std::vector<NPElem*> made = scoretest::addelems(part.appendline(), c.elems);
+    part.repair();
+    // Whatever started together still does.
+    for (size_t i = 1; i < made.size(); ++i) {
+      if (c.elems[i].start == c.elems[0].start) EXPECT_EQ(made[i]->start, made[0]->start) << i;
+    }
+    expectstable(part);
+  }
+}
+
+TEST(Layout, RandomScoresAreStable) {
+  const char* TACTS[] = {"4/4", "3/4", "2/4", "6/8"};
+  const int NOTELENS[] = {36, 72, 108, 144, 216, 288, 432, 576};
+  const int RESTLENS[] = {36, 72, 144, 288, 576};
+  uint32_t seed = 12345;
+  auto rnd = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    NotePart part;
+    part.tacttype = TACTS[rnd(4)];
+    for (int li = 0; li < 2; ++li) {
+      NoteLine* l = part.appendline();
+      int t = 0;
+      for (int k = 0; k < 25; ++k) {
+        t += rnd(3) == 0 ? 0 : 72 * rnd(4);
+        int count = rnd(4) == 0 ? 2 + rnd(2) : 1;
+        int len = NOTELENS[rnd(8)];
+        for (int i = 0; i < count; ++i) {
+          if (rnd(6) == 0)
+            addpause(l, RESTLENS[rnd(5)], t);
+          else
+            addnote(l, 55 + rnd(20), len, t)->ligatura = rnd(8) == 0;
+        }
+      }
+    }
+    expectstable(part);
+  }
 }
 
 // Negative lengths from a script or a hand-made line: every stage ends.

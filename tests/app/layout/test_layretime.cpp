@@ -119,9 +119,9 @@ TEST_F(Retime, VoiceCheckReportsWhatTheStageTakesOut) {
   l->retime();
   EXPECT_EQ(part.getelembyid(bid), nullptr);
   ASSERT_EQ(l->elems.count(), 3);
-  EXPECT_EQ(l->elems.items[0], a);
-  EXPECT_EQ(l->elems.items[1], c);
-  EXPECT_EQ(l->elems.items[2], d);
+  EXPECT_EQ(l->elems[0], a);
+  EXPECT_EQ(l->elems[1], c);
+  EXPECT_EQ(l->elems[2], d);
   for (NPElem* e : l->elems) EXPECT_EQ(e->start, 0);
 }
 
@@ -165,8 +165,8 @@ TEST_F(Retime, LoadingAndCopyingApplyTheSameRule) {
   loaded.load(n);
   NoteLine* ll = loaded.getline(0);
   ASSERT_EQ(ll->elems.count(), 2);
-  EXPECT_EQ(ll->elems.items[0]->getpitch(), 60);
-  EXPECT_EQ(ll->elems.items[1]->getpitch(), 62);
+  EXPECT_EQ(ll->elems[0]->getpitch(), 60);
+  EXPECT_EQ(ll->elems[1]->getpitch(), 62);
   EXPECT_EQ(mabotest::diagnostics(),
             "Score load: line 0: note tone 64 start 0 len 288: a third voice, taken out of the line\n"
             "Score load: line 0: pause start 0 len 576: a third voice, taken out of the line\n");

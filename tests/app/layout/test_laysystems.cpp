@@ -216,6 +216,33 @@ TEST_F(Systems, UnknownTimeSignatureLaysOutAsOneSystem) {
   EXPECT_EQ(log.find("x32 at"), std::string::npos);  // every time-signature glyph is 32 high
 }
 
+// Without bar lines the score is one bar as wide as its elements reach:
+// twelve quarters of 25 reach 300, the bar adds barspace 8 and the line
+// start 20. The staff, the score's size and hit-testing cover every note.
+TEST_F(Systems, WithoutBarLinesTheSystemCoversItsElements) {
+  struct {
+    int wrapwi;
+    int width;
+  } cases[] = {{0, 20 + 16 + 308 + 16 + 8}, {1, 308 + 20 + 32}, {1000, 308 + 20 + 32}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.wrapwi);
+    part = new NotePart;
+    NoteLine* l = quarters(12);
+    part->tacttype = "5/4";
+    opts.wrapwi = c.wrapwi;
+    part->completelayout(opts);
+    ASSERT_EQ(part->systems.count(), 1);
+    EXPECT_EQ(part->systems.items[0]->width, 300 + 8 + 20);
+    EXPECT_EQ(part->getwi(), c.width);
+    NPElem* last = l->elems[11];
+    EXPECT_EQ(last->x, 275 + 20);
+    EXPECT_EQ(part->elemat(opts.leftmargin + last->x + 10, opts.midy, opts), last);
+    int column = -1, line = -1;
+    EXPECT_TRUE(part->columnat(opts.leftmargin + last->x + 10, opts.midy, line, column, opts));
+    EXPECT_EQ(column, last->column);
+  }
+}
+
 // A key beyond the tables fails while the first line start is measured:
 // no systems, size 0, and no element left pointing at a system. The old
 // systems' line starts died in the stage, so the state is 0.
@@ -232,7 +259,7 @@ TEST_F(Systems, FailedLineStartLeavesNoSystems) {
   EXPECT_EQ(part->getwi(), 0);
   EXPECT_EQ(part->gethi(), 0);
   for (NPElem* e : a->elems) EXPECT_EQ(e->segment, nullptr);
-  EXPECT_EQ(a->elems.items[0]->getviewy(opts), 0);
+  EXPECT_EQ(a->elems[0]->getviewy(opts), 0);
   EXPECT_THROW(part->layout(&opts, 8), EMusic);
   EXPECT_EQ(part->getstate(), 7);
 }

@@ -192,7 +192,8 @@ TEST(MidiFile, MidicsvReadsExportedScores) {
   std::vector<std::string> rows = midicsvrows(f, "midicsv");
   if (rows.empty()) GTEST_SKIP() << "midicsv is not installed";
   // The tie starts before the range and is not heard; the half notes are cut
-  // at 400; at tick 144 the offs come before the ons.
+  // at 400; at tick 144 the offs come before the ons, and the ons of one
+  // tick in the order they were exported (line by line).
   EXPECT_EQ(rows, (std::vector<std::string>{
                       "0, 0, Header, 1, 1, 144",
                       "1, 0, Start_track",
@@ -201,8 +202,8 @@ TEST(MidiFile, MidicsvReadsExportedScores) {
                       "1, 0, Program_c, 1, 41",
                       "1, 0, Note_on_c, 1, 50, 70",
                       "1, 144, Note_off_c, 1, 50, 70",
-                      "1, 144, Note_on_c, 1, 52, 70",
                       "1, 144, Note_on_c, 0, 64, 127",
+                      "1, 144, Note_on_c, 1, 52, 70",
                       "1, 256, Note_off_c, 0, 64, 127",
                       "1, 256, Note_off_c, 1, 52, 70",
                       "1, 256, End_track",

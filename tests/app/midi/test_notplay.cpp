@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +76,23 @@ TEST(MidiStream, SortOrdersShuffledDistinctRecords) {
       ASSERT_EQ(w[i].order, base[i].order) << round;
     }
   }
+}
+
+// A long stream, with times across the whole int range and many equal
+// keys: ordered as the comparison orders it, equal messages in the order
+// they came.
+TEST(MidiStream, SortOrdersLongStreamsKeepingEqualMessagesInOrder) {
+  std::mt19937 rng(11);
+  const int TIMES[] = {INT_MIN, -70000, -1, 0, 1, 255, 256, 65536, 1 << 24, INT_MAX};
+  const int ORDERS[] = {0, 1, 10, 20, -5};
+  std::vector<MidiMessage> w;
+  for (int i = 0; i < 3000; ++i)
+    w.push_back(MidiMessage{TIMES[rng() % 10], ORDERS[rng() % 5], 0, i, 0, 0});  // data1: arrival
+  std::vector<MidiMessage> want = w;
+  std::stable_sort(want.begin(), want.end(),
+                   [](const MidiMessage& a, const MidiMessage& b) { return comparemidimessages(a, b) < 0; });
+  sortmessages(w.data(), int(w.size()));
+  for (size_t i = 0; i < w.size(); ++i) ASSERT_EQ(w[i].data1, want[i].data1) << i;
 }
 
 TEST(MidiStream, CopiesShareTheSystemAndCopyTheMessages) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "mabo/com/utils.h"
 #include "tests/app/scoretest.h"
@@ -270,6 +272,57 @@ TEST_F(Score, ViewersToldWhileALineEmptiesSeeOnlyLiveElements) {
   EXPECT_TRUE(part->allelems.isempty());
   EXPECT_TRUE(part->byid.empty());
   checker.detach();
+}
+
+// Deleting elements in any order leaves the others in insertion order,
+// whether the line is read between deletions or only at the end; a deletion
+// moves no other element, so deleting from the front costs no more than
+// from the back.
+TEST_F(Score, DeletingInAnyOrderKeepsTheRestInOrder) {
+  const int N = 40;
+  std::vector<int> orders[4];
+  for (int i = 0; i < N; ++i) {
+    orders[0].push_back(i);
+    orders[1].push_back(N - 1 - i);
+    orders[2].push_back((i * 2) % N + (i * 2 >= N));  // evens, then odds
+    orders[3].push_back((i * 17) % N);                // scattered
+  }
+  for (int o = 0; o < 4; ++o) {
+    for (bool readbetween : {true, false}) {
+      SCOPED_TRACE(testing::Message() << o << " " << readbetween);
+      NoteLine* l = part->appendline();
+      std::vector<NPElem*> alive;
+      for (int i = 0; i < N; ++i) alive.push_back(addnote(l, 40 + i, 144, 144 * i));
+      std::vector<NPElem*> made = alive;
+      for (int k = 0; k < N; ++k) {
+        NPElem* doomed = made[orders[o][k]];
+        delete doomed;
+        alive.erase(std::find(alive.begin(), alive.end(), doomed));
+        EXPECT_EQ(l->elems.find(doomed), -1);
+        if (readbetween || k == N - 1 || k == N / 2) {
+          ASSERT_EQ(l->elems.count(), int(alive.size()));
+          EXPECT_EQ(std::vector<NPElem*>(l->elems.begin(), l->elems.end()), alive);
+          for (size_t i = 0; i < alive.size(); ++i) EXPECT_EQ(l->elems.find(alive[i]), int(i));
+        }
+      }
+      part->removeline(0);
+    }
+  }
+}
+
+// The slots of the others stay where they were: deleting the first of many
+// elements moves none of them.
+TEST_F(Score, DeletingTheFirstElementMovesNoOther) {
+  NoteLine* l = part->appendline();
+  std::vector<NPElem*> made;
+  for (int i = 0; i < 10; ++i) made.push_back(addnote(l, 60, 144, 144 * i));
+  for (int k = 0; k < 9; ++k) {
+    delete made[k];
+    for (int i = k + 1; i < 10; ++i) EXPECT_EQ(made[i]->slot, i);
+    EXPECT_EQ(l->elems.count(), 9 - k);
+  }
+  EXPECT_EQ(l->elems[0], made[9]);
+  EXPECT_EQ(made[9]->slot, 0);
 }
 
 TEST_F(Score, IdsRegistrationAndLookup) {

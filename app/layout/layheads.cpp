@@ -1,0 +1,117 @@
+// Where the heads and accidentals of a chord stand, as engravers set them.
+// Accidentals that would overlap go into columns right to left, and the
+// chord's column widens by the columns past the first, which the space left
+// of a head already holds. A head a second (or less) from its neighbour
+// goes to the other side of the stem; a chord that has such a pair is one
+// head wider, and its stem stands at the same x whichever way it points, so
+// turning a stem (chords, beams) moves only the heads.
+//
+// The widths are settled with the columns (stage 6), which needs the
+// accidentals shown: the bar-by-bar decision of stage 11 runs there first
+// and gives the same result when stage 11 runs it again. The sides of the
+// heads follow the stem, so they are placed where the stem turns (stages 8
+// and 9).
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "app/glyphs/noteimages.h"
+#include "app/glyphs/viewopts.h"
+#include "app/layout/layout.h"
+#include "app/score/laysort.h"
+
+namespace notes {
+
+namespace {
+
+// A second or a unison: the two heads would overlap.
+bool clashing(const NPNote* a, const NPNote* b) { return std::abs(a->steps - b->steps) <= 1; }
+
+struct AccidentalBox {
+  int top, bottom;
+};
+
+// Spaces the chord [from, to) of notes sorted by pitch, lowest first.
+void spacechord(NPNote* const* notes, int from, int to, const NoteViewOpts& opts) {
+  const NoteImages& images = imagesof(opts);
+  // Accidentals from the top down, each into the rightmost column where it
+  // overlaps none; a column is as wide as its widest glyph plus a gap.
+  std::vector<std::vector<AccidentalBox>> columns;
+  std::vector<int> widths;
+  std::vector<int> columnof(size_t(to - from), -1);
+  for (int i = to - 1; i >= from; --i) {
+    const NoteImage* acc = images.getposuvkaimage(notes[i]->shownacc);
+    if (!acc) continue;
+    int y = notes[i]->steps * opts.linehi2;
+    AccidentalBox box{y + acc->gettop(opts), y + acc->getbottom(opts)};
+    size_t c = 0;
+    for (; c < columns.size(); ++c) {
+      bool free = true;
+      for (const AccidentalBox& b : columns[c])
+        if (box.top < b.bottom && b.top < box.bottom) free = false;
+      if (free) break;
+    }
+    if (c == columns.size()) {
+      columns.emplace_back();
+      widths.push_back(0);
+    }
+    columns[c].push_back(box);
+    widths[c] = std::max(widths[c], acc->getscaledwi(opts) + std::max(1, opts.linehi2 / 4));
+    columnof[size_t(i - from)] = int(c);
+  }
+  int extra = 0;
+  for (size_t c = 1; c < widths.size(); ++c) extra += widths[c];
+  bool second = false;
+  for (int i = from + 1; i < to; ++i)
+    if (clashing(notes[i - 1], notes[i])) second = true;
+  for (int i = from; i < to; ++i) {
+    NPNote* n = notes[i];
+    int hw = n->right - n->left;
+    int c = columnof[size_t(i - from)];
+    n->accx = extra;
+    for (int k = 1; k <= c; ++k) n->accx -= widths[size_t(k)];
+    n->headx = n->left + extra;
+    n->sidewi = second ? hw : 0;
+    n->left = n->headx;
+    n->right = n->headx + hw;
+    n->headsright = n->right + n->sidewi;
+    n->width += extra + n->sidewi;
+  }
+}
+
+}  // namespace
+
+void placeheads(const mabo::TCntVec<NPNote*>& notes, int from, int to) {
+  if (from >= to) return;
+  bool up = true;
+  for (int i = from; i < to; ++i)
+    if (notes.items[i]->stem != 0) up = notes.items[i]->stem > 0;
+  // From the head at the stem's foot towards its end: a head that clashes
+  // with one on the stem's usual side goes to the other side.
+  bool previnside = false;
+  for (int k = 0; k < to - from; ++k) {
+    NPNote* n = notes.items[up ? from + k : to - 1 - k];
+    int hw = n->right - n->left;
+    bool outside = k > 0 && previnside && clashing(notes.items[up ? from + k - 1 : to - k], n);
+    // Stem up: the usual side is left of the stem; stem down: right of it.
+    n->left = n->headx + ((outside == up) ? n->sidewi : 0);
+    n->right = n->left + hw;
+    previnside = !outside;
+  }
+}
+
+void NoteLine::spacechords(const NoteViewOpts& opts) {
+  mabo::TCntVec<NPNote*> s;
+  for (NPElem* e : elems)
+    if (NPNote* n = e->asnote())
+      if (n->len != 0 && n->image) s.add(n);
+  layoutsort(s.items, s.count(), comparestartlenpitch, true);
+  for (int i = 0; i < s.count();) {
+    int j = i + 1;
+    while (j < s.count() && s.items[j]->start == s.items[i]->start && s.items[j]->len == s.items[i]->len) ++j;
+    spacechord(s.items, i, j, opts);
+    i = j;
+  }
+}
+
+}  // namespace notes
