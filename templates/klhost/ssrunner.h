@@ -32,7 +32,8 @@ class klssData {
   klssData& operator=(const klssData&) = delete;
   // The object of that name with a new reference for the caller, or null.
   virtual kelo::klObject* getvar(const char* name);
-  virtual ~klssData() = default;
+  // As script objects, whose destructors may raise assertions.
+  virtual ~klssData() noexcept(false) = default;
 };
 
 class ssRunner : public ss::Library {

@@ -1,0 +1,75 @@
+#include "mabo/kelo/gui/klcomponent.h"
+
+#include "mabo/kelo/vm/klrt.h"
+
+namespace kelo {
+
+klComponent::klComponent(Runtime* rt, klwProp* prop, const char* interfacename)
+    : klObject(rt, interfacename), link(prop) {
+  prop->wrapper = this;
+  prop->handler = this;
+  addref();  // the property's
+}
+
+klComponent::~klComponent() {
+  // Only a property that let go of this object leads here; nothing else to
+  // undo, and the component is never touched.
+  if (link && link->wrapper == this) {
+    link->wrapper = nullptr;
+    link->handler = nullptr;
+  }
+}
+
+const char* klComponent::classname() const { return "kelo::klComponent"; }
+
+// ---- klForm ----
+
+klForm::~klForm() { sethandler(nullptr); }
+
+void klForm::sethandler(klObject* h) {
+  if (h) h->addref();
+  klObject* old = handler;
+  handler = h;
+  if (old) old->release();
+}
+
+void klForm::countrefs() {
+  klObject::countrefs();
+  if (handler) gccount(handler);
+}
+
+void klForm::markrefs() {
+  klObject::markrefs();
+  if (handler) gcmark(handler);
+}
+
+void klForm::droprefs() {
+  klObject::droprefs();
+  if (handler) gcunref(handler);
+  handler = nullptr;
+}
+
+// The event bridge gives these their bodies; until then a form's handler
+// texts do not run and no extra names are known.
+void klForm::runhandler(aws::BaseEvent*) {}
+
+klObject* klForm::getvar(const char*) { return nullptr; }
+
+// ---- klApplicationClass ----
+
+klApplicationClass::~klApplicationClass() { sethandler(nullptr); }
+
+void klApplicationClass::sethandler(klObject* h) {
+  if (h) h->addref();
+  klObject* old = handler;
+  handler = h;
+  if (old) old->release();
+}
+
+void klApplicationClass::runhandler(aws::BaseEvent*) {}
+
+// ---- klTimer ----
+
+void klTimer::namedevent(aws::BaseEvent*) {}
+
+}  // namespace kelo

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "mabo/kelo/gui/klwrap.h"
+TEST(Wrap, Smoke) {}
