@@ -1,7 +1,5 @@
 #include "app/bind/appmain.h"
 
-#include <cstdio>
-
 #include "app/bind/klmusic.h"
 #include "app/glyphs/noteimages.h"
 #include "mabo/aws/awsstdcreator.h"
@@ -24,12 +22,6 @@ mabo::sFile libfolder;
 void (*registerextranatives)(kelo::Runtime* rt) = nullptr;
 
 namespace {
-
-bool fileexists(const mabo::string& path) {
-  FILE* f = mabo::mfopen(path.cstr(), "rb");
-  if (f) std::fclose(f);
-  return f != nullptr;
-}
 
 // Undoes what appmain set up, also when an error leaves it: the registered
 // types go, and the image set last of all.
@@ -63,7 +55,7 @@ void appmain(aws::System* system, int argc, char** argv) {
   appsystem = system;
 
   mabo::string options = mabo::programfolder.join("options.xml").getpath();
-  bool existed = fileexists(options);
+  bool existed = mabo::pathexists(options.cstr());
   try {
     // Arms the save at the system object's end, also for a missing file.
     system->setoptionfile(options);

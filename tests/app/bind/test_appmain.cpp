@@ -88,7 +88,7 @@ struct Folder {
   std::function<void(AppHarness&)> setup;
   const char* script;  // data/lib/main.kl; null: none
   // What must hold afterwards.
-  const char* escaped;  // part of what left appmain ("": nothing did)
+  const char* escaped;  // part of what left appmain ("": nothing did, "*": anything did)
   std::vector<std::string> noted;
   const char* reported;  // in "stderr" exactly once ("": "stderr" stays empty)
   int shown;             // messages shown
@@ -106,6 +106,13 @@ TEST(StartUp, ProgramFolders) {
       {"optionsmissing", [](AppHarness& h) { h.remove("options.xml"); }, NOTEEND, "", {"end"}, "", 0, true},
       {"optionsmalformed", [&](AppHarness& h) { h.put("options.xml", malformed); }, NOTEEND, "</unclosed> expected",
        {}, "", 0, false},
+      // A folder where the file should be: it exists, but cannot be read.
+      {"optionsunopenable",
+       [](AppHarness& h) {
+         h.remove("options.xml");
+         h.put("options.xml/inside", "");
+       },
+       NOTEEND, "*", {}, "", 0, false},
       {"indexmissing", [](AppHarness& h) { h.remove("data/images/index.xml"); }, NOTEEND,
        "XML load error:file not found:", {}, "", 0, false},
       {"glyphmissing",
@@ -149,7 +156,9 @@ TEST(StartUp, ProgramFolders) {
     if (f.setup) f.setup(h);
     std::string optionsbefore = h.get("options.xml");
     h.run();
-    if (*f.escaped)
+    if (std::string(f.escaped) == "*")
+      EXPECT_NE(h.escaped, "");
+    else if (*f.escaped)
       EXPECT_NE(h.escaped.find(f.escaped), std::string::npos) << h.escaped;
     else
       EXPECT_EQ(h.escaped, "");
