@@ -32,8 +32,7 @@ class klssData {
   klssData& operator=(const klssData&) = delete;
   // The object of that name with a new reference for the caller, or null.
   virtual kelo::klObject* getvar(const char* name);
-  // As script objects, whose destructors may raise assertions.
-  virtual ~klssData() noexcept(false) = default;
+  virtual ~klssData() = default;
 };
 
 class ssRunner : public ss::Library {

@@ -22,16 +22,26 @@ klComponent::~klComponent() {
 
 const char* klComponent::classname() const { return "kelo::klComponent"; }
 
-// ---- klForm ----
+namespace {
 
-klForm::~klForm() { sethandler(nullptr); }
-
-void klForm::sethandler(klObject* h) {
+// Takes the new reference before dropping the old one: h may be held only
+// through the old handler.
+void sethandlerref(klObject*& slot, klObject* h) {
   if (h) h->addref();
-  klObject* old = handler;
-  handler = h;
+  klObject* old = slot;
+  slot = h;
   if (old) old->release();
 }
+
+}  // namespace
+
+// ---- klForm ----
+
+klForm::~klForm() noexcept {
+  guarded([this] { sethandler(nullptr); });
+}
+
+void klForm::sethandler(klObject* h) { sethandlerref(handler, h); }
 
 void klForm::countrefs() {
   klObject::countrefs();
@@ -57,14 +67,11 @@ klObject* klForm::getvar(const char*) { return nullptr; }
 
 // ---- klApplicationClass ----
 
-klApplicationClass::~klApplicationClass() { sethandler(nullptr); }
-
-void klApplicationClass::sethandler(klObject* h) {
-  if (h) h->addref();
-  klObject* old = handler;
-  handler = h;
-  if (old) old->release();
+klApplicationClass::~klApplicationClass() noexcept {
+  guarded([this] { sethandler(nullptr); });
 }
+
+void klApplicationClass::sethandler(klObject* h) { sethandlerref(handler, h); }
 
 void klApplicationClass::runhandler(aws::BaseEvent*) {}
 

@@ -88,7 +88,8 @@ KELO_WRAPPER(klWaitWindow, klComponent, aws::WaitWindow, getwaitwindow)
 class klForm : public klComponent, public klssData {
  public:
   using klComponent::klComponent;
-  ~klForm() override;
+  // noexcept as klssData's; releasing the handler reports what it raises.
+  ~klForm() noexcept override;
   aws::Form* getform() const { return dynamic_cast<aws::Form*>(getcomponent()); }
 
   // The handler is a script reference: the collector sees it.
@@ -110,7 +111,7 @@ class klForm : public klComponent, public klssData {
 class klApplicationClass : public klComponent, public klssData {
  public:
   using klComponent::klComponent;
-  ~klApplicationClass() override;
+  ~klApplicationClass() noexcept override;
   aws::System* getsystem() const { return dynamic_cast<aws::System*>(getcomponent()); }
 
   // Runs the handler text of an event of the system object.

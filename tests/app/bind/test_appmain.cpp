@@ -187,9 +187,16 @@ TEST(StartUp, ArgumentsReachTheSystemObject) {
   AppHarness h("arguments");
   addtestnatives(h);
   h.put("data/lib/main.kl", NOTEEND);
+  h.put("data/lang/english", "#id=en\n");
+  h.put("options.xml", std::string(PROLOG) + "\n<options lang=\"czech\"/>\n");
   h.run({"-language:english", "score.xml"});
   EXPECT_EQ(h.argsseen, (std::vector<std::string>{"-language:english", "score.xml"}));
   EXPECT_EQ(noted(), std::vector<std::string>{"end"});
+  // The argument chose the language, and the options say so.
+  mabo::XMLNode back;
+  back.load(h.path("options.xml").getpath());
+  EXPECT_EQ(back.getvarstring("langid"), "en");
+  EXPECT_EQ(back.getvarstring("lang"), "czech");
 }
 
 // The global "Application" exists before the library's initialisation, and

@@ -115,12 +115,7 @@ TEST(MusicPrelude, ReadBackFromALoadedRuntime) {
   registrytest::loadtext(rt, text);
   rt.loadall();
 
-  prelude::Module m;
-  m.name = prelude::MUSICMODULE;
-  m.names = registrytest::registered(rt, first);
-  m.sections = sections();
-  registrytest::expectwritten(text, m);
-  registrytest::expectbound(rt, first);
+  registrytest::expectprelude(rt, first, prelude::MUSICMODULE, text, sections());
 
   Interface* elem = rt.findinterface("NPElem.instance");
   for (const char* c : {"NPNote.instance", "NPPause.instance"}) EXPECT_TRUE(rt.findinterface(c)->derivesfrom(elem)) << c;

@@ -89,4 +89,17 @@ inline void expectwritten(const std::string& text, const kelo::prelude::Module& 
   EXPECT_EQ(text.substr(text.find('\n')), written.substr(written.find('\n')));
 }
 
+// The prelude of a registry that registered from first on, read back from
+// the runtime that loaded it: written from those names and the sections,
+// every native bound.
+inline void expectprelude(kelo::Runtime& rt, int first, const char* module, const std::string& text,
+                          const std::vector<kelo::prelude::Section>& sections) {
+  kelo::prelude::Module m;
+  m.name = module;
+  m.names = registered(rt, first);
+  m.sections = sections;
+  expectwritten(text, m);
+  expectbound(rt, first);
+}
+
 }  // namespace registrytest

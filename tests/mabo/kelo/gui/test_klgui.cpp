@@ -344,12 +344,7 @@ TEST(GuiPrelude, ReadBackFromALoadedRuntime) {
   registrytest::loadtext(rt, text);
   rt.loadall();
 
-  prelude::Module m;
-  m.name = prelude::GUIMODULE;
-  m.names = registrytest::registered(rt, first);
-  m.sections = sections();
-  registrytest::expectwritten(text, m);
-  registrytest::expectbound(rt, first);
+  registrytest::expectprelude(rt, first, prelude::GUIMODULE, text, sections());
 
   Interface* object = rt.findinterface("Object.instance");
   for (const prelude::Section& s : sections()) {
