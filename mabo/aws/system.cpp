@@ -125,9 +125,9 @@ mabo::XMLNode System::getxml(const string& name) {
 void System::loadlanguage(const string& path) { mabo::LanguageManager::load(path.cstr()); }
 
 void System::setoptionfile(const string& path) {
-  FILE* f = mabo::mfopen(path.cstr(), "rb");
-  bool exists = f != nullptr;
-  if (f) std::fclose(f);
+  // A file that exists but cannot be opened counts as existing: it is not
+  // the missing file that the save at exit would create.
+  bool exists = mabo::pathexists(path.cstr());
   try {
     // A successful load replaces the whole content; a failed one keeps it.
     options.load(path);

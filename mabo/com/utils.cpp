@@ -114,6 +114,12 @@ FILE* mfopen(const char* path, const char* mode) {
   return openfile(nativepath(path).cstr(), mode);
 }
 
+bool pathexists(const char* path) {
+  if (!path || !*path) return false;
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::path(nativepath(path).cstr()), ec);
+}
+
 bool istextmode(const char* mode) { return mode && !std::strchr(mode, 'b'); }
 
 long filesize(FILE* f) {

@@ -29,6 +29,9 @@ string stripcr(const char* text);
 // opening maps them to the native separator so both builds see one tree.
 string nativepath(const char* path);
 FILE* mfopen(const char* path, const char* mode);
+// Whether anything (a file, a folder) is at the path, whether or not it can
+// be opened.
+bool pathexists(const char* path);
 // True when mode reads or writes text (no 'b'): the read helpers then drop CR
 // on hosts whose C library keeps it, so both builds see the same text.
 bool istextmode(const char* mode);

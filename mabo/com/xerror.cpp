@@ -28,6 +28,7 @@ string XError::getname() const { return classname(typeid(*this)); }
 string XError::getmessage() const { return message; }
 
 void XError::report() {
+  reported = true;
   string name = getname(), msg = getmessage();
   string shown = name;
   shown << "\n" << msg << "\n(tento popis je v souboru stderr)";

@@ -15,12 +15,15 @@ extern MessageCallback messagecallback;
 class XError {
  public:
   explicit XError(const string& msg) : message(msg) {}
+  // Shows the error and appends it to "stderr"; sets reported, so a handler
+  // further up reports only what was raised without a report.
   virtual void report();
   virtual string getname() const;
   virtual string getmessage() const;
   virtual ~XError() = default;
 
   string message;
+  bool reported = false;
 };
 
 class XIndexError : public XError {

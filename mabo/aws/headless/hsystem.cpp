@@ -5,6 +5,7 @@
 #include "mabo/aws/awswindow.h"
 #include "mabo/aws/headless/hmenu.h"
 #include "mabo/aws/headless/hprinter.h"
+#include "mabo/com/msystem.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 
@@ -330,7 +331,17 @@ void HSystem::removecomponent(Component* c) {
 void HSystem::deliver(Message* m) {
   Peer* p = m->peer ? m->peer : peerof(m->target);
   if (p && p->toplevel()) activewindow = p->toplevel();
-  m->deliver(*this);
+  if (!boundaries) {
+    m->deliver(*this);
+    return;
+  }
+  try {
+    m->deliver(*this);
+  } catch (const mabo::MException& e) {
+    mabo::showexception(e);
+  } catch (mabo::XError& e) {
+    if (!e.reported) e.report();
+  }
 }
 
 void HSystem::trackmouse() {

@@ -196,6 +196,11 @@ class HSystem : public aws::System {
   std::function<void()> idlehook;  // runs after "onidle" on a pass that found nothing
   int passes = 0;
   int idles = 0;
+  // On: each delivered message (ticks and one-shot calls too) is a boundary,
+  // as a callback of a real back end is: an MException is shown with
+  // showexception, an XError not reported yet is reported, and the loop
+  // goes on with the next message. Off: errors leave the loop.
+  bool boundaries = false;
   mabo::TCntVec<HTimer*> timers;
 
  private:

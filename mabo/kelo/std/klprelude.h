@@ -1,9 +1,11 @@
-// The binding prelude: the compiled text that declares every registered
-// native as a method of the interface scripts reach it through. The build
-// runs a host program (scripts/prelude) that writes it from the native lists
-// the registration calls come from; this header holds the rules and the
-// writer, on the standard library alone, so that program needs nothing
-// built for the target.
+// The binding preludes: the compiled texts that declare every registered
+// native as a method of the interface scripts reach it through, one per
+// registry (standard, GUI, music), each a module of its own, so a loader
+// that registers only the standard natives loads only the standard one. The
+// build runs a host program (scripts/prelude) that writes them from the
+// native lists the registration calls come from; this header holds the
+// rules and the writer, on the standard library alone, so that program
+// needs nothing built for the target.
 //
 // A registered name is [static_]X_member_N_types: X is the class, the member
 // runs up to the first field of digits (the argument count). Instance
@@ -23,6 +25,8 @@ namespace kelo::prelude {
 // The module whose initialisation makes the class objects: it runs before
 // every module procedure.
 inline constexpr const char* MODULE = "@natives.module";
+inline constexpr const char* GUIMODULE = "@guinatives.module";
+inline constexpr const char* MUSICMODULE = "@musicnatives.module";
 inline constexpr int PRIORITY = -1;
 
 struct Place {
@@ -66,26 +70,47 @@ inline Place place(const std::string& registered) {
   return p;
 }
 
+// A section written whatever natives it has: its one included interface
+// (empty: "Object.instance") and, when set, the instance creator its
+// "creator=" line names.
+struct Section {
+  std::string name;
+  std::string include;
+  std::string creator;
+};
+
+// One registry's prelude: its own module (so preludes of several registries
+// load side by side), the registered names in order and the sections the
+// registry declares beyond its natives. The standard one also holds the
+// system object's interface.
+struct Module {
+  std::string name;
+  std::vector<std::string> names;
+  std::vector<Section> sections;
+  bool standard = false;
+};
+
 // The whole compiled text for the registered names, in registration order.
 // Every class gets "X.instance" (including "Object.instance", but for that
-// one itself) and, but for System (whose natives are the system object's),
-// a class object "X.class" stored as the global X. "System.instance" also
-// gets "createIsList", which every module's "@makeislist" calls.
-inline std::string write(const std::vector<std::string>& names, const std::string& firstline) {
+// one itself, unless its section names another) and, but for System (whose
+// natives are the system object's), a class object "X.class" stored as the
+// global X; the declared sections' classes come first. In the standard
+// prelude "System.instance" also gets "createIsList", which every module's
+// "@makeislist" calls.
+inline std::string write(const Module& m, const std::string& firstline) {
   std::vector<std::string> classes;
-  for (const std::string& n : names) {
-    std::string c = place(n).classname;
+  auto addclass = [&classes](const std::string& c) {
     bool known = false;
     for (const std::string& k : classes) known = known || k == c;
     if (!known) classes.push_back(c);
-  }
+  };
+  for (const Section& s : m.sections) addclass(s.name.substr(0, s.name.rfind('.')));
+  for (const std::string& n : m.names) addclass(place(n).classname);
   // Every module's "@makeislist" reaches it, natives of System or not.
-  bool system = false;
-  for (const std::string& k : classes) system = system || k == "System";
-  if (!system) classes.push_back("System");
+  if (m.standard) addclass("System");
   std::string t = firstline + "\n";
   const std::string bar = ";=========================\n";
-  t += bar + "interface " + MODULE + "\ninitproc=@createclasses," + std::to_string(PRIORITY) +
+  t += bar + "interface " + m.name + "\ninitproc=@createclasses," + std::to_string(PRIORITY) +
        "\nautocreate=1\nbegin\nsub @createclasses 0\ncode\n";
   for (const std::string& c : classes)
     if (c != "System") t += "co " + c + ".class\npushsys\nsetprop " + c + "\npolypop 2\n";
@@ -94,19 +119,34 @@ inline std::string write(const std::vector<std::string>& names, const std::strin
     for (const char* kind : {".instance", ".class"}) {
       std::string section = c + kind;
       if (section == "System.class") continue;
+      const Section* declared = nullptr;
+      for (const Section& s : m.sections)
+        if (s.name == section) declared = &s;
       t += bar + "interface " + section + "\n";
-      if (kind == std::string(".instance") && section != "Object.instance")
+      if (declared && !declared->include.empty())
+        t += "include=" + declared->include + "\n";
+      else if (kind == std::string(".instance") && section != "Object.instance")
         t += "include=Object.instance\n";
+      if (declared && !declared->creator.empty()) t += "creator=" + declared->creator + "\n";
       t += "begin\n";
-      for (const std::string& n : names) {
+      for (const std::string& n : m.names) {
         Place p = place(n);
         if (p.section == section) t += "native " + p.method + " " + n + "\n";
       }
-      if (section == "System.instance") t += "sub createIsList 1\ncode\npushnull\ndoret 1\nend\n";
+      if (m.standard && section == "System.instance") t += "sub createIsList 1\ncode\npushnull\ndoret 1\nend\n";
       t += "end\n";
     }
   }
   return t;
+}
+
+// The standard prelude.
+inline std::string write(const std::vector<std::string>& names, const std::string& firstline) {
+  Module m;
+  m.name = MODULE;
+  m.names = names;
+  m.standard = true;
+  return write(m, firstline);
 }
 
 }  // namespace kelo::prelude

@@ -151,6 +151,35 @@ TEST(HeadlessLoop, RunWithNothingToDoFailsInsteadOfHanging) {
   }
 }
 
+// With boundaries on, each message is a callback of its own: an error in
+// one is reported once and the loop goes on; with them off it leaves the
+// loop.
+TEST(HeadlessLoop, BoundariesCatchAndReportEachMessage) {
+  HSystem sys;
+  std::vector<std::string> ran;
+  auto steps = [&] {
+    sys.postcall([] { throw mabo::MError("plain failure"); });
+    sys.postcall([] { mabo::raiseassert("tests/mabo/aws", "step", 1, "reported"); });
+    sys.postcall([] { throw mabo::XIndexError(3, 1, "unreported"); });
+    sys.postcall([&] { ran.push_back("last"); });
+  };
+  sys.boundaries = true;
+  mabotest::testsystem().shown.clear();
+  mabotest::cleardiagnostics();
+  steps();
+  sys.processmessages();
+  EXPECT_EQ(ran, std::vector<std::string>{"last"});
+  ASSERT_EQ(mabotest::testsystem().shown.size(), 3u);
+  EXPECT_EQ(mabotest::testsystem().shown[0], "plain failure");
+  std::string log = mabotest::diagnostics().cstr();
+  EXPECT_EQ(log.find("Podminka:reported"), log.rfind("Podminka:reported"));
+  EXPECT_NE(log.find("index=3,count=1"), std::string::npos);
+
+  sys.boundaries = false;
+  steps();
+  EXPECT_THROW(sys.processmessages(), mabo::MError);
+}
+
 TEST(HeadlessTimers, IntervalsTicksAndRestart) {
   Log log;
   HSystem sys;

@@ -112,3 +112,15 @@ TEST(ShowException, AppendsMessageWithoutSeparator) {
   EXPECT_EQ(mabotest::diagnostics(), "firstsecond\n");
   EXPECT_EQ(mabotest::testsystem().shown.back(), "second\n");
 }
+
+// A raised error carries its report with it: a handler further up reports
+// only what nobody reported.
+TEST(XError, ReportedFlagTravelsWithTheThrownError) {
+  mabo::XIndexError quiet(1, 0, "quiet");
+  EXPECT_FALSE(quiet.reported);
+  try {
+    mabo::raiseassert("tests/mabo/com", "reported", 1, "false");
+  } catch (const mabo::XError& e) {
+    EXPECT_TRUE(e.reported);
+  }
+}
