@@ -15,7 +15,7 @@ class Settings;
 // One node of the description. "item" nodes carry a data path ("root");
 // "root" elements chain path steps and stand for their first child;
 // "rep.include" stands for a repository document; "place" is a page.
-class SettingsNode : public TreeSource {
+class SettingsNode final : public TreeSource {
  public:
   // parent: the node whose children this one is among, for the check that
   // an include chain does not come back to itself.
