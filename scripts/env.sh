@@ -3,6 +3,8 @@
 MABO_PACKAGES=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpugixml-dev liblua5.4-dev libxml2-utils libxml2-dev lilypond-fonts python3-freetype byacc g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine64 wine32:i386 xvfb xauth)
+# clang: the second compiler of the test command.
+MABO_PACKAGES+=(clang)
 # PCRE2: the peer of the regular-expression benchmark.
 MABO_PACKAGES+=(libpcre2-dev)
 # MIDI: midicsv checks written files in the tests; abc2midi is the peer of the

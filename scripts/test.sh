@@ -39,6 +39,20 @@ else
   echo "native build failed"; status=1; summary+=("native: build failed")
 fi
 
+# A second compiler: clang builds every library and runs the foundation's
+# and the toolkit's tests, unoptimised and without sanitizers, which keeps
+# it to a few minutes; the sanitized run above covers the behaviour.
+CLANG_TARGETS=(mabo/com/all mabo/aws/all mabo/ext/all mabo/kelo/all templates/all app/all
+  tests/mabo/com/all tests/mabo/aws/all)
+if cmake -S "$ROOT" -B "$BUILD/clang" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+     -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DMABO_BENCH=OFF >/dev/null &&
+   cmake --build "$BUILD/clang" -j "$JOBS" --target "${CLANG_TARGETS[@]}"; then
+  run_ctest "clang (foundation)" "$BUILD/clang/tests/mabo/com"
+  run_ctest "clang (toolkit)" "$BUILD/clang/tests/mabo/aws"
+else
+  echo "clang build failed"; status=1; summary+=("clang: build failed")
+fi
+
 # The Windows program: 32-bit, as shipped. Where 32-bit Wine cannot start
 # (a kernel that cannot execute 32-bit code), the 32-bit build is compiled
 # without its tests, and the tests are built for 64-bit Windows and run under

@@ -82,7 +82,8 @@ void Control::sethint(const string& text) { real->sethint(mabo::LanguageManager:
 
 void Control::centerin(const Rect& r) {
   Size s = getsize();
-  setpos(r.left + r.width() / 2 - s.w / 2, r.top + r.height() / 2 - s.h / 2);
+  setpos(mabo::clampint(int64_t(r.left) + r.width() / 2 - s.w / 2),
+         mabo::clampint(int64_t(r.top) + r.height() / 2 - s.h / 2));
 }
 
 mabo::XMLPath Control::getdatapath(XMLNode data) { return mabo::XMLPath(resolveroot(data)); }
@@ -210,17 +211,17 @@ void ParentControl::autosize() {
   getcontrols(childs);
   for (Control* c : childs) c->autosize();
   Rect m = getmargins();
-  int y = m.top;
-  int stacked = 0;
+  int64_t y = m.top;
+  int64_t stacked = 0;
   int widest = 0;
   for (Control* c : childs) {
-    c->setpos(m.left, y);
+    c->setpos(m.left, mabo::clampint(y));
     Size s = c->getsize();
-    y += s.h + 5;
-    stacked += s.h + 5;
+    y += int64_t(s.h) + 5;
+    stacked += int64_t(s.h) + 5;
     if (s.w > widest) widest = s.w;
   }
-  setsize(m.left + m.right + widest, m.top + m.bottom + stacked);
+  setsize(mabo::clampint(int64_t(m.left) + m.right + widest), mabo::clampint(int64_t(m.top) + m.bottom + stacked));
 }
 
 void ParentControl::clearchilds() {

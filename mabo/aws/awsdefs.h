@@ -5,8 +5,13 @@
 #include <cstdint>
 
 #include "mabo/com/mstring.h"
+#include "mabo/com/utils.h"
 
 namespace aws {
+
+// a + b held to the int range: coordinates and sizes come from form
+// attributes and scripts, so any of them may be near the range's ends.
+inline int32_t addclamped(int64_t a, int64_t b) { return mabo::clampint(a + b); }
 
 struct Point {
   int32_t x = 0;
@@ -14,13 +19,13 @@ struct Point {
   Point() = default;
   Point(int ax, int ay) : x(ax), y(ay) {}
   Point& operator+=(const Point& p) {
-    x += p.x;
-    y += p.y;
+    x = addclamped(x, p.x);
+    y = addclamped(y, p.y);
     return *this;
   }
   Point& operator-=(const Point& p) {
-    x -= p.x;
-    y -= p.y;
+    x = addclamped(x, -int64_t(p.x));
+    y = addclamped(y, -int64_t(p.y));
     return *this;
   }
   friend Point operator+(Point a, const Point& b) { return a += b; }
@@ -49,7 +54,8 @@ struct Rect {
   int32_t right = 0;
   int32_t bottom = 0;
   Rect() = default;
-  Rect(int x, int y, int w, int h) : left(x), top(y), right(x + w - 1), bottom(y + h - 1) {}
+  Rect(int x, int y, int w, int h)
+      : left(x), top(y), right(addclamped(x, int64_t(w) - 1)), bottom(addclamped(y, int64_t(h) - 1)) {}
   Rect(const Point& p, const Size& s) : Rect(p.x, p.y, s.w, s.h) {}
   static Rect corners(int l, int t, int r, int b) {
     Rect rc;
@@ -60,16 +66,16 @@ struct Rect {
     return rc;
   }
   Point topleft() const { return Point(left, top); }
-  Size getsize() const { return Size(right - left + 1, bottom - top + 1); }
-  int width() const { return right - left + 1; }
-  int height() const { return bottom - top + 1; }
+  Size getsize() const { return Size(width(), height()); }
+  int width() const { return addclamped(right, 1 - int64_t(left)); }
+  int height() const { return addclamped(bottom, 1 - int64_t(top)); }
   bool contains(const Point& p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
   // Moves every side outward by dx and dy; negative values shrink it.
   void inflate(int dx, int dy) {
-    left -= dx;
-    top -= dy;
-    right += dx;
-    bottom += dy;
+    left = addclamped(left, -int64_t(dx));
+    top = addclamped(top, -int64_t(dy));
+    right = addclamped(right, dx);
+    bottom = addclamped(bottom, dy);
   }
   void unite(const Rect& r) {
     if (r.left < left) left = r.left;
@@ -78,17 +84,17 @@ struct Rect {
     if (r.bottom > bottom) bottom = r.bottom;
   }
   Rect& operator+=(const Point& p) {
-    left += p.x;
-    right += p.x;
-    top += p.y;
-    bottom += p.y;
+    left = addclamped(left, p.x);
+    right = addclamped(right, p.x);
+    top = addclamped(top, p.y);
+    bottom = addclamped(bottom, p.y);
     return *this;
   }
   Rect& operator-=(const Point& p) {
-    left -= p.x;
-    right -= p.x;
-    top -= p.y;
-    bottom -= p.y;
+    left = addclamped(left, -int64_t(p.x));
+    right = addclamped(right, -int64_t(p.x));
+    top = addclamped(top, -int64_t(p.y));
+    bottom = addclamped(bottom, -int64_t(p.y));
     return *this;
   }
   // Both corners scale with Point's *=, each coordinate truncated.

@@ -161,7 +161,7 @@ void WaitControl::paint(Canvas* canvas, awsEvent* message) {
   Rect r = getclientrect();
   canvas->setfgcolor(window->framecolor).setbgcolor(window->fillcolor).setpenwi(window->framewidth);
   canvas->drawrect(r);
-  int split = r.bottom * 2 / 3;
+  int split = mabo::clampint(int64_t(r.bottom) * 2 / 3);
   Rect upper = Rect::corners(r.left, r.top, r.right, split);
   Rect lower = Rect::corners(r.left, split, r.right, r.bottom);
   std::unique_ptr<Font> font(system->createfont());

@@ -24,7 +24,8 @@ Rect Panel::getmargins() { return Rect::corners(2, 2, 2, 2); }
 
 Rect Panel::getclientrect() {
   Rect r = PaintControl::getclientrect();
-  return Rect::corners(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2);
+  r.inflate(-2, -2);
+  return r;
 }
 
 void Panel::paint(Canvas* canvas, awsEvent* message) {
@@ -114,15 +115,17 @@ void SpeedButton::paint(Canvas* canvas, awsEvent* message) {
 
 void SpeedButton::draw(Canvas* canvas, int s) {
   Rect r = real->getclientrect();
-  r = Rect::corners(r.left - s, r.top - s, r.right - s, r.bottom - s);
+  r -= Point(s, s);
   if (s != 0) canvas->drawframe(r, s == -1);
   if (color != NOCOLOR) {
     canvas->setbgcolor(color).setfgcolor(NOCOLOR);
-    canvas->drawrect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2);
+    Rect inner = r;
+    inner.inflate(-2, -2);
+    canvas->drawrect(inner.left, inner.top, inner.right, inner.bottom);
   }
   if (image) {
-    int x = (r.left + r.right) / 2 - image->getwi() / 2;
-    int y = (r.top + r.bottom) / 2 - image->gethi() / 2;
+    int x = mabo::clampint((int64_t(r.left) + r.right) / 2 - image->getwi() / 2);
+    int y = mabo::clampint((int64_t(r.top) + r.bottom) / 2 - image->gethi() / 2);
     image->drawto(Canvas(*canvas, x, y));
   } else {
     canvas->setfont(getfont());

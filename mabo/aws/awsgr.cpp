@@ -135,10 +135,10 @@ void Canvas::drawalignedtext(const Rect& r, const string& text, bool hcenter, bo
   int xl = r.left, yt = r.top, xr = r.right, yb = r.bottom;
   if (xl > xr) std::swap(xl, xr);
   if (yt > yb) std::swap(yt, yb);
-  int w = xr - xl;
-  int h = yb - yt;
-  int px = x + xl + (hcenter ? (w - tw) / 2 : 0);
-  int py = y + yt + (vcenter ? (h - th) / 2 : 0);
+  int64_t w = int64_t(xr) - xl;
+  int64_t h = int64_t(yb) - yt;
+  int px = mabo::clampint(int64_t(x) + xl + (hcenter ? (w - tw) / 2 : 0));
+  int py = mabo::clampint(int64_t(y) + yt + (vcenter ? (h - th) / 2 : 0));
   if (clip)
     dev->cliptext(px, py, r.left + x, r.top + y, r.right + x, r.bottom + y, text);
   else

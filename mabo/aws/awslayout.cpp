@@ -7,8 +7,13 @@
 
 namespace aws {
 
+using mabo::clampint;
 using mabo::string;
 using mabo::XMLNode;
+
+// Sizes, margins and positions come from form attributes and may lie near
+// the ends of the int range: every sum below is taken in 64 bits and held to
+// the range where it becomes a coordinate or a size again.
 
 Layout* makelayout(const string& name, ParentControl* parent) {
   if (name == "grid") return new GridLayout(parent);
@@ -35,18 +40,18 @@ void AutoLayout::arrange() {
   getcontrols(childs);
   for (Control* c : childs) c->autosize();
   int limit = parent->getclientrect().height();
-  int column = 20;
-  int pos = 20;
+  int64_t column = 20;
+  int64_t pos = 20;
   int columnwidth = 0;
   for (Control* c : childs) {
     Size s = c->getsize();
     if (pos + s.h > limit) {
-      column += columnwidth + 30;
+      column += int64_t(columnwidth) + 30;
       columnwidth = 0;
       pos = 20;
     }
-    c->setpos(column, pos);
-    pos += s.h + 30;
+    c->setpos(clampint(column), clampint(pos));
+    pos += int64_t(s.h) + 30;
     if (s.w > columnwidth) columnwidth = s.w;
   }
 }
@@ -68,7 +73,8 @@ void GridLayout::arrange() {
   for (int col = 0; col < cols; ++col)
     for (int row = 0; row < rows; ++row) {
       if (next >= childs.count()) return;
-      childs[next++]->setbounds(Point(r.left + col * cw, r.top + row * ch), Size(cw, ch));
+      childs[next++]->setbounds(Point(addclamped(r.left, int64_t(col) * cw), addclamped(r.top, int64_t(row) * ch)),
+                                Size(cw, ch));
     }
 }
 
@@ -108,12 +114,12 @@ void VListLayout::computesizes(int l) {
       it.size = 0;
       ++fills;
     } else {
-      it.size = it.percent ? truncint(double(int64_t(l) * it.value / 100)) : it.value;
+      it.size = it.percent ? clampint(int64_t(l) * it.value / 100) : it.value;
       sum += it.size;
     }
   }
   if (fills > 0) {
-    int share = truncint(double((int64_t(l) - sum) / fills));
+    int share = clampint((int64_t(l) - sum) / fills);
     for (Item& it : items)
       if (it.fill && it.control->getvisible()) it.size = share;
   }
@@ -131,10 +137,10 @@ void VListLayout::arrange() {
   Rect r = parent->getclientrect();
   Size s = r.getsize();
   computesizes(mainlen(s));
-  int pos = mainstart(r.topleft());
+  int64_t pos = mainstart(r.topleft());
   for (const Item& it : items) {
     if (!it.control) continue;
-    place(it.control, crossstart(r.topleft()), pos, crosslen(s), it.size);
+    place(it.control, crossstart(r.topleft()), clampint(pos), crosslen(s), it.size);
     pos += it.size;
   }
 }
@@ -163,9 +169,9 @@ void HFlowLayout::loadprops(XMLNode element) {
 bool HFlowLayout::Line::add(HFlowLayout& flow, Control* c) {
   Size s = c->getsize();
   int length = flow.mainlen(s);
-  if (flow.avail < total + length) return false;
+  if (flow.avail < int64_t(total) + length) return false;
   controls.add(c);
-  total += length;
+  total = addclamped(total, length);
   int thick = flow.crosslen(s);
   if (thick > thickness) thickness = thick;
   return true;
@@ -187,7 +193,7 @@ void HFlowLayout::droplines() {
 void HFlowLayout::arrange() {
   droplines();
   client = parent->getclientrect();
-  avail = mainlen(client.getsize()) - left - right;
+  avail = clampint(int64_t(mainlen(client.getsize())) - left - right);
   current = new Line;
   mabo::TCntVec<Control*> childs;
   getcontrols(childs);
@@ -205,33 +211,34 @@ void HFlowLayout::arrange() {
 
 void HFlowLayout::placelines() {
   if (lines.count() == 0) return;
-  int gap = 0;
-  int half = 0;
+  int64_t gap = 0;
+  int64_t half = 0;
   if (vcenter) {
-    int thick = 0;
+    int64_t thick = 0;
     for (const Line* l : lines) thick += l->thickness;
-    gap = (crosslen(client.getsize()) - top - bottom - thick) / lines.count();
+    gap = (int64_t(crosslen(client.getsize())) - top - bottom - thick) / lines.count();
     half = gap / 2;
   }
-  crosspos = crossof(client.topleft()) + top + half;
+  int64_t cross = int64_t(crossof(client.topleft())) + top + half;
   for (Line* l : lines) {
+    crosspos = clampint(cross);
     placeline(*l, mainof(client.topleft()));
-    crosspos += gap + l->thickness;
+    cross += gap + l->thickness;
   }
 }
 
 void HFlowLayout::placeline(Line& line, int start) {
   int n = line.controls.count();
   if (n == 0) return;
-  int gap = 0;
-  int half = 0;
+  int64_t gap = 0;
+  int64_t half = 0;
   if (hcenter) {
-    gap = (avail - line.total) / n;
+    gap = (int64_t(avail) - line.total) / n;
     half = gap / 2;
   }
-  int pos = left + half;
+  int64_t pos = int64_t(left) + half;
   for (Control* c : line.controls) {
-    placeat(c, start + pos, crosspos);
+    placeat(c, clampint(start + pos), crosspos);
     pos += mainlen(c->getsize()) + gap;
   }
 }

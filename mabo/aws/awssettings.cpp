@@ -172,7 +172,7 @@ void Settings::savedata(XMLNode data) {
 void Settings::onresize(int w, int h) {
   ParentControl::onresize(w, h);
   if (tree) tree->setbounds(0, 0, w / 4, h);
-  if (panel) panel->setbounds(w / 4, 0, w * 3 / 4, h);
+  if (panel) panel->setbounds(w / 4, 0, mabo::clampint(int64_t(w) * 3 / 4), h);
 }
 
 void Settings::namedevent(BaseEvent* e) {
@@ -196,7 +196,7 @@ void Settings::showpage(Control* c) {
   page->show();
   if (panel) {
     Rect r = panel->getclientrect();
-    page->setsize(Size(r.right - r.left + 1, r.bottom - r.top + 1));
+    page->setsize(r.getsize());
   }
 }
 

@@ -50,7 +50,8 @@ class SettingsNode final : public TreeSource {
   mabo::Strings included;
 
  private:
-  ~SettingsNode();
+  // Virtual: the last release deletes the node, whatever class extends it.
+  virtual ~SettingsNode();
   // Resolves "rep.include" and "root" chains; MError when a document
   // includes itself.
   void resolve();

@@ -24,6 +24,7 @@
 
 #include "mabo/com/mstring.h"
 #include "mabo/com/rcobject.h"
+#include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 
 namespace mabo {
@@ -153,6 +154,8 @@ class MemoryArray : public Array<T>, public Base, public ArrayIntf<T> {
 
  public:
   static constexpr bool copyable = requires(T* d, const T* s) { Base::copyitems(d, s, 0); };
+  // Whether the array holds its items as plain values (Base says so).
+  static constexpr bool valueitems = requires { requires Base::valueitems; };
 
   MemoryArray() : capa(0) {}
   MemoryArray(const MemoryArray& src)
@@ -306,7 +309,7 @@ class MemoryArray : public Array<T>, public Base, public ArrayIntf<T> {
   // Only where the returned copy owns itself: popping an owned pointer or a
   // counted reference would hand out an object the array just let go.
   T pop()
-    requires Base::valueitems
+    requires valueitems
   {
     if (A::count <= 0) raiseassert(arraysdetail::UNIT, "MemoryArray<T,Base>::pop", 159, "count>0");
     T r(A::items[A::count - 1]);
@@ -392,7 +395,6 @@ class MemoryArray : public Array<T>, public Base, public ArrayIntf<T> {
     std::memcpy(static_cast<void*>(a), static_cast<void*>(b), sizeof(T));
     std::memcpy(static_cast<void*>(b), t, sizeof(T));
   }
-  static int clampint(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
 };
 
 // ---- aliases ----

@@ -17,7 +17,8 @@ namespace {
 // A program is a magic byte and a chain of nodes: an opcode, a two-byte
 // offset to the next node (backwards for BACK, 0 for none) and an operand
 // (a NUL-terminated text for EXACTLY, ANYOF and ANYBUT; the node to repeat
-// for STAR and PLUS; the first node of the alternative for BRANCH).
+// for STAR and PLUS; a group number and the node to repeat for STARG and
+// PLUSG; the first node of the alternative for BRANCH).
 enum : uint8_t {
   END = 0,
   BOL = 1,
@@ -31,6 +32,8 @@ enum : uint8_t {
   NOTHING = 9,
   STAR = 10,
   PLUS = 11,
+  STARG = 12,  // a group of one-character alternatives repeated, "(a|b)*":
+  PLUSG = 13,  // the group takes the last character, and no frame per repeat
   OPEN = 20,   // OPEN+n: group n starts here
   CLOSE = 30,  // CLOSE+n: group n ends here
 };
@@ -50,6 +53,9 @@ inline bool ismult(char c) { return c == '*' || c == '+' || c == '?'; }
 inline uint8_t opof(const uint8_t* p) { return *p; }
 inline const uint8_t* operand(const uint8_t* p) { return p + 3; }
 inline const char* operandtext(const uint8_t* p) { return reinterpret_cast<const char*>(p + 3); }
+inline bool isgroupstar(const uint8_t* p) { return opof(p) == STARG || opof(p) == PLUSG; }
+// The one-character node that a STAR, PLUS, STARG or PLUSG node repeats.
+inline const uint8_t* repeated(const uint8_t* p) { return operand(p) + (isgroupstar(p) ? 1 : 0); }
 
 const uint8_t* regnext(const uint8_t* p) {
   int off = (p[1] << 8) | p[2];
@@ -180,10 +186,12 @@ class Compiler {
           set[0] = 1;
           return true;
         case PLUS:
-          addchars(operand(scan), set);
+        case PLUSG:
+          addchars(repeated(scan), set);
           return true;
         case STAR:
-          addchars(operand(scan), set);
+        case STARG:
+          addchars(repeated(scan), set);
           break;
         case BRANCH: {
           const uint8_t* n = regnext(scan);
@@ -275,7 +283,15 @@ class Compiler {
     }
     if (!(flags & HASWIDTH) && op != '?') return fail("*+ operand could be empty");
     *flagp = op != '+' ? (WORST | SPSTART) : (WORST | HASWIDTH);
-    if (op == '*' && (flags & SIMPLE)) {
+    uint8_t set[256];
+    if (op != '?' && !sizing() && onechargroup(ret, set)) {
+      // Shorter than the loop it replaces, so the sized program holds it.
+      int group = opof(ret) - OPEN;
+      regcode = ret;
+      regnode(op == '*' ? STARG : PLUSG);
+      regc(char(group));
+      regcharset(set);
+    } else if (op == '*' && (flags & SIMPLE)) {
       reginsert(STAR, ret);
     } else if (op == '*') {
       // x* as (x&|), & looping back to the branch.
@@ -304,6 +320,42 @@ class Compiler {
     ++regparse;
     if (ismult(*regparse)) return fail("nested *?+");
     return ret;
+  }
+
+  // The characters a group of one-character alternatives matches, such as
+  // "(a|[bc]|.)", into set; false for any other node.
+  static bool onechargroup(const uint8_t* open, uint8_t* set) {
+    if (opof(open) <= OPEN || opof(open) >= OPEN + NSUBEXP) return false;
+    std::memset(set, 0, 256);
+    const uint8_t* b = regnext(open);
+    std::vector<const uint8_t*> ends;
+    for (; b && opof(b) == BRANCH; b = regnext(b)) {
+      const uint8_t* atom = operand(b);
+      uint8_t op = opof(atom);
+      if (op == EXACTLY ? std::strlen(operandtext(atom)) != 1 : op != ANY && op != ANYOF && op != ANYBUT)
+        return false;
+      addchars(atom, set);
+      ends.push_back(regnext(atom));
+    }
+    if (!b || opof(b) != CLOSE + (opof(open) - OPEN)) return false;
+    for (const uint8_t* e : ends)
+      if (e != b) return false;
+    return true;
+  }
+
+  // One node matching one character of set (NUL never matches).
+  void regcharset(const uint8_t* set) {
+    int n = 0;
+    for (int c = 1; c < 256; ++c) n += set[c];
+    if (n == 255) {
+      regnode(ANY);
+      return;
+    }
+    bool listin = n < 128;
+    regnode(listin ? ANYOF : ANYBUT);
+    for (int c = 1; c < 256; ++c)
+      if (bool(set[c]) == listin) regc(char(c));
+    regc(0);
   }
 
   uint8_t* regatom(int* flagp) {
@@ -464,7 +516,9 @@ struct Reach {
 // after a choice point are logged and undone when it is resumed. Backtracking
 // can take exponential time, and scripts supply pattern and text: the work
 // (nodes tried, characters scanned, choices resumed) is counted against a
-// budget, past which the match fails with an error.
+// budget, and the choice stack against a cap. Reaching either stops the
+// match with no answer (overrun), which the caller raises as an error: "no
+// match" would be a wrong answer.
 class Matcher {
  public:
   Matcher(const RegProgram* p, int64_t abudget) : prog(p), budget(abudget) {}
@@ -475,6 +529,8 @@ class Matcher {
   void spend(int64_t n) { work += n; }
   // The last exec stopped on an error rather than on failing to match.
   bool isbroken() const { return broken; }
+  // The work limit the last exec reached, or null.
+  const char* overrun() const { return limit; }
 
   // Leftmost match starting at or after from. bol is where '^' matches
   // (null: nowhere). When reaches is given, failed attempts whose reads
@@ -490,6 +546,7 @@ class Matcher {
       return false;
     }
     broken = false;
+    limit = nullptr;
     bol = abol;
     rec = reaches;
     recbase = base;
@@ -571,7 +628,7 @@ class Matcher {
 
   bool push(const uint8_t* node, const char* at, int count) {
     if (frames.size() >= MAXFRAMES) {
-      regerror("backtracking too deep");
+      limit = "backtracking too deep (more than 4194304 choice points)";
       broken = true;
       return false;
     }
@@ -609,17 +666,23 @@ class Matcher {
   }
 
   // Greedy repetition: the largest count from count down to min after which
-  // the next node can start; pushes the retry with one fewer.
+  // the next node can start; pushes the retry with one fewer. A repeated
+  // group spans the last character taken.
   bool trystar(const uint8_t* scan, const char* save, int count) {
     const uint8_t* nextnode = regnext(scan);
     char nextch = nextnode && opof(nextnode) == EXACTLY ? *operandtext(nextnode) : 0;
-    int min = opof(scan) == STAR ? 0 : 1;
+    int min = opof(scan) == STAR || opof(scan) == STARG ? 0 : 1;
     for (; count >= min; --count) {
       ++work;
       touch(save + count);
       if (nextch && save[count] != nextch) continue;
       if (count - 1 >= min && !push(scan, save, count - 1)) return false;
       input = save + count;
+      if (isgroupstar(scan) && count > 0) {
+        int group = *operand(scan);
+        setcapture(group, input - 1);
+        setcapture(NSUBEXP + group, input);
+      }
       return true;
     }
     return false;
@@ -629,7 +692,7 @@ class Matcher {
   bool charge(int64_t n) {
     work += n;
     if (work <= budget) return true;
-    if (!broken) regerror("backtracking too long");
+    if (!broken) limit = "backtracking too long (the work budget of the text is spent)";
     broken = true;
     return false;
   }
@@ -690,9 +753,11 @@ class Matcher {
           }
           break;
         case STAR:
-        case PLUS: {
+        case PLUS:
+        case STARG:
+        case PLUSG: {
           const char* save = input;
-          int n = repeat(operand(scan));
+          int n = repeat(repeated(scan));
           if (broken) return false;
           ok = trystar(scan, save, n);
           if (broken) return false;
@@ -754,9 +819,13 @@ class Matcher {
   const char* input = nullptr;
   const char* maxread = nullptr;
   bool broken = false;
+  const char* limit = nullptr;
   std::vector<Frame> frames;
   std::vector<Undo> undo;
 };
+
+// A match stopped by a work limit has no answer: neither match nor no match.
+void throwoverrun(const char* limit) { throw MError(string("regular expression: no answer, ") + limit); }
 
 }  // namespace
 
@@ -791,6 +860,7 @@ bool RegularExpr::match(const string& text) {
     prog->startp[i] = set ? int32_t(m.startp[i] - s) : -1;
     prog->endp[i] = set ? int32_t(m.endp[i] - s) : -1;
   }
+  if (m.overrun()) throwoverrun(m.overrun());
   return prog->matched;
 }
 
@@ -904,7 +974,7 @@ string RegularExpr::replaceall(const string& text, const string& templ) {
     const char* w = cur.window();
     int s = cur.start();
     if (!m.exec(s == 0 ? w : nullptr, w + (from - s), &reaches, w, s)) {
-      if (m.isbroken()) throw MError("replaceall: the replacements do not come to an end");
+      if (m.isbroken()) throwoverrun(m.overrun() ? m.overrun() : "the match failed");
       break;
     }
     int b = int(m.startp[0] - w) + s, e = int(m.endp[0] - w) + s;

@@ -1,6 +1,7 @@
 // Formatting, whole-file reading and writing, and small helpers.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "mabo/com/mstring.h"
@@ -24,6 +25,10 @@ int roundint(double v);
 // INT_MIN % -1, which traps on the machine, gives 0. b must not be 0.
 int intremainder(int a, int b);
 string stripcr(const char* text);
+// v held to the int range: sums and products of ints are taken in 64 bits
+// and brought back through it, so large values stop at the ends instead of
+// wrapping.
+inline int clampint(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
 
 // Paths are backslash-separated everywhere; on a non-Windows host the file
 // opening maps them to the native separator so both builds see one tree.

@@ -1,5 +1,6 @@
 #include "mabo/aws/headless/hpeer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "mabo/aws/headless/hgraphics.h"
@@ -263,11 +264,11 @@ Size Peer::scrollrange() {
     extent = insize;
   } else {
     for (Peer* c : childs) {
-      if (c->pos.x + c->size.w > extent.w) extent.w = c->pos.x + c->size.w;
-      if (c->pos.y + c->size.h > extent.h) extent.h = c->pos.y + c->size.h;
+      extent.w = std::max(extent.w, aws::addclamped(c->pos.x, c->size.w));
+      extent.h = std::max(extent.h, aws::addclamped(c->pos.y, c->size.h));
     }
   }
-  Size r(extent.w - size.w, extent.h - size.h);
+  Size r(aws::addclamped(extent.w, -int64_t(size.w)), aws::addclamped(extent.h, -int64_t(size.h)));
   if (r.w < 0) r.w = 0;
   if (r.h < 0) r.h = 0;
   return r;

@@ -201,3 +201,44 @@ TEST_F(LayoutTest, FlowLeavesAControlLongerThanTheLine) {
   // the free height is spread: gap (100 - 10) / 2 = 45, half 22.
   EXPECT_EQ(bounds(b), (Rects{Rect(1, 2, 150, 10), Rect(0, 67, 30, 10)}));
 }
+
+// Mended: sizes and margins near the ends of the int range overflowed while
+// layouts summed and scaled them (with UBSan, the sanitized build stops).
+// Every layout now computes in 64 bits and holds the results to the range.
+TEST_F(LayoutTest, ExtremeSizesDoNotOverflow) {
+  const char* values[] = {"2147483647", "-2147483648", "2147483000", "-1", "0", "1"};
+  const char* layouts[] = {"grid' ly.cols='2' ly.rows='2", "grid' ly.cols='1' ly.rows='1", "vlist", "hlist",
+                           "hflow' ly.hcenter='1' ly.vcenter='1", "hflow", "1", "auto"};
+  for (const char* l : layouts)
+    for (const char* big : values)
+      for (const char* other : values) {
+        SCOPED_TRACE(std::string(l) + " " + big + " " + other);
+        std::string text = std::string("<box x='") + other + "' y='" + big + "' w='" + big + "' h='" + other +
+                           "' layout='" + l + "' ly.left='" + big + "' ly.right='" + big + "' ly.top='" + other +
+                           "' ly.bottom='" + big + "'>";
+        text += std::string("<item x='") + big + "' y='" + other + "' w='" + big + "' h='" + big + "' ll.vsize='" +
+                big + "' ll.hsize='" + other + "%'/>";
+        text += std::string("<item w='") + other + "' h='" + big + "' ll.vsize='" + other + "%' ll.hsize='" + big +
+                "'/><item w='" + big + "' h='" + other + "'/><item ll.vsize='fixed' ll.hsize='fixed' w='" + big +
+                "' h='" + big + "'/>";
+        Box* b = load(text + "</box>");
+        b->onresize(INT32_MAX, INT32_MAX);
+        b->onresize(INT32_MIN, INT32_MIN);
+        bounds(b);
+      }
+  // Margins that leave less than nothing: the line length is held at the
+  // lowest int, and no control fits.
+  Box* b = load(
+      "<box w='300' h='200' layout='hflow' ly.left='2147483647' ly.right='2147483647'>"
+      "<item x='1' y='2' w='3' h='4'/></box>");
+  EXPECT_EQ(static_cast<HFlowLayout*>(b->getlayout())->avail, INT32_MIN);
+  EXPECT_EQ(bounds(b), (Rects{Rect(1, 2, 3, 4)}));
+  // A list far longer than the int range is scaled into it.
+  b = load(
+      "<box w='80' h='2147483647' layout='vlist'><item ll.vsize='2147483647'/><item ll.vsize='2147483647'/>"
+      "</box>");
+  Rects r = bounds(b);
+  EXPECT_GT(r[0].height(), 1000000000);
+  EXPECT_EQ(r[1].height(), r[0].height());
+  EXPECT_EQ(r[1].top, r[0].height());
+}

@@ -147,6 +147,11 @@ TEST_F(SettingsTest, ResizeGivesTheTreeAQuarter) {
   EXPECT_EQ(settings->tree->getsize(), Size(100, 300));
   EXPECT_EQ(settings->panel->getpos(), Point(100, 0));
   EXPECT_EQ(settings->panel->getsize(), Size(300, 300));
+  // Mended: w * 3 / 4 overflowed above about 715 million.
+  settings->onresize(INT32_MAX, 300);
+  EXPECT_EQ(settings->tree->getsize(), Size(536870911, 300));
+  EXPECT_EQ(settings->panel->getpos(), Point(536870911, 0));
+  EXPECT_EQ(settings->panel->getsize(), Size(1610612735, 300));
 }
 
 TEST_F(SettingsTest, SelfIncludeFailsAndUnknownPagesStayEmpty) {

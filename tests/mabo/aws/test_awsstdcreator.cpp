@@ -153,3 +153,36 @@ TEST(InlineControl, HostsTheRegisteredComponent) {
 }
 
 }  // namespace
+
+// Mended: controls that sum or scale their sizes (a settings panel splits
+// its width 1:3 with w * 3 / 4) overflowed on sizes near the ends of the int
+// range. Every element the creator makes, loaded and resized with such
+// values, stays defined (the sanitized build stops on an overflow).
+TEST(StdCreator, ExtremeSizesDoNotOverflow) {
+  const char* values[] = {"2147483647", "-2147483648", "-1", "0"};
+  const Size sizes[] = {Size(INT32_MAX, INT32_MAX), Size(INT32_MIN, INT32_MIN), Size(INT32_MAX, 1), Size(-1, -1)};
+  for (bool drawn : {false, true}) {
+    creatortest::StdCreatorSystem sys;
+    if (drawn)
+      for (uint8_t& flag : sys.caps.native) flag = 0;
+    Form form(&sys, &sys);
+    for (const Row& r : rows) {
+      if (!(drawn ? r.drawn : r.native) || std::string(r.name) == "window") continue;
+      for (const char* v : values) {
+        SCOPED_TRACE(std::string(r.name) + " " + v + (drawn ? " drawn" : ""));
+        std::string a = std::string("x='") + v + "' y='" + v + "' w='" + v + "' h='" + v + "'";
+        Window* w = form.loadwindow(formtest::xml("<window " + a + " clientw='" + v + "' clienth='" + v + "'><" +
+                                                  r.name + " " + a + "><edit " + a + "/></" + r.name + "></window>"));
+        for (Size s : sizes) {
+          w->setsize(s);
+          mabo::TCntVec<Control*> kids;
+          w->getcontrols(kids);
+          for (Control* k : kids) {
+            k->setsize(s);
+            k->onresize(s.w, s.h);
+          }
+        }
+      }
+    }
+  }
+}

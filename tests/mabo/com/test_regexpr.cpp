@@ -263,16 +263,85 @@ TEST(RegularExpr, ReplaceallOnLongTextsIsLinear) {
   EXPECT_EQ(std::string(out.cstr()), expect);
 }
 
-TEST(RegularExpr, DeepBacktrackingFailsCleanly) {
-  std::string text(4300000, 'a');
-  text += "b";
-  RegularExpr r("(a)*b");
+// Mended: a match that reached the cap on choice points answered "no
+// match" with only a line on the standard error stream. Every way into the
+// matcher now raises the error, the state of the expression stays sound,
+// and shorter subjects still match.
+TEST(RegularExpr, DeepBacktrackingRaisesTheLimit) {
+  string text((std::string(2100000, 'a') + "d").c_str());
+  RegularExpr r("(a|bc)*d");
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(r.match(string(text.c_str())));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "regerror: backtracking too deep\n");
-  // Short enough subjects still match.
-  EXPECT_TRUE(r.match(string("aaab")));
-  EXPECT_EQ(span(r, 1), "2,3");
+  try {
+    r.match(text);
+    ADD_FAILURE() << "no error";
+  } catch (const mabo::MError& e) {
+    EXPECT_NE(std::strstr(e.getmessage().cstr(), "backtracking too deep"), nullptr) << e.getmessage().cstr();
+  }
+  EXPECT_EQ(r.groupcount(), 0);
+  EXPECT_EQ(span(r, 0), "0,0");
+  EXPECT_THROW(r.replace(text, string("x")), mabo::MError);
+  EXPECT_THROW(r.replaceall(text, string("x")), mabo::MError);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(r.match(string("aabcd")));
+  EXPECT_EQ(span(r, 1), "2,4");
+}
+
+// Mended: "(a|b)*" took a choice point per character, so a long run hit the
+// cap. A loop over a group of one-character alternatives now repeats like a
+// set, and its group spans the last character taken, as before.
+TEST(RegularExpr, OneCharacterGroupLoopsMatchLongTexts) {
+  std::string as(2100000, 'a');
+  struct {
+    const char* pattern;
+    std::string subject;
+    const char* group;  // span of group 1
+  } cases[] = {
+      {"(a|b)*c", as + "c", "2099999,2100000"},
+      {"(a|b)+c", as + "c", "2099999,2100000"},
+      {"(a)*b", as + "b", "2099999,2100000"},
+      {"([ab]|.)*$", as, "2099999,2100000"},
+      {"x(a|b)*c", "xc", "0,0"},  // no repetition: the group did not match
+  };
+  for (const auto& c : cases) {
+    RegularExpr r(c.pattern);
+    ASSERT_TRUE(r.match(string(c.subject.c_str()))) << c.pattern;
+    EXPECT_EQ(span(r, 1), c.group) << c.pattern;
+  }
+}
+
+// The loops above against std::regex, groups included, on short subjects
+// where giving back characters decides the match.
+TEST(RegularExpr, OneCharacterGroupLoopsAgreeWithStdRegex) {
+  const char* patterns[] = {"(a|b)*b",     "(a|b)+(b)",   "x(a|[bc])*c(.)", "((a|b)*)c",   "(a|b)*(a|b)+",
+                            "(c|[^a])+a", "(.|a)*x",     "^(b|a)+$",       "(a|b)*?",     "((a|b)+c)*x",
+                            "(a)*(ab)",   "(a|.)+(.)$", "c(b|x)*(a)",     "(x)+(ab|a)*"};
+  std::mt19937 rng(11);
+  int compared = 0;
+  for (const char* p : patterns) {
+    RegularExpr r;
+    testing::internal::CaptureStderr();
+    r.compile(p);
+    testing::internal::GetCapturedStderr();
+    if (!r.iscompiled()) continue;
+    std::regex s(p);
+    for (int k = 0; k < 300; ++k) {
+      std::string subj;
+      int len = int(rng() % 10);
+      for (int i = 0; i < len; ++i) subj += "abcx"[rng() % 4];
+      std::smatch m;
+      bool theirs = std::regex_search(subj, m, s);
+      ASSERT_EQ(r.match(string(subj.c_str())), theirs) << p << " on " << subj;
+      if (!theirs) continue;
+      for (size_t g = 0; g < m.size() && g < 10; ++g) {
+        std::string expect = m[g].matched ? std::to_string(m.position(g)) + "," +
+                                                std::to_string(m.position(g) + m.length(g))
+                                          : "0,0";
+        ASSERT_EQ(span(r, int(g)), expect) << p << " on " << subj << " group " << g;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1500);
 }
 
 // Mended: folding read a backslash inside a set as an escape, so "[\]a"
@@ -300,9 +369,15 @@ TEST(RegularExpr, WorkIsBounded) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(r.match("y"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(r.match("yx"));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "regerror: backtracking too long\n");
+  // Mended: a spent budget answered "no match"; it is an error now.
+  EXPECT_THROW(r.match("yx"), mabo::MError);
+  RegularExpr nested("(.*.)*-c");
+  try {
+    nested.match(string(("-c" + std::string(20, 'x')).c_str()));
+    ADD_FAILURE() << "no error";
+  } catch (const mabo::MError& e) {
+    EXPECT_NE(std::strstr(e.getmessage().cstr(), "backtracking too long"), nullptr) << e.getmessage().cstr();
+  }
   // The budget grows with the text: long ordinary work still completes.
   std::string big(3000000, 'a');
   RegularExpr star("a*b|a*c");
