@@ -16,8 +16,6 @@ namespace notes {
 
 namespace {
 
-const char* const UNIT = "notepart";
-
 // A missing glyph (an image set without it) draws nothing.
 void drawglyph(const NoteImage* image, const Canvas& canvas, int x, int y, const NoteViewOpts& opts) {
   if (image) image->draw(Canvas(canvas, x, y), opts);

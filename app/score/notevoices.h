@@ -8,6 +8,7 @@
 
 #include "app/score/notepart.h"
 #include "mabo/com/arrays.h"
+#include "mabo/com/utils.h"
 
 namespace notes {
 
@@ -28,7 +29,7 @@ void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout
 
 // Starts and sums are worked out in 64 bits and held in the int range when
 // stored, so no start or length from a file can overflow them.
-inline int clampint(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
+using mabo::clampint;
 
 // One line written to "stderr" for an element a load or the layout removes from its
 // line: who removes it, the line's position, kind, tone, start and length,
