@@ -6,6 +6,7 @@
 #include "mabo/aws/awswindow.h"
 #include "mabo/aww/awwcontrol.h"
 #include "mabo/aww/awwsystem.h"
+#include "mabo/aww/w32dci.h"
 #include "mabo/com/utils.h"
 
 using aws::MouseButton;
@@ -291,6 +292,65 @@ TEST_F(AwwControl, ShowModalDisablesTheCallersWindowWhileItRuns) {
   EXPECT_FALSE(dialog->peer()->shown);
   EXPECT_EQ(dialog->peer()->modalowner, nullptr);
   EXPECT_EQ(log.text, "main down 1 1 0 0;main down 5 5 0 0;dialog close;");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AwwControl, CursorsHoverLongTitlesAndRepaint) {
+  auto *w = new TestWindow(&sys, &sys, log, "w");
+  auto *kid = new TestPlace(w, &sys, log, "kid");
+  kid->setparent(w);
+  string title;
+  for (int i = 0; i < 40; ++i)
+    title << "Dlouhy nazev "; // far past 256 characters
+  w->settext(title);
+  w->show();
+  EXPECT_EQ(wlib::w32gettext(w->peer()->hwnd), title);
+
+  // WM_SETCURSOR: answered at once for a control with a cursor kind.
+  HWND kh = peerof(kid)->hwnd;
+  HWND wh = w->peer()->hwnd;
+  EXPECT_EQ(SendMessageW(wh, WM_SETCURSOR, WPARAM(kh),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+            0);
+  kid->setcursor(4);
+  EXPECT_EQ(GetCursor(), aww::cursorhandle(4));
+  EXPECT_EQ(SendMessageW(wh, WM_SETCURSOR, WPARAM(kh),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+            1);
+  EXPECT_EQ(sys.current, nullptr);
+
+  // Hover: the kind's cursor while inside, the saved one after.
+  SetCursor(aww::cursorhandle(0));
+  peerof(kid)->onmouseenter();
+  EXPECT_EQ(GetCursor(), aww::cursorhandle(4));
+  peerof(kid)->onmouseleave();
+  EXPECT_EQ(GetCursor(), aww::cursorhandle(0));
+
+  try {
+    peerof(kid)->repaint();
+    ADD_FAILURE() << "repaint of a peer that does not paint";
+  } catch (const mabo::XCallingOfAbstractMethod &e) {
+    EXPECT_NE(e.getmessage().find("awwControl::repaint"), -1)
+        << e.getmessage().cstr();
+  }
+}
+
+TEST_F(AwwControl, GeometrySurvivesReCreation) {
+  auto *w = new TestWindow(&sys, &sys, log, "w");
+  auto *kid = new TestPlace(w, &sys, log, "kid");
+  kid->setparent(w);
+  kid->setbounds(10, 20, 30, 40);
+  w->show();
+  EXPECT_EQ(kid->getpos(), aws::Point(10, 20));
+  MoveWindow(peerof(kid)->hwnd, 12, 22, 50, 60, TRUE);
+  w->setstyle("simple"); // re-created: the moved geometry is kept
+  RECT r;
+  GetWindowRect(peerof(kid)->hwnd, &r);
+  EXPECT_EQ(r.right - r.left, 50);
+  EXPECT_EQ(kid->getpos(), aws::Point(12, 22));
 }
 
 } // namespace
