@@ -43,9 +43,8 @@ HCURSOR cursorhandle(int kind);
 
 // One message in flight, made on the stack by the dispatch.
 class awwMessage : public aws::awsEvent {
-public:
-  awwMessage(UINT msg, WPARAM wparam, LPARAM lparam, HWND wnd)
-      : msg(msg), wparam(wparam), lparam(lparam), wnd(wnd) {}
+ public:
+  awwMessage(UINT msg, WPARAM wparam, LPARAM lparam, HWND wnd) : msg(msg), wparam(wparam), lparam(lparam), wnd(wnd) {}
   // A receiver that handled the message keeps the default processing away.
   void sethandled() override { done = true; }
 
@@ -59,24 +58,24 @@ public:
 
 // The owner of one native window.
 class awwObject {
-public:
+ public:
   awwObject() = default;
   virtual ~awwObject();
-  awwObject(const awwObject &) = delete;
-  awwObject &operator=(const awwObject &) = delete;
+  awwObject(const awwObject&) = delete;
+  awwObject& operator=(const awwObject&) = delete;
 
   virtual LRESULT wndproc(UINT msg, WPARAM wparam, LPARAM lparam);
   virtual void destroywindow();
   // The previous procedure's (or the default) processing, at most once.
-  virtual void dodefault(awwMessage &m);
+  virtual void dodefault(awwMessage& m);
 
   // The object stored under the window property, or null.
-  static awwObject *fromwindow(HWND wnd);
+  static awwObject* fromwindow(HWND wnd);
 
   HWND hwnd = nullptr;
   WNDPROC prevproc = nullptr;
 
-protected:
+ protected:
   // Stores this object under the property of its window.
   void attach();
   // Takes the object off its window (and a subclassed control back to its
@@ -103,17 +102,17 @@ struct CreateParams {
 
 // The peer of every control; the native and painted controls derive from it.
 class awwControl : public awwObject, public aws::RealComplex {
-public:
-  awwControl(awwSystem *system, aws::Control *owner);
+ public:
+  awwControl(awwSystem* system, aws::Control* owner);
   ~awwControl() override;
 
   LRESULT wndproc(UINT msg, WPARAM wparam, LPARAM lparam) override;
   void destroywindow() override;
 
-  void removecomponent(aws::Component *component) override;
+  void removecomponent(aws::Component* component) override;
   // Makes the native window under the parent's, then the children's.
   virtual void create();
-  virtual void getcreateparams(CreateParams &p);
+  virtual void getcreateparams(CreateParams& p);
   virtual HWND createnative();
   // Peers of Windows' own control classes answer true and get subclassed.
   virtual bool isnative() { return false; }
@@ -124,32 +123,29 @@ public:
   virtual void recreate();
 
   // ---- notification steps of the dispatch ----
-  virtual void onbuttondown(awwMessage &m, int x, int y,
-                            aws::MouseButton button, aws::ShiftState shift);
-  virtual void onbuttonup(awwMessage &m, int x, int y, aws::MouseButton button,
-                          aws::ShiftState shift);
-  virtual void onmousemove(awwMessage &m, int x, int y, aws::ShiftState shift);
-  virtual void ontimer(awwMessage &m, WPARAM id) {}
-  virtual void oncommand(awwMessage &m, int id, int code) {}
-  virtual void onclose(awwMessage &m) {}
-  virtual void onkeydown(awwMessage &m, aws::awsKey key);
-  virtual void onkeyup(awwMessage &m, aws::awsKey key);
-  virtual void onpaint(awwMessage &m) {}
-  virtual void onsize(awwMessage &m, int width, int height);
-  virtual void onhscroll(awwMessage &m, int request, int pos, HWND bar) {}
-  virtual void onvscroll(awwMessage &m, int request, int pos, HWND bar) {}
-  virtual void onsetfocus(awwMessage &m);
-  virtual void onkillfocus(awwMessage &m);
-  virtual void onerasebkgnd(awwMessage &m) {}
+  virtual void onbuttondown(awwMessage& m, int x, int y, aws::MouseButton button, aws::ShiftState shift);
+  virtual void onbuttonup(awwMessage& m, int x, int y, aws::MouseButton button, aws::ShiftState shift);
+  virtual void onmousemove(awwMessage& m, int x, int y, aws::ShiftState shift);
+  virtual void ontimer(awwMessage& m, WPARAM id) {}
+  virtual void oncommand(awwMessage& m, int id, int code) {}
+  virtual void onclose(awwMessage& m) {}
+  virtual void onkeydown(awwMessage& m, aws::awsKey key);
+  virtual void onkeyup(awwMessage& m, aws::awsKey key);
+  virtual void onpaint(awwMessage& m) {}
+  virtual void onsize(awwMessage& m, int width, int height);
+  virtual void onhscroll(awwMessage& m, int request, int pos, HWND bar) {}
+  virtual void onvscroll(awwMessage& m, int request, int pos, HWND bar) {}
+  virtual void onsetfocus(awwMessage& m);
+  virtual void onkillfocus(awwMessage& m);
+  virtual void onerasebkgnd(awwMessage& m) {}
   virtual void childresized() {}
-  virtual void onmousewheel(awwMessage &m, int x, int y, int delta,
-                            aws::ShiftState shift);
-  virtual void ondestroy(awwMessage &m);
-  virtual void onchar(awwMessage &m, char ch);
+  virtual void onmousewheel(awwMessage& m, int x, int y, int delta, aws::ShiftState shift);
+  virtual void ondestroy(awwMessage& m);
+  virtual void onchar(awwMessage& m, char ch);
   virtual int getscrollx() { return 0; }
   virtual int getscrolly() { return 0; }
   // Passes a key up the parents, unseen by them, to the window.
-  virtual void forwardkeydown(awwMessage &m, aws::awsKey key);
+  virtual void forwardkeydown(awwMessage& m, aws::awsKey key);
   // Hover: the message loop calls them when the mouse comes and goes.
   virtual void onmouseenter();
   virtual void onmouseleave();
@@ -157,26 +153,26 @@ public:
   // ---- the common peer operations ----
   void show() override;
   void hide() override;
-  aws::ParentControl *getparent() override;
+  aws::ParentControl* getparent() override;
   bool isshown() override { return shown; }
   bool getvisible() override { return shown; }
   void setvisible(bool on) override { on ? show() : hide(); }
   bool getenabled() override { return enabled; }
   void setenabled(bool on) override;
-  aws::Font *getfont() override { return font; }
-  void setfont(aws::Font *f) override;
-  void getchilds(mabo::TCntVec<aws::Control *> &out) override;
+  aws::Font* getfont() override { return font; }
+  void setfont(aws::Font* f) override;
+  void getchilds(mabo::TCntVec<aws::Control*>& out) override;
   Rect getclientrect() override;
-  void setparent(aws::ParentControl *p) override;
+  void setparent(aws::ParentControl* p) override;
   void repaint() override;
-  void repaint(const Rect &r) override;
+  void repaint(const Rect& r) override;
   void sethint(string text) override { hint = text; }
   string gethint() override { return hint; }
   void selectall() override;
-  virtual void requestfocus(awwControl *child);
+  virtual void requestfocus(awwControl* child);
   virtual void readgeometry();
   virtual void applygeometry();
-  virtual void addchild(awwControl *child);
+  virtual void addchild(awwControl* child);
   bool getmodified() override;
   void setmodified(bool on) override;
   void setbounds(Point pos, Size size) override;
@@ -188,16 +184,16 @@ public:
   void setcursor(int kind) override;
 
   // The nearest window of the parents, this one first.
-  awwWindow *findwindow();
+  awwWindow* findwindow();
 
-  awwWindow *window = nullptr;
+  awwWindow* window = nullptr;
   int childid = 0;
-  awwControl *parent = nullptr;
+  awwControl* parent = nullptr;
   bool shown = true;
   bool enabled = true;
   // The Win32 font comes with the font unit; until then the stock GUI font
   // is given to every window.
-  aws::Font *font = nullptr;
+  aws::Font* font = nullptr;
   int x = 0;
   int y = 0;
   int w = 100;
@@ -206,36 +202,36 @@ public:
   bool fresh = true;
   string hint;
   int cursor = 0;
-  mabo::TCntVec<awwControl *> children;
-  awwSystem *system;
-  aws::Control *owner;
+  mabo::TCntVec<awwControl*> children;
+  awwSystem* system;
+  aws::Control* owner;
   HCURSOR savedcursor = nullptr;
   // Expires when the peer goes; loops that outlive a message watch it.
   std::shared_ptr<int> life = std::make_shared<int>(0);
 
-private:
-  void dispatch(awwMessage &m);
-  void removechild(awwControl *child);
+ private:
+  void dispatch(awwMessage& m);
+  void removechild(awwControl* child);
 };
 
 // The peer of a top-level window.
 class awwWindow : public awwControl {
-public:
-  awwWindow(awwSystem *system, aws::Window *owner);
+ public:
+  awwWindow(awwSystem* system, aws::Window* owner);
   ~awwWindow() override;
 
-  void removecomponent(aws::Component *component) override;
+  void removecomponent(aws::Component* component) override;
   void create() override;
-  void getcreateparams(CreateParams &p) override;
-  void oncommand(awwMessage &m, int id, int code) override;
-  void onclose(awwMessage &m) override;
-  void onkeydown(awwMessage &m, aws::awsKey key) override;
-  void onsize(awwMessage &m, int width, int height) override;
-  void forwardkeydown(awwMessage &m, aws::awsKey key) override;
+  void getcreateparams(CreateParams& p) override;
+  void oncommand(awwMessage& m, int id, int code) override;
+  void onclose(awwMessage& m) override;
+  void onkeydown(awwMessage& m, aws::awsKey key) override;
+  void onsize(awwMessage& m, int width, int height) override;
+  void forwardkeydown(awwMessage& m, aws::awsKey key) override;
   void show() override;
-  void requestfocus(awwControl *child) override;
+  void requestfocus(awwControl* child) override;
   void close() override;
-  void setmenu(aws::MenuItem *item) override;
+  void setmenu(aws::MenuItem* item) override;
   void setstate(int code) override;
   int getstate() override;
   void setposition(int code) override { position = code; }
@@ -255,21 +251,21 @@ public:
 
   int state = 2;
   int position = 0;
-  awwControl *focusrequest = nullptr;
+  awwControl* focusrequest = nullptr;
   string text;
   string style;
   // The menu bar; its Win32 part comes with the menu unit.
-  aws::MenuItem *menu = nullptr;
+  aws::MenuItem* menu = nullptr;
   bool denied = false;
   bool sizepending = false;
-  aws::Window *ownerwindow;
+  aws::Window* ownerwindow;
   // The window disabled while this one is shown modally. Kept as a handle:
   // the window may go while the modal loop runs.
   HWND modalowner = nullptr;
 
-private:
+ private:
   void applystate();
   Size framediff();
 };
 
-} // namespace aww
+}  // namespace aww

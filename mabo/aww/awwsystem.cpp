@@ -9,38 +9,32 @@
 namespace aww {
 
 awwSystem::awwSystem() {
-  if (!wlib::w32instance())
-    wlib::w32init(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOW);
+  if (!wlib::w32instance()) wlib::w32init(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOW);
   initobjectatom();
   // Registering again fails harmlessly when a second system object is made.
   wlib::w32registerclass("awwWindow", awwwndproc, "");
   wlib::w32registerclass("awwControl", awwwndproc, "");
   wlib::w32registerclass("awwApplication", DefWindowProcW, "");
-  appwindow = CreateWindowExW(0, L"awwApplication", L"", WS_POPUP, 0, 0, 0, 0,
-                              nullptr, nullptr, wlib::w32instance(), nullptr);
+  appwindow =
+      CreateWindowExW(0, L"awwApplication", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wlib::w32instance(), nullptr);
 }
 
 awwSystem::~awwSystem() {
   finish();
-  if (appwindow)
-    DestroyWindow(appwindow);
+  if (appwindow) DestroyWindow(appwindow);
 }
 
-void awwSystem::removecomponent(aws::Component *c) {
+void awwSystem::removecomponent(aws::Component* c) {
   System::removecomponent(c);
-  if (static_cast<aws::Component *>(mainwindow) == c)
-    mainwindow = nullptr;
-  if (current && static_cast<aws::Component *>(current->owner) == c)
-    current = nullptr;
+  if (static_cast<aws::Component*>(mainwindow) == c) mainwindow = nullptr;
+  if (current && static_cast<aws::Component*>(current->owner) == c) current = nullptr;
 }
 
-aws::RealWindow *awwSystem::createwindow(aws::Window *w) {
-  return static_cast<aws::RealWindow *>(new awwWindow(this, w));
+aws::RealWindow* awwSystem::createwindow(aws::Window* w) {
+  return static_cast<aws::RealWindow*>(new awwWindow(this, w));
 }
 
-aws::RealPlace *awwSystem::createplace(aws::Place *c) {
-  return static_cast<aws::RealPlace *>(new awwControl(this, c));
-}
+aws::RealPlace* awwSystem::createplace(aws::Place* c) { return static_cast<aws::RealPlace*>(new awwControl(this, c)); }
 
 bool awwSystem::processmessages() {
   MSG msg;
@@ -64,8 +58,7 @@ bool awwSystem::processmessages() {
 }
 
 void awwSystem::run() {
-  while (!quitting)
-    processmessages();
+  while (!quitting) processmessages();
 }
 
 void awwSystem::quit() {
@@ -73,8 +66,6 @@ void awwSystem::quit() {
   PostQuitMessage(0);
 }
 
-void awwSystem::reporterror(const string &text) {
-  wlib::WSystem().showerror(text);
-}
+void awwSystem::reporterror(const string& text) { wlib::WSystem().showerror(text); }
 
-} // namespace aww
+}  // namespace aww
