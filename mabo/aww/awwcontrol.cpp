@@ -42,6 +42,13 @@ aws::ShiftState mouseshift(WPARAM keys) {
   return aws::ShiftState(bits);
 }
 
+// Button 0 left, 1 right, 2 middle.
+aws::MouseButton buttonof(UINT msg) {
+  if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) return aws::MouseButton(1);
+  if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) return aws::MouseButton(2);
+  return aws::MouseButton(0);
+}
+
 // The system's mouse shift state holds the message's only while the
 // notification runs, also when it throws.
 class MouseShift {
@@ -265,22 +272,14 @@ void awwControl::dispatch(awwMessage& m) {
       onmousemove(m, mx, my, mouseshift(wp));
       break;
     case WM_LBUTTONDOWN:
-      onbuttondown(m, mx, my, aws::MouseButton(0), mouseshift(wp));
-      break;
     case WM_RBUTTONDOWN:
-      onbuttondown(m, mx, my, aws::MouseButton(1), mouseshift(wp));
-      break;
     case WM_MBUTTONDOWN:
-      onbuttondown(m, mx, my, aws::MouseButton(2), mouseshift(wp));
+      onbuttondown(m, mx, my, buttonof(m.msg), mouseshift(wp));
       break;
     case WM_LBUTTONUP:
-      onbuttonup(m, mx, my, aws::MouseButton(0), mouseshift(wp));
-      break;
     case WM_RBUTTONUP:
-      onbuttonup(m, mx, my, aws::MouseButton(1), mouseshift(wp));
-      break;
     case WM_MBUTTONUP:
-      onbuttonup(m, mx, my, aws::MouseButton(2), mouseshift(wp));
+      onbuttonup(m, mx, my, buttonof(m.msg), mouseshift(wp));
       break;
     case WM_MOUSEWHEEL: {
       // The wheel comes in screen coordinates; every other mouse position
