@@ -1,0 +1,800 @@
+#include "mabo/aww/awwcontrol.h"
+
+#include <typeinfo>
+
+#include "mabo/aws/awsmenu.h"
+#include "mabo/aws/awswindow.h"
+#include "mabo/aws/system.h"
+#include "mabo/aww/awwsystem.h"
+#include "mabo/aww/w32dci.h"
+#include "mabo/aww/w32init.h"
+#include "mabo/com/cp1250.h"
+#include "mabo/com/utils.h"
+#include "mabo/com/xerror.h"
+
+namespace aww {
+
+namespace {
+
+ATOM propatom = 0;
+
+// The atom as a property name (MAKEINTATOM is the narrow form).
+LPCWSTR propname() { return reinterpret_cast<LPCWSTR>(ULONG_PTR(propatom)); }
+
+// The text Windows gives for the last error, for the raised awsError.
+string lasterrortext() {
+  DWORD code = GetLastError();
+  wchar_t* text = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  string r = n ? mabo::widetocp1250(text, int(n)) : mabo::fmtstr("Windows error %u", unsigned(code));
+  if (text) LocalFree(text);
+  return r;
+}
+
+// Shift state of a mouse message's key flags. Alt has no flag of its own,
+// so it is read from the keyboard.
+aws::ShiftState mouseshift(WPARAM keys) {
+  int bits = 0;
+  if (keys & MK_SHIFT) bits |= aws::SS_SHIFT;
+  if (keys & MK_CONTROL) bits |= aws::SS_CTRL;
+  if (GetKeyState(VK_MENU) < 0) bits |= aws::SS_ALT;
+  return aws::ShiftState(bits);
+}
+
+// Button 0 left, 1 right, 2 middle.
+aws::MouseButton buttonof(UINT msg) {
+  if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) return aws::MouseButton(1);
+  if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) return aws::MouseButton(2);
+  return aws::MouseButton(0);
+}
+
+// The system's mouse shift state holds the message's only while the
+// notification runs, also when it throws.
+class MouseShift {
+ public:
+  MouseShift(aws::System* sys, aws::ShiftState s) : sys(sys) { sys->shiftstate = s; }
+  ~MouseShift() { sys->shiftstate.clear(); }
+  MouseShift(const MouseShift&) = delete;
+  MouseShift& operator=(const MouseShift&) = delete;
+
+ private:
+  aws::System* sys;
+};
+
+awwControl* controlof(HWND wnd) { return wnd ? dynamic_cast<awwControl*>(awwObject::fromwindow(wnd)) : nullptr; }
+
+}  // namespace
+
+void initobjectatom() {
+  if (propatom) return;
+  std::wstring name = mabo::cp1250towide(mabo::fmtstr("awwObject_%d", int(GetCurrentProcessId())).cstr());
+  propatom = GlobalAddAtomW(name.c_str());
+}
+
+void freeobjectatom() {
+  if (propatom) GlobalDeleteAtom(propatom);
+  propatom = 0;
+}
+
+ATOM objectatom() { return propatom; }
+
+LRESULT CALLBACK awwwndproc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (awwObject* o = awwObject::fromwindow(wnd)) return o->wndproc(msg, wparam, lparam);
+  return DefWindowProcW(wnd, msg, wparam, lparam);
+}
+
+HCURSOR cursorhandle(int kind) {
+  switch (kind) {
+    case 0:
+    case 2:
+      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    case 3:
+      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32515));
+    case 4:
+      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));
+    case 5:
+      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));
+    case 6:
+      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32644));
+    case 7:
+      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32645));
+    case 8:
+      return LoadCursorW(wlib::w32instance(), L"HANDGRAB");
+    default:
+      return nullptr;
+  }
+}
+
+// ---- awwObject ----
+
+awwObject::~awwObject() {
+  detach();
+  if (hwnd) DestroyWindow(hwnd);
+  hwnd = nullptr;
+}
+
+awwObject* awwObject::fromwindow(HWND wnd) {
+  if (!propatom || !wnd) return nullptr;
+  return static_cast<awwObject*>(GetPropW(wnd, propname()));
+}
+
+void awwObject::attach() { SetPropW(hwnd, propname(), this); }
+
+void awwObject::detach() {
+  if (!hwnd) return;
+  RemovePropW(hwnd, propname());
+  if (prevproc) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, LONG_PTR(prevproc));
+}
+
+LRESULT awwObject::wndproc(UINT msg, WPARAM wparam, LPARAM lparam) {
+  awwMessage m(msg, wparam, lparam, hwnd);
+  dodefault(m);
+  return m.result;
+}
+
+void awwObject::destroywindow() {
+  if (hwnd) DestroyWindow(hwnd);
+  hwnd = nullptr;
+}
+
+void awwObject::dodefault(awwMessage& m) {
+  if (m.done) return;
+  m.result = prevproc ? CallWindowProcW(prevproc, m.wnd, m.msg, m.wparam, m.lparam)
+                      : DefWindowProcW(m.wnd, m.msg, m.wparam, m.lparam);
+  m.done = true;
+}
+
+// ---- awwControl: dispatch ----
+
+awwControl::awwControl(awwSystem* system, aws::Control* owner) : system(system), owner(owner) {}
+
+awwControl::~awwControl() {
+  // The window's last messages must not reach the owner, which is going.
+  detach();
+  for (awwControl* c : children) c->parent = nullptr;
+  if (parent) parent->removechild(this);
+  for (awwControl* p = parent; p; p = p->parent)
+    if (awwWindow* wnd = dynamic_cast<awwWindow*>(p))
+      if (wnd->focusrequest == this) wnd->focusrequest = nullptr;
+  if (system->current == this) system->current = nullptr;
+}
+
+LRESULT awwControl::wndproc(UINT msg, WPARAM wparam, LPARAM lparam) {
+  // No exception may cross the Windows frames above: what a notification
+  // throws is reported here and the program goes on. A handler may delete
+  // this peer, so the way out touches only the system and the message.
+  awwSystem* sys = system;
+  struct Current {
+    awwSystem* sys;
+    ~Current() { sys->current = nullptr; }
+  } current{sys};
+  sys->current = window;
+  awwMessage m(msg, wparam, lparam, hwnd);
+  std::weak_ptr<int> alive = life;
+  try {
+    dispatch(m);
+    if (!alive.expired()) dodefault(m);
+  } catch (...) {
+    m.done = true;
+    m.result = 0;
+    sys->shiftstate.clear();
+    try {
+      throw;
+    } catch (const mabo::MException& e) {
+      sys->reporterror(e.getmessage());
+    } catch (const mabo::XError&) {
+      // Reported where it was raised.
+    } catch (const std::exception& e) {
+      sys->reporterror(e.what());
+    } catch (...) {
+      sys->reporterror("Unknown error");
+    }
+  }
+  return m.result;
+}
+
+void awwControl::dispatch(awwMessage& m) {
+  WPARAM wp = m.wparam;
+  LPARAM lp = m.lparam;
+  int mx = short(LOWORD(lp));
+  int my = short(HIWORD(lp));
+  switch (m.msg) {
+    case WM_DESTROY:
+      ondestroy(m);
+      break;
+    case WM_SIZE:
+      dodefault(m);
+      onsize(m, LOWORD(lp), HIWORD(lp));
+      if (hwnd) UpdateWindow(hwnd);
+      break;
+    case WM_SETFOCUS:
+      onsetfocus(m);
+      break;
+    case WM_KILLFOCUS:
+      onkillfocus(m);
+      break;
+    case WM_PAINT:
+      onpaint(m);
+      break;
+    case WM_CLOSE:
+      onclose(m);
+      break;
+    case WM_ERASEBKGND:
+      onerasebkgnd(m);
+      break;
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT) {
+        awwControl* c = controlof(HWND(wp));
+        if (c && c->cursor != 0) {
+          m.result = 1;
+          m.done = true;
+        }
+      }
+      break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      onkeydown(m, wlib::w32getkey(wp, lp));
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      onkeyup(m, wlib::w32getkey(wp, lp));
+      break;
+    case WM_CHAR: {
+      // The window is wide: the character comes as UTF-16 and goes to the
+      // toolkit in Windows-1250. Control characters get only the default.
+      wchar_t wc = wchar_t(wp);
+      if (wc >= 32) {
+        unsigned char c = static_cast<unsigned char>(mabo::widetocp1250(&wc, 1)[0]);
+        if (c >= 32) onchar(m, char(c));
+      }
+      break;
+    }
+    case WM_COMMAND: {
+      awwControl* target = controlof(HWND(lp));
+      (target ? target : this)->oncommand(m, LOWORD(wp), HIWORD(wp));
+      break;
+    }
+    case WM_TIMER:
+      ontimer(m, wp);
+      break;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      bool horizontal = m.msg == WM_HSCROLL;
+      HWND bar = HWND(lp);
+      horizontal ? onhscroll(m, LOWORD(wp), HIWORD(wp), bar) : onvscroll(m, LOWORD(wp), HIWORD(wp), bar);
+      if (awwControl* other = controlof(bar))
+        horizontal ? other->onhscroll(m, LOWORD(wp), HIWORD(wp), bar)
+                   : other->onvscroll(m, LOWORD(wp), HIWORD(wp), bar);
+      break;
+    }
+    case WM_MOUSEMOVE:
+      onmousemove(m, mx, my, mouseshift(wp));
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      onbuttondown(m, mx, my, buttonof(m.msg), mouseshift(wp));
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      onbuttonup(m, mx, my, buttonof(m.msg), mouseshift(wp));
+      break;
+    case WM_MOUSEWHEEL: {
+      // The wheel comes in screen coordinates; every other mouse position
+      // is in the client area, so this one is too.
+      POINT p = {mx, my};
+      if (hwnd) ScreenToClient(hwnd, &p);
+      onmousewheel(m, p.x, p.y, short(HIWORD(wp)), mouseshift(LOWORD(wp)));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// ---- awwControl: notifications ----
+
+void awwControl::onbuttondown(awwMessage& m, int mx, int my, aws::MouseButton button, aws::ShiftState shift) {
+  MouseShift s(system, shift);
+  owner->onmousedown(mx + getscrollx(), my + getscrolly(), button, shift, &m);
+}
+
+void awwControl::onbuttonup(awwMessage& m, int mx, int my, aws::MouseButton button, aws::ShiftState shift) {
+  MouseShift s(system, shift);
+  owner->onmouseup(mx + getscrollx(), my + getscrolly(), button, shift, &m);
+}
+
+void awwControl::onmousemove(awwMessage& m, int mx, int my, aws::ShiftState shift) {
+  MouseShift s(system, shift);
+  owner->onmousemove(mx + getscrollx(), my + getscrolly(), shift, &m);
+}
+
+void awwControl::onkeydown(awwMessage& m, aws::awsKey key) {
+  owner->onkeydown(key, &m);
+  if (parent) parent->forwardkeydown(m, key);
+}
+
+void awwControl::onkeyup(awwMessage& m, aws::awsKey key) { owner->onkeyup(key, &m); }
+
+void awwControl::forwardkeydown(awwMessage& m, aws::awsKey key) {
+  if (parent) parent->forwardkeydown(m, key);
+}
+
+void awwControl::onsize(awwMessage& m, int width, int height) {
+  owner->onresize(width, height);
+  if (parent) parent->childresized();
+}
+
+void awwControl::onsetfocus(awwMessage& m) { owner->onfocus(&m); }
+
+void awwControl::onkillfocus(awwMessage& m) { owner->onkillfocus(&m); }
+
+void awwControl::onmousewheel(awwMessage& m, int mx, int my, int delta, aws::ShiftState shift) {
+  owner->onmousewheel(mx, my, delta, shift, &m);
+}
+
+void awwControl::ondestroy(awwMessage& m) {
+  readgeometry();
+  hwnd = nullptr;
+}
+
+void awwControl::onchar(awwMessage& m, char ch) { owner->onchar(ch, &m); }
+
+void awwControl::onmouseenter() {
+  // The hint window comes with the dialogs unit; the hint is kept for it.
+  if (hwnd) {
+    savedcursor = GetCursor();
+    SetCursor(cursorhandle(cursor));
+  }
+  aws::awsEvent e;
+  owner->onmouseenter(&e);
+}
+
+void awwControl::onmouseleave() {
+  if (savedcursor) {
+    SetCursor(savedcursor);
+    savedcursor = nullptr;
+  }
+  aws::awsEvent e;
+  owner->onmouseleave(&e);
+}
+
+// ---- awwControl: the native window ----
+
+awwWindow* awwControl::findwindow() {
+  for (awwControl* p = this; p; p = p->parent)
+    if (typeid(*p) == typeid(awwWindow)) return static_cast<awwWindow*>(p);
+  return nullptr;
+}
+
+void awwControl::getcreateparams(CreateParams& p) {
+  p.classname = "awwControl";
+  p.parent = parent ? parent->hwnd : nullptr;
+  if (p.parent) p.style |= WS_CHILD | WS_CLIPSIBLINGS;
+  if (shown) p.style |= WS_VISIBLE;
+  p.x = x;
+  p.y = y;
+  p.w = w;
+  p.h = h;
+  p.childid = childid;
+}
+
+HWND awwControl::createnative() {
+  CreateParams p;
+  getcreateparams(p);
+  std::wstring cls = mabo::cp1250towide(p.classname.cstr());
+  std::wstring title = mabo::cp1250towide(p.title.cstr());
+  HMENU menu = p.menu ? p.menu : reinterpret_cast<HMENU>(INT_PTR(p.childid));
+  return CreateWindowExW(p.exstyle, cls.c_str(), title.c_str(), p.style, p.x, p.y, p.w, p.h, p.parent, menu,
+                         wlib::w32instance(), nullptr);
+}
+
+void awwControl::create() {
+  window = findwindow();
+  hwnd = createnative();
+  if (!hwnd) throw aws::awsError(lasterrortext());
+  attach();
+  for (awwControl* c : children) c->recreate();
+  if (isnative()) {
+    prevproc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, LONG_PTR(&awwSystem::subclassproc));
+  }
+  SendMessageW(hwnd, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  if (!enabled) EnableWindow(hwnd, FALSE);
+  readgeometry();
+  owner->onresize(w, h);
+  fresh = false;
+}
+
+void awwControl::destroywindow() {
+  for (awwControl* c : children) c->destroywindow();
+  if (hwnd) DestroyWindow(hwnd);
+  hwnd = nullptr;
+  // The next window is subclassed anew.
+  prevproc = nullptr;
+  window = nullptr;
+}
+
+void awwControl::recreate() {
+  readgeometry();
+  destroywindow();
+  create();
+}
+
+void awwControl::unlockupdate() {
+  locked = false;
+  // A control that has no window yet gets it with its parent, not here.
+  if (hwnd) recreate();
+}
+
+void awwControl::readgeometry() {
+  if (!hwnd) return;
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  if (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) {
+    HWND p = reinterpret_cast<HWND>(GetWindowLongPtrW(hwnd, GWLP_HWNDPARENT));
+    POINT a = {r.left, r.top}, b = {r.right, r.bottom};
+    ScreenToClient(p, &a);
+    ScreenToClient(p, &b);
+    r = {a.x, a.y, b.x, b.y};
+  }
+  x = r.left;
+  y = r.top;
+  w = r.right - r.left;
+  h = r.bottom - r.top;
+}
+
+void awwControl::applygeometry() {
+  if (hwnd) SetWindowPos(hwnd, nullptr, x, y, w, h, SWP_NOZORDER);
+}
+
+// ---- awwControl: the peer operations ----
+
+void awwControl::removechild(awwControl* child) {
+  // Erased in place: the others keep their z-order and tab order.
+  int i = children.find(child);
+  if (i >= 0) children.erase(i);
+}
+
+void awwControl::removecomponent(aws::Component* component) {
+  for (int i = 0; i < children.count(); ++i)
+    if (static_cast<aws::Component*>(children[i]->owner) == component) {
+      children[i]->parent = nullptr;
+      children.erase(i);
+      break;
+    }
+  if (parent && static_cast<aws::Component*>(parent->owner) == component) parent = nullptr;
+}
+
+void awwControl::show() {
+  shown = true;
+  if (hwnd) ShowWindow(hwnd, SW_SHOW);
+}
+
+void awwControl::hide() {
+  shown = false;
+  if (hwnd) ShowWindow(hwnd, SW_HIDE);
+}
+
+aws::ParentControl* awwControl::getparent() {
+  return parent ? dynamic_cast<aws::ParentControl*>(parent->owner) : nullptr;
+}
+
+void awwControl::setenabled(bool on) {
+  if (on == enabled) return;
+  enabled = on;
+  if (hwnd) EnableWindow(hwnd, on);
+}
+
+void awwControl::setfont(aws::Font* f) {
+  // The Win32 font and its copy come with the font unit.
+  if (hwnd) SendMessageW(hwnd, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+}
+
+void awwControl::getchilds(mabo::TCntVec<aws::Control*>& out) {
+  out.clear();
+  for (awwControl* c : children) out.add(c->owner);
+}
+
+Rect awwControl::getclientrect() {
+  if (!hwnd) return Rect(0, 0, w, h);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  return Rect::corners(r.left, r.top, r.right, r.bottom);
+}
+
+void awwControl::setparent(aws::ParentControl* p) {
+  awwControl* newparent = p ? dynamic_cast<awwControl*>(p->getreal()) : nullptr;
+  if (parent) {
+    destroywindow();
+    parent->removechild(this);
+  }
+  parent = newparent;
+  if (parent) parent->addchild(this);
+}
+
+void awwControl::repaint() {
+  mabo::raiseerror<mabo::XCallingOfAbstractMethod>("aww/awwcontrol", "awwControl::repaint", __LINE__, &typeid(*this));
+}
+
+void awwControl::repaint(const Rect&) {
+  mabo::raiseerror<mabo::XCallingOfAbstractMethod>("aww/awwcontrol", "awwControl::repaint", __LINE__, &typeid(*this));
+}
+
+void awwControl::selectall() {
+  if (hwnd) SendMessageW(hwnd, EM_SETSEL, 0, -1);
+}
+
+void awwControl::requestfocus(awwControl* child) {
+  if (parent) parent->requestfocus(child);
+}
+
+void awwControl::addchild(awwControl* child) {
+  if (children.find(child) >= 0) return;
+  children.add(child);
+  if (hwnd) child->recreate();
+}
+
+bool awwControl::getmodified() { return hwnd && SendMessageW(hwnd, EM_GETMODIFY, 0, 0) != 0; }
+
+void awwControl::setmodified(bool on) {
+  if (hwnd) SendMessageW(hwnd, EM_SETMODIFY, on, 0);
+}
+
+void awwControl::setbounds(Point pos, Size size) {
+  x = pos.x;
+  y = pos.y;
+  w = size.w;
+  h = size.h;
+  applygeometry();
+}
+
+Point awwControl::getpos() {
+  readgeometry();
+  return Point(x, y);
+}
+
+Point awwControl::getscreenpos() {
+  POINT p = {0, 0};
+  if (hwnd) ClientToScreen(hwnd, &p);
+  return Point(p.x, p.y);
+}
+
+Size awwControl::getsize() {
+  readgeometry();
+  return Size(w, h);
+}
+
+void awwControl::setfocus() {
+  if (hwnd)
+    SetFocus(hwnd);
+  else if (parent)
+    parent->requestfocus(this);
+}
+
+void awwControl::setcursor(int kind) {
+  cursor = kind;
+  if (hwnd) {
+    savedcursor = GetCursor();
+    SetCursor(cursorhandle(kind));
+  }
+}
+
+// ---- awwWindow ----
+
+awwWindow::awwWindow(awwSystem* system, aws::Window* owner) : awwControl(system, owner), ownerwindow(owner) {}
+
+awwWindow::~awwWindow() {
+  if (system->current == this) system->current = nullptr;
+}
+
+void awwWindow::removecomponent(aws::Component* component) {
+  awwControl::removecomponent(component);
+  if (focusrequest && static_cast<aws::Component*>(focusrequest->owner) == component) focusrequest = nullptr;
+  if (menu && static_cast<aws::Component*>(menu) == component) menu = nullptr;
+}
+
+void awwWindow::getcreateparams(CreateParams& p) {
+  awwControl::getcreateparams(p);
+  p.classname = "awwWindow";
+  p.title = text;
+  if (style == "simple")
+    p.style = WS_POPUP | WS_VISIBLE;
+  else if (style == "tool")
+    p.exstyle |= WS_EX_TOOLWINDOW;
+  else
+    p.style = WS_OVERLAPPEDWINDOW;
+  p.exstyle |= WS_EX_CONTROLPARENT;
+  if (fresh && position == 0) {
+    p.x = p.y = p.w = p.h = CW_USEDEFAULT;
+  } else if (fresh && position == 2) {
+    p.x = GetSystemMetrics(SM_CXMAXIMIZED) / 2 - w / 2;
+    p.y = GetSystemMetrics(SM_CYMAXIMIZED) / 2 - h / 2;
+  }
+  p.childid = 0;
+  p.parent = system->appwindow;
+}
+
+void awwWindow::create() {
+  // The size asked for before the window existed; creation reads the
+  // geometry back over w and h.
+  Size asked(w, h);
+  awwControl::create();
+  if (!system->getmainwindow() && ownerwindow->canbemain()) system->setmainwindow(ownerwindow);
+  if (shown) applystate();
+  if (sizepending) {
+    Size d = framediff();
+    w = asked.w + d.w;
+    h = asked.h + d.h;
+    applygeometry();
+    sizepending = false;
+  }
+  if (focusrequest) {
+    awwControl* c = focusrequest;
+    focusrequest = nullptr;
+    c->setfocus();
+  }
+}
+
+void awwWindow::applystate() {
+  static const int SHOW[] = {SW_MINIMIZE, SW_SHOWMAXIMIZED, SW_RESTORE};
+  if (hwnd && state >= 0 && state <= 2) ShowWindow(hwnd, SHOW[state]);
+}
+
+Size awwWindow::framediff() {
+  Size outer = getsize();
+  Size client = getclientsize();
+  return Size(outer.w - client.w, outer.h - client.h);
+}
+
+void awwWindow::oncommand(awwMessage& m, int id, int code) {
+  // The menu bar takes its commands once the menu unit is in.
+}
+
+void awwWindow::onclose(awwMessage& m) {
+  denied = false;
+  if (system->current == this) system->current = nullptr;
+  std::weak_ptr<int> alive = life;
+  ownerwindow->onclose();
+  if (alive.expired()) {
+    m.done = true;
+    return;
+  }
+  if (denied) {
+    m.done = true;
+    return;
+  }
+  destroywindow();
+  shown = false;
+  // Destroyed already: the default processing would destroy it again.
+  m.done = true;
+  if (system->getmainwindow() == ownerwindow) PostQuitMessage(0);
+  focusrequest = nullptr;
+}
+
+void awwWindow::onkeydown(awwMessage& m, aws::awsKey key) {
+  awwControl::onkeydown(m, key);
+  // The menu's shortcuts come with the menu unit.
+}
+
+void awwWindow::onsize(awwMessage& m, int width, int height) {
+  awwControl::onsize(m, width, height);
+  if (m.wparam == SIZE_MINIMIZED)
+    minimizestep(false);
+  else if (m.wparam == SIZE_RESTORED && hwnd)
+    SetActiveWindow(hwnd);
+}
+
+void awwWindow::minimizestep(bool self) {
+  if (system->getmainwindow() == ownerwindow) {
+    ShowWindow(system->appwindow, SW_MINIMIZE);
+    self = false;
+  } else if (awwWindow* o = dynamic_cast<awwWindow*>(controlof(modalowner))) {
+    o->minimizestep(true);
+    self = false;
+  }
+  if (self && hwnd) ShowWindow(hwnd, SW_MINIMIZE);
+}
+
+void awwWindow::forwardkeydown(awwMessage& m, aws::awsKey key) { onkeydown(m, key); }
+
+void awwWindow::show() {
+  if (!hwnd) create();
+  awwControl::show();
+  SetActiveWindow(hwnd);
+}
+
+void awwWindow::requestfocus(awwControl* child) {
+  if (child) focusrequest = child;
+}
+
+void awwWindow::close() {
+  if (system->current == this) system->current = nullptr;
+  if (hwnd) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void awwWindow::setmenu(aws::MenuItem* item) {
+  // The Win32 menu bar (SetMenu) comes with the menu unit.
+  menu = item;
+}
+
+void awwWindow::setstate(int code) {
+  state = code;
+  applystate();
+}
+
+int awwWindow::getstate() {
+  WINDOWPLACEMENT wp = {};
+  wp.length = sizeof wp;
+  if (hwnd && GetWindowPlacement(hwnd, &wp)) {
+    switch (wp.showCmd) {
+      case 1:
+      case 5:
+      case 9:
+        state = 2;
+        break;
+      case 3:
+        state = 1;
+        break;
+      case 2:
+      case 6:
+        state = 0;
+        break;
+      default:
+        break;
+    }
+  }
+  return state;
+}
+
+void awwWindow::setstyle(string s) {
+  style = s;
+  if (hwnd) recreate();
+}
+
+void awwWindow::settext(string t) {
+  text = t;
+  if (hwnd) wlib::w32settext(hwnd, t.cstr());
+}
+
+void awwWindow::showmodal() {
+  // Only handles and a watch cross the loop: any of these windows may go
+  // while it runs.
+  HWND focused = GetFocus();
+  if (!controlof(focused)) focused = nullptr;
+  awwWindow* cur = system->current;
+  modalowner = cur ? cur->hwnd : nullptr;
+  HWND disabled = modalowner;
+  if (disabled) EnableWindow(disabled, FALSE);
+  std::weak_ptr<int> alive = life;
+  show();
+  while (!alive.expired() && shown && !system->isquitting()) system->processmessages();
+  if (!alive.expired()) modalowner = nullptr;
+  if (disabled && IsWindow(disabled)) {
+    EnableWindow(disabled, TRUE);
+    SetActiveWindow(disabled);
+  }
+  if (awwControl* c = controlof(focused)) c->setfocus();
+}
+
+Size awwWindow::getclientsize() {
+  if (!hwnd) return Size(w, h);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  return Size(r.right - r.left + 1, r.bottom - r.top + 1);
+}
+
+void awwWindow::setclientsize(Size size) {
+  if (!hwnd) {
+    sizepending = true;
+    w = size.w;
+    h = size.h;
+    return;
+  }
+  Size d = framediff();
+  setbounds(getpos(), Size(size.w + d.w, size.h + d.h));
+}
+
+}  // namespace aww

@@ -1,0 +1,71 @@
+#include "mabo/aww/awwsystem.h"
+
+#include "mabo/aws/awsstdctrls.h"
+#include "mabo/aws/awswindow.h"
+#include "mabo/aww/w32dci.h"
+#include "mabo/aww/w32gr.h"
+#include "mabo/aww/w32init.h"
+
+namespace aww {
+
+awwSystem::awwSystem() {
+  if (!wlib::w32instance()) wlib::w32init(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOW);
+  initobjectatom();
+  // Registering again fails harmlessly when a second system object is made.
+  wlib::w32registerclass("awwWindow", awwwndproc, "");
+  wlib::w32registerclass("awwControl", awwwndproc, "");
+  wlib::w32registerclass("awwApplication", DefWindowProcW, "");
+  appwindow =
+      CreateWindowExW(0, L"awwApplication", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wlib::w32instance(), nullptr);
+}
+
+awwSystem::~awwSystem() {
+  finish();
+  if (appwindow) DestroyWindow(appwindow);
+}
+
+void awwSystem::removecomponent(aws::Component* c) {
+  System::removecomponent(c);
+  if (static_cast<aws::Component*>(mainwindow) == c) mainwindow = nullptr;
+  if (current && static_cast<aws::Component*>(current->owner) == c) current = nullptr;
+}
+
+aws::RealWindow* awwSystem::createwindow(aws::Window* w) {
+  return static_cast<aws::RealWindow*>(new awwWindow(this, w));
+}
+
+aws::RealPlace* awwSystem::createplace(aws::Place* c) { return static_cast<aws::RealPlace*>(new awwControl(this, c)); }
+
+bool awwSystem::processmessages() {
+  MSG msg;
+  bool pending = false;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    pending = true;
+    if (msg.message == WM_QUIT) {
+      quitting = true;
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  deletequeued();
+  if (!pending) {
+    fire("onidle", onidle.ifset());
+    // A short wait for the next message keeps an idle loop off the processor.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return pending;
+}
+
+void awwSystem::run() {
+  while (!quitting) processmessages();
+}
+
+void awwSystem::quit() {
+  quitting = true;
+  PostQuitMessage(0);
+}
+
+void awwSystem::reporterror(const string& text) { wlib::WSystem().showerror(text); }
+
+}  // namespace aww

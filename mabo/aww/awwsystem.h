@@ -1,0 +1,45 @@
+// The Win32 system object as far as the window peers need it: the factory of
+// window peers, the window being dispatched, the main and application
+// windows, and passes of the message loop.
+#pragma once
+
+#include "mabo/aws/system.h"
+#include "mabo/aww/awwcontrol.h"
+
+namespace aww {
+
+class awwSystem : public aws::System {
+ public:
+  // Registers the window classes, makes the window property and the hidden
+  // application window that owns every top-level window.
+  awwSystem();
+  ~awwSystem() override;
+
+  void removecomponent(aws::Component* c) override;
+  aws::RealWindow* createwindow(aws::Window* w) override;
+  aws::RealPlace* createplace(aws::Place* c) override;
+  // One pass: dispatches what is pending and deletes the queued components;
+  // with nothing pending it fires "onidle" and waits a little for messages.
+  bool processmessages() override;
+  void run() override;
+  void quit() override;
+  bool isquitting() override { return quitting; }
+  void setmainwindow(aws::Window* w) override { mainwindow = w; }
+  aws::Window* getmainwindow() override { return mainwindow; }
+
+  // An error a notification threw, caught where the message came in; the
+  // program goes on.
+  virtual void reporterror(const string& text);
+
+  static LRESULT CALLBACK subclassproc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    return awwwndproc(wnd, msg, wparam, lparam);
+  }
+
+  // The window whose message is being dispatched, null between messages.
+  awwWindow* current = nullptr;
+  aws::Window* mainwindow = nullptr;
+  HWND appwindow = nullptr;
+  bool quitting = false;
+};
+
+}  // namespace aww
