@@ -1,8 +1,8 @@
-// The sort of the layout stages and the voice rule: a stable merge of the ascending runs the
-// list already has. A line's elements mostly come in time order, so a sort
-// of them is a few sequential passes instead of the n log n comparisons the
-// heap sort makes across memory; a list without order still sorts in
-// n log n.
+// The sort of the voice rule and the layout stages: a stable merge of the
+// ascending runs the list already has. A line's elements mostly come in time
+// order, so a sort of them is a few sequential passes instead of the
+// n log n comparisons the heap sort makes across memory; a list without
+// order still sorts in n log n.
 //
 // Where items compare equal, their order can change what a stage does (two
 // rests starting together in re-timing, two heads of one tone in a chord),

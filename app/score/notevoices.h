@@ -31,8 +31,8 @@ void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout
 // stored, so no start or length from a file can overflow them.
 using mabo::clampint;
 
-// One line written to "stderr" for an element a load or the layout removes from its
-// line: who removes it, the line's position, kind, tone, start and length,
+// One line written to "stderr" for an element a load or the layout removes
+// from its line: who removes it, the line's position, kind, tone, start and length,
 // and what became of it.
 void writeremoval(const char* who, const NoteLine* line, NPElem* e, const char* what);
 
