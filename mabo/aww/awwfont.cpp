@@ -157,11 +157,13 @@ void awwFont::setname(const string& name) {
   resolve(d);
 }
 
-void awwFont::setunderline(bool on) {
+void awwFont::setflag(BYTE LOGFONTA::*field, bool on) {
   LOGFONTA d = desc();
-  d.lfUnderline = on ? 1 : 0;
+  d.*field = on ? 1 : 0;
   resolve(d);
 }
+
+void awwFont::setunderline(bool on) { setflag(&LOGFONTA::lfUnderline, on); }
 
 void awwFont::setbold(bool on) {
   LOGFONTA d = desc();
@@ -169,17 +171,9 @@ void awwFont::setbold(bool on) {
   resolve(d);
 }
 
-void awwFont::setitalic(bool on) {
-  LOGFONTA d = desc();
-  d.lfItalic = on ? 1 : 0;
-  resolve(d);
-}
+void awwFont::setitalic(bool on) { setflag(&LOGFONTA::lfItalic, on); }
 
-void awwFont::setstrikeout(bool on) {
-  LOGFONTA d = desc();
-  d.lfStrikeOut = on ? 1 : 0;
-  resolve(d);
-}
+void awwFont::setstrikeout(bool on) { setflag(&LOGFONTA::lfStrikeOut, on); }
 
 void awwFont::assign(aws::Font* other) {
   awwFont* o = dynamic_cast<awwFont*>(other);

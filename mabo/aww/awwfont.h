@@ -126,6 +126,9 @@ class awwFont : public aws::Font {
  protected:
   // Shows the dialog over the record; false when cancelled or failed.
   virtual bool choosefont(CHOOSEFONTW& record);
+
+ private:
+  void setflag(BYTE LOGFONTA::*field, bool on);
 };
 
 // Description and face name between the wide calls and the 60-byte record:

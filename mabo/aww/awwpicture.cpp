@@ -332,24 +332,14 @@ void awwPicture::save(const string& filename) {
   bmp.save(filename);
 }
 
-void awwPicture::hflip() {
+void awwPicture::apply(void (*op)(PixelArray&)) {
   releasecanvas();
-  bmp.transform(mirrorrows);
+  bmp.transform(op);
 }
 
-void awwPicture::vflip() {
-  releasecanvas();
-  bmp.transform(mirrorroworder);
-}
-
-void awwPicture::transp() {
-  releasecanvas();
-  bmp.transform(transpose);
-}
-
-void awwPicture::invert() {
-  releasecanvas();
-  bmp.transform(invertcolors);
-}
+void awwPicture::hflip() { apply(mirrorrows); }
+void awwPicture::vflip() { apply(mirrorroworder); }
+void awwPicture::transp() { apply(transpose); }
+void awwPicture::invert() { apply(invertcolors); }
 
 }  // namespace aww

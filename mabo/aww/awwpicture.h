@@ -116,6 +116,7 @@ class awwPicture : public aws::Picture {
   // The target GDI canvas and raster operation of a request; false when it
   // cannot be drawn.
   bool target(aws::RealCanvas* device, const char* mode, HDC& dc, DWORD& rop);
+  void apply(void (*op)(PixelArray&));
 
   awwCanvas* canvas = nullptr;
   HDC canvasdc = nullptr;
