@@ -121,9 +121,11 @@ void awwBmp::create() {
   if (bitmap) DeleteObject(bitmap);
   bitmap = nullptr;
   HBITMAP b;
-  if (bpp > 0) {
-    b = CreateBitmap(width, height, 1, UINT(bpp), nullptr);
+  if (bpp == 1) {
+    b = CreateBitmap(width, height, 1, 1, nullptr);
   } else {
+    // A colour bitmap of another depth than the screen's could not be
+    // selected into a memory DC, and nothing could draw into it.
     ScreenDC screen;
     b = CreateCompatibleBitmap(screen, width, height);
   }

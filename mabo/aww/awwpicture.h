@@ -44,9 +44,10 @@ class awwBmp {
   awwBmp(const awwBmp&) = delete;
   awwBmp& operator=(const awwBmp&) = delete;
 
-  // A new bitmap of the stored size, filled black: of the stored depth when
-  // it is above 0, else compatible with the screen. MError "Cannot create
-  // bitmap" when the system cannot make it; the size is then 0 x 0.
+  // A new bitmap of the stored size, filled black: monochrome at depth 1,
+  // else compatible with the screen (a DC takes no colour bitmap of another
+  // depth). MError "Cannot create bitmap" when the system cannot make it;
+  // the size is then 0 x 0.
   void create();
   void resize(int w, int h);
   // Resizes only to grow.

@@ -84,6 +84,30 @@ TEST_F(Pictures, ANewPictureIsEmptyAndGrowsBlack) {
   ReleaseDC(nullptr, screen);
 }
 
+TEST_F(Pictures, EveryDepthCanBeDrawnInto) {
+  // A loaded 24-bit file keeps its depth; resized, it must still draw.
+  mabotest::BmpFile f;
+  f.rows = {std::string("\x00\x00\xff", 3)};
+  for (int bpp : {24, 16, 8, 4, 32, 1, -1}) {
+    SCOPED_TRACE(bpp);
+    awwPicture p;
+    p.load(put("one.bmp", f.bytes()));
+    p.setbpp(bpp);
+    p.setwi(3);
+    p.sethi(2);
+    EXPECT_EQ(p.getbpp(), bpp);
+    aws::Canvas c = p.getcanvas();
+    EXPECT_EQ(c.getpixel(1, 1), 0u) << "filled black";
+    c.drawpixel(1, 1, WHITE);
+    EXPECT_EQ(c.getpixel(1, 1), WHITE);
+    BITMAP b = {};
+    GetObjectW(p.bmp.bitmap, sizeof b, &b);
+    if (bpp == 1) {
+      EXPECT_EQ(b.bmBitsPixel, 1);
+    }
+  }
+}
+
 TEST_F(Pictures, ABitmapTheSystemCannotMakeIsAnError) {
   awwPicture p;
   p.setwi(70000);
@@ -408,3 +432,4 @@ TEST_F(Pictures, BitmapsGrowOnlyWhenTooSmall) {
 }
 
 }  // namespace
+
