@@ -302,3 +302,21 @@ TEST_F(GdiCanvasFonts, AFontOfAnotherBackEndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GdiCanvas, APrintCanvasDrawsOnceADCIsAttached) {
+  HGDIOBJ pen0 = GetCurrentObject(m.dc, OBJ_PEN);
+  {
+    aww::awwPrintCanvas c;
+    EXPECT_EQ(c.getdc(), nullptr);
+    c.setfgcolor(RED);  // remembered, made again for the DC below
+    c.dc.attach(m.dc);
+    c.setfgcolor(BLACK);
+    c.drawline(0, 5, 10, 5);
+  }
+  EXPECT_EQ(m.at(4, 5), BLACK);
+  EXPECT_EQ(GetCurrentObject(m.dc, OBJ_PEN), pen0);
+}
+
+}  // namespace
