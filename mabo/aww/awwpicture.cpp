@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "mabo/aws/awsbitmap.h"
@@ -268,8 +269,12 @@ void awwPicture::releasecanvas() {
   canvasdc = nullptr;
 }
 
-bool awwPicture::target(aws::RealCanvas* device, const char* mode, HDC& dc, DWORD& rop) {
+bool awwPicture::drawwith(aws::RealCanvas* device, const char* mode,
+                          const std::function<void(HDC target, HDC mem, DWORD rop)>& blit) {
   awwCanvas* c = gdicanvas(device);
+  if (c && c == canvas) return false;
+  releasecanvas();
+  DWORD rop;
   if (!c) return false;
   if (std::strcmp(mode, "copy") == 0)
     rop = SRCCOPY;
@@ -277,34 +282,25 @@ bool awwPicture::target(aws::RealCanvas* device, const char* mode, HDC& dc, DWOR
     rop = SRCAND;
   else
     return false;
-  dc = c->getdc();
+  HDC mem = bmp.opendc();
+  blit(c->getdc(), mem, rop);
+  bmp.closedc(mem);
   return true;
 }
 
 bool awwPicture::drawon(const aws::PictureDraw& req, aws::RealCanvas* device) {
-  if (canvas && gdicanvas(device) == canvas) return false;
-  releasecanvas();
-  HDC dc;
-  DWORD rop;
-  if (!target(device, req.mode, dc, rop)) return false;
-  HDC mem = bmp.opendc();
-  BitBlt(dc, req.pos.x, req.pos.y, span(req.src.left, req.src.right), span(req.src.top, req.src.bottom), mem,
-         req.src.left, req.src.top, rop);
-  bmp.closedc(mem);
-  return true;
+  return drawwith(device, req.mode, [&](HDC dc, HDC mem, DWORD rop) {
+    BitBlt(dc, req.pos.x, req.pos.y, span(req.src.left, req.src.right), span(req.src.top, req.src.bottom), mem,
+           req.src.left, req.src.top, rop);
+  });
 }
 
 bool awwPicture::stretchon(const aws::PictureStretch& req, aws::RealCanvas* device) {
-  if (canvas && gdicanvas(device) == canvas) return false;
-  releasecanvas();
-  HDC dc;
-  DWORD rop;
-  if (!target(device, req.mode, dc, rop)) return false;
-  HDC mem = bmp.opendc();
-  StretchBlt(dc, req.dst.left, req.dst.top, span(req.dst.left, req.dst.right), span(req.dst.top, req.dst.bottom), mem,
-             req.src.left, req.src.top, span(req.src.left, req.src.right), span(req.src.top, req.src.bottom), rop);
-  bmp.closedc(mem);
-  return true;
+  return drawwith(device, req.mode, [&](HDC dc, HDC mem, DWORD rop) {
+    StretchBlt(dc, req.dst.left, req.dst.top, span(req.dst.left, req.dst.right), span(req.dst.top, req.dst.bottom),
+               mem, req.src.left, req.src.top, span(req.src.left, req.src.right), span(req.src.top, req.src.bottom),
+               rop);
+  });
 }
 
 void awwPicture::setwi(int w) {

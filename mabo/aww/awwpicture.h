@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "mabo/aws/awsgr.h"
@@ -114,9 +115,11 @@ class awwPicture : public aws::Picture {
   awwBmp bmp;
 
  private:
-  // The target GDI canvas and raster operation of a request; false when it
-  // cannot be drawn.
-  bool target(aws::RealCanvas* device, const char* mode, HDC& dc, DWORD& rop);
+  // Releases the canvas and blits onto the GDI canvas behind the device
+  // with the mode's raster operation; false, drawing nothing, for another
+  // device, another mode or the picture's own canvas.
+  bool drawwith(aws::RealCanvas* device, const char* mode,
+                const std::function<void(HDC target, HDC mem, DWORD rop)>& blit);
   void apply(void (*op)(PixelArray&));
 
   awwCanvas* canvas = nullptr;
