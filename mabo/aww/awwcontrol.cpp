@@ -147,7 +147,8 @@ void awwObject::dodefault(awwMessage& m) {
 
 // ---- awwControl: dispatch ----
 
-awwControl::awwControl(awwSystem* system, aws::Control* owner) : system(system), owner(owner) {}
+awwControl::awwControl(awwSystem* system, aws::Control* owner)
+    : font(static_cast<awwFont*>(system->createfont())), system(system), owner(owner) {}
 
 awwControl::~awwControl() {
   // The window's last messages must not reach the owner, which is going.
@@ -401,7 +402,7 @@ void awwControl::create() {
     prevproc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, LONG_PTR(&awwSystem::subclassproc));
   }
-  SendMessageW(hwnd, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  SendMessageW(hwnd, WM_SETFONT, WPARAM(font->handle()), TRUE);
   if (!enabled) EnableWindow(hwnd, FALSE);
   readgeometry();
   owner->onresize(w, h);
@@ -489,8 +490,8 @@ void awwControl::setenabled(bool on) {
 }
 
 void awwControl::setfont(aws::Font* f) {
-  // The Win32 font and its copy come with the font unit.
-  if (hwnd) SendMessageW(hwnd, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  font->assign(f);
+  if (hwnd) SendMessageW(hwnd, WM_SETFONT, WPARAM(font->handle()), TRUE);
 }
 
 void awwControl::getchilds(mabo::TCntVec<aws::Control*>& out) {

@@ -9,6 +9,7 @@
 
 #include "mabo/aws/awscontrol.h"
 #include "mabo/aws/awsreal.h"
+#include "mabo/aww/awwfont.h"
 #include "mabo/aww/winapi.h"
 #include "mabo/com/arrays.h"
 #include "mabo/com/mstring.h"
@@ -159,7 +160,7 @@ class awwControl : public awwObject, public aws::RealComplex {
   void setvisible(bool on) override { on ? show() : hide(); }
   bool getenabled() override { return enabled; }
   void setenabled(bool on) override;
-  aws::Font* getfont() override { return font; }
+  aws::Font* getfont() override { return font.get(); }
   void setfont(aws::Font* f) override;
   void getchilds(mabo::TCntVec<aws::Control*>& out) override;
   Rect getclientrect() override;
@@ -191,9 +192,8 @@ class awwControl : public awwObject, public aws::RealComplex {
   awwControl* parent = nullptr;
   bool shown = true;
   bool enabled = true;
-  // The Win32 font comes with the font unit; until then the stock GUI font
-  // is given to every window.
-  aws::Font* font = nullptr;
+  // The control's own font; setfont copies into it.
+  mabo::PtrTo<awwFont> font;
   int x = 0;
   int y = 0;
   int w = 100;

@@ -2,6 +2,7 @@
 
 #include "mabo/aws/awsstdctrls.h"
 #include "mabo/aws/awswindow.h"
+#include "mabo/aww/awwpicture.h"
 #include "mabo/aww/w32dci.h"
 #include "mabo/aww/w32gr.h"
 #include "mabo/aww/w32init.h"
@@ -15,12 +16,20 @@ awwSystem::awwSystem() {
   wlib::w32registerclass("awwWindow", awwwndproc, "");
   wlib::w32registerclass("awwControl", awwwndproc, "");
   wlib::w32registerclass("awwApplication", DefWindowProcW, "");
+  HDC screen = GetDC(nullptr);
+  ppix = GetDeviceCaps(screen, LOGPIXELSX);
+  ppiy = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  fixedfont = new awwFont(new WinFont(&fonts, static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT))), this);
+  varfont = new awwFont(new WinFont(&fonts, static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT))), this);
   appwindow =
       CreateWindowExW(0, L"awwApplication", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wlib::w32instance(), nullptr);
 }
 
 awwSystem::~awwSystem() {
   finish();
+  varfont = nullptr;
+  fixedfont = nullptr;
   if (appwindow) DestroyWindow(appwindow);
 }
 
@@ -65,6 +74,14 @@ void awwSystem::quit() {
   quitting = true;
   PostQuitMessage(0);
 }
+
+aws::Font* awwSystem::createfont() { return new awwFont(varfont->font, this); }
+
+aws::Font* awwSystem::getsystemfont(bool variablepitch) {
+  return variablepitch ? varfont.get() : fixedfont.get();
+}
+
+aws::Picture* awwSystem::createpicture() { return new awwPicture; }
 
 void awwSystem::reporterror(const string& text) { wlib::WSystem().showerror(text); }
 

@@ -1,10 +1,13 @@
-// The Win32 system object as far as the window peers need it: the factory of
-// window peers, the window being dispatched, the main and application
-// windows, and passes of the message loop.
+// The Win32 system object as far as the window peers and the drawing need
+// it: the factory of window peers, pictures and fonts, the window being
+// dispatched, the main and application windows, passes of the message loop,
+// the screen's resolution and the font cache.
 #pragma once
 
 #include "mabo/aws/system.h"
 #include "mabo/aww/awwcontrol.h"
+#include "mabo/aww/awwfont.h"
+#include "mabo/com/rcobject.h"
 
 namespace aww {
 
@@ -26,6 +29,13 @@ class awwSystem : public aws::System {
   bool isquitting() override { return quitting; }
   void setmainwindow(aws::Window* w) override { mainwindow = w; }
   aws::Window* getmainwindow() override { return mainwindow; }
+  // A new font sharing the stock variable-pitch font's description.
+  aws::Font* createfont() override;
+  // The stock fonts, owned by the system; their handles are the system's.
+  aws::Font* getsystemfont(bool variablepitch) override;
+  aws::Picture* createpicture() override;
+  double getppmmx() override { return ppix / 25.4; }
+  double getppmmy() override { return ppiy / 25.4; }
 
   // An error a notification threw, caught where the message came in; the
   // program goes on.
@@ -40,6 +50,13 @@ class awwSystem : public aws::System {
   aws::Window* mainwindow = nullptr;
   HWND appwindow = nullptr;
   bool quitting = false;
+  // Logical pixels per inch of the screen, read once.
+  int ppix = 96;
+  int ppiy = 96;
+  // Every font description in use; the fonts below go first.
+  WinFontMan fonts;
+  mabo::PtrTo<awwFont> varfont;
+  mabo::PtrTo<awwFont> fixedfont;
 };
 
 }  // namespace aww

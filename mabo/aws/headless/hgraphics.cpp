@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mabo/aws/headless/hbitmap.h"
+#include "mabo/aws/awsbitmap.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 
@@ -272,9 +272,9 @@ void HPicture::load(const string& filename) {
   string text = mabo::readfile(filename.cstr(), "rb");
   const char* p = text.cstr();
   auto fail = [&]() { throw mabo::MError(string("Cannot load picture:") + filename); };
-  if (isbitmapfile(p, text.length())) {
-    BitmapData bmp;
-    if (!readbitmapfile(p, text.length(), bmp)) fail();
+  if (aws::isbitmapfile(p, text.length())) {
+    aws::BitmapData bmp;
+    if (!aws::readbitmapfile(p, text.length(), bmp)) fail();
     releasecanvas();
     pixels.swap(bmp.pixels);
     width = bmp.width;

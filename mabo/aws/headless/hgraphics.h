@@ -119,7 +119,7 @@ class HPicture : public aws::Picture {
   int getbpp() override { return bpp; }
   void setbpp(int b) override { bpp = b; }
   // Files hold "HPIC w h bpp" and one line of hexadecimal pixels per row,
-  // or are Windows bitmaps (hbitmap.h); any other content raises MError and
+  // or are Windows bitmaps (awsbitmap.h); any other content raises MError and
   // leaves the picture unchanged.
   void load(const string& filename) override;
   void save(const string& filename) override;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mabo/aws/headless/hbitmap.h"
+#include "mabo/aws/awsbitmap.h"
 #include "mabo/aws/headless/hgraphics.h"
 #include "support/bmpsupport.h"
 #include "support/testsupport.h"
@@ -261,8 +261,8 @@ TEST(HeadlessCanvas, WrittenAsABitmapThatReadsBack) {
   c.setfgcolor(makergb(200, 0, 0)).drawline(4, 0, 4, 2);
   std::string bytes = mabotest::bmpbytes(dev);
   EXPECT_EQ(bytes.size(), 54u + 3 * 16);
-  awh::BitmapData read;
-  ASSERT_TRUE(awh::readbitmapfile(bytes.data(), int(bytes.size()), read));
+  aws::BitmapData read;
+  ASSERT_TRUE(aws::readbitmapfile(bytes.data(), int(bytes.size()), read));
   EXPECT_EQ(read.width, 5);
   EXPECT_EQ(read.height, 3);
   EXPECT_EQ(read.bpp, 24);

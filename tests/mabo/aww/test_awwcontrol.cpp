@@ -372,3 +372,49 @@ TEST_F(AwwControl, CommandsScrollsAndSizesAreRouted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A peer that keeps the font its window was last given.
+class FontPeer : public awwControl {
+ public:
+  using awwControl::awwControl;
+  LRESULT wndproc(UINT msg, WPARAM wparam, LPARAM lparam) override {
+    if (msg == WM_SETFONT) given = HFONT(wparam);
+    return awwControl::wndproc(msg, wparam, lparam);
+  }
+  HFONT given = nullptr;
+};
+
+class FontSystem : public TestSystem {
+ public:
+  aws::RealPlace* createplace(aws::Place* c) override { return static_cast<aws::RealPlace*>(new FontPeer(this, c)); }
+};
+
+TEST(AwwControlFonts, ControlsCopyTheFontTheyAreGivenAndShowItsSharedHandle) {
+  FontSystem sys;
+  Log log;
+  auto* w = new TestWindow(&sys, &sys, log, "w");
+  auto* kid = new aws::Place(w, &sys);
+  kid->setparent(w);
+  FontPeer* peer = dynamic_cast<FontPeer*>(kid->getrealcontrol());
+  ASSERT_NE(peer, nullptr);
+  aws::Font* own = peer->getfont();
+  ASSERT_NE(own, nullptr);
+  mabo::PtrTo<aws::Font> f(sys.createfont());
+  f->setname(string("Arial"));
+  f->setsize(15);
+  peer->setfont(f.get());  // before the window exists: kept
+  EXPECT_EQ(peer->given, nullptr);
+  w->show();
+  HFONT shared = static_cast<aww::awwFont*>(f.get())->handle();
+  EXPECT_EQ(peer->given, shared);
+  EXPECT_EQ(peer->getfont(), own) << "a copy, not the font given";
+  EXPECT_EQ(peer->getfont()->getname(), "Arial");
+  f->setbold(true);  // the copy does not follow
+  EXPECT_FALSE(peer->getfont()->getbold());
+  peer->setfont(sys.getsystemfont(false));
+  EXPECT_EQ(HGDIOBJ(peer->given), GetStockObject(ANSI_FIXED_FONT));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
-// Windows bitmap files read by the headless picture: the depths, palettes,
-// both row orders and the row padding, and every way a file can be refused.
+// Windows bitmap files as the toolkit reads them, through the headless
+// picture: the depths, palettes, bit fields, header sizes, both row orders
+// and the row padding, and every way a file can be refused.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "mabo/aws/headless/hgraphics.h"
 #include "mabo/com/utils.h"
+#include "support/bmpfiles.h"
 #include "support/testsupport.h"
 
 using awh::HPicture;
@@ -15,53 +17,24 @@ using mabo::string;
 
 namespace {
 
-void put16(std::string& s, int at, uint32_t v) {
-  s[at] = char(v & 0xff);
-  s[at + 1] = char((v >> 8) & 0xff);
-}
-void put32(std::string& s, int at, uint32_t v) {
-  put16(s, at, v & 0xffff);
-  put16(s, at + 2, v >> 16);
-}
+using mabotest::put16;
+using mabotest::put32;
 
 // A bitmap file from unpadded rows given top row first; palette entries are
 // 0xRRGGBB. Rows are padded to 4 bytes and stored bottom-up unless topdown.
 // infosize 12 writes the old OS/2 header.
 std::string makebmp(int w, int h, int bpp, const std::vector<uint32_t>& palette, const std::vector<std::string>& rows,
                     bool topdown = false, int infosize = 40, int colorsused = 0) {
-  int entry = infosize == 12 ? 3 : 4;
-  int offbits = 14 + infosize + int(palette.size()) * entry;
-  std::string s(size_t(offbits), '\0');
-  s[0] = 'B';
-  s[1] = 'M';
-  put32(s, 10, uint32_t(offbits));
-  put32(s, 14, uint32_t(infosize));
-  if (infosize == 12) {
-    put16(s, 18, uint32_t(w));
-    put16(s, 20, uint32_t(topdown ? -h : h));
-    put16(s, 22, 1);
-    put16(s, 24, uint32_t(bpp));
-  } else {
-    put32(s, 18, uint32_t(w));
-    put32(s, 22, uint32_t(topdown ? -h : h));
-    put16(s, 26, 1);
-    put16(s, 28, uint32_t(bpp));
-    put32(s, 46, uint32_t(colorsused));
-  }
-  for (size_t i = 0; i < palette.size(); ++i) {
-    int at = 14 + infosize + int(i) * entry;
-    s[at] = char(palette[i] & 0xff);             // blue
-    s[at + 1] = char((palette[i] >> 8) & 0xff);  // green
-    s[at + 2] = char(palette[i] >> 16);          // red
-  }
-  int stride = (w * bpp + 31) / 32 * 4;
-  for (int y = 0; y < h; ++y) {
-    std::string row = rows[size_t(topdown ? y : h - 1 - y)];
-    row.resize(size_t(stride), '\0');
-    s += row;
-  }
-  put32(s, 2, uint32_t(s.size()));
-  return s;
+  mabotest::BmpFile f;
+  f.width = w;
+  f.height = h;
+  f.bpp = bpp;
+  f.palette = palette;
+  f.rows = rows;
+  f.topdown = topdown;
+  f.infosize = infosize;
+  f.colorsused = uint32_t(colorsused);
+  return f.bytes();
 }
 
 const uint32_t RED = 0xff0000, GREEN = 0x00ff00, BLUE = 0x0000ff;
@@ -146,8 +119,10 @@ TEST_F(BitmapFiles, RefusedFilesLeaveThePictureAsItWas) {
       {"cut in the header", good.substr(0, 20)},
       {"only the signature", "BM"},
       {"compressed", patched(30, 1, true)},
-      {"16 bits", patched(28, 16, false)},
-      {"32 bits", patched(28, 32, false)},
+      {"2 bits", patched(28, 2, false)},
+      {"bit fields at 1 bit", patched(30, 3, true)},
+      {"16 bits without their rows", patched(28, 16, false)},
+      {"32 bits without their rows", patched(28, 32, false)},
       {"two planes", patched(26, 2, false)},
       {"no width", patched(18, 0, true)},
       {"no height", patched(22, 0, true)},
@@ -157,6 +132,7 @@ TEST_F(BitmapFiles, RefusedFilesLeaveThePictureAsItWas) {
       {"pixels beyond the end", patched(10, 0x7fffffff, true)},
       {"more colours than the depth", patched(46, 3, true)},
       {"unknown header size", patched(14, 20, true)},
+      {"the OS/2 2.x header", patched(14, 64, true)},
       {"an index beyond the palette", makebmp(2, 1, 1, {0}, {"\x40"}, false, 40, 1)},
   };
   mabo::RefTo<HPicture> p(new HPicture(2, 1));
@@ -170,4 +146,92 @@ TEST_F(BitmapFiles, RefusedFilesLeaveThePictureAsItWas) {
   // The unpatched file loads.
   p->load(put(good));
   EXPECT_EQ(p->getwi(), 3);
+}
+
+TEST_F(BitmapFiles, DeepPixelsAndBitFields) {
+  using mabotest::BmpFile;
+  using mabotest::wordrow;
+  struct Case {
+    const char* what;
+    BmpFile file;
+    std::vector<Color> want;
+  };
+  auto make = [](int bpp, int infosize, uint32_t compression, std::vector<uint32_t> masks,
+                 std::vector<std::string> rows) {
+    BmpFile f;
+    f.width = 2;
+    f.height = int(rows.size());
+    f.bpp = bpp;
+    f.infosize = infosize;
+    f.compression = compression;
+    f.masks = masks;
+    f.rows = rows;
+    return f;
+  };
+  Case cases[] = {
+      // 5-5-5: full channels are 255, the middle value 16 of 31 is 132.
+      {"16 bits, plain", make(16, 40, 0, {}, {wordrow({0x7c00, 0x4210}, 2)}), colors({RED, 0x848484})},
+      {"16 bits, 5-6-5 fields behind the header", make(16, 40, 3, {0xf800, 0x07e0, 0x001f}, {wordrow({0x07e0, 0x001f}, 2)}),
+       colors({GREEN, BLUE})},
+      {"32 bits, plain, the top byte ignored", make(32, 40, 0, {}, {wordrow({0xff102030, 0x00ffffff}, 4)}),
+       colors({0x102030, 0xffffff})},
+      {"32 bits, fields in a version 4 header", make(32, 108, 3, {0x000000ff, 0x0000ff00, 0x00ff0000},
+                                                    {wordrow({0x0000ff, 0x302010}, 4)}),
+       colors({RED, 0x102030})},
+      {"32 bits, fields in a version 5 header, two rows",
+       make(32, 124, 3, {0xff000000, 0x00ff0000, 0x0000ff00}, {wordrow({0xff000000, 0}, 4), wordrow({0x0000ff00, 0x00ff0000}, 4)}),
+       colors({RED, 0, BLUE, GREEN})},
+      {"24 bits in a version 5 header", make(24, 124, 0, {}, {std::string("\xff\x00\x00\x00\xff\x00", 6)}),
+       colors({BLUE, GREEN})},
+  };
+  for (const Case& c : cases) {
+    Loaded l = load(c.file.bytes());
+    EXPECT_EQ(l.w, 2) << c.what;
+    EXPECT_EQ(l.bpp, c.file.bpp) << c.what;
+    EXPECT_EQ(l.pixels, c.want) << c.what;
+  }
+}
+
+TEST_F(BitmapFiles, TheTableLengthAndThePixelOffsetComeFromTheHeaders) {
+  mabotest::BmpFile f;
+  f.width = 3;
+  f.bpp = 8;
+  f.rows = {std::string("\x00\x01\x01", 3)};
+  // A table of two entries, as the header says: the pixels follow it.
+  f.palette = {RED, GREEN};
+  f.colorsused = 2;
+  EXPECT_EQ(load(f.bytes()).pixels, colors({RED, GREEN, GREEN}));
+  // Bytes between the table and the pixels are skipped.
+  f.gap = 6;
+  EXPECT_EQ(load(f.bytes()).pixels, colors({RED, GREEN, GREEN}));
+  // A full table whatever the count says, when the offset points behind it.
+  f.gap = 0;
+  f.colorsused = 0;
+  f.palette.assign(256, 0xffffff);
+  f.palette[1] = BLUE;
+  EXPECT_EQ(load(f.bytes()).pixels, colors({0xffffff, BLUE, BLUE}));
+  // A version 4 header with a table.
+  f.infosize = 108;
+  f.palette = {RED, GREEN};
+  f.colorsused = 2;
+  EXPECT_EQ(load(f.bytes()).pixels, colors({RED, GREEN, GREEN}));
+}
+
+TEST_F(BitmapFiles, DeepFilesCutShortAreRefused) {
+  mabotest::BmpFile f;
+  f.width = 2;
+  f.height = 2;
+  f.bpp = 32;
+  f.infosize = 40;
+  f.compression = 3;
+  f.masks = {0xff0000, 0xff00, 0xff};
+  f.rows = {mabotest::wordrow({1, 2}, 4), mabotest::wordrow({3, 4}, 4)};
+  std::string whole = f.bytes();
+  mabo::RefTo<HPicture> p(new HPicture(1, 1));
+  for (size_t cut : {size_t(14 + 40 + 6), size_t(14 + 40 + 12 + 15), whole.size() - 1}) {
+    EXPECT_THROW(p->load(put(whole.substr(0, cut))), mabo::MError) << cut;
+    EXPECT_EQ(p->getwi(), 1) << cut;
+  }
+  p->load(put(whole));
+  EXPECT_EQ(p->getwi(), 2);
 }
