@@ -8,7 +8,10 @@
 //   Test.input(text)    a line the standard console will read;
 //   Test.output()       what the standard console printed;
 //   Test.pass()         one pass of the message loop, queued deletions done;
-//   Test.dropwindow(c)  deletes the window of an awsConsole's wrapper.
+//   Test.dropwindow(c)  deletes the window of an awsConsole's wrapper;
+//   Test.shiftstate(k, s)  a ShiftState of the system object's state with
+//                       the modifier bits k and side bits s, which the
+//                       system object then loses again.
 #pragma once
 
 #include <memory>
@@ -21,6 +24,7 @@
 #include "mabo/aws/headless/hsystem.h"
 #include "mabo/kelo/gui/klcanvas.h"
 #include "mabo/kelo/gui/klcomponent.h"
+#include "mabo/kelo/gui/klkeys.h"
 #include "mabo/kelo/vm/klint.h"
 #include "mabo/kelo/vm/klrt.h"
 #include "support/apptest.h"
@@ -99,6 +103,15 @@ inline bool dropwindow(Interpreter* ip, int argc) {
   return nativeresult::none(ip, argc);
 }
 
+inline bool shiftstate(Interpreter* ip, int argc) {
+  klObject** a = acceptnative<NoThis, AnyArg, AnyArg>(ip, argc);
+  if (!a) return false;
+  hsys()->shiftstate = aws::ShiftState(a[0]->toint(), a[1]->toint());
+  klObject* s = makeshiftstate(a[0]);
+  hsys()->shiftstate.clear();
+  return nativeresult::result(ip, argc, s);
+}
+
 // Runs the module text as data/lib/main.kl ("program module Main;" is put
 // before it) and gives what it noted; what escaped or was shown follows as
 // "escaped: ..." and "shown: ..." lines. prepare may post events.
@@ -114,6 +127,7 @@ std::vector<std::string> run(const char* name, const std::string& body, F prepar
   h.addnative("static_Test_output_0", output);
   h.addnative("static_Test_pass_0", pass);
   h.addnative("static_Test_dropwindow_1_Console", dropwindow);
+  h.addnative("static_Test_shiftstate_2_int_int", shiftstate);
   h.put("data/lib/main.kl", "program module Main;\n" + body);
   prepare(h);
   h.run();
