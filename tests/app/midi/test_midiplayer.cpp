@@ -1,7 +1,7 @@
 // The step player on the headless back end's logged MIDI output: steps and
 // pauses, a first event after tick 0, no device, a refused send, stop, a
 // tempo change in the middle, the end of the stream and messages without a
-// channel.
+// channel; stopping and releasing a player silence its open device.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +30,19 @@ MidiStream onenote(aws::System* sys) {
   miditest::onenote(part);
   part.savemidi(s, 0, 144);
   return s;
+}
+
+// All Notes Off and All Sound Off on each channel, as a device hears them
+// before it closes.
+V silencing() {
+  V out;
+  char buf[16];
+  for (int c = 0; c < 16; ++c)
+    for (int controller : {0x7b, 0x78}) {
+      std::snprintf(buf, sizeof buf, "%02x %02x 00", 0xb0 + c, controller);
+      out.push_back(buf);
+    }
+  return out;
 }
 
 }  // namespace
@@ -126,6 +139,8 @@ TEST(MidiPlayer, StopClosesTheDeviceAndKeepsThePosition) {
   p.play();
   logged(sys);
   p.stop();
+  // The note on just sent must not hang.
+  EXPECT_EQ(logged(sys), silencing());
   EXPECT_EQ(sys.midiopen, 0);
   EXPECT_EQ(p.position, 3);
   EXPECT_TRUE(p.hasnext());
@@ -133,6 +148,34 @@ TEST(MidiPlayer, StopClosesTheDeviceAndKeepsThePosition) {
   p.play();
   EXPECT_EQ(logged(sys), V{});
   EXPECT_FALSE(p.hasnext());
+}
+
+TEST(MidiPlayer, SilencesAnOpenDeviceOnlyOnceItGoes) {
+  awh::HSystem sys;
+  {
+    MidiPlayer p(onenote(&sys));
+    p.play();
+    logged(sys);
+  }
+  EXPECT_EQ(logged(sys), silencing());
+  EXPECT_EQ(sys.midiopen, 0);
+
+  // A second stop, a release after stop and a device closed by a refused
+  // send send nothing more.
+  {
+    MidiPlayer p(onenote(&sys));
+    p.stop();
+    logged(sys);
+    p.stop();
+  }
+  EXPECT_EQ(logged(sys), V{});
+  sys.midiaccepts = false;
+  {
+    MidiPlayer p(onenote(&sys));
+    p.play();
+    logged(sys);
+  }
+  EXPECT_EQ(logged(sys), V{});
 }
 
 TEST(MidiPlayer, TempoChangeInTheMiddle) {
