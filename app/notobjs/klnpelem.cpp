@@ -51,8 +51,9 @@ klObject* wrapelem(NPElem* element, Runtime* rt) {
 
 klObject* createNPElem(NPElem* element, Runtime* rt) {
   if (!element) return makenull(rt);
-  mabo::PtrTo<NPElem> held(element);
+  // An element of a score stays the score's.
   if (element->part) mabo::raiseassert("notobjs/klnpelem", "createNPElem", __LINE__, "elem->notepart==0");
+  mabo::PtrTo<NPElem> held(element);
   klObject* made = nullptr;
   if (element->asnote())
     made = new klNPNote(element, rt);

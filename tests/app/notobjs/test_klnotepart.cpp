@@ -219,3 +219,40 @@ TEST(Scores, SaveMidiRanges) {
                    "0 10 0 C1 1 0", "0 0 0 90 60 127", "0 0 0 90 62 127", "144 1 0 80 60 127", "144 1 0 80 62 127",
                    "288 0 0 90 62 127", "432 1 0 80 62 127"}));
 }
+
+// Every change through these objects reaches the score's viewers, so an
+// editor lays the score out again: also the tempo, instrument, octave
+// shift, velocity and pedal, and a load that replaced every line.
+TEST(Scores, EditsAreToldToTheViewers) {
+  const char* const edits[] = {
+      "p.tempo = \"60\";",        "p.tacttype = \"3/4\";",      "p.clear();",
+      "p.insertLine(1);",         "l.instrument = 5;",          "l.doctava = \"-1\";",
+      "l.velocity = \"90\";",     "l.pedal = \"down\";",        "l.pr = \"2\";",
+      "l.cleftype = \"bas\";",    "l.addCopy(l[0].clone());",   "l.remove();",
+      "l.index = 1;",             "var x = new XMLNode(); new Notepart().save(x); p.load(x);",
+  };
+  for (const char* edit : edits) {
+    twolines();
+    run().score->setstate(5);
+    scoretest::RecordingViewer v;
+    run().score->addviewer(&v);
+    run()(std::string("var p = Test.score(); var l = p[0];\n") + edit);
+    EXPECT_GT(v.changes(), 0) << edit;
+    EXPECT_EQ(run().score->state, 0) << edit;
+  }
+  // A load that only changed the tempo and time signature.
+  run().score->clear();
+  {
+    scoretest::RecordingViewer v;
+    run().score->addviewer(&v);
+    run()("var x = new XMLNode(); var q = new Notepart(); q.tempo = \"60\"; q.save(x); Test.score().load(x);");
+    EXPECT_EQ(v.changes(), 1);
+    EXPECT_EQ(run().score->gettempo(), "60");
+  }
+  // Reading changes nothing.
+  twolines();
+  scoretest::RecordingViewer v;
+  run().score->addviewer(&v);
+  run()("var p = Test.score(); var l = p[0]; var t = p.tempo & l.pr & l.velocity & l.pedal & l.elems.count & l.index;");
+  EXPECT_EQ(v.changes(), 0);
+}
