@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/midi/notplay.h"
 #include "app/score/notepart.h"
 #include "mabo/com/bms.h"
+#include "mabo/com/sfile.h"
 #include "scoretest.h"
 
 namespace miditest {
@@ -48,5 +50,25 @@ inline void onenote(notes::NotePart& part) {
   notes::NoteLine* l = part.appendline();
   scoretest::addnote(l, 60, 144);
 }
+
+#ifndef _WIN32
+inline bool hasmidicsv() { return std::system("command -v midicsv >/dev/null 2>&1") == 0; }
+
+// The rows midicsv prints for a MIDI file (hasmidicsv first).
+inline std::vector<std::string> midicsvrows(const mabo::sFile& path) {
+  std::vector<std::string> rows;
+  std::string cmd = std::string("midicsv '") + mabo::nativepath(path.cstr()).cstr() + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return rows;
+  char line[256];
+  while (std::fgets(line, sizeof line, p)) {
+    std::string r(line);
+    while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+    rows.push_back(r);
+  }
+  EXPECT_EQ(pclose(p), 0) << cmd;
+  return rows;
+}
+#endif
 
 }  // namespace miditest
