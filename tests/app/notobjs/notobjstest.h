@@ -69,7 +69,9 @@ class MusicRun : Installed {
   // and its text (up to the call stack). XErrors pass on to the test.
   Lines operator()(const std::string& body) {
     kelotest::printed().clear();
-    Lines out;
+    // An application run in between set values of its own.
+    notes::appsystem = &sys;
+    notes::appimages = images.get();
     kelo::Runtime rt;
     try {
       std::unique_ptr<kelo::P_Module> m(kelo::parsemodule(mabo::string(("program module T;\n" + body).c_str())));

@@ -13,6 +13,7 @@
 #include "tests/app/miditest.h"
 #include "tests/app/notobjs/notobjstest.h"
 #include "tests/app/scoretest.h"
+#include "support/apptest.h"
 #include "tests/mabo/kelo/scripttest.h"
 
 using notobjstest::Lines;
@@ -255,4 +256,79 @@ TEST(Scores, EditsAreToldToTheViewers) {
   run().score->addviewer(&v);
   run()("var p = Test.score(); var l = p[0]; var t = p.tempo & l.pr & l.velocity & l.pedal & l.elems.count & l.index;");
   EXPECT_EQ(v.changes(), 0);
+}
+
+namespace {
+
+std::vector<std::string>& noted() {
+  static std::vector<std::string> all;
+  return all;
+}
+
+bool note(kelo::Interpreter* ip, int argc) {
+  kelo::klObject** a = kelo::acceptnative<kelo::NoThis, kelo::AnyArg>(ip, argc);
+  if (!a) return false;
+  noted().push_back(a[0]->tostring().cstr());
+  return kelo::nativeresult::none(ip, argc);
+}
+
+}  // namespace
+
+// The whole start-up: the program of data/lib builds a score, saves it,
+// loads it into a second one and compares, and exports and plays it on the
+// run's system object.
+TEST(Scores, ThroughTheApplication) {
+  mabotest::AppHarness h("notobjs");
+  h.addnative("static_Test_note_1_", note);
+  noted().clear();
+  std::string file = kelotest::scriptpath(h.path("score.xml"));
+  std::string midi = kelotest::scriptpath(h.path("score.mid"));
+  h.put("data/lib/main.kl", R"(program module Main;
+var p = new Notepart();
+p.insertLine(0);
+p.tempo = "60";
+var l = p[0];
+l.pr = "1"; l.cleftype = "bas"; l.doctava = "-1"; l.velocity = "80"; l.instrument = 3;
+var n = new NPNote(); n.len = 144; n.tone = Tone.fromString("G0");
+l.addCopy(n);
+var x = new XMLNode(); p.save(x); x.save()" + file + R"();
+var q = new Notepart(); q.load(XMLNode.load()" + file + R"());
+var m = q[0];
+Test.note(q.count & " " & q.tempo & " " & m.pr & " " & m.cleftype & " " & m.doctava & " " & m.velocity & " " & m.instrument);
+Test.note(m.elems.count & " " & m[0].tone & " " & m[0].len);
+var s = new MidiStream(); q.saveMidi(s); s.save()" + midi + R"();
+var pl = s.play(); pl.play();
+Test.note(pl.delay & " " & (pl.hasNext ? "next" : "end"));
+pl.stop();
+)");
+  h.run();
+  EXPECT_EQ(h.escaped, "");
+  EXPECT_EQ(h.shown, std::vector<std::string>{});
+  EXPECT_EQ(noted(), (std::vector<std::string>{"1 60 1 bas -1 80 3", "1 G0 144", "1 next"}));
+  std::string saved = h.get("score.xml");
+  EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>", 0), 0u);
+  EXPECT_NE(saved.find("<notepart"), std::string::npos);
+  EXPECT_NE(saved.find("doactava=\"-1\""), std::string::npos) << saved;
+  EXPECT_EQ(h.get("score.mid").rfind("MThd", 0), 0u);
+}
+
+// Printing lays the score out for the page width and puts whole systems on
+// pages it begins and ends; the document is the caller's.
+TEST(Scores, PrintOnTheHeadlessPrinter) {
+  notes::NotePart& p = *run().score;
+  p.clear();
+  for (int l = 0; l < 12; ++l) {
+    notes::NoteLine* line = p.appendline();
+    for (int i = 0; i < 40; ++i) scoretest::addnote(line, 60 + i % 12, 144, 144 * i);
+  }
+  auto* hp = dynamic_cast<awh::HPrinter*>(run().printer);
+  hp->setpagesize(600, 900);
+  hp->begindoc("print", "");
+  EXPECT_EQ(run()("Test.score().print(Test.printer(), 2);"), Lines{});
+  hp->enddoc();
+  ASSERT_GT(hp->job.pagecount(), 1);
+  for (int i = 0; i < hp->job.pagecount(); ++i) EXPECT_NE(hp->job.page(i)->logtext(), "") << i;
+  EXPECT_GT(p.systems.count(), 1) << "wrapped to the page width";
+  for (notes::LineSegment* s : p.systems) EXPECT_LE(s->width, 600);
+  EXPECT_EQ(p.getstate(), 0);
 }
