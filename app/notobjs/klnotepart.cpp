@@ -6,7 +6,9 @@
 #include "app/notobjs/klmidi.h"
 #include "app/notobjs/klnpelem.h"
 #include "app/notobjs/notobjs.h"
+#include "mabo/kelo/gui/klcanvas.h"
 #include "mabo/kelo/gui/klcomponent.h"
+#include "mabo/kelo/gui/klnative.h"
 #include "mabo/kelo/std/klarray.h"
 #include "mabo/kelo/std/klxml.h"
 #include "mabo/kelo/vm/klint.h"
@@ -34,6 +36,23 @@ void scriptviewopts(NoteViewOpts& opts, int size, int wrapwi) {
   opts.wrapwi = wrapwi;
   opts.setimages(appimages);
   opts.makeimages();
+}
+
+void klNotepart::draw(const aws::Canvas& canvas, klStore* options) {
+  StoreAccess o(options);
+  NoteViewOpts opts;
+  scriptviewopts(opts, o.getint("linehi2", 4), o.getbool("wrap", true) ? o.getint("W", 0) : 0);
+  score->invalidate();
+  try {
+    score->draw(canvas, opts);
+  } catch (...) {
+    score->invalidate();
+    throw;
+  }
+  // Numbers: scripts size their pictures with them.
+  o.setnumber("W", score->getwi());
+  o.setnumber("H", score->gethi());
+  score->invalidate();
 }
 
 void klNotepart::print(aws::Printer* printer, int size) {
@@ -143,15 +162,19 @@ bool Notepart_repair_0(Interpreter* ip, int argc) {
   return none(ip, argc);
 }
 
-// Until the script canvas arrives no canvas argument can be taken.
-bool Notepart_draw_2_Canvas_Store(Interpreter* ip, int argc) { return false; }
+bool Notepart_draw_2_Canvas_Store(Interpreter* ip, int argc) {
+  klObject** a = acceptlive<klNotepart, klCanvas, klStore>(ip, argc);
+  if (!a) return false;
+  thisas<klNotepart>(ip, argc)->draw(*argas<klCanvas>(a, 0)->getcanvas(), argas<klStore>(a, 1));
+  return none(ip, argc);
+}
 
 bool Notepart_print_2_Printer_int(Interpreter* ip, int argc) {
-  klObject** a = acceptnative<klNotepart, klPrinter, AnyArg>(ip, argc);
+  klObject** a = acceptlive<klNotepart, klPrinter, AnyArg>(ip, argc);
   if (!a) return false;
-  aws::Printer* printer = static_cast<klPrinter*>(a[0])->getprinter();
-  if (!printer) return false;
-  static_cast<klNotepart*>(ip->getthis(argc))->print(printer, a[1]->toint());
+  aws::Printer* printer = argas<klPrinter>(a, 0)->getprinter();
+  if (!printer) return false;  // a wrapper of another component kind
+  thisas<klNotepart>(ip, argc)->print(printer, a[1]->toint());
   return none(ip, argc);
 }
 

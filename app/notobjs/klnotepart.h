@@ -10,6 +10,7 @@
 #include "mabo/aws/awsgr.h"
 #include "mabo/aws/awsprint.h"
 #include "mabo/com/rcobject.h"
+#include "mabo/kelo/std/klstore.h"
 #include "mabo/kelo/vm/klobj.h"
 
 namespace notes {
@@ -19,6 +20,12 @@ class klNotepart : public kelo::klObject {
   klNotepart(NotePart* score, kelo::Runtime* rt, const char* interfacename = "Notepart.instance");
   const char* classname() const override;
 
+  // Draws the score on the canvas with the options of a script Store (null:
+  // none): size unit "linehi2" (4), wrapped to "W" (0: one system) unless
+  // "wrap" is false, no margins. The laid-out size goes back into "W" and
+  // "H"; the score is invalidated before and after, so an editor showing it
+  // lays it out again with its own options.
+  void draw(const aws::Canvas& canvas, kelo::klStore* options);
   // Prints the score at the size unit, wrapped to the printer's page width,
   // from the top of a page it begins; the document (begin and end) is the
   // script's.

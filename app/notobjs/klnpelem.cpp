@@ -5,6 +5,7 @@
 #include "app/notobjs/kltone.h"
 #include "app/notobjs/notobjs.h"
 #include "mabo/com/xerror.h"
+#include "mabo/kelo/gui/klnative.h"
 #include "mabo/kelo/vm/klint.h"
 
 namespace notes {
@@ -67,14 +68,12 @@ klObject* createNPElem(NPElem* element, Runtime* rt) {
 
 namespace {
 
-// The step of every element native after the count and class tests: the
-// element must still exist.
+// The shared steps with the element's existence, and the element.
 template <class This, class... Args>
 klObject** acceptelem(Interpreter* ip, int argc, NPElem*& element) {
-  klObject** a = acceptnative<This, Args...>(ip, argc);
-  if (!a) return nullptr;
-  element = static_cast<klNPElem*>(ip->getthis(argc))->getelem();
-  return element ? a : nullptr;
+  klObject** a = acceptlive<This, Args...>(ip, argc);
+  if (a) element = thisas<klNPElem>(ip, argc)->getelem();
+  return a;
 }
 
 // A change of an element in a score is an edit of the score; a detached

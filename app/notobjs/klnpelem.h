@@ -48,6 +48,11 @@ class klNPPause : public klNPElem {
   const char* classname() const override;
 };
 
+// An element object stands for something while its element exists: the
+// liveness test of the shared native pattern (kelo::acceptlive) for "this"
+// and for element arguments.
+inline bool islive(klNPElem* e) { return e->getelem() != nullptr; }
+
 // A new object, with one reference, designating an element of a score: a
 // klNPNote for a note, a klNPPause for a rest, the script null for a null
 // element or any other kind.

@@ -1,8 +1,8 @@
 // Helpers of the music script object tests: a run of one script module on
 // every registry and its prelude (standard, GUI, music), with a headless
 // system object and the committed glyph set as the start-up sets them, and
-// test natives that hand the script a score and a printer the test holds
-// and keep what a script's MIDI stream holds.
+// test natives that hand the script a score, a printer and a logging canvas
+// the test holds and keep what a script's MIDI stream holds.
 // What the script printed through Print.line comes back a line each; an
 // error that left the script ends the lines with "!" and its text.
 #pragma once
@@ -23,6 +23,7 @@
 #include "mabo/aws/headless/hprinter.h"
 #include "mabo/aws/headless/hsystem.h"
 #include "mabo/com/xerror.h"
+#include "mabo/kelo/gui/klcanvas.h"
 #include "mabo/kelo/gui/klgui.h"
 #include "mabo/kelo/gui/klwrap.h"
 #include "mabo/kelo/olek/olekgram.h"
@@ -84,12 +85,14 @@ class MusicRun : Installed {
       rt.addsub("static_Test_score_0", testscore);
       rt.addsub("static_Test_printer_0", testprinter);
       rt.addsub("static_Test_messages_1_", testmessages);
+      rt.addsub("static_Test_canvas_0", testcanvas);
       for (const char* p : {MABO_KELO_PRELUDE, MABO_KELO_GUIPRELUDE, MABO_KELO_MUSICPRELUDE})
         kelotest::loadtext(rt, mabo::readfile(p, "r").cstr());
       kelotest::loadtext(rt, kelotest::PRINTSECTION);
       kelo::prelude::Module test;
       test.name = "@test.module";
-      test.names = {"static_Test_score_0", "static_Test_printer_0", "static_Test_messages_1_"};
+      test.names = {"static_Test_score_0", "static_Test_printer_0", "static_Test_messages_1_",
+                    "static_Test_canvas_0"};
       kelotest::loadtext(rt, kelo::prelude::write(test, "; test").c_str());
       kelotest::loadtext(rt, compiled.cstr());
       rt.loadall();
@@ -118,7 +121,14 @@ class MusicRun : Installed {
     return kelo::nativeresult::none(ip, argc);
   }
 
+  // Test.canvas() is a script Canvas on the run's logging canvas.
+  static bool testcanvas(kelo::Interpreter* ip, int argc) {
+    if (!kelo::acceptnative<kelo::NoThis>(ip, argc)) return false;
+    return kelo::nativeresult::result(ip, argc, kelo::makecanvas(current()->canvas.canvas(), ip->runtime));
+  }
+
   awh::HSystem sys;
+  awh::HCanvas canvas{2000, 2000};
   notes::MidiStream kept{nullptr};
   mabo::RefTo<notes::NoteImages> images;
   mabo::RefTo<notes::NotePart> score;

@@ -5,6 +5,7 @@
 // every edit told to the score's viewers.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "app/midi/notplay.h"
@@ -331,4 +332,52 @@ TEST(Scores, PrintOnTheHeadlessPrinter) {
   EXPECT_GT(p.systems.count(), 1) << "wrapped to the page width";
   for (notes::LineSegment* s : p.systems) EXPECT_LE(s->width, 600);
   EXPECT_EQ(p.getstate(), 0);
+}
+
+// Drawing with the options of a Store: size unit "linehi2" (4), wrapped to
+// "W" unless "wrap" is false, the laid-out size written back as Numbers,
+// the score invalidated before and after.
+TEST(Scores, DrawWithStoreOptions) {
+  notes::NotePart& p = *run().score;
+  p.clear();
+  for (int l = 0; l < 2; ++l) {
+    notes::NoteLine* line = p.appendline();
+    for (int i = 0; i < 24; ++i) scoretest::addnote(line, 60 + i % 12, 144, 144 * i);
+  }
+  struct Case {
+    const char* options;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"", "plain"},
+      {"s->linehi2 = 8;", "large"},
+      {"s->W = 300;", "wrapped"},
+      {"s->W = 300; s->wrap = null;", "unwrapped"},
+      {"s->W = 300; s->wrap = 1;", "wrapped again"},
+  };
+  std::map<std::string, std::pair<int, int>> sizes;
+  for (const Case& c : cases) {
+    run().canvas.clearlog();
+    scoretest::RecordingViewer v;
+    p.addviewer(&v);
+    Lines out = run()(std::string("var s = new Store();") + c.options +
+                      "Test.score().draw(Test.canvas(), s);\n"
+                      "Print.line(s->W is Number ? s->W : \"?\"); Print.line(s->H is Number ? s->H : \"?\");");
+    ASSERT_EQ(out.size(), 2u) << c.name << ": " << out[0];
+    sizes[c.name] = {std::stoi(out[0]), std::stoi(out[1])};
+    EXPECT_NE(run().canvas.logtext(), "") << c.name;
+    EXPECT_GE(v.changes(), 2) << c.name;  // and one per bar line the next layout clears
+    EXPECT_EQ(p.getstate(), 0) << c.name;
+  }
+  EXPECT_GT(sizes["plain"].first, 300);
+  EXPECT_EQ(sizes["unwrapped"], sizes["plain"]);
+  EXPECT_EQ(sizes["wrapped again"], sizes["wrapped"]);
+  EXPECT_LE(sizes["wrapped"].first, 300);
+  EXPECT_GT(sizes["wrapped"].second, sizes["plain"].second) << "more systems, one under another";
+  EXPECT_GT(sizes["large"].first, sizes["plain"].first * 3 / 2);
+  EXPECT_GT(sizes["large"].second, sizes["plain"].second * 3 / 2);
+  // A canvas and a Store are needed: anything else is no match.
+  EXPECT_EQ(run()("try { Test.score().draw(Test.canvas(), null); } catch (e) { Print.line(\"no match\"); }\n"
+                  "try { Test.score().draw(new Store(), new Store()); } catch (e) { Print.line(\"no match\"); }"),
+            (Lines{"no match", "no match"}));
 }
