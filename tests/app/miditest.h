@@ -11,6 +11,7 @@
 
 #include "app/midi/notplay.h"
 #include "app/score/notepart.h"
+#include "mabo/aws/headless/hsystem.h"
 #include "mabo/com/bms.h"
 #include "mabo/com/sfile.h"
 #include "scoretest.h"
@@ -41,6 +42,27 @@ inline std::string hex(const mabo::MEMORYSTREAM& m) {
     if (!out.empty()) out += ' ';
     out += buf;
   }
+  return out;
+}
+
+// What the headless MIDI output logged since the last call, then cleared.
+inline std::vector<std::string> logged(awh::HSystem& sys) {
+  std::vector<std::string> out;
+  for (int i = 0; i < sys.midilog.count(); ++i) out.push_back(sys.midilog[i].cstr());
+  sys.midilog.clear();
+  return out;
+}
+
+// All Notes Off and All Sound Off on each channel, as the log shows what a
+// device hears before it closes.
+inline std::vector<std::string> silencing() {
+  std::vector<std::string> out;
+  char buf[16];
+  for (int c = 0; c < 16; ++c)
+    for (int controller : {0x7b, 0x78}) {
+      std::snprintf(buf, sizeof buf, "%02x %02x 00", 0xb0 + c, controller);
+      out.push_back(buf);
+    }
   return out;
 }
 

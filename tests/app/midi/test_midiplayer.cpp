@@ -16,12 +16,8 @@ using V = std::vector<std::string>;
 
 namespace {
 
-V logged(awh::HSystem& sys) {
-  V out;
-  for (int i = 0; i < sys.midilog.count(); ++i) out.push_back(sys.midilog[i].cstr());
-  sys.midilog.clear();
-  return out;
-}
+using miditest::logged;
+using miditest::silencing;
 
 // The four events of the one-note score.
 MidiStream onenote(aws::System* sys) {
@@ -30,19 +26,6 @@ MidiStream onenote(aws::System* sys) {
   miditest::onenote(part);
   part.savemidi(s, 0, 144);
   return s;
-}
-
-// All Notes Off and All Sound Off on each channel, as a device hears them
-// before it closes.
-V silencing() {
-  V out;
-  char buf[16];
-  for (int c = 0; c < 16; ++c)
-    for (int controller : {0x7b, 0x78}) {
-      std::snprintf(buf, sizeof buf, "%02x %02x 00", 0xb0 + c, controller);
-      out.push_back(buf);
-    }
-  return out;
 }
 
 }  // namespace

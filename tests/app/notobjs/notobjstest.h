@@ -135,12 +135,10 @@ class MusicRun : Installed {
   aws::Printer* printer;  // owned by the system object
 };
 
-// The MIDI log of the run's system object since the last call.
-inline Lines midilog(awh::HSystem& sys) {
-  Lines out;
-  for (int i = 0; i < sys.midilog.count(); ++i) out.push_back(sys.midilog[i].cstr());
-  sys.midilog.clear();
-  return out;
+// One run for a whole test program: the glyph set is loaded once.
+inline MusicRun& sharedrun() {
+  static MusicRun run;
+  return run;
 }
 
 }  // namespace notobjstest

@@ -17,10 +17,7 @@ using notobjstest::Lines;
 
 namespace {
 
-notobjstest::MusicRun& run() {
-  static notobjstest::MusicRun r;
-  return r;
-}
+notobjstest::MusicRun& run() { return notobjstest::sharedrun(); }
 
 // The run's score: tempo 60, one line holding a quarter note of 60 at 0.
 void onenote() {
@@ -40,18 +37,6 @@ std::string hexbytes(const std::string& bytes) {
     std::snprintf(buf, sizeof buf, "%02X", c);
     out += (out.empty() ? "" : " ") + std::string(buf);
   }
-  return out;
-}
-
-// All Notes Off and All Sound Off on each channel.
-Lines silencing() {
-  Lines out;
-  char buf[16];
-  for (int c = 0; c < 16; ++c)
-    for (int controller : {0x7b, 0x78}) {
-      std::snprintf(buf, sizeof buf, "%02x %02x 00", 0xb0 + c, controller);
-      out.push_back(buf);
-    }
   return out;
 }
 
@@ -110,8 +95,8 @@ Print.line(p.delay & " " & (p.hasNext ? "next" : "end"));
             (Lines{"next", "1 next", "0 end"}));
   // A finished player holds its device until it goes, and silences it then.
   Lines expected{"c0 01 00", "90 3c 7f", "80 3c 7f"};
-  for (const std::string& l : silencing()) expected.push_back(l);
-  EXPECT_EQ(notobjstest::midilog(run().sys), expected);
+  for (const std::string& l : miditest::silencing()) expected.push_back(l);
+  EXPECT_EQ(miditest::logged(run().sys), expected);
   EXPECT_EQ(run().sys.midiopen, 0);
 }
 
@@ -123,7 +108,7 @@ p.play();
 Print.line(p.delay);
 )"),
             (Lines{"end", "0"}));
-  EXPECT_EQ(notobjstest::midilog(run().sys), silencing()) << "only the silencing at the release";
+  EXPECT_EQ(miditest::logged(run().sys), miditest::silencing()) << "only the silencing at the release";
 }
 
 TEST(MidiPlayers, StopSilencesAndEndsThePlayback) {
@@ -139,8 +124,8 @@ p.stop();
 )"),
             (Lines{"end", "Midi error"}));
   Lines expected{"c0 01 00", "90 3c 7f"};
-  for (const std::string& l : silencing()) expected.push_back(l);
-  EXPECT_EQ(notobjstest::midilog(run().sys), expected);
+  for (const std::string& l : miditest::silencing()) expected.push_back(l);
+  EXPECT_EQ(miditest::logged(run().sys), expected);
   EXPECT_EQ(run().sys.midiopen, 0);
 }
 
@@ -149,8 +134,8 @@ TEST(MidiPlayers, ReleasedWithItsDeviceOpenItSilencesIt) {
   run()("var s = new MidiStream(); Test.score().saveMidi(s); var p = s.play(); p.play(); p = null;"
         "Test.messages(s);");
   Lines expected{"c0 01 00", "90 3c 7f"};
-  for (const std::string& l : silencing()) expected.push_back(l);
-  EXPECT_EQ(notobjstest::midilog(run().sys), expected);
+  for (const std::string& l : miditest::silencing()) expected.push_back(l);
+  EXPECT_EQ(miditest::logged(run().sys), expected);
   EXPECT_EQ(run().sys.midiopen, 0);
 }
 
@@ -170,7 +155,7 @@ Print.line(p.hasNext ? "next" : "end");
 try { p.play(); Print.line("played"); } catch (e) { Print.line(e); }
 )"),
             (Lines{"Midi error", "end", "Midi error"}));
-  EXPECT_EQ(notobjstest::midilog(run().sys), Lines{"c0 01 00"});
+  EXPECT_EQ(miditest::logged(run().sys), Lines{"c0 01 00"});
   EXPECT_EQ(run().sys.midiopen, 0);
   run().sys.midiaccepts = true;
 }

@@ -21,10 +21,7 @@ using notobjstest::Lines;
 
 namespace {
 
-notobjstest::MusicRun& run() {
-  static notobjstest::MusicRun r;
-  return r;
-}
+notobjstest::MusicRun& run() { return notobjstest::sharedrun(); }
 
 // A fresh score of two lines held by the run: line 0 holds a quarter note
 // of 60 and a rest, line 1 is empty.
@@ -259,29 +256,13 @@ TEST(Scores, EditsAreToldToTheViewers) {
   EXPECT_EQ(v.changes(), 0);
 }
 
-namespace {
-
-std::vector<std::string>& noted() {
-  static std::vector<std::string> all;
-  return all;
-}
-
-bool note(kelo::Interpreter* ip, int argc) {
-  kelo::klObject** a = kelo::acceptnative<kelo::NoThis, kelo::AnyArg>(ip, argc);
-  if (!a) return false;
-  noted().push_back(a[0]->tostring().cstr());
-  return kelo::nativeresult::none(ip, argc);
-}
-
-}  // namespace
-
 // The whole start-up: the program of data/lib builds a score, saves it,
 // loads it into a second one and compares, and exports and plays it on the
 // run's system object.
 TEST(Scores, ThroughTheApplication) {
   mabotest::AppHarness h("notobjs");
-  h.addnative("static_Test_note_1_", note);
-  noted().clear();
+  h.addnative("static_Test_note_1_", mabotest::notenative);
+  mabotest::noted().clear();
   std::string file = kelotest::scriptpath(h.path("score.xml"));
   std::string midi = kelotest::scriptpath(h.path("score.mid"));
   h.put("data/lib/main.kl", R"(program module Main;
@@ -305,7 +286,7 @@ pl.stop();
   h.run();
   EXPECT_EQ(h.escaped, "");
   EXPECT_EQ(h.shown, std::vector<std::string>{});
-  EXPECT_EQ(noted(), (std::vector<std::string>{"1 60 1 bas -1 80 3", "1 G0 144", "1 next"}));
+  EXPECT_EQ(mabotest::noted(), (std::vector<std::string>{"1 60 1 bas -1 80 3", "1 G0 144", "1 next"}));
   std::string saved = h.get("score.xml");
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>", 0), 0u);
   EXPECT_NE(saved.find("<notepart"), std::string::npos);

@@ -15,10 +15,7 @@ using notobjstest::Lines;
 
 namespace {
 
-notobjstest::MusicRun& run() {
-  static notobjstest::MusicRun r;
-  return r;
-}
+notobjstest::MusicRun& run() { return notobjstest::sharedrun(); }
 
 // The run's score: one line with a quarter note of 60 and a quarter rest.
 notes::NotePart& oneline() {

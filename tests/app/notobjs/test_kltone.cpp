@@ -14,10 +14,7 @@ using notobjstest::Lines;
 
 namespace {
 
-notobjstest::MusicRun& run() {
-  static notobjstest::MusicRun r;
-  return r;
-}
+notobjstest::MusicRun& run() { return notobjstest::sharedrun(); }
 
 }  // namespace
 
