@@ -16,8 +16,6 @@
 
 namespace notes {
 
-aws::System* appsystem = nullptr;
-NoteImages* appimages = nullptr;
 mabo::sFile libfolder;
 void (*registerextranatives)(kelo::Runtime* rt) = nullptr;
 

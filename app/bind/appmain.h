@@ -12,6 +12,7 @@
 // files, sub-folders not).
 #pragma once
 
+#include "app/notobjs/notobjs.h"
 #include "mabo/aws/system.h"
 #include "mabo/com/sfile.h"
 
@@ -21,11 +22,8 @@ class Runtime;
 
 namespace notes {
 
-class NoteImages;
-
-// The process-wide values of a run: set by appmain, not owned.
-extern aws::System* appsystem;
-extern NoteImages* appimages;
+// The folder of the script program; appmain sets it, with appsystem and
+// appimages (app/notobjs/notobjs.h).
 extern mabo::sFile libfolder;
 
 // What the process entry does before it makes the system object: the

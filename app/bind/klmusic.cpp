@@ -6,7 +6,7 @@ namespace notes {
 
 void registermusicmodule(kelo::Runtime* rt) {
 #define KELO_NATIVE(name, handler) rt->addsub(name, natives::handler);
-#include "app/bind/klmusicnames.h"
+#include "app/notobjs/klmusicnames.h"
 #undef KELO_NATIVE
 }
 

@@ -8,6 +8,13 @@ MidiPlayer::MidiPlayer(const MidiStream& stream) : messages(stream) {
   if (messages.system) device = messages.system->createmidiout();
 }
 
+MidiPlayer::~MidiPlayer() { stop(); }
+
+void MidiPlayer::stop() {
+  if (device) device->silence();
+  device = nullptr;
+}
+
 bool MidiPlayer::send(const MidiMessage& m, aws::MidiOut* device) {
   return device->message(m.data1, m.data2, m.data3);
 }

@@ -16,15 +16,17 @@ class MidiPlayer {
   explicit MidiPlayer(const MidiStream& stream);
   MidiPlayer(const MidiPlayer&) = delete;
   MidiPlayer& operator=(const MidiPlayer&) = delete;
+  // Silences an open device before it closes, as stop does.
+  ~MidiPlayer();
 
   // Nothing at the end.
   void play();
   bool hasnext() const { return position < messages.count(); }
   // Seconds until the next instant; 0 at the end.
   long double pausetonext() const;
-  // Closes the device for good; the position is kept and further plays
-  // advance silently.
-  void stop() { device = nullptr; }
+  // Silences the device (notes on at this step would sound on) and closes
+  // it for good; the position is kept and further plays advance silently.
+  void stop();
   static bool send(const MidiMessage& m, aws::MidiOut* device);
 
   MidiStream messages;

@@ -193,6 +193,14 @@ int System::popupmenu(const string&, int, int) { return 0; }
 int System::popupmenuatcursor(const string&) { return 0; }
 Picture* System::createpicture() { CANNOT("Picture"); }
 MidiOut* System::createmidiout() { return nullptr; }
+
+void MidiOut::silence() {
+  for (int channel = 0; channel < 16; ++channel) {
+    message(0xB0 + channel, 123, 0);
+    message(0xB0 + channel, 120, 0);
+  }
+}
+
 OpenDialog* System::createopendialog() { CANNOT("OpenDialog"); }
 SaveDialog* System::createsavedialog() { CANNOT("SaveDialog"); }
 ColorDialog* System::createcolordialog() { CANNOT("ColorDialog"); }

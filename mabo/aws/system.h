@@ -98,6 +98,10 @@ class MidiOut {
  public:
   // One short message; true when it was sent.
   virtual bool message(int status, int data1, int data2) = 0;
+  // All Notes Off and All Sound Off (controllers 123 and 120) on each of
+  // the sixteen channels, whatever the device answers: what it must hear
+  // before it closes, or the notes still on keep sounding.
+  void silence();
   // Closes the device.
   virtual ~MidiOut() = default;
 };

@@ -33,7 +33,8 @@ LAYERS = {
     "app/draw": ["app/layout", "app/score", "app/glyphs", "mabo/aws"],
     "app/edit": ["app/draw", "app/layout", "app/score", "app/glyphs", "mabo/aws"],
     "app/midi": ["app/layout", "app/score", "app/glyphs", "mabo/aws"],
-    "app/bind": ENGINE + KELO + ["mabo/kelo/gui", "mabo/aws", "templates", "templates/klhost"],
+    "app/notobjs": ENGINE + KELO + ["mabo/kelo/gui", "mabo/aws", "templates", "templates/klhost"],
+    "app/bind": ENGINE + KELO + ["app/notobjs", "mabo/kelo/gui", "mabo/aws", "templates", "templates/klhost"],
 }
 # Folders of the tree whose units the rules cover.
 TREE = ["mabo", "templates", "app"]

@@ -65,7 +65,7 @@ Module music() {
 #undef KELO_SECTION
   };
 #define KELO_NATIVE(name, handler) m.names.push_back(name);
-#include "app/bind/klmusicnames.h"
+#include "app/notobjs/klmusicnames.h"
 #undef KELO_NATIVE
   return m;
 }

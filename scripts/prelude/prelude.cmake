@@ -8,7 +8,7 @@ set(MABO_KELO_MUSICPRELUDE ${CMAKE_BINARY_DIR}/kelo/musicnatives.klc CACHE INTER
 set(prelude_sources ${CMAKE_SOURCE_DIR}/scripts/prelude/klprelude.cpp ${CMAKE_SOURCE_DIR}/mabo/kelo/std/klprelude.h
     ${CMAKE_SOURCE_DIR}/mabo/kelo/std/klstdnames.h ${CMAKE_SOURCE_DIR}/mabo/kelo/std/klobjnames.h
     ${CMAKE_SOURCE_DIR}/mabo/kelo/gui/klguinames.h ${CMAKE_SOURCE_DIR}/mabo/kelo/gui/klguisections.h
-    ${CMAKE_SOURCE_DIR}/app/bind/klmusicnames.h ${CMAKE_SOURCE_DIR}/app/bind/klmusicsections.h)
+    ${CMAKE_SOURCE_DIR}/app/notobjs/klmusicnames.h ${CMAKE_SOURCE_DIR}/app/bind/klmusicsections.h)
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
   set(host ${CMAKE_BINARY_DIR}/prelude-host)

@@ -67,6 +67,18 @@ void registerharness(kelo::Runtime* rt) {
 
 }  // namespace
 
+std::vector<std::string>& noted() {
+  static std::vector<std::string> all;
+  return all;
+}
+
+bool notenative(kelo::Interpreter* ip, int argc) {
+  kelo::klObject** a = kelo::acceptnative<kelo::NoThis, kelo::AnyArg>(ip, argc);
+  if (!a) return false;
+  noted().push_back(a[0]->tostring().cstr());
+  return kelo::nativeresult::none(ip, argc);
+}
+
 aws::Control* findcontrol(aws::System& sys, const char* name) {
   struct Search {
     const char* name;

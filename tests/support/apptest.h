@@ -24,6 +24,11 @@
 
 namespace mabotest {
 
+// What scripts noted through the test native notenative (the text of its
+// one argument), in order; tests register it under a name of their own.
+std::vector<std::string>& noted();
+bool notenative(kelo::Interpreter* ip, int argc);
+
 // The first control of that name in the system's tree, or null.
 aws::Control* findcontrol(aws::System& sys, const char* name);
 

@@ -25,17 +25,7 @@ const char* const PROLOG = "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>";
 
 // What the scripts noted through Test.note(x) (x's text) and
 // Test.iface(x) (x's interface).
-std::vector<std::string>& noted() {
-  static std::vector<std::string> all;
-  return all;
-}
-
-bool note(kelo::Interpreter* ip, int argc) {
-  kelo::klObject** a = kelo::acceptnative<kelo::NoThis, kelo::AnyArg>(ip, argc);
-  if (!a) return false;
-  noted().push_back(a[0]->tostring().cstr());
-  return kelo::nativeresult::none(ip, argc);
-}
+using mabotest::noted;
 
 bool iface(kelo::Interpreter* ip, int argc) {
   kelo::klObject** a = kelo::acceptnative<kelo::NoThis, kelo::AnyArg>(ip, argc);
@@ -70,7 +60,7 @@ bool failquietly(kelo::Interpreter* ip, int argc) {
 
 void addtestnatives(AppHarness& h) {
   noted().clear();
-  h.addnative("static_Test_note_1_", note);
+  h.addnative("static_Test_note_1_", mabotest::notenative);
   h.addnative("static_Test_iface_1_", iface);
   h.addnative("static_Test_form_1_", form);
   h.addnative("static_Test_assert_0", fail);

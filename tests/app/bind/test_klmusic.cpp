@@ -21,7 +21,7 @@ namespace {
 // elements, the note editor, tones and time signatures, MIDI.
 const std::vector<Block>& blocks() {
   static const std::vector<Block> all = {
-    {"Notepart", false,
+    {"Notepart", true,
      {
       "Notepart_op_new_0", "Notepart_save_1_XMLNode", "Notepart_load_1_XMLNode", "Notepart_clear_0",
       "Notepart_insertLine_1_int", "Notepart_get_count_0", "Notepart_op_get_index_1_int", "Notepart_get_tacttype_0",
@@ -29,7 +29,7 @@ const std::vector<Block>& blocks() {
       "Notepart_draw_2_Canvas_Store", "Notepart_print_2_Printer_int", "Notepart_saveMidi_1_MidiStream",
       "Notepart_saveMidi_2_MidiStream_int", "Notepart_saveMidi_3_MidiStream_int_int"
      }},
-    {"NoteLine", false,
+    {"NoteLine", true,
      {
       "NoteLine_op_get_index_1_int", "NoteLine_get_elems_0", "NoteLine_addCopy_1_NPElem",
       "NoteLine_get_instrument_0", "NoteLine_set_instrument_1_int", "NoteLine_get_doctava_0",
@@ -39,17 +39,17 @@ const std::vector<Block>& blocks() {
       "NoteLine_get_activeVelocity_0", "NoteLine_get_activeDOctava_0", "NoteLine_get_notepart_0",
       "NoteLine_get_index_0", "NoteLine_set_index_1_int", "NoteLine_remove_0"
      }},
-    {"NPElem", false,
+    {"NPElem", true,
      {
       "NPElem_get_start_0", "NPElem_set_start_1_int", "NPElem_get_len_0", "NPElem_set_len_1_int", "NPElem_clone_0",
       "NPElem_remove_0", "NPElem_get_line_0"
      }},
-    {"NPNote", false,
+    {"NPNote", true,
      {
       "NPNote_get_ligatura_0", "NPNote_set_ligatura_1_bool", "NPNote_get_tone_0", "NPNote_set_tone_1_Object",
       "NPNote_changepr_0", "NPNote_op_new_0"
      }},
-    {"NPPause", false,
+    {"NPPause", true,
      {
       "NPPause_op_new_0"
      }},
@@ -65,21 +65,21 @@ const std::vector<Block>& blocks() {
       "NoteEditor_get_selBeginStart_0", "NoteEditor_get_selEndStart_0", "NoteEditor_get_wrap_0",
       "NoteEditor_set_wrap_1_bool", "NoteEditor_get_viewSize_0", "NoteEditor_set_viewSize_1_int"
      }},
-    {"Tone", false,
+    {"Tone", true,
      {
       "Tone_op_new_1_int", "static_Tone_fromString_1_string", "Tone_op_new_2_string_int", "Tone_get_note_0",
       "Tone_get_octava_0", "Tone_get_noteIndex_0", "Tone_get_noteSmallIndex_0", "Tone_op_add_1_int",
       "Tone_op_sub_1_int", "Tone_op_inc_0", "Tone_op_dec_0"
      }},
-    {"TactType", false,
+    {"TactType", true,
      {
       "TactType_op_new_1_string", "TactType_get_len_0", "TactType_get_beatCount_0"
      }},
-    {"MidiStream", false,
+    {"MidiStream", true,
      {
       "MidiStream_op_new_0", "MidiStream_save_1_string", "MidiStream_play_0"
      }},
-    {"MidiPlayer", false,
+    {"MidiPlayer", true,
      {
       "MidiPlayer_play_0", "MidiPlayer_get_hasNext_0", "MidiPlayer_get_delay_0", "MidiPlayer_stop_0"
      }},

@@ -153,21 +153,10 @@ namespace {
 // The rows midicsv prints for the bytes of a file; empty when midicsv is not
 // installed.
 std::vector<std::string> midicsvrows(MidiFile& f, const char* name) {
-  std::vector<std::string> rows;
-  if (std::system("command -v midicsv >/dev/null 2>&1") != 0) return rows;
+  if (!miditest::hasmidicsv()) return {};
   mabo::sFile path = mabotest::freshfolder(name).join("f.mid");
   f.save(path.cstr());
-  std::string cmd = std::string("midicsv '") + mabo::nativepath(path.cstr()).cstr() + "'";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return rows;
-  char line[256];
-  while (std::fgets(line, sizeof line, p)) {
-    std::string r(line);
-    while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
-    rows.push_back(r);
-  }
-  EXPECT_EQ(pclose(p), 0) << cmd;
-  return rows;
+  return miditest::midicsvrows(path);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The step player on the headless back end's logged MIDI output: steps and
 // pauses, a first event after tick 0, no device, a refused send, stop, a
 // tempo change in the middle, the end of the stream and messages without a
-// channel.
+// channel; stopping and releasing a player silence its open device.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,12 +16,8 @@ using V = std::vector<std::string>;
 
 namespace {
 
-V logged(awh::HSystem& sys) {
-  V out;
-  for (int i = 0; i < sys.midilog.count(); ++i) out.push_back(sys.midilog[i].cstr());
-  sys.midilog.clear();
-  return out;
-}
+using miditest::logged;
+using miditest::silencing;
 
 // The four events of the one-note score.
 MidiStream onenote(aws::System* sys) {
@@ -126,6 +122,8 @@ TEST(MidiPlayer, StopClosesTheDeviceAndKeepsThePosition) {
   p.play();
   logged(sys);
   p.stop();
+  // The note on just sent must not hang.
+  EXPECT_EQ(logged(sys), silencing());
   EXPECT_EQ(sys.midiopen, 0);
   EXPECT_EQ(p.position, 3);
   EXPECT_TRUE(p.hasnext());
@@ -133,6 +131,34 @@ TEST(MidiPlayer, StopClosesTheDeviceAndKeepsThePosition) {
   p.play();
   EXPECT_EQ(logged(sys), V{});
   EXPECT_FALSE(p.hasnext());
+}
+
+TEST(MidiPlayer, SilencesAnOpenDeviceOnlyOnceItGoes) {
+  awh::HSystem sys;
+  {
+    MidiPlayer p(onenote(&sys));
+    p.play();
+    logged(sys);
+  }
+  EXPECT_EQ(logged(sys), silencing());
+  EXPECT_EQ(sys.midiopen, 0);
+
+  // A second stop, a release after stop and a device closed by a refused
+  // send send nothing more.
+  {
+    MidiPlayer p(onenote(&sys));
+    p.stop();
+    logged(sys);
+    p.stop();
+  }
+  EXPECT_EQ(logged(sys), V{});
+  sys.midiaccepts = false;
+  {
+    MidiPlayer p(onenote(&sys));
+    p.play();
+    logged(sys);
+  }
+  EXPECT_EQ(logged(sys), V{});
 }
 
 TEST(MidiPlayer, TempoChangeInTheMiddle) {
