@@ -47,24 +47,45 @@ enum { OP_NONE, OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD, OP_EQ, OP_NEQ, OP_LT, OP
 // r mod n with truncating division; n must not be 0.
 double truncremainder(int32_t a, int32_t b) { return double(mabo::intremainder(a, b)); }
 
-// l (op) r for a call with argc arguments: pushes the result or sets the error.
-template <int Op>
-bool operate(Interpreter* ip, int argc, double l, double r, klNumber* into = nullptr) {
-  if constexpr (Op == OP_ADD) return pushnumber(ip, argc, l + r, into);
-  if constexpr (Op == OP_SUB) return pushnumber(ip, argc, l - r, into);
-  if constexpr (Op == OP_MUL) return pushnumber(ip, argc, l * r, into);
-  if constexpr (Op == OP_DIV) return r == 0 ? divisionbyzero(ip) : pushnumber(ip, argc, l / r, into);
-  if constexpr (Op == OP_MOD) {
-    int32_t b = mabo::roundint(r);
-    if (r == 0 || b == 0) return divisionbyzero(ip);
-    return pushnumber(ip, argc, truncremainder(mabo::roundint(l), b), into);
+}  // namespace
+
+// l (op) r without a stack: the value, or a truth as 0 or 1; division and
+// remainder by zero give nothing.
+int evaluatenumberoperator(int op, double l, double r, double* out) {
+  switch (op) {
+    case OP_ADD: *out = l + r; return NUMBERRESULT;
+    case OP_SUB: *out = l - r; return NUMBERRESULT;
+    case OP_MUL: *out = l * r; return NUMBERRESULT;
+    case OP_DIV:
+      if (r == 0) return NORESULT;
+      *out = l / r;
+      return NUMBERRESULT;
+    case OP_MOD: {
+      int32_t b = mabo::roundint(r);
+      if (r == 0 || b == 0) return NORESULT;
+      *out = truncremainder(mabo::roundint(l), b);
+      return NUMBERRESULT;
+    }
+    case OP_EQ: *out = l == r; return TRUTHRESULT;
+    case OP_NEQ: *out = l != r; return TRUTHRESULT;
+    case OP_LT: *out = l < r; return TRUTHRESULT;
+    case OP_GT: *out = l > r; return TRUTHRESULT;
+    case OP_LE: *out = l <= r; return TRUTHRESULT;
+    case OP_GE: *out = l >= r; return TRUTHRESULT;
+    default: return NORESULT;
   }
-  if constexpr (Op == OP_EQ) return pushbool(ip, argc, l == r);
-  if constexpr (Op == OP_NEQ) return pushbool(ip, argc, l != r);
-  if constexpr (Op == OP_LT) return pushbool(ip, argc, l < r);
-  if constexpr (Op == OP_GT) return pushbool(ip, argc, l > r);
-  if constexpr (Op == OP_LE) return pushbool(ip, argc, l <= r);
-  if constexpr (Op == OP_GE) return pushbool(ip, argc, l >= r);
+}
+
+namespace {
+
+// l (op) r for a call with argc arguments: pushes the result or sets the error.
+bool operate(Interpreter* ip, int argc, int op, double l, double r, klNumber* into = nullptr) {
+  double v;
+  switch (evaluatenumberoperator(op, l, r, &v)) {
+    case NUMBERRESULT: return pushnumber(ip, argc, v, into);
+    case TRUTHRESULT: return pushbool(ip, argc, v != 0);
+    default: return divisionbyzero(ip);
+  }
 }
 
 // this (op) x, both numbers.
@@ -72,7 +93,7 @@ template <int Op>
 bool binary(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klNumber, klNumber>(ip, argc);
   if (!a) return false;
-  return operate<Op>(ip, argc, valueof(ip->getthis(argc)), valueof(a[0]));
+  return operate(ip, argc, Op, valueof(ip->getthis(argc)), valueof(a[0]));
 }
 
 // f(this), this a number.
@@ -236,22 +257,9 @@ bool callnumberoperator(int op, Interpreter* ip) {
   klObject* arg = ip->getparams(1)[0];
   if (!self || !arg || typeid(*self) != typeid(klNumber) || typeid(*arg) != typeid(klNumber)) return false;
   double l = valueof(self), r = valueof(arg);
-  klNumber* into = ip->resultinto;
+  if (op <= OP_NONE || op > OP_GE) return false;
   ip->clearerror();
-  switch (op) {
-    case OP_ADD: return operate<OP_ADD>(ip, 1, l, r, into);
-    case OP_SUB: return operate<OP_SUB>(ip, 1, l, r, into);
-    case OP_MUL: return operate<OP_MUL>(ip, 1, l, r, into);
-    case OP_DIV: return operate<OP_DIV>(ip, 1, l, r, into);
-    case OP_MOD: return operate<OP_MOD>(ip, 1, l, r, into);
-    case OP_EQ: return operate<OP_EQ>(ip, 1, l, r);
-    case OP_NEQ: return operate<OP_NEQ>(ip, 1, l, r);
-    case OP_LT: return operate<OP_LT>(ip, 1, l, r);
-    case OP_GT: return operate<OP_GT>(ip, 1, l, r);
-    case OP_LE: return operate<OP_LE>(ip, 1, l, r);
-    case OP_GE: return operate<OP_GE>(ip, 1, l, r);
-    default: return false;
-  }
+  return operate(ip, 1, op, l, r, ip->resultinto);
 }
 
 }  // namespace kelo

@@ -107,6 +107,7 @@ void Code::load(gram::TextCursor& c) {
   }
   add(OP_END);
   resolvelabels();
+  derive();
 }
 
 void Code::readinstruction(gram::TextCursor& c) {
@@ -234,6 +235,69 @@ void Code::resolvelabels() {
       throw mabo::MError(msg);
     }
     w[i + 1] = found->position - i;
+  }
+}
+
+namespace {
+
+// "pushlocals; find <mask> x; <op> x" for a property x, op the given one.
+bool variableidiom(const Instruction* w, Instruction op) {
+  return w[0] == OP_PUSHLOCALS && w[1] == OP_FIND && !(w[2] & klObject::METHODBIT) && w[4] == op &&
+         sametext(reinterpret_cast<const char*>(w[3]), reinterpret_cast<const char*>(w[5]));
+}
+
+bool assignidiom(const Instruction* w) { return variableidiom(w, OP_ASSIGNPROP) && w[6] == OP_POP && w[7] == OP_POP; }
+
+}  // namespace
+
+// Each opcode is tested before its operands are read: the code ends with
+// END, so no word past it is read.
+void Code::derive() {
+  const Instruction* w = words.items;
+  int n = words.count();
+  steps.assign(size_t(n), Step());
+  // Where execution may arrive other than from the word before.
+  std::vector<bool> target(size_t(n) + 1, false);
+  for (int i = 0; w[i] != OP_END; i += instrset[w[i]].length) {
+    if (isjump(int(w[i]))) target[size_t(i + w[i + 1])] = true;
+    if (w[i] == OP_CALLNEAR) target[size_t(i + 2)] = true;
+  }
+  auto inside = [&](int from, int to) {
+    for (int k = from; k < to; ++k)
+      if (target[size_t(k)]) return true;
+    return false;
+  };
+  for (int i = 0; w[i] != OP_END; i += instrset[w[i]].length) {
+    Step& s = steps[size_t(i)];
+    const Instruction* at = w + i;
+    s.kind = uint16_t(w[i]);
+    if (variableidiom(at, OP_GETPROP) && !inside(i + 1, i + 6)) {
+      s.kind = Step::READ;
+      s.name = reinterpret_cast<const char*>(at[3]);
+    } else if (assignidiom(at) && !inside(i + 1, i + 8)) {
+      s.kind = Step::ASSIGN;
+      s.name = reinterpret_cast<const char*>(at[3]);
+    } else if (at[0] == OP_PUSHTHIS && at[1] == OP_PUSHLOCALS && at[2] == OP_JOIN && at[3] == OP_POLYPOP && at[4] == 2 &&
+               !inside(i + 1, i + 5)) {
+      s.kind = Step::SCOPE;
+    } else if ((at[0] == OP_PUSHPARAM || at[0] == OP_PUSHOBJ) && at[2] == OP_PUSHLOCALS && at[3] == OP_INITPROP &&
+               at[5] == OP_POLYPOP && at[6] == 2 && !inside(i + 1, i + 7)) {
+      s.kind = at[0] == OP_PUSHPARAM ? Step::INITPARAM : Step::INITCONST;
+      s.slot = int32_t(at[1]);
+      s.constant = reinterpret_cast<klObject*>(at[1]);
+      s.name = reinterpret_cast<const char*>(at[4]);
+    } else if (at[0] == OP_CM && at[2] == 1 && mabo::strbegins("op:", reinterpret_cast<const char*>(at[1]))) {
+      s.kind = Step::OPERATE;
+      s.operation = reinterpret_cast<const char*>(at[1]);
+      if (assignidiom(at + 3) && !inside(i + 1, i + 11)) {
+        s.kind = Step::OPERATEINTO;
+        s.name = reinterpret_cast<const char*>(at[6]);
+      } else if ((at[3] == OP_CONDJMP || at[3] == OP_CONDNOTJMP) && !inside(i + 1, i + 5)) {
+        s.kind = Step::BRANCH;
+        s.jumpiftrue = at[3] == OP_CONDJMP;
+        s.distance = int32_t(3 + at[4]);
+      }
+    }
   }
 }
 

@@ -6,9 +6,13 @@
 // parsed or looked up while a method runs.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "mabo/com/arrays.h"
 #include "mabo/com/gram.h"
 #include "mabo/com/strlist.h"
+#include "mabo/kelo/olek/klinstr.h"
 #include "mabo/kelo/vm/klobj.h"
 
 namespace kelo {
@@ -35,6 +39,45 @@ void skipspaces(gram::TextCursor& c);
 int readdigits(gram::TextCursor& c);
 }  // namespace klcline
 
+// The derived form of a word that starts an instruction: how the
+// interpreter runs it. Most run as their own word; a fixed idiom of the
+// compiler runs as one operation over several words, with what it learnt
+// kept here (a cache: each use checks it). A fused operation never covers a
+// jump target past its first word; when its checks fail, the interpreter
+// runs the original words from the first, whose every instruction start has
+// its own record.
+struct Step {
+  // A word runs as its opcode; the fused operations follow the opcodes.
+  enum Fused : uint16_t {
+    READ = OPCODECOUNT,  // pushlocals; find x; getprop x: an own variable's value
+    ASSIGN,              // pushlocals; find x; assignprop x; pop; pop
+    OPERATE,             // cm op:* 1 on two plain numbers
+    OPERATEINTO,         // the same, then ASSIGN of the result
+    BRANCH,              // the same, then condjmp or condnotjmp
+    SCOPE,               // pushthis; pushlocals; join; polypop 2
+    INITPARAM,           // pushparam i; pushlocals; initprop x; polypop 2
+    INITCONST,           // pushobj c; pushlocals; initprop x; polypop 2
+    KINDCOUNT
+  };
+  uint16_t kind = OP_END;
+  bool jumpiftrue = false;  // BRANCH: condjmp
+  int32_t slot = 0;         // where the variable's record was found last; INITPARAM: the argument
+  int32_t distance = 0;     // BRANCH: from the first word to the target
+  const char* name = nullptr;       // the variable
+  const char* operation = nullptr;  // the operator method's name
+  klObject* constant = nullptr;     // INITCONST: held by the code
+  // The operator site's last look: for that interface, table count and
+  // generation the name's first method is the built-in operator numberop.
+  const Interface* intf = nullptr;
+  int count = -1;
+  uint32_t generation = 0;
+  int numberop = 0;
+  int32_t misses = 0;  // READ and ASSIGN: times the variable was not the frame's own
+
+  static constexpr int MAXMISSES = 8;
+  void missed();
+};
+
 class Code {
  public:
   explicit Code(Runtime* rt);
@@ -53,8 +96,11 @@ class Code {
   mabo::IObjArray<double> numbers;   // the operands of faddc and fmulc
   TObjectArray<klObject> consts;     // pushobj constants, one reference each
   Runtime* runtime;
+  // One record per word, by the word's index; those of operands are unused.
+  mutable std::vector<Step> steps;
 
  private:
+  void derive();
   void readinstruction(gram::TextCursor& c);
   void readoperand(gram::TextCursor& c, int kind);
   void resolvelabels();

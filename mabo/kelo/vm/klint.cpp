@@ -207,7 +207,7 @@ void Interpreter::runloop() {
   }
   while (ip) {
     try {
-      while (ip) dispatch[*ip](this);
+      threaded();
     } catch (ScriptError& e) {
       raiseerror(e.text);
     }
@@ -222,7 +222,8 @@ void Interpreter::resume() {
 
 // ---- calls ----
 
-void Interpreter::enter(klObject* self, const Instruction* code, int argc, const char* methodname) {
+void Interpreter::enter(klObject* self, const Instruction* code, int argc, const char* methodname,
+                        const Code* loaded) {
   if (basew - basestack <= argc) mabo::raiseassert(UNIT, "Interpreter::enter", __LINE__, "basew-basestack>argc");
   if (framew - framestack >= FRAMESTACKSIZE) {
     overflow();
@@ -236,6 +237,7 @@ void Interpreter::enter(klObject* self, const Instruction* code, int argc, const
   f->methodname = methodname;
   f->argbase = basew - argc - 1;
   f->trylevel = tryw;
+  f->code = loaded;
   ++framew;
   ip = code;
 }

@@ -1,7 +1,9 @@
 // The interpreter: the state of a running script and its loop, and the
 // contract of native handlers. An Interpreter holds four fixed stacks
 // (values, call frames, try records and missing-member records) and the
-// instruction pointer, and runs compiled code through one dispatch table
+// instruction pointer. It runs a loaded method through the method's derived
+// form (Code::steps, run in klthreaded.cpp), where the compiler's fixed idioms
+// are single operations, and any other code through one dispatch table
 // shared by all interpreters (the handlers are in klops.cpp). A script
 // exception unwinds to the innermost try block at once; with none open it
 // leaves as InterpretException, which run turns into MError with the call
@@ -31,8 +33,10 @@
 
 namespace kelo {
 
+class Code;
 class Interface;
 class Interpreter;
+struct Step;
 class klInstance;
 class klNumber;
 
@@ -56,6 +60,7 @@ struct CallFrame {
   const char* methodname;
   klObject** argbase;        // slot of argument 0; "this" at argbase + argc
   TryRecord* trylevel;  // tryw at entry
+  const Code* code;     // the running code when known: its derived form is run
 };
 
 struct MissingRecord {
@@ -144,7 +149,7 @@ class Interpreter {
   // Enters an internal method: a new frame ("this" is the top value, with a
   // new reference; fresh locals), execution continues at code. A full
   // frame stack raises "Stack overflow" instead.
-  void enter(klObject* self, const Instruction* code, int argc, const char* methodname);
+  void enter(klObject* self, const Instruction* code, int argc, const char* methodname, const Code* loaded = nullptr);
   // Empties the frame's locals, releases them and "this".
   void dropframe(CallFrame* frame);
 
@@ -190,6 +195,23 @@ class Interpreter {
   template <void (Interpreter::*H)()>
   static void handler(Interpreter* i) {
     (i->*H)();
+  }
+
+  // Runs the derived form of the frame's code, the words of others.
+  void threaded();
+  // The fused operations: false when a check fails and nothing changed.
+  NamedVar* ownvariable(Step& s);
+  bool readfused(Step& s);
+  bool assignfused(Step& s);
+  int operatefused(Step& s, double* out);
+  bool operateinto(Step& s);
+  bool pushoperated(Step& s);
+  bool branchfused(Step& s);
+  bool scopefused();
+  bool initfused(Step& s, klObject* value);
+  void droptwo() {  // the caller checked the depth
+    (*--basew)->release();
+    (*--basew)->release();
   }
 
   // Room for n more values; one slot stays free for a raised exception.

@@ -43,6 +43,12 @@ mabo::string restofline(gram::TextCursor& c) {
 
 NumberOperators numberoperators;
 
+// The first method of the positions, when it is a built-in operator.
+int firstnumberoperator(const mabo::TRCArray<Method>& methods, const std::vector<int32_t>* at) {
+  auto* native = at && !at->empty() ? dynamic_cast<NativeMethod*>(methods.items[(*at)[0]]) : nullptr;
+  return native && numberoperators.classify ? numberoperators.classify(native->handler) : 0;
+}
+
 }  // namespace
 
 // ---- methods ----
@@ -122,7 +128,7 @@ bool InternalMethod::callfield(Interpreter* ip, int argc) {
 
 bool InternalMethod::call(klObject* obj, Interpreter* ip, int argc) {
   if (!code || argc < mincount || argc > maxcount) return false;
-  ip->enter(obj, code->start(), argc, nameptr);
+  ip->enter(obj, code->start(), argc, nameptr, code);
   return true;
 }
 
@@ -301,6 +307,12 @@ klObject* Interface::createinstance() {
 
 void setnumberoperators(const NumberOperators& ops) { numberoperators = ops; }
 
+int evaluatenumbers(int op, double l, double r, double* out) {
+  return numberoperators.evaluate ? numberoperators.evaluate(op, l, r, out) : NORESULT;
+}
+
+int Interface::numberoperator(const char* methodname) { return firstnumberoperator(methods, positions(methodname)); }
+
 const std::vector<int32_t>* Interface::positions(const char* methodname) {
   if (!methodname) methodname = "";
   if (indexedcount != methods.count()) {
@@ -342,7 +354,6 @@ bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc, co
   const std::vector<int32_t>* at = positions(methodname);
   if (at) {
     Method* first = at->empty() ? nullptr : methods.items[(*at)[0]];
-    auto* native = dynamic_cast<NativeMethod*>(first);
     auto* internal = dynamic_cast<InternalMethod*>(first);
     cache = CallSiteCache{site,
                           methodname,
@@ -350,7 +361,7 @@ bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc, co
                           methods.count(),
                           generation,
                           at,
-                          native && numberoperators.classify ? numberoperators.classify(native->handler) : 0,
+                          firstnumberoperator(methods, at),
                           internal && internal->fieldname ? internal : nullptr};
   }
   return callpositions(at, methodname, ip, argc);

@@ -140,11 +140,17 @@ struct CallSiteCache {
 // result may go into the interpreter's resultinto instead of a new number:
 // the call instruction sets it only when the variable about to take the
 // result is its one holder, so no script can tell the difference.
+enum { NORESULT, NUMBERRESULT, TRUTHRESULT };
 struct NumberOperators {
   int (*classify)(NativeHandler handler) = nullptr;  // the operator, or 0 for any other handler
   bool (*call)(int op, Interpreter* ip) = nullptr;   // false: not two plain numbers, nothing changed
+  // The operator on two values: NUMBERRESULT or TRUTHRESULT (0 or 1) in
+  // out, or NORESULT where the native raises (division by zero).
+  int (*evaluate)(int op, double l, double r, double* out) = nullptr;
 };
 void setnumberoperators(const NumberOperators& ops);
+// evaluate of the installed operators; NORESULT while none are.
+int evaluatenumbers(int op, double l, double r, double* out);
 
 class Interface {
  public:
@@ -184,6 +190,10 @@ class Interface {
   // The same for the call instruction at site, whose record spares the name
   // lookup when it matches and is renewed when not.
   bool callmethod(const char* methodname, Interpreter* ip, int argc, const Instruction* site, CallSiteCache& cache);
+
+  // The built-in operator of numbers (NumberOperators) that a call of the
+  // name would offer first, or 0.
+  int numberoperator(const char* methodname);
 
   // Changes when compiled code or an interface is deleted, and when an
   // interface is made.

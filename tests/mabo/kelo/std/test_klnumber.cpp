@@ -195,6 +195,49 @@ for (var k = 0; k < 3; k = k + 1)
   EXPECT_EQ(run(""), (kelotest::Lines{line, line, line}));
 }
 
+// Variable reads and writes, operators and compare-and-branch run as one
+// step each at a site that has met them before; what a site learnt must give
+// way when the locals are laid out otherwise, the variable is not the
+// frame's own, or another class answers the operator at the same site.
+// Each function runs four times, and the loops pass their sites often.
+TEST(FusedOperations, SitesThatChange) {
+  const kelotest::ModuleRunner run{"klfused", R"(program module Fused;
+var g = 5;
+class V {
+  readonly n;
+  constructor(x) { n = x; }
+  operator +(o) { return new V(n + 10 * o); }
+  operator <(o) { return n > o; }
+}
+function value(x) { if (x is V) return x.n; return x; }
+function layout(c) { if (c) { var a = 1; } var b = 2; b = b + 1; return b; }
+function global(n) { var s = 0; var i = 0; while (i < n) { s = s + g; i = i + 1; } return s; }
+function mixed() {
+  var t = "";
+  var i = 0;
+  var v = 1;
+  while (i < 12) { if (i == 6) v = new V(1); v = v + 1; if (v < 3) t = t + "<"; i = i + 1; }
+  return t + value(v);
+}
+function divide(z) { var x = 6 + 0; x = x / z; return x; }
+)"};
+  const std::string line = "33;60;<<<<<<<61";
+  const std::string caught = "Division by zero\nStack:\nFused.module ... divide\nFused.module ... @init\n";
+  kelotest::Lines expected;
+  for (int k = 0; k < 4; ++k) expected.insert(expected.end(), {line, caught});
+  expected.push_back("2");
+  EXPECT_EQ(run(R"(for (var k = 0; k < 4; k = k + 1) {
+  Print.line("" + layout(k % 2 == 0) + layout(k % 2 == 1) + ";" + global(12) + ";" + mixed());
+  try { divide(0); } catch (e) { Print.line("" + e); }
+}
+Print.line(divide(3));
+)"),
+            expected);
+  kelotest::Lines failure = run("divide(0);");
+  ASSERT_EQ(failure.size(), 1u);
+  EXPECT_EQ(failure[0].rfind("!Division by zero\nStack:\nFused.module ... divide\n", 0), 0u) << failure[0];
+}
+
 TEST_F(Numbers, DivisionErrorText) {
   // Caught by a try block like any script error, with the call stack.
   std::string caught = m.run("pushtry 1\n" + call("1", "op:div", {"0"}) + "poptry\ndoret 1\n@1:\ndoret 1\n");

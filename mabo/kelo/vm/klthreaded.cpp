@@ -1,0 +1,299 @@
+// The run loop over the derived form of compiled code (Code::steps): each
+// instruction start has a record that says how it runs, dispatched by
+// address. The fused operations do in one step what their words would do,
+// with the same results, counts and releases; where one of their checks
+// fails they leave everything as it was and the original word runs, so every
+// error, call stack and stack layout is that of the words.
+#include <typeinfo>
+
+#include "mabo/kelo/vm/klcode.h"
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klintf.h"
+#include "mabo/kelo/vm/klrt.h"
+#include "mabo/kelo/vm/klvalues.h"
+
+namespace kelo {
+
+// The frame's own variable of the record's name; the slot where it was found
+// last is tried first.
+inline NamedVar* Interpreter::ownvariable(Step& s) {
+  if (framew == framestack) return nullptr;
+  klInstance* locals = framew[-1].locals;
+  if (!locals) return nullptr;
+  const Namespace& props = locals->props;
+  int n = props.count();
+  if (s.slot < n && sametext(props.items[s.slot]->name.cstr(), s.name)) return props.items[s.slot];
+  for (int k = 0; k < n; ++k)
+    if (sametext(props.items[k]->name.cstr(), s.name)) {
+      s.slot = k;
+      return props.items[k];
+    }
+  return nullptr;
+}
+
+// A site whose variable is seldom the frame's own (a field, a function of
+// the module) runs its words from then on.
+void Step::missed() {
+  if (++misses >= MAXMISSES) kind = OP_PUSHLOCALS;
+}
+
+inline bool Interpreter::readfused(Step& s) {
+  NamedVar* v = hasroom(1) ? ownvariable(s) : nullptr;
+  if (!v || !v->value) {
+    s.missed();
+    return false;
+  }
+  putvalue(v->value->addref());
+  ip += 6;
+  return true;
+}
+
+inline bool Interpreter::assignfused(Step& s) {
+  NamedVar* v = basew > basestack && hasroom(1) ? ownvariable(s) : nullptr;
+  if (!v) {
+    s.missed();
+    return false;
+  }
+  v->setvalue(basew[-1]);
+  (*--basew)->release();
+  ip += 8;
+  return true;
+}
+
+// The operator of the site on the two top values when they are plain numbers
+// whose interface still offers the built-in operator first; a native could
+// not be called past the nesting limit, so neither is this.
+inline int Interpreter::operatefused(Step& s, double* out) {
+  if (basew - basestack < 2 || nesting >= MAXNESTING) return NORESULT;
+  klObject* self = basew[-1];
+  klObject* arg = basew[-2];
+  if (isnullpointer(self) || self->objcheck != ACTIVEOBJ || isnullpointer(arg) || arg->objcheck != ACTIVEOBJ)
+    return NORESULT;
+  if (typeid(*self) != typeid(klNumber) || typeid(*arg) != typeid(klNumber)) return NORESULT;
+  Interface* intf = self->intf;
+  if (intf != s.intf || intf->methods.count() != s.count || s.generation != Interface::generation) {
+    s.numberop = intf->numberoperator(s.operation);
+    s.intf = intf;
+    s.count = intf->methods.count();
+    s.generation = Interface::generation;
+  }
+  if (!s.numberop) return NORESULT;
+  int kind = evaluatenumbers(s.numberop, static_cast<klNumber*>(self)->value, static_cast<klNumber*>(arg)->value, out);
+  if (kind != NORESULT) errorflag = 0;  // as the native clears it
+  return kind;
+}
+
+inline bool Interpreter::pushoperated(Step& s) {
+  double v;
+  int kind = operatefused(s, &v);
+  if (kind == NORESULT) return false;
+  klObject* result = kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime);
+  (*--basew)->release();
+  replacetop(result);
+  ip += 3;
+  return true;
+}
+
+// The variable's number is written over when nothing else holds it but the
+// operands, which go next: nobody can tell it from a new one.
+inline bool Interpreter::operateinto(Step& s) {
+  NamedVar* var = ownvariable(s);
+  double v;
+  int kind = var ? operatefused(s, &v) : NORESULT;
+  if (kind == NORESULT) return false;
+  klObject* old = var->value;
+  if (kind == NUMBERRESULT && old && old->objcheck == ACTIVEOBJ && typeid(*old) == typeid(klNumber) &&
+      old->refcnt == 1 + (basew[-1] == old) + (basew[-2] == old)) {
+    static_cast<klNumber*>(old)->value = v;
+  } else {
+    klObject* result = kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime);
+    var->setvalue(result);
+    result->release();
+  }
+  droptwo();
+  ip += 11;
+  return true;
+}
+
+// Only null is false: a number result always passes.
+inline bool Interpreter::branchfused(Step& s) {
+  double v;
+  int kind = operatefused(s, &v);
+  if (kind == NORESULT) return false;
+  bool t = kind == NUMBERRESULT || v != 0;
+  droptwo();
+  ip += t == s.jumpiftrue ? s.distance : 5;
+  return true;
+}
+
+// A method's locals join "this" first. Locals that only their frame holds
+// are in no object's joined chain, so the join cannot make a cycle.
+inline bool Interpreter::scopefused() {
+  if (framew == framestack || !hasroom(2)) return false;
+  CallFrame* f = framew - 1;
+  klInstance* locals = f->locals;
+  if (!locals || locals->refcnt != 1 || locals == f->self || isnullpointer(f->self) || f->self->objcheck != ACTIVEOBJ)
+    return false;
+  locals->joined.add(f->self);
+  ip += 5;
+  return true;
+}
+
+// An argument or a constant becomes a new variable of the frame.
+inline bool Interpreter::initfused(Step& s, klObject* value) {
+  if (framew == framestack || !hasroom(2)) return false;
+  klInstance* locals = framew[-1].locals;
+  if (!locals || isnullpointer(value) || value->objcheck != ACTIVEOBJ || !locals->props.initnamedvar(s.name, value))
+    return false;
+  ip += 7;
+  return true;
+}
+
+// Each operation goes to its label by address. A fused operation that fails
+// its checks has changed nothing, and its first word runs instead.
+void Interpreter::threaded() {
+  static void* labels[Step::KINDCOUNT];
+  if (!labels[0]) {
+    for (void*& l : labels) l = &&word;
+    labels[OP_CM] = &&cm;
+    labels[OP_JMP] = &&jmp;
+    labels[OP_CONDJMP] = &&condjmp;
+    labels[OP_CONDNOTJMP] = &&condnotjmp;
+    labels[OP_POP] = &&pop;
+    labels[OP_PUSHOBJ] = &&pushobj;
+    labels[OP_DORET] = &&doret;
+    labels[OP_GETPROP] = &&getprop;
+    labels[OP_INITPROP] = &&initprop;
+    labels[OP_PUSHTHIS] = &&pushthis;
+    labels[OP_PUSHNULL] = &&pushnull;
+    labels[OP_PUSHLOCALS] = &&pushlocals;
+    labels[OP_XCHG] = &&xchg;
+    labels[OP_POLYPOP] = &&polypop;
+    labels[OP_PUSHPARAM] = &&pushparam;
+    labels[OP_DUP] = &&dup;
+    labels[OP_FIND] = &&find;
+    labels[OP_JOIN] = &&join;
+    labels[OP_TESTEQ] = &&testeq;
+    labels[Step::READ] = &&read;
+    labels[Step::ASSIGN] = &&assign;
+    labels[Step::OPERATE] = &&operate;
+    labels[Step::OPERATEINTO] = &&operateinto;
+    labels[Step::BRANCH] = &&branch;
+    labels[Step::SCOPE] = &&scope;
+    labels[Step::INITPARAM] = &&initparam;
+    labels[Step::INITCONST] = &&initconst;
+  }
+  // The code whose records are in use. A code is deleted only when nothing
+  // runs in it, and one that takes its place is entered through a frame.
+  uintptr_t base = 0;
+  size_t size = 0;
+  Step* steps = nullptr;
+  Step* s;
+next:
+  if (!ip) return;
+  {
+    size_t at = (uintptr_t(ip) - base) / sizeof(Instruction);
+    if (at >= size) {
+      const Code* c = framew > framestack ? framew[-1].code : nullptr;
+      at = c ? size_t(ip - c->start()) : 0;
+      if (!c || ip < c->start() || at >= size_t(c->words.count())) {
+        size = 0;
+        dispatch[*ip](this);
+        goto next;
+      }
+      base = uintptr_t(c->start());
+      size = size_t(c->words.count());
+      steps = c->steps.data();
+    }
+    s = steps + at;
+  }
+  goto* labels[s->kind];
+word:
+  dispatch[*ip](this);
+  goto next;
+cm:
+  cm();
+  goto next;
+jmp:
+  jmp();
+  goto next;
+condjmp:
+  condjmp();
+  goto next;
+condnotjmp:
+  condnotjmp();
+  goto next;
+pop:
+  pop();
+  goto next;
+pushobj:
+  pushobj();
+  goto next;
+doret:
+  doret();
+  goto next;
+getprop:
+  getprop();
+  goto next;
+initprop:
+  initprop();
+  goto next;
+pushthis:
+  pushthis();
+  goto next;
+pushnull:
+  pushnull();
+  goto next;
+pushlocals:
+  pushlocals();
+  goto next;
+xchg:
+  xchg();
+  goto next;
+polypop:
+  polypop();
+  goto next;
+pushparam:
+  pushparam();
+  goto next;
+dup:
+  dup();
+  goto next;
+find:
+  find();
+  goto next;
+join:
+  join();
+  goto next;
+testeq:
+  testeq();
+  goto next;
+read:
+  if (!readfused(*s)) pushlocals();
+  goto next;
+assign:
+  if (!assignfused(*s)) pushlocals();
+  goto next;
+operate:
+  if (!pushoperated(*s)) cm();
+  goto next;
+operateinto:
+  if (!operateinto(*s)) cm();
+  goto next;
+branch:
+  if (!branchfused(*s)) cm();
+  goto next;
+scope:
+  if (!scopefused()) pushthis();
+  goto next;
+initparam:
+  if (framew == framestack || s->slot < 0 || framew[-1].argbase + s->slot >= basew ||
+      !initfused(*s, framew[-1].argbase[s->slot]))
+    pushparam();
+  goto next;
+initconst:
+  if (!initfused(*s, s->constant)) pushobj();
+  goto next;
+}
+
+}  // namespace kelo
