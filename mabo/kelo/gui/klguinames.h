@@ -76,7 +76,33 @@
 
 // ---- Picture: not built yet (16 natives) ----
 
-// ---- ApplicationClass: not built yet (26 natives) ----
+// ---- ApplicationClass (klapplication.cpp) ----
+KELO_NATIVE("ApplicationClass_run_0", ApplicationClass_run)
+KELO_NATIVE("ApplicationClass_exit_0", ApplicationClass_exit)
+KELO_NATIVE("ApplicationClass_loadResource_1_string", ApplicationClass_loadResource)
+KELO_NATIVE("ApplicationClass_get_options_0", ApplicationClass_get_options)
+KELO_NATIVE("ApplicationClass_addSearchPath_1_string", ApplicationClass_addSearchPath)
+KELO_NATIVE("ApplicationClass_setOptionFile_1_string", ApplicationClass_setOptionFile)
+KELO_NATIVE("ApplicationClass_runXMLDialog_2_XMLNode_XMLNode", ApplicationClass_runXMLDialog)
+KELO_NATIVE("ApplicationClass_findResource_1_string", ApplicationClass_findResource)
+KELO_NATIVE("ApplicationClass_runSettingsDialog_2_string_XMLNode", ApplicationClass_runSettingsDialog)
+KELO_NATIVE("ApplicationClass_get_title_0", ApplicationClass_get_title)
+KELO_NATIVE("ApplicationClass_set_title_1_string", ApplicationClass_set_title)
+KELO_NATIVE("ApplicationClass_get_systemMenu_0", ApplicationClass_get_systemMenu)
+KELO_NATIVE("ApplicationClass_set_systemMenu_1_Object", ApplicationClass_set_systemMenu)
+KELO_NATIVE("ApplicationClass_get_handler_0", ApplicationClass_get_handler)
+KELO_NATIVE("ApplicationClass_set_handler_1_Object", ApplicationClass_set_handler)
+KELO_NATIVE("ApplicationClass_get_onIdle_0", ApplicationClass_get_onIdle)
+KELO_NATIVE("ApplicationClass_set_onIdle_1_string", ApplicationClass_set_onIdle)
+KELO_NATIVE("ApplicationClass_get_onDesktopMouseDown_0", ApplicationClass_get_onDesktopMouseDown)
+KELO_NATIVE("ApplicationClass_set_onDesktopMouseDown_1_string", ApplicationClass_set_onDesktopMouseDown)
+KELO_NATIVE("ApplicationClass_get_onDesktopMouseUp_0", ApplicationClass_get_onDesktopMouseUp)
+KELO_NATIVE("ApplicationClass_set_onDesktopMouseUp_1_string", ApplicationClass_set_onDesktopMouseUp)
+KELO_NATIVE("ApplicationClass_get_onDesktopMouseMove_0", ApplicationClass_get_onDesktopMouseMove)
+KELO_NATIVE("ApplicationClass_set_onDesktopMouseMove_1_string", ApplicationClass_set_onDesktopMouseMove)
+KELO_NATIVE("ApplicationClass_get_desktopW_0", ApplicationClass_get_desktopW)
+KELO_NATIVE("ApplicationClass_get_desktopH_0", ApplicationClass_get_desktopH)
+KELO_NATIVE("ApplicationClass_get_shiftState_0", ApplicationClass_get_shiftState)
 
 // ---- Printer: not built yet (17 natives) ----
 
