@@ -15,6 +15,8 @@ namespace aws {
 // run, the chosen ones. Texts are read only after execute returned true.
 class OpenDialog {
  public:
+  // Deleted through the interface by whoever asked the system for it.
+  virtual ~OpenDialog() = default;
   // The chosen path after a confirmed single choice, else the text last set.
   virtual mabo::string getfile() = 0;
   virtual void setfile(mabo::string file) = 0;
@@ -33,6 +35,7 @@ class OpenDialog {
 
 class SaveDialog {
  public:
+  virtual ~SaveDialog() = default;
   virtual mabo::string getfile() = 0;
   virtual void setfile(mabo::string file) = 0;
   // A confirmed run always sets the file.
@@ -46,6 +49,7 @@ class SaveDialog {
 
 class ColorDialog {
  public:
+  virtual ~ColorDialog() = default;
   // Starts from the current colour; a confirmed run makes the chosen one
   // current, a cancelled one leaves it.
   virtual bool execute() = 0;

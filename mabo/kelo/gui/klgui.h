@@ -16,8 +16,22 @@ void registerguimodule(Runtime* rt);
 
 // Appends the interface "ApplicationClass.instance" (which the library's
 // declaration then fills), links a klApplicationClass to the system object
-// and stores it as the global "Application".
+// and stores it as the global "Application". The system object becomes
+// the GUI natives' system (setguisystem).
 void registerapplicationobject(Runtime* rt, aws::System* system);
+
+// The application's system object, process-wide as the run's system is:
+// the GUI natives make their components with it as system and, unless
+// told otherwise, as owner, and reach the platform's services through it.
+// Not owned: the system object's end unsets it. guisystem raises MError
+// "No system object for the GUI" while none is set.
+aws::System* guisystem();
+void setguisystem(aws::System* system);
+
+// Runs the GUI system's message loop until it ends: once for a system
+// object (so once in the application's run); any later call raises the
+// script error "Application.run called twice".
+void runapplication_native(Interpreter* ip);
 
 namespace natives {
 #define KELO_NATIVE(name, handler) bool handler(Interpreter* ip, int argc);

@@ -70,11 +70,67 @@
 
 // ---- HTMLView: not built yet (3 natives) ----
 
-// ---- Canvas: not built yet (22 natives) ----
+// ---- Canvas (klcanvas.cpp) ----
+KELO_NATIVE("Canvas_line_4_int_int_int_int", Canvas_line)
+KELO_NATIVE("Canvas_rectangle_4_int_int_int_int", Canvas_rectangle)
+KELO_NATIVE("Canvas_ellipse_4_int_int_int_int", Canvas_ellipse)
+KELO_NATIVE("Canvas_fg_1_string", Canvas_fg)
+KELO_NATIVE("Canvas_bg_1_string", Canvas_bg)
+KELO_NATIVE("Canvas_text_3_int_int_string", Canvas_text)
+KELO_NATIVE("Canvas_textwi_1_string", Canvas_textwi)
+KELO_NATIVE("Canvas_texthi_1_string", Canvas_texthi)
+KELO_NATIVE("Canvas_font_1_Font", Canvas_font)
+KELO_NATIVE("Canvas_penwi_1_int", Canvas_penwi)
+KELO_NATIVE("Canvas_drawFrame_5_int_int_int_int_string", Canvas_drawFrame)
+KELO_NATIVE("Canvas_centerText_6_int_int_int_int_string_Store", Canvas_centerText_store)
+KELO_NATIVE("Canvas_centerText_5_int_int_int_int_string", Canvas_centerText)
+KELO_NATIVE("Canvas_nextBand_1_int", Canvas_nextBand)
+KELO_NATIVE("Canvas_nextBand_2_int_string", Canvas_nextBand_named)
+KELO_NATIVE("Canvas_drawRadio_3_int_int_bool", Canvas_drawRadio)
+KELO_NATIVE("Canvas_drawCheck_3_int_int_bool", Canvas_drawCheck)
+KELO_NATIVE("Canvas_op_get_index_2_int_int", Canvas_op_get_index)
+KELO_NATIVE("Canvas_op_set_index_3_int_int_string", Canvas_op_set_index)
+KELO_NATIVE("Canvas_drawSelection_4_int_int_int_int", Canvas_drawSelection)
+KELO_NATIVE("Canvas_randomLine_4_int_int_int_int", Canvas_randomLine)
+KELO_NATIVE("Canvas_floodFill_4_int_int_string_string", Canvas_floodFill)
 
-// ---- Font: not built yet (18 natives) ----
+// ---- Font (klgraphics.cpp) ----
+KELO_NATIVE("Font_get_name_0", Font_get_name)
+KELO_NATIVE("Font_set_name_1_string", Font_set_name)
+KELO_NATIVE("Font_get_size_0", Font_get_size)
+KELO_NATIVE("Font_set_size_1_int", Font_set_size)
+KELO_NATIVE("Font_get_bold_0", Font_get_bold)
+KELO_NATIVE("Font_set_bold_1_bool", Font_set_bold)
+KELO_NATIVE("Font_get_underline_0", Font_get_underline)
+KELO_NATIVE("Font_set_underline_1_bool", Font_set_underline)
+KELO_NATIVE("Font_get_strikeout_0", Font_get_strikeout)
+KELO_NATIVE("Font_set_strikeout_1_bool", Font_set_strikeout)
+KELO_NATIVE("Font_get_italic_0", Font_get_italic)
+KELO_NATIVE("Font_set_italic_1_bool", Font_set_italic)
+KELO_NATIVE("Font_edit_0", Font_edit)
+KELO_NATIVE("Font_op_new_0", Font_op_new)
+KELO_NATIVE("Font_load_1_XMLNode", Font_load)
+KELO_NATIVE("Font_save_1_XMLNode", Font_save)
+KELO_NATIVE("Font_getHeight_0", Font_getHeight)
+KELO_NATIVE("Font_getWidth_1_string", Font_getWidth)
 
-// ---- Picture: not built yet (16 natives) ----
+// ---- Picture (klgraphics.cpp) ----
+KELO_NATIVE("Picture_load_1_string", Picture_load)
+KELO_NATIVE("Picture_save_1_string", Picture_save)
+KELO_NATIVE("Picture_get_canvas_0", Picture_get_canvas)
+KELO_NATIVE("Picture_draw_3_int_int_Canvas", Picture_draw)
+KELO_NATIVE("Picture_stretch_5_int_int_int_int_Canvas", Picture_stretch)
+KELO_NATIVE("Picture_stretchRectangle_9_int_int_int_int_int_int_int_int_Canvas", Picture_stretchRectangle)
+KELO_NATIVE("Picture_hflip_0", Picture_hflip)
+KELO_NATIVE("Picture_vflip_0", Picture_vflip)
+KELO_NATIVE("Picture_transp_0", Picture_transp)
+KELO_NATIVE("Picture_get_W_0", Picture_get_W)
+KELO_NATIVE("Picture_set_W_1_int", Picture_set_W)
+KELO_NATIVE("Picture_get_H_0", Picture_get_H)
+KELO_NATIVE("Picture_set_H_1_int", Picture_set_H)
+KELO_NATIVE("Picture_invert_0", Picture_invert)
+KELO_NATIVE("Picture_clone_0", Picture_clone)
+KELO_NATIVE("Picture_op_new_0", Picture_op_new)
 
 // ---- ApplicationClass (klapplication.cpp) ----
 KELO_NATIVE("ApplicationClass_run_0", ApplicationClass_run)
@@ -106,11 +162,33 @@ KELO_NATIVE("ApplicationClass_get_shiftState_0", ApplicationClass_get_shiftState
 
 // ---- Printer: not built yet (17 natives) ----
 
-// ---- Console: not built yet (8 natives) ----
+// ---- Console (klconsole.cpp) ----
+KELO_NATIVE("Console_print_0", Console_print)
+KELO_NATIVE("Console_println_0", Console_println)
+KELO_NATIVE("Console_readln_0", Console_readln)
+KELO_NATIVE("Console_close_0", Console_close)
+KELO_NATIVE("Console_op_new_0", Console_op_new)
+KELO_NATIVE("Console_wait_0", Console_wait)
+KELO_NATIVE("static_Console_get_std_0", Console_get_std)
+KELO_NATIVE("Console_destroy_0", Console_destroy)
 
-// ---- Key: not built yet (9 natives) ----
+// ---- Key (klkeys.cpp) ----
+KELO_NATIVE("Key_op_eq_1_string", Key_op_eq)
+KELO_NATIVE("Key_op_neq_1_string", Key_op_neq)
+KELO_NATIVE("Key_op_new_1_string", Key_op_new)
+KELO_NATIVE("Key_get_shift_0", Key_get_shift)
+KELO_NATIVE("Key_get_alt_0", Key_get_alt)
+KELO_NATIVE("Key_get_ctrl_0", Key_get_ctrl)
+KELO_NATIVE("Key_get_lshift_0", Key_get_lshift)
+KELO_NATIVE("Key_get_rshift_0", Key_get_rshift)
+KELO_NATIVE("Key_get_key_0", Key_get_key)
 
-// ---- ShiftState: not built yet (5 natives) ----
+// ---- ShiftState (klkeys.cpp) ----
+KELO_NATIVE("ShiftState_get_shift_0", ShiftState_get_shift)
+KELO_NATIVE("ShiftState_get_alt_0", ShiftState_get_alt)
+KELO_NATIVE("ShiftState_get_ctrl_0", ShiftState_get_ctrl)
+KELO_NATIVE("ShiftState_get_lshift_0", ShiftState_get_lshift)
+KELO_NATIVE("ShiftState_get_rshift_0", ShiftState_get_rshift)
 
 // ---- Timer: not built yet (9 natives) ----
 

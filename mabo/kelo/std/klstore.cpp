@@ -19,6 +19,25 @@ const char* klStore::classname() const { return "kelo::klStore"; }
 
 klStore* makestore(Runtime* rt) { return new klStore(rt); }
 
+// ---- StoreAccess ----
+
+int StoreAccess::getint(const char* key, int deflt) const {
+  klObject* v = store ? store->get(key) : nullptr;
+  return v ? v->toint() : deflt;
+}
+
+bool StoreAccess::getbool(const char* key, bool deflt) const {
+  klObject* v = store ? store->get(key) : nullptr;
+  return v ? v->tobool() : deflt;
+}
+
+void StoreAccess::setnumber(const char* key, double value) {
+  if (!store) return;
+  klObject* n = makenumber(value, store->runtime);
+  store->set(key, n);
+  n->release();
+}
+
 // ---- klStoreIterator ----
 
 klStoreIterator::klStoreIterator(klStore* s, Runtime* rt, const char* interfacename)

@@ -36,6 +36,25 @@ class klStore : public klInstance {
 // A new empty Store of the runtime, one reference for the caller.
 klStore* makestore(Runtime* rt);
 
+// Options a native reads from a script Store and results it writes back,
+// made on the stack over the Store argument. Without a store (null) every
+// read gives its default and every write does nothing. A key that is
+// present counts whatever its value: an option stored as null reads as
+// false and as 0.
+class StoreAccess {
+ public:
+  explicit StoreAccess(klStore* s) : store(s) {}
+
+  // The value's integer (klObject::toint) when the key is present.
+  int getint(const char* key, int deflt) const;
+  // The value's truth (all but the script null) when the key is present.
+  bool getbool(const char* key, bool deflt) const;
+  // Stores a new Number under the key.
+  void setnumber(const char* key, double value);
+
+  klStore* store;  // borrowed; may be null
+};
+
 class klStoreIterator : public klObject {
  public:
   klStoreIterator(klStore* store, Runtime* rt, const char* interfacename = "StoreIterator.instance");

@@ -152,7 +152,7 @@ const std::vector<Block>& blocks() {
      {
       "HTMLView_get_text_0", "HTMLView_set_text_1_string", "HTMLView_searchedPicture_2_string_Picture"
      }},
-    {"Canvas", false,
+    {"Canvas", true,
      {
       "Canvas_line_4_int_int_int_int", "Canvas_rectangle_4_int_int_int_int", "Canvas_ellipse_4_int_int_int_int",
       "Canvas_fg_1_string", "Canvas_bg_1_string", "Canvas_text_3_int_int_string", "Canvas_textwi_1_string",
@@ -163,14 +163,14 @@ const std::vector<Block>& blocks() {
       "Canvas_op_set_index_3_int_int_string", "Canvas_drawSelection_4_int_int_int_int",
       "Canvas_randomLine_4_int_int_int_int", "Canvas_floodFill_4_int_int_string_string"
      }},
-    {"Font", false,
+    {"Font", true,
      {
       "Font_get_name_0", "Font_set_name_1_string", "Font_get_size_0", "Font_set_size_1_int", "Font_get_bold_0",
       "Font_set_bold_1_bool", "Font_get_underline_0", "Font_set_underline_1_bool", "Font_get_strikeout_0",
       "Font_set_strikeout_1_bool", "Font_get_italic_0", "Font_set_italic_1_bool", "Font_edit_0", "Font_op_new_0",
       "Font_load_1_XMLNode", "Font_save_1_XMLNode", "Font_getHeight_0", "Font_getWidth_1_string"
      }},
-    {"Picture", false,
+    {"Picture", true,
      {
       "Picture_load_1_string", "Picture_save_1_string", "Picture_get_canvas_0", "Picture_draw_3_int_int_Canvas",
       "Picture_stretch_5_int_int_int_int_Canvas",
@@ -201,17 +201,17 @@ const std::vector<Block>& blocks() {
       "Printer_beginDoc_1_string", "Printer_beginFileDoc_2_string_string", "Printer_endDoc_0", "Printer_destroy_0",
       "Printer_get_ppmmx_0", "Printer_get_ppmmy_0"
      }},
-    {"Console", false,
+    {"Console", true,
      {
       "Console_print_0", "Console_println_0", "Console_readln_0", "Console_close_0", "Console_op_new_0",
       "Console_wait_0", "static_Console_get_std_0", "Console_destroy_0"
      }},
-    {"Key", false,
+    {"Key", true,
      {
       "Key_op_eq_1_string", "Key_op_neq_1_string", "Key_op_new_1_string", "Key_get_shift_0", "Key_get_alt_0",
       "Key_get_ctrl_0", "Key_get_lshift_0", "Key_get_rshift_0", "Key_get_key_0"
      }},
-    {"ShiftState", false,
+    {"ShiftState", true,
      {
       "ShiftState_get_shift_0", "ShiftState_get_alt_0", "ShiftState_get_ctrl_0", "ShiftState_get_lshift_0",
       "ShiftState_get_rshift_0"

@@ -132,6 +132,48 @@ TEST(Stores, FromNativeCode) {
   s->release();
 }
 
+// Options read through StoreAccess: a present key counts whatever its
+// value (null reads false and 0), a missing key or no store at all gives the
+// default; written numbers are new entries the Store alone holds.
+TEST(Stores, OptionsThroughStoreAccess) {
+  kelotest::Machine m(true);
+  klStore* s = makestore(&m.rt);
+  klObject* values[] = {makenumber(2.5, &m.rt), makestring("7", &m.rt), m.rt.getnull()->addref(),
+                        makestring("", &m.rt)};
+  const char* keys[] = {"n", "s", "null", "empty"};
+  for (int i = 0; i < 4; ++i) {
+    s->set(keys[i], values[i]);
+    values[i]->release();
+  }
+  StoreAccess o(s);
+  struct Row {
+    const char* key;
+    int integer;
+    bool truth;
+  };
+  const Row rows[] = {{"n", 3, true}, {"s", 7, true}, {"null", 0, false}, {"empty", 0, true}, {"missing", -4, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    EXPECT_EQ(o.getint(r.key, -4), r.integer);
+    EXPECT_EQ(o.getbool(r.key, true), r.truth);
+  }
+  EXPECT_FALSE(o.getbool("missing", false));
+
+  o.setnumber("W", 12.5);
+  o.setnumber("n", 1);
+  EXPECT_EQ(s->count(), 5) << "a new key goes last, a replaced one keeps its place";
+  EXPECT_EQ(std::string(s->keyat(4).cstr()), "W");
+  EXPECT_EQ(s->get("W")->tofloat(), 12.5);
+  EXPECT_EQ(s->get("W")->refcnt, 1) << "the Store holds the Number alone";
+  EXPECT_EQ(s->get("n")->toint(), 1);
+
+  StoreAccess none(nullptr);
+  EXPECT_EQ(none.getint("n", 9), 9);
+  EXPECT_FALSE(none.getbool("n", false));
+  none.setnumber("n", 5);  // nothing to write into
+  s->release();
+}
+
 // A Store is an instance, and a RefStore and a StoreIterator show what
 // they hold: a cycle through any of them goes.
 TEST(Stores, WhatTheCollectorSees) {
