@@ -9,7 +9,10 @@
 #include "mabo/com/colors.h"
 #include "mabo/com/msystem.h"
 #include "mabo/com/strcom.h"
+#include "mabo/kelo/gui/klcanvas.h"
 #include "mabo/kelo/gui/klcomponent.h"
+#include "mabo/kelo/gui/klgui.h"
+#include "mabo/kelo/gui/klkeys.h"
 #include "mabo/kelo/gui/klwrap.h"
 #include "mabo/kelo/vm/klrt.h"
 
@@ -62,6 +65,7 @@ void setfield(ssRunner& runner, Made& made, aws::BaseEvent* e, const rtti::FldDe
     canvas->setfgcolor(NOCOLOR);
     canvas->drawrect(clip);
     canvas->setfgcolor(0);
+    runner.setvar(f.name, made.keep(makecanvas(*canvas, runner.runtime)));
   } else if (f.isvalueof(&aws::colorclass)) {
     globals.set(name, gr::colortostr(fieldat<Color>(e, f)));
   } else if (f.isvalueof(&rtti::intclass)) {
@@ -74,11 +78,13 @@ void setfield(ssRunner& runner, Made& made, aws::BaseEvent* e, const rtti::FldDe
   } else if (f.isvalueof(&rtti::charclass)) {
     char ch = fieldat<char>(e, f);
     globals.set(name, ch ? mabo::string(&ch, 1) : mabo::string(""));
+  } else if (f.isvalueof(&aws::keyclass)) {
+    runner.setvar(f.name, made.keep(new klKey(runner.runtime, fieldat<aws::awsKey>(e, f))));
   } else if (f.isvalueof(&aws::mousebuttonclass)) {
     globals.set(name, mabo::string(buttontext(fieldat<int32_t>(e, f))));
+  } else if (f.isvalueof(&aws::shiftstateclass)) {
+    runner.setvar(f.name, made.keep(new klShiftState(fieldat<aws::ShiftState>(e, f), runner.runtime)));
   }
-  (void)made;
-  (void)runner;
 }
 
 // Writes the result fields back from their variables: a colour by its text
@@ -127,11 +133,11 @@ void klSimpleTimerEvent::run() {
   atboundary([this] { delete this; });
 }
 
-void scheduletimercall(aws::System* system, float delay, klObject* callable, klObject** args, int count) {
+void scheduletimercall(float delay, klObject* callable, klObject** args, int count) {
   klSimpleTimerEvent* e = new klSimpleTimerEvent;
   for (int i = 0; i < count; ++i) e->arguments.add(args[i]);
   e->callable = callable;
-  system->runsimpletimer(e, delay);
+  guisystem()->runsimpletimer(e, delay);
 }
 
 // ---- the wrappers' bridge operations ----

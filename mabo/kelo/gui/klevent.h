@@ -66,8 +66,9 @@ class klSimpleTimerEvent final : public aws::SimpleTimerEvent {
   TObjectArray<klObject> arguments;
 };
 
-// Hands a new klSimpleTimerEvent to system after delay seconds; each of the
-// count arguments and the callable are held with a reference.
-void scheduletimercall(aws::System* system, float delay, klObject* callable, klObject** args, int count);
+// Hands a new klSimpleTimerEvent to the GUI system (guisystem) to run
+// after delay seconds; each of the count arguments and the callable are
+// held with a reference.
+void scheduletimercall(float delay, klObject* callable, klObject** args, int count);
 
 }  // namespace kelo

@@ -29,7 +29,15 @@ class Handler {
   constructor() { log = ""; }
   function note(x) { log = log + x + ";"; }
   function out() { return log; }
+  function pressed() { note(mods(Application.shiftState)); }
   function found(c) { system->found = c; }
+  function mods(s) {
+    var t = "";
+    if (s.shift) t = t + "shift";
+    if (s.ctrl) t = t + "ctrl";
+    if (s.alt) t = t + "alt";
+    return "[" + t + "]";
+  }
   function outofrange() { var m = new MultiIndex(); return m[3]; }
   function fail() { throw "failed"; }
   operator () { note("tick"); }
@@ -75,6 +83,8 @@ struct Record : aws::BaseEvent {
   float f = 1.5f;
   int32_t count = 4;
   Color fill = 0x563412;
+  aws::awsKey key = aws::awsKey::parse("Ctrl+A");
+  aws::ShiftState shift{aws::SS_CTRL | aws::SS_SHIFT};
 };
 
 #if defined(__GNUC__)
@@ -94,6 +104,8 @@ rtti::Class& recordclass() {
     c.addfield("f", int(offsetof(Record, f)), &rtti::floatclass);
     c.addfield("count", int(offsetof(Record, count)), &rtti::intclass);
     c.addfield("fill", int(offsetof(Record, fill)), &aws::colorclass);
+    c.addfield("key", int(offsetof(Record, key)), &aws::keyclass);
+    c.addfield("shift", int(offsetof(Record, shift)), &aws::shiftstateclass);
     c.setflags("count", rtti::FLD_RESULT);
     c.setflags("fill", rtti::FLD_RESULT);
   }
@@ -152,6 +164,10 @@ TEST_F(Bridge, FieldsBecomeVariablesAndResultsComeBack) {
     const char* shown;  // first line of the error shown, "" for none
   } cases[] = {
       {"every kind", [](Record&) {}, ALL, "Blue|-5|abc|q|left||4|#123456;", 4, 0x563412, ""},
+      {"a key and a shift state are objects", [](Record&) {}, "note(key); note(mods(shift))", "Ctrl+A;[shiftctrl];",
+       4, 0x563412, ""},
+      {"an empty shift state", [](Record& r) { r.shift = aws::ShiftState(); }, "note(mods(shift))", "[];", 4,
+       0x563412, ""},
       {"a full id loses its last character",
        [](Record& r) { std::memset(r.id, 'x', sizeof r.id); }, "note(id)", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx;", 4,
        0x563412, ""},
@@ -242,7 +258,7 @@ TEST_F(Bridge, PaintAreaClearedBeforeTheHandler) {
   aws::Canvas canvas = device.canvas();
   aws::PaintEvent e;
   e.canvas = &canvas;
-  aws::EventValue text{mabo::string("note('painted')")};
+  aws::EventValue text{mabo::string("note('painted'); canvas.line(1, 2, 3, 4)")};
   e.handler = &text;
   tryrunevent(&e, nullptr, &rt, nullptr);
   EXPECT_EQ(device.logtext(), "");
@@ -250,7 +266,10 @@ TEST_F(Bridge, PaintAreaClearedBeforeTheHandler) {
   EXPECT_NE(device.logtext(), "");
   EXPECT_EQ(out(handler), "painted;");
   std::string log = device.logtext().cstr();
-  EXPECT_NE(log.find("rect"), std::string::npos) << log;
+  size_t rect = log.find("rect"), line = log.find("line");
+  ASSERT_NE(rect, std::string::npos) << log;
+  ASSERT_NE(line, std::string::npos) << log;
+  EXPECT_LT(rect, line) << log;
 }
 
 TEST_F(Bridge, TimerTicksCallTheHandler) {
@@ -318,9 +337,9 @@ TEST_F(Bridge, OneShotCalls) {
   klObject* two = makenumber(2, &rt);
   klObject* args[] = {a, two, a};
   int32_t before = a->refcnt;
-  scheduletimercall(&sys, 0.02f, collect, args, 3);
-  scheduletimercall(&sys, 0.01f, global("throwing"), args, 1);
-  scheduletimercall(&sys, 0.01f, global("failing"), nullptr, 0);
+  scheduletimercall(0.02f, collect, args, 3);
+  scheduletimercall(0.01f, global("throwing"), args, 1);
+  scheduletimercall(0.01f, global("failing"), nullptr, 0);
   EXPECT_EQ(a->refcnt, before + 3) << "a held by both calls";
   EXPECT_EQ(out(collect), "");
   sys.advance(10);
@@ -360,4 +379,19 @@ TEST_F(Bridge, SystemEventsReachTheApplicationObject) {
   ASSERT_EQ(s.size(), 2u);
   for (const std::string& m : s) EXPECT_NE(m.find("index=3,count=0;"), std::string::npos) << m;
   app->sethandler(nullptr);
+}
+
+// Application.shiftState gives the modifier keys of the mouse press being
+// handled.
+TEST_F(Bridge, ShiftStateOfTheMousePress) {
+  aws::Form* form = new aws::Form(&sys, &sys);
+  form->loadwindow(element("<window><button name='b1' onmousedown='pressed()'/></window>"));
+  auto* f = dynamic_cast<klForm*>(wrapcomponent(form, &rt));
+  f->sethandler(handler);
+  sys.postmouse(form->search("b1"), aws::EV_MOUSEDOWN, 5, 6, aws::MB_LEFT, aws::ShiftState(aws::SS_CTRL));
+  sys.postmouse(form->search("b1"), aws::EV_MOUSEDOWN, 5, 6, aws::MB_LEFT, aws::ShiftState(aws::SS_SHIFT | aws::SS_ALT));
+  sys.processmessages();
+  EXPECT_EQ(out(handler), "[ctrl];[shiftalt];");
+  EXPECT_TRUE(shown().empty());
+  f->release();
 }
