@@ -263,13 +263,10 @@ TEST_F(Bridge, PaintAreaClearedBeforeTheHandler) {
   tryrunevent(&e, nullptr, &rt, nullptr);
   EXPECT_EQ(device.logtext(), "");
   tryrunevent(&e, handler, &rt, nullptr);
-  EXPECT_NE(device.logtext(), "");
   EXPECT_EQ(out(handler), "painted;");
-  std::string log = device.logtext().cstr();
-  size_t rect = log.find("rect"), line = log.find("line");
-  ASSERT_NE(rect, std::string::npos) << log;
-  ASSERT_NE(line, std::string::npos) << log;
-  EXPECT_LT(rect, line) << log;
+  // Cleared with no pen colour (the fill is the canvas's own), the pen set
+  // to black, then the handler's drawing.
+  EXPECT_EQ(device.logtext(), "fg 1fffffff\nrect 0,0,39,29\nfg 00000000\nline 1,2,3,4\n");
 }
 
 TEST_F(Bridge, TimerTicksCallTheHandler) {
