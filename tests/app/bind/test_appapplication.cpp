@@ -142,6 +142,9 @@ Application.onIdle = "idle()";
 Test.note(Application.onIdle);
 Application.run();
 Test.note(idle.count());
+// The application object's handler is hidden from the collector: let go of
+// it, or the runtime's end leaves it.
+Application.handler = null;
 )kl");
   h.run();
   EXPECT_EQ(h.escaped, "");

@@ -153,7 +153,8 @@ std::string firstline(const std::string& s) { return s.substr(0, s.find('\n')); 
 }  // namespace
 
 TEST_F(Bridge, FieldsBecomeVariablesAndResultsComeBack) {
-  const char* const ALL = "note(color & '|' & n & '|' & id & '|' & ch & '|' & button & '|' & f & '|' & count & '|' & fill)";
+  const char* const ALL =
+      "note(color & '|' & n & '|' & id & '|' & ch & '|' & button & '|' & f & '|' & count & '|' & fill)";
   struct Case {
     const char* what;
     std::function<void(Record&)> set;
@@ -219,7 +220,8 @@ TEST_F(Bridge, ControlEventsRunThroughTheForm) {
   aws::Form* form = new aws::Form(&sys, &sys);
   form->loadwindow(element(
       "<window><button name='b1' text='Hello' onclick=\"found(b1); note('clicked')\" "
-      "onmousedown=\"note(x &amp; ',' &amp; y &amp; ',' &amp; button &amp; ',' &amp; unknown)\"/><button name='b2'/></window>"));
+      "onmousedown=\"note(x &amp; ',' &amp; y &amp; ',' &amp; button &amp; ',' &amp; unknown)\"/>"
+      "<button name='b2'/></window>"));
   auto* b1 = dynamic_cast<aws::Button*>(form->search("b1"));
   auto* b2 = dynamic_cast<aws::Button*>(form->search("b2"));
   ASSERT_TRUE(b1 && b2);
@@ -385,8 +387,9 @@ TEST_F(Bridge, ShiftStateOfTheMousePress) {
   form->loadwindow(element("<window><button name='b1' onmousedown='pressed()'/></window>"));
   auto* f = dynamic_cast<klForm*>(wrapcomponent(form, &rt));
   f->sethandler(handler);
-  sys.postmouse(form->search("b1"), aws::EV_MOUSEDOWN, 5, 6, aws::MB_LEFT, aws::ShiftState(aws::SS_CTRL));
-  sys.postmouse(form->search("b1"), aws::EV_MOUSEDOWN, 5, 6, aws::MB_LEFT, aws::ShiftState(aws::SS_SHIFT | aws::SS_ALT));
+  aws::Control* b1 = form->search("b1");
+  sys.postmouse(b1, aws::EV_MOUSEDOWN, 5, 6, aws::MB_LEFT, aws::ShiftState(aws::SS_CTRL));
+  sys.postmouse(b1, aws::EV_MOUSEDOWN, 5, 6, aws::MB_LEFT, aws::ShiftState(aws::SS_SHIFT | aws::SS_ALT));
   sys.processmessages();
   EXPECT_EQ(out(handler), "[ctrl];[shiftalt];");
   EXPECT_TRUE(shown().empty());
