@@ -6,7 +6,6 @@
 
 #include "mabo/com/colors.h"
 #include "mabo/kelo/gui/klgraphics.h"
-#include "mabo/kelo/gui/klgui.h"
 #include "mabo/kelo/gui/klnative.h"
 #include "mabo/kelo/std/klstore.h"
 #include "mabo/kelo/vm/klrt.h"

@@ -82,9 +82,8 @@ bool fileop(Interpreter* ip, int argc, F op) {
     op();
   } catch (mabo::MException& e) {
     ip->seterror(e.getmessage());
-    return true;
   }
-  return none(ip, argc);
+  return nativeresult::unlesserror(ip, argc, makenull(ip->runtime));
 }
 
 // A picture operation without arguments or result.

@@ -5,7 +5,9 @@
 // then refuses the call when "this" or a typed argument is such an object
 // and no longer live, so a native never reaches a component or a device
 // that is gone. Argument values are read, never tested: "int" is
-// klObject::toint, "float" tofloat, "string" tostring, "bool" tobool.
+// klObject::toint, "float" tofloat, "string" tostring, "bool" tobool. A
+// native that may raise a script error pushes its result through
+// nativeresult::unlesserror.
 #pragma once
 
 #include "mabo/kelo/gui/klcanvas.h"
@@ -48,6 +50,14 @@ T* argas(klObject** a, int i) {
 namespace nativeresult {
 // "this" again, with one more reference: calls can be chained.
 inline bool self(Interpreter* ip, int argc) { return result(ip, argc, ip->getthis(argc)->addref()); }
+// The value, unless the call raised a script error meanwhile: with a try
+// block open the stack is unwound already, so the value is only released
+// and the call is taken.
+inline bool unlesserror(Interpreter* ip, int argc, klObject* value) {
+  if (!ip->haserror()) return result(ip, argc, value);
+  value->release();
+  return true;
+}
 }  // namespace nativeresult
 
 }  // namespace kelo
