@@ -50,7 +50,7 @@ bool ApplicationClass_run(Interpreter* ip, int argc) {
   klObject** a;
   if (!acceptapp(ip, argc, a)) return false;
   runapplication_native(ip);
-  return ip->haserror() || none(ip, argc);
+  return nativeresult::unlesserror(ip, argc, makenull(ip->runtime));
 }
 
 bool ApplicationClass_exit(Interpreter* ip, int argc) {
