@@ -82,9 +82,9 @@ string ssRunner::callfunction(const char* name, const Strings& args, ss::Module&
   return Library::callfunction(name, args, m);
 }
 
-string ssRunner::getvar(const char* name, ss::Module& /*m*/) {
+string ssRunner::getvar(const char* name, ss::Module& m) {
   klObject* o = source ? source->getvar(name) : nullptr;
-  if (!o) return string("");
+  if (!o) return Library::getvar(name, m);
   string text;
   try {
     text = tostring(o);

@@ -59,12 +59,6 @@ void klForm::droprefs() {
   handler = nullptr;
 }
 
-// The event bridge gives these their bodies; until then a form's handler
-// texts do not run and no extra names are known.
-void klForm::runhandler(aws::BaseEvent*) {}
-
-klObject* klForm::getvar(const char*) { return nullptr; }
-
 // ---- klApplicationClass ----
 
 klApplicationClass::~klApplicationClass() noexcept {
@@ -72,11 +66,5 @@ klApplicationClass::~klApplicationClass() noexcept {
 }
 
 void klApplicationClass::sethandler(klObject* h) { sethandlerref(handler, h); }
-
-void klApplicationClass::runhandler(aws::BaseEvent*) {}
-
-// ---- klTimer ----
-
-void klTimer::namedevent(aws::BaseEvent*) {}
 
 }  // namespace kelo

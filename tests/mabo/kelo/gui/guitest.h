@@ -25,6 +25,26 @@ inline void startgui(kelo::Runtime& rt, bool gui = true) {
   rt.loadall();
 }
 
+// A runtime as the start-up makes it: the global "Application" of system
+// exists before anything loads, and source (a module's text, written as a
+// file into a fresh folder named folder) loads with the preludes.
+inline void startapp(kelo::Runtime& rt, aws::System& system, const char* folder, const char* source) {
+  mabo::sFile dir = mabotest::freshfolder(folder);
+  mabotest::putfile(dir.join("main.kl"), source);
+  rt.adddirectory(dir.cstr());
+  kelo::registerklstd(&rt);
+  kelo::registerklobjectnatives(&rt);
+  kelo::registerguimodule(&rt);
+  kelo::registerapplicationobject(&rt, &system);
+  kelotest::loadtext(rt, kelotest::preludetext().c_str());
+  kelotest::loadtext(rt, guipreludetext().c_str());
+  try {
+    rt.loadall();
+  } catch (mabo::MException& e) {
+    ADD_FAILURE() << e.getmessage().cstr();
+  }
+}
+
 struct Installed {
   Installed() { aws::installstdcreator(); }
 };

@@ -178,7 +178,7 @@ const std::vector<Block>& blocks() {
       "Picture_transp_0", "Picture_get_W_0", "Picture_set_W_1_int", "Picture_get_H_0", "Picture_set_H_1_int",
       "Picture_invert_0", "Picture_clone_0", "Picture_op_new_0"
      }},
-    {"ApplicationClass", false,
+    {"ApplicationClass", true,
      {
       "ApplicationClass_run_0", "ApplicationClass_exit_0", "ApplicationClass_loadResource_1_string",
       "ApplicationClass_get_options_0", "ApplicationClass_addSearchPath_1_string",
