@@ -202,10 +202,12 @@ void Tree::setsource(TreeSource* source) {
   delete old;
   if (source) root = active = new NodeImage(source, this, nullptr);
   dirty = true;
+  paintfailed = false;
   repaint();
 }
 
 void Tree::update() {
+  paintfailed = false;
   if (root) root->refresh();
   repaint();
 }
@@ -249,11 +251,13 @@ void Tree::paint(Canvas* canvas, awsEvent* message) {
   canvas->drawrect(clip);
   canvas->setfgcolor(0);
   if (!root) return;
-  if (dirty) {
-    setinsize(Size(root->getwidth(*canvas) + indent(), root->getheight(*canvas)));
-    dirty = false;
-  }
-  root->paint(*canvas, 0, 0);
+  paintdata(paintfailed, [&] {
+    if (dirty) {
+      setinsize(Size(root->getwidth(*canvas) + indent(), root->getheight(*canvas)));
+      dirty = false;
+    }
+    root->paint(*canvas, 0, 0);
+  });
 }
 
 void Tree::onmousedown(int x, int y, MouseButton button, ShiftState shift, awsEvent* message) {

@@ -141,7 +141,8 @@ class Tree : public ScrolledPainter {
   // the inner size is recomputed at the next paint.
   void setsource(TreeSource* source);
   // Reloads the images whose source's child count changed and repaints; the
-  // inner size waits for the next expand, collapse or source change.
+  // inner size waits for the next expand, collapse or source change. Both
+  // this and setsource forget a failed paint.
   void update();
   // The node at path becomes active, its ancestors loaded and opened; no
   // event and no scrolling. XIndexError for a position outside the children.
@@ -175,6 +176,9 @@ class Tree : public ScrolledPainter {
   EventValue onnodeclick;
   // The inner size is recomputed at the next paint.
   bool dirty = false;
+  // A paint whose source failed was reported; no nodes are painted until
+  // the source is set or updated again.
+  bool paintfailed = false;
   int rowheight = 15;
   int boxwidth = 10;
   int boxheight = 10;
