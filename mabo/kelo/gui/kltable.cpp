@@ -31,10 +31,14 @@ RefBase<klObject> ScriptQuestions::ask(klObject* obj, const char* name, klObject
     LoopCaller own;
     found = own.trycall(obj, name, args, argc, r);
   } else {
+    if (!caller) caller.reset(new LoopCaller);
     busy = true;
     try {
-      found = caller.trycall(obj, name, args, argc, r);
+      found = caller->trycall(obj, name, args, argc, r);
     } catch (...) {
+      // A failed run leaves references on its interpreter, which the
+      // collector cannot see from here: it goes at once.
+      caller.reset();
       busy = false;
       throw;
     }

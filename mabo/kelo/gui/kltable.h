@@ -13,6 +13,8 @@
 // on its source nodes.
 #pragma once
 
+#include <memory>
+
 #include "mabo/aws/awstable.h"
 #include "mabo/aws/awstree.h"
 #include "mabo/com/rcobject.h"
@@ -54,7 +56,7 @@ class ScriptQuestions {
   mabo::RefBase<klObject> ask(klObject* obj, const char* name, klObject** args, int argc);
 
  private:
-  LoopCaller caller;
+  std::unique_ptr<LoopCaller> caller;
   bool busy = false;
 };
 
