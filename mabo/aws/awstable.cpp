@@ -17,14 +17,6 @@ namespace {
 
 const Color HEADERCOLOR = makergb(192, 192, 192);
 
-// Into a 32-character field, cut to 31.
-void copytext(char (&field)[TABLETEXTSIZE], const char* text) {
-  size_t n = text ? std::strlen(text) : 0;
-  if (n > TABLETEXTSIZE - 1) n = TABLETEXTSIZE - 1;
-  if (n) std::memcpy(field, text, n);
-  field[n] = 0;
-}
-
 // Floor and ceiling of a / b for b > 0, for clip edges left of or above 0.
 int floordiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int ceildiv(int a, int b) { return -floordiv(-a, b); }
@@ -34,13 +26,13 @@ int ceildiv(int a, int b) { return -floordiv(-a, b); }
 // ---- columns ---------------------------------------------------------------
 
 TableCol::TableCol(const char* t, const char* i, int c) : check(c) {
-  copytext(title, t);
-  copytext(id, i);
+  copyfield(title, t);
+  copyfield(id, i);
 }
 
 TableColItem::TableColItem(const TableCol& col, int w) : width(w), check(col.check) {
-  copytext(title, col.title);
-  copytext(id, col.id);
+  copyfield(title, col.title);
+  copyfield(id, col.id);
 }
 
 int findtablecol(const mabo::TCntVec<TableCol>& list, const char* id) {
@@ -515,24 +507,24 @@ Color Table::getlinecolor(int row) {
 
 void Table::firecolclick(const char* id) {
   ColClickEvent e;
-  copytext(e.id, id);
+  copyfield(e.id, id);
   firenamed(&e, "oncolclick", oncolclick.ifset());
 }
 
 void Table::firecellclick(const char* id, int row, ShiftState shift) {
-  CellClickEvent e;
-  copytext(e.id, id);
-  e.line = row;
-  e.shift = shift;
-  firenamed(&e, "oncellclick", oncellclick.ifset());
+  firecell("oncellclick", oncellclick, id, row, shift);
 }
 
 void Table::firecellcheck(const char* id, int row, ShiftState shift) {
+  firecell("oncellcheck", oncellcheck, id, row, shift);
+}
+
+void Table::firecell(const char* name, EventValue& handler, const char* id, int row, ShiftState shift) {
   CellClickEvent e;
-  copytext(e.id, id);
+  copyfield(e.id, id);
   e.line = row;
   e.shift = shift;
-  firenamed(&e, "oncellcheck", oncellcheck.ifset());
+  firenamed(&e, name, handler.ifset());
 }
 
 }  // namespace aws

@@ -214,6 +214,7 @@ class Table : public PaintControl, public AbstractImplementation, public EventHa
   // x of a header position in the cell area's coordinates.
   int headerx(int x);
   TableColItem& visitem(int v) { return items[order[v]]; }
+  void firecell(const char* name, EventValue& handler, const char* id, int row, ShiftState shift);
 };
 
 }  // namespace aws

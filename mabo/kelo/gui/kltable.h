@@ -28,12 +28,9 @@ namespace kelo {
 
 // What a script model or source raises when its method is missing or gives
 // no value. An MException, so the bridges and the views' paints report it.
-class klError : public mabo::MException {
+class klError : public mabo::MError {
  public:
-  explicit klError(const mabo::string& m) : message(m) {}
-  mabo::string getmessage() const override { return message; }
-
-  mabo::string message;
+  using MError::MError;
 };
 
 // The columns a script's getCols adds, as the class TableCols.
