@@ -212,12 +212,17 @@ void Tree::update() {
   repaint();
 }
 
-NodeImage* Tree::indextonode(const TreePath& path, bool expand) {
+NodeImage* Tree::indextonode(const TreePath& path, bool expand) { return walk(path, expand, true); }
+
+NodeImage* Tree::findnode(const TreePath& path) { return walk(path, false, false); }
+
+NodeImage* Tree::walk(const TreePath& path, bool expand, bool strict) {
   if (!root) return nullptr;
   NodeImage* node = root;
   for (int p : path) {
     node->refresh();
     if (expand) node->expand();
+    if (!strict && (p < 0 || p >= node->children.count())) return nullptr;
     node = node->children[p];
   }
   return node;

@@ -154,6 +154,9 @@ class Tree : public ScrolledPainter {
   // set); null without a root. XIndexError for a position outside the
   // children.
   NodeImage* indextonode(const TreePath& path, bool expand);
+  // The same without opening, and null for a position outside the children:
+  // for paths that come from outside.
+  NodeImage* findnode(const TreePath& path);
   // Appends node's path; false, the list unchanged, when node does not lie
   // under the root.
   bool nodetoindex(NodeImage* node, TreePath& path);
@@ -188,6 +191,7 @@ class Tree : public ScrolledPainter {
 
  private:
   friend class NodeImage;
+  NodeImage* walk(const TreePath& path, bool expand, bool strict);
   NodeImage* root = nullptr;
   NodeImage* active = nullptr;
   // Counts the times images were deleted, so a click can tell whether its

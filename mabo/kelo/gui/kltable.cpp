@@ -249,7 +249,9 @@ bool Tree_set_active_1_MultiIndex(Interpreter* ip, int argc) {
   klObject** a;
   aws::Tree* t = livecontrol<klTree, klMultiIndex>(ip, argc, a);
   if (!t) return false;
-  t->setactive(treepath(a[0]));
+  // A path that leads to no node changes nothing.
+  aws::TreePath path = treepath(a[0]);
+  if (t->findnode(path)) t->setactive(path);
   return nativeresult::none(ip, argc);
 }
 
@@ -257,7 +259,7 @@ bool Tree_expand_1_MultiIndex(Interpreter* ip, int argc) {
   klObject** a;
   aws::Tree* t = livecontrol<klTree, klMultiIndex>(ip, argc, a);
   if (!t) return false;
-  if (aws::NodeImage* n = t->indextonode(treepath(a[0]), false)) n->expand();
+  if (aws::NodeImage* n = t->findnode(treepath(a[0]))) n->expand();
   return nativeresult::none(ip, argc);
 }
 
@@ -265,7 +267,7 @@ bool Tree_collapse_1_MultiIndex(Interpreter* ip, int argc) {
   klObject** a;
   aws::Tree* t = livecontrol<klTree, klMultiIndex>(ip, argc, a);
   if (!t) return false;
-  if (aws::NodeImage* n = t->indextonode(treepath(a[0]), false)) n->collapse();
+  if (aws::NodeImage* n = t->findnode(treepath(a[0]))) n->collapse();
   return nativeresult::none(ip, argc);
 }
 

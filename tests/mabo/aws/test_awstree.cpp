@@ -595,4 +595,15 @@ TEST_F(TreeTest, AFailingSourceIsReportedOnce) {
   EXPECT_NE(paint().find("text 30,30 'b'"), std::string::npos);
 }
 
+TEST_F(TreeTest, FindNodeAnswersNullOutsideTheTree) {
+  mabotest::cleardiagnostics();
+  NodeImage* found = tree->findnode(path({0, 2}));
+  EXPECT_EQ(found, at({0, 2}));
+  EXPECT_TRUE(at({0})->iscollapsed()) << "nothing is opened";
+  for (const TreePath& p : {path({3}), path({-1}), path({0, 3}), path({2, 0})}) EXPECT_EQ(tree->findnode(p), nullptr);
+  EXPECT_EQ(std::string(mabotest::diagnostics().cstr()), "");
+  tree->setsource(nullptr);
+  EXPECT_EQ(tree->findnode(path({})), nullptr);
+}
+
 }  // namespace

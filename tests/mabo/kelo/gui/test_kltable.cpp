@@ -266,6 +266,11 @@ TEST_F(ScriptModels, AScriptTreeSource) try {
   std::string log = painttree();
   for (const char* part : {"'root'", "'a'", "'a0'", "'a1'", "'b'"}) EXPECT_NE(log.find(part), std::string::npos) << part;
   EXPECT_EQ(log.find("'deep'"), std::string::npos);
+  // Paths outside the tree change nothing.
+  call(treew, "set:active", {index({0, 7})});
+  call(treew, "expand", {index({5})});
+  call(treew, "collapse", {index({-1})});
+  EXPECT_EQ(call(treew, "get:active"), "(0,1)");
   call(treew, "collapse", {index({0})});
   EXPECT_TRUE(tree->indextonode(aws::TreePath(), false)->child(0)->iscollapsed());
   call(treew, "update");
