@@ -115,6 +115,13 @@ klObject* TreeSource_creator::create(Runtime* rt, const char* interfacename) {
   return new kloverride_TreeSource(rt, interfacename);
 }
 
+void dropscriptmodels(aws::Component* c) {
+  if (aws::Table* t = dynamic_cast<aws::Table*>(c))
+    if (dynamic_cast<klTableModel*>(t->model)) t->setmodel(nullptr);
+  if (aws::Tree* t = dynamic_cast<aws::Tree*>(c))
+    if (t->getroot() && dynamic_cast<klTreeSource*>(t->getroot()->getsource())) t->setsource(nullptr);
+}
+
 // ---- natives ---------------------------------------------------------------
 
 namespace natives {

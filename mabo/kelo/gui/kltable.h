@@ -131,6 +131,11 @@ class TreeSource_creator : public InstanceCreator {
   klObject* create(Runtime* rt, const char* interfacename) override;
 };
 
+// Unbinds a table from its script model and a tree from its script source:
+// run on every component before the runtime goes, since neither may point
+// into it afterwards (a tree's nodes would keep the whole script world).
+void dropscriptmodels(aws::Component* c);
+
 class klTable : public klControl {
  public:
   using klControl::klControl;

@@ -15,6 +15,7 @@
 #include "mabo/aws/headless/huser.h"
 #include "mabo/kelo/gui/klwrap.h"
 #include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klrt.h"
 #include "support/apptest.h"
 
 using mabotest::AppHarness;
@@ -39,7 +40,7 @@ bool note(kelo::Interpreter* ip, int argc) {
 bool control(kelo::Interpreter* ip, int argc) {
   kelo::klObject** a = kelo::acceptnative<kelo::NoThis, kelo::AnyArg>(ip, argc);
   if (!a) return false;
-  aws::Control* c = mabotest::findcontrol(*appsystem, a[0]->tostring().cstr());
+  aws::Control* c = mabotest::findcontrol(*notes::appsystem, a[0]->tostring().cstr());
   return kelo::nativeresult::result(ip, argc, kelo::wrapcomponent(c, ip->runtime));
 }
 
@@ -124,6 +125,8 @@ TEST(ScriptViews, ModelsAndSourcesInTheRunningApplication) {
     aws::Table* table = dynamic_cast<aws::Table*>(mabotest::findcontrol(sys, "names"));
     ASSERT_NE(table, nullptr);
     rows = table->content->rowcount;
+    // The selected row was scrolled into a content without a size yet.
+    table->content->setscrollpos(aws::Point(0, 0));
     names = paint(table->content);
     aws::Table* other = dynamic_cast<aws::Table*>(mabotest::findcontrol(sys, "mute"));
     mute = paint(other->content);

@@ -313,4 +313,28 @@ TEST_F(ScriptModels, NativesOfAControlThatIsGoneDoNotMatch) {
   EXPECT_THROW(call(tablew, "set:model", {obj(0)}), mabo::MError);
 }
 
+// Before the runtime goes, no view may point into it.
+TEST_F(ScriptModels, DroppingTheScriptWorldUnbindsTheViews) {
+  klObject* root = obj(2);
+  call(tablew, "set:model", {obj(0)});
+  call(treew, "set:source", {root});
+  int refs = root->refcnt;
+  dropscriptmodels(table);
+  dropscriptmodels(tree);
+  EXPECT_EQ(table->model, nullptr);
+  EXPECT_EQ(table->content->rowcount, 0);
+  EXPECT_EQ(tree->getroot(), nullptr);
+  EXPECT_EQ(root->refcnt, refs - 1);
+  // A C++ model stays.
+  struct Plain : aws::TableModel {
+    int getrowcount() override { return 1; }
+    mabo::string getcelltext(const char*, int) override { return ""; }
+    void getcols(mabo::TCntVec<aws::TableCol>&) override {}
+  } plain;
+  table->setmodel(&plain);
+  dropscriptmodels(table);
+  EXPECT_EQ(table->model, &plain);
+  table->setmodel(nullptr);
+}
+
 }  // namespace
