@@ -8,6 +8,7 @@
 #include "mabo/com/xerror.h"
 #include "mabo/com/xmlrep.h"
 #include "mabo/kelo/gui/klgui.h"
+#include "mabo/kelo/gui/kltable.h"
 #include "mabo/kelo/gui/klwprop.h"
 #include "mabo/kelo/gui/klwrap.h"
 #include "mabo/kelo/std/klstd.h"
@@ -79,7 +80,10 @@ void appmain(aws::System* system, int argc, char** argv) {
   }
 }
 
-void dropklwprop(void*, aws::Component* c) { c->removeprop(kelo::klwProp::NAME); }
+void dropklwprop(void*, aws::Component* c) {
+  kelo::dropscriptmodels(c);
+  c->removeprop(kelo::klwProp::NAME);
+}
 
 bool startscripts() {
   aws::System* system = appsystem;

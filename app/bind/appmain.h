@@ -43,7 +43,8 @@ void appmain(aws::System* system, int argc, char** argv);
 // (reported here once, whether an MException or an XError).
 bool startscripts();
 
-// Removes c's "klwProp" (Component::forall callback; arg unused).
+// Unbinds c from a script model or source, then removes its "klwProp"
+// (Component::forall callback; arg unused).
 void dropklwprop(void* arg, aws::Component* c);
 
 // Natives of an embedding (the tests' harness): registered after every

@@ -177,6 +177,8 @@ struct awsKey {
   bool isvalid() const { return code != KC_NONE; }
   void addshift(int bits) { shift.keys = uint8_t(shift.keys | bits); }
   bool isplain(KeyCode c) const { return code == c && shift.isempty(); }
+  // The code with exactly the modifiers mods (SS_SHIFT, SS_ALT, SS_CTRL).
+  bool iswith(KeyCode c, int mods) const { return code == c && (shift.keys & 7) == mods; }
   bool operator==(const awsKey& o) const {
     return code == o.code && shift.samekeys(o.shift) && ch == o.ch && upch == o.upch;
   }

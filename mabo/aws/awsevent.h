@@ -4,7 +4,9 @@
 // classes registered by initguievents.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "mabo/aws/awsdefs.h"
 #include "mabo/aws/rtti.h"
@@ -48,6 +50,16 @@ class EventValue {
 
   mabo::string text;
 };
+
+// Copies a text into a record's character field, cut to the field's size
+// less one, so the field always stays terminated; null copies as "".
+template <size_t N>
+void copyfield(char (&field)[N], const char* text) {
+  size_t n = text ? std::strlen(text) : 0;
+  if (n > N - 1) n = N - 1;
+  if (n) std::memcpy(field, text, n);
+  field[n] = 0;
+}
 
 struct BaseEvent {
   rtti::Class* rtticlass = nullptr;  // null: scripts see no fields

@@ -19,19 +19,6 @@ const char* const htmlstylesheet =
     "name='tt' font.name='Courier New'/><style name='a' font.color='blue' font.underline='1' "
     "link='href'/></styles>";
 
-namespace {
-
-// Into a record's 256-character field, cut to 255.
-template <size_t N>
-void copyfield(char (&field)[N], const string& text) {
-  size_t n = size_t(text.length());
-  if (n > N - 1) n = N - 1;
-  std::memcpy(field, text.cstr(), n);
-  field[n] = 0;
-}
-
-}  // namespace
-
 // ---- records ---------------------------------------------------------------
 
 rtti::Class findpictureeventclass;
@@ -139,7 +126,7 @@ Picture* HTMLView::findpicture(const string& name) {
 Picture* HTMLView::requestpicture(const string& src) {
   if (Picture* p = findpicture(src)) return p;
   FindPictureEvent e;
-  copyfield(e.src, src);
+  copyfield(e.src, src.cstr());
   firenamed(&e, "onfindpicture", onfindpicture.ifset());
   return findpicture(src);
 }
@@ -155,7 +142,7 @@ int HTMLView::layout(Canvas* canvas) {
 
 void HTMLView::firelink(const string& href) {
   LinkEvent e;
-  copyfield(e.href, href);
+  copyfield(e.href, href.cstr());
   firenamed(&e, "onlink", onlink.ifset());
 }
 

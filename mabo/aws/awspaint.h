@@ -9,6 +9,8 @@
 #pragma once
 
 #include "mabo/aws/awscontrol.h"
+#include "mabo/com/msystem.h"
+#include "mabo/com/xerror.h"
 
 namespace aws {
 
@@ -23,6 +25,21 @@ class Paintable {
  protected:
   ~Paintable() = default;
 };
+
+// How a view draws what its model supplies: the first failure (a model
+// written in a script raising an error) is reported and marks the view
+// failed, and a failed view draws none of that data until it is reset, so a
+// broken model is neither reported at every repaint nor left half drawn.
+template <class F>
+void paintdata(bool& failed, F draw) {
+  if (failed) return;
+  try {
+    draw();
+  } catch (const mabo::MException& e) {
+    failed = true;
+    mabo::showexception(e);
+  }
+}
 
 class PaintControl : public ParentControl, public Paintable {
  public:

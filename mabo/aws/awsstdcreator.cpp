@@ -8,6 +8,7 @@
 #include "mabo/aws/awspaint.h"
 #include "mabo/aws/awsproplist.h"
 #include "mabo/aws/awssettings.h"
+#include "mabo/aws/awstable.h"
 #include "mabo/aws/awstree.h"
 #include "mabo/aws/awswindow.h"
 
@@ -21,7 +22,7 @@ bool native(System* system, int kind) { return system && system->capabilities->n
 
 // The drawn list ("list" without a native list box, a CheckList with its
 // check boxes hidden), the drawn pager (awsPager) and the advanced views
-// "table", "checklist" and "colortable" are not part of this build: those
+// "checklist" and "colortable" are not part of this build: those
 // rows make nothing, and the form load reports the element.
 Component* StdCreator::create(const mabo::string& n, Component* owner, System* system) {
   if (n == "button")
@@ -53,6 +54,7 @@ Component* StdCreator::create(const mabo::string& n, Component* owner, System* s
     return native(system, CAP_PAGECONTROL) ? new PageControl(owner, system) : nullptr;
   if (n == "speedgroup") return new SpeedGroup(owner, system);
   if (n == "trackbar") return new TrackBar(owner, system);
+  if (n == "table") return new Table(owner, system);
   if (n == "tree") return new Tree(owner, system);
   if (n == "html") return new HTMLView(owner, system);
   return nullptr;

@@ -202,20 +202,27 @@ void Tree::setsource(TreeSource* source) {
   delete old;
   if (source) root = active = new NodeImage(source, this, nullptr);
   dirty = true;
+  paintfailed = false;
   repaint();
 }
 
 void Tree::update() {
+  paintfailed = false;
   if (root) root->refresh();
   repaint();
 }
 
-NodeImage* Tree::indextonode(const TreePath& path, bool expand) {
+NodeImage* Tree::indextonode(const TreePath& path, bool expand) { return walk(path, expand, true); }
+
+NodeImage* Tree::findnode(const TreePath& path) { return walk(path, false, false); }
+
+NodeImage* Tree::walk(const TreePath& path, bool expand, bool strict) {
   if (!root) return nullptr;
   NodeImage* node = root;
   for (int p : path) {
     node->refresh();
     if (expand) node->expand();
+    if (!strict && (p < 0 || p >= node->children.count())) return nullptr;
     node = node->children[p];
   }
   return node;
@@ -249,11 +256,13 @@ void Tree::paint(Canvas* canvas, awsEvent* message) {
   canvas->drawrect(clip);
   canvas->setfgcolor(0);
   if (!root) return;
-  if (dirty) {
-    setinsize(Size(root->getwidth(*canvas) + indent(), root->getheight(*canvas)));
-    dirty = false;
-  }
-  root->paint(*canvas, 0, 0);
+  paintdata(paintfailed, [&] {
+    if (dirty) {
+      setinsize(Size(root->getwidth(*canvas) + indent(), root->getheight(*canvas)));
+      dirty = false;
+    }
+    root->paint(*canvas, 0, 0);
+  });
 }
 
 void Tree::onmousedown(int x, int y, MouseButton button, ShiftState shift, awsEvent* message) {

@@ -141,7 +141,8 @@ class Tree : public ScrolledPainter {
   // the inner size is recomputed at the next paint.
   void setsource(TreeSource* source);
   // Reloads the images whose source's child count changed and repaints; the
-  // inner size waits for the next expand, collapse or source change.
+  // inner size waits for the next expand, collapse or source change. Both
+  // this and setsource forget a failed paint.
   void update();
   // The node at path becomes active, its ancestors loaded and opened; no
   // event and no scrolling. XIndexError for a position outside the children.
@@ -153,6 +154,9 @@ class Tree : public ScrolledPainter {
   // set); null without a root. XIndexError for a position outside the
   // children.
   NodeImage* indextonode(const TreePath& path, bool expand);
+  // The same without opening, and null for a position outside the children:
+  // for paths that come from outside.
+  NodeImage* findnode(const TreePath& path);
   // Appends node's path; false, the list unchanged, when node does not lie
   // under the root.
   bool nodetoindex(NodeImage* node, TreePath& path);
@@ -175,6 +179,9 @@ class Tree : public ScrolledPainter {
   EventValue onnodeclick;
   // The inner size is recomputed at the next paint.
   bool dirty = false;
+  // A paint whose source failed was reported; no nodes are painted until
+  // the source is set or updated again.
+  bool paintfailed = false;
   int rowheight = 15;
   int boxwidth = 10;
   int boxheight = 10;
@@ -184,6 +191,7 @@ class Tree : public ScrolledPainter {
 
  private:
   friend class NodeImage;
+  NodeImage* walk(const TreePath& path, bool expand, bool strict);
   NodeImage* root = nullptr;
   NodeImage* active = nullptr;
   // Counts the times images were deleted, so a click can tell whether its

@@ -1,6 +1,7 @@
 #include "mabo/kelo/gui/klgui.h"
 
 #include "mabo/kelo/gui/klcomponent.h"
+#include "mabo/kelo/gui/kltable.h"
 #include "mabo/kelo/vm/klrt.h"
 
 namespace kelo {

@@ -48,15 +48,33 @@
 
 // ---- TrackBar: not built yet (8 natives) ----
 
-// ---- Table: not built yet (8 natives) ----
+// ---- Table ----
+KELO_NATIVE("Table_set_model_1_TableModel", Table_set_model_1_TableModel)
+KELO_NATIVE("Table_get_selrow_0", Table_get_selrow_0)
+KELO_NATIVE("Table_set_selrow_1_int", Table_set_selrow_1_int)
+KELO_NATIVE("Table_get_selcol_0", Table_get_selcol_0)
+KELO_NATIVE("Table_set_selcol_1_string", Table_set_selcol_1_string)
+KELO_NATIVE("Table_repaint_0", Table_repaint_0)
+KELO_NATIVE("Table_repaintLine_1_int", Table_repaintLine_1_int)
+KELO_NATIVE("Table_update_0", Table_update_0)
 
 // ---- CheckList: not built yet (6 natives) ----
 
-// ---- TableCols: not built yet (2 natives) ----
+// ---- TableCols ----
+KELO_NATIVE("TableCols_add_2_string_string", TableCols_add_2_string_string)
+KELO_NATIVE("TableCols_add_3_string_string_string", TableCols_add_3_string_string_string)
 
-// ---- the model creators "TableModel.creator" and "TreeSource.creator": not built yet ----
+// ---- the model creators ----
+KELO_CREATOR("TableModel.creator", TableModel_creator)
+KELO_CREATOR("TreeSource.creator", TreeSource_creator)
 
-// ---- Tree: not built yet (6 natives) ----
+// ---- Tree ----
+KELO_NATIVE("Tree_set_source_1_TreeSource", Tree_set_source_1_TreeSource)
+KELO_NATIVE("Tree_update_0", Tree_update_0)
+KELO_NATIVE("Tree_get_active_0", Tree_get_active_0)
+KELO_NATIVE("Tree_set_active_1_MultiIndex", Tree_set_active_1_MultiIndex)
+KELO_NATIVE("Tree_expand_1_MultiIndex", Tree_expand_1_MultiIndex)
+KELO_NATIVE("Tree_collapse_1_MultiIndex", Tree_collapse_1_MultiIndex)
 
 // ---- PaintBox: not built yet (3 natives) ----
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "mabo/com/arrays.h"
+#include "mabo/kelo/gui/kltable.h"
 #include "mabo/kelo/vm/klrt.h"
 #include "mabo/kelo/vm/klint.h"
 
@@ -37,8 +38,8 @@ struct ClassRow {
 
 // Subclasses before their bases: SpeedButton (a PaintControl) before
 // PaintControl, every control before Control. The views' rows (ColorTable
-// after RadioGroup; Table and Tree after WrapLabel; HTMLView and CheckList
-// after CheckBox) join with the views.
+// after RadioGroup; HTMLView and CheckList after CheckBox) join with the
+// views.
 const ClassRow CLASSROWS[] = {
     {wrapas<aws::Window, klWindow>, "Window.instance"},
     {wrapas<aws::Form, klForm>, "Form.instance"},
@@ -52,6 +53,8 @@ const ClassRow CLASSROWS[] = {
     {wrapas<aws::Memo, klMemo>, "Memo.instance"},
     {wrapas<aws::Label, klLabel>, "Label.instance"},
     {wrapas<aws::WrapLabel, klWrapLabel>, "WrapLabel.instance"},
+    {wrapas<aws::Table, klTable>, "Table.instance"},
+    {wrapas<aws::Tree, klTree>, "Tree.instance"},
     {wrapas<aws::MenuItem, klMenuItem>, "MenuItem.instance"},
     {wrapas<aws::Printer, klPrinter>, "Printer.instance"},
     {wrapas<aws::PaintControl, klPaintBox>, "PaintBox.instance"},

@@ -30,15 +30,25 @@ LoopCaller::LoopCaller() = default;
 LoopCaller::~LoopCaller() = default;
 
 mabo::RefBase<klObject> LoopCaller::call(klObject* obj, const char* name, klObject** args, int argc) {
+  mabo::RefBase<klObject> r;
+  if (!trycall(obj, name, args, argc, r)) throw mabo::MError(methoderrortext(obj, name, argc));
+  return r;
+}
+
+bool LoopCaller::trycall(klObject* obj, const char* name, klObject** args, int argc,
+                         mabo::RefBase<klObject>& result) {
   if (!ip || !idle(*ip)) ip.reset(new Interpreter);
   ip->runtime = obj->runtime;
   for (int i = 0; i < argc; ++i) ip->push(args[i]);
   ip->push(obj);
-  if (!obj->trycallmethod(ip.get(), name, argc)) throw mabo::MError(methoderrortext(obj, name, argc));
+  if (!obj->trycallmethod(ip.get(), name, argc)) {
+    ip->dopop(ip->depth());
+    return false;
+  }
   ip->run();
-  mabo::RefBase<klObject> r(ip->top());
+  result = ip->top();
   ip->dopop(ip->depth());
-  return r;
+  return true;
 }
 
 mabo::RefBase<klObject> LoopCaller::opcall(klObject* f, klObject* arg) {

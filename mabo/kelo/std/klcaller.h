@@ -24,6 +24,9 @@ class LoopCaller {
   // nothing. A call that leaves the interpreter in any state but empty
   // (suspended, frames left) makes the next call take a new one.
   mabo::RefBase<klObject> call(klObject* obj, const char* name, klObject** args, int argc);
+  // The same, but false when no method takes the call, so that the caller
+  // raises an error of its own; result then stays empty.
+  bool trycall(klObject* obj, const char* name, klObject** args, int argc, mabo::RefBase<klObject>& result);
 
   // The callable's "op:call" with the one argument. An InlineMethod whose
   // "op:call" is the standard native is called as that native calls it

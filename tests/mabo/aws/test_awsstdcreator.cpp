@@ -12,6 +12,7 @@
 #include "mabo/aws/awspaint.h"
 #include "mabo/aws/awsproplist.h"
 #include "mabo/aws/awssettings.h"
+#include "mabo/aws/awstable.h"
 #include "mabo/aws/awstree.h"
 
 namespace {
@@ -25,7 +26,8 @@ struct Row {
 };
 
 // Every name of the table in table order. The drawn list and pager and the
-// advanced views other than the HTML view are not in this build: they make
+// advanced views other than the HTML view, the table and the tree are not in
+// this build: they make
 // nothing.
 const Row rows[] = {
     {"button", &typeid(Button), &typeid(SpeedButton)},
@@ -56,7 +58,7 @@ const Row rows[] = {
     {"speedbutton", &typeid(SpeedButton), &typeid(SpeedButton)},
     {"pager", &typeid(PageControl), nullptr},
     {"pagecontrol", &typeid(PageControl), nullptr},
-    {"table", nullptr, nullptr},
+    {"table", &typeid(Table), &typeid(Table)},
     {"tree", &typeid(Tree), &typeid(Tree)},
     {"speedgroup", &typeid(SpeedGroup), &typeid(SpeedGroup)},
     {"trackbar", &typeid(TrackBar), &typeid(TrackBar)},
@@ -121,11 +123,11 @@ TEST(StdCreator, FormsLoadThroughIt) {
   // A name without a class in this build makes no control, and the load
   // says so.
   mabotest::cleardiagnostics();
-  Window* other = form.loadwindow(formtest::xml("<window><table name='scores'/></window>"));
+  Window* other = form.loadwindow(formtest::xml("<window><checklist name='scores'/></window>"));
   mabo::TCntVec<Control*> kids;
   other->getcontrols(kids);
   EXPECT_EQ(kids.count(), 0);
-  EXPECT_EQ(mabotest::diagnostics(), "Form load: no creator knows the element \"table\" named \"scores\"\n");
+  EXPECT_EQ(mabotest::diagnostics(), "Form load: no creator knows the element \"checklist\" named \"scores\"\n");
 }
 
 TEST(InlineControl, HostsTheRegisteredComponent) {

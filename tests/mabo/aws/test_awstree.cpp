@@ -38,7 +38,11 @@ struct Src final : TreeSource {
     kids.push_back(c);
     return c;
   }
-  mabo::string gettext() override { return text.c_str(); }
+  mabo::string gettext() override {
+    ++asked;
+    if (text == "broken") throw mabo::MError("source broken");
+    return text.c_str();
+  }
   int getcount() override { return static_cast<int>(kids.size()); }
   mabo::RefBase<TreeSource> getnodeat(int i) override { return kids.at(i); }
   void addref() override { ++refs; }
@@ -50,8 +54,10 @@ struct Src final : TreeSource {
   std::vector<Src*> kids;
   int refs = 0;
   static int live;
+  static int asked;
 };
 int Src::live = 0;
+int Src::asked = 0;
 
 // root
 //   alpha: a0, a1, a2
@@ -568,6 +574,36 @@ TEST_F(TreeTest, ImagesGiveBackTheirReferences) {
   EXPECT_EQ(src->kids[0]->refs, 1);
   EXPECT_EQ(tree->getroot(), nullptr);
   EXPECT_EQ(tree->getactive(), nullptr);
+}
+
+TEST_F(TreeTest, AFailingSourceIsReportedOnce) {
+  mabotest::cleardiagnostics();
+  src->kids[1]->text = "broken";
+  expand({path({})});
+  EXPECT_EQ(paint(), background("rect -1,-1,200,100"));
+  EXPECT_EQ(std::string(mabotest::diagnostics().cstr()), "source broken");
+  EXPECT_TRUE(tree->paintfailed);
+  // Later paints draw the background only and ask the source nothing.
+  int asked = Src::asked;
+  EXPECT_EQ(paint(), background("rect -1,-1,200,100"));
+  EXPECT_EQ(Src::asked, asked);
+  EXPECT_EQ(std::string(mabotest::diagnostics().cstr()), "source broken");
+  // An update tries again.
+  src->kids[1]->text = "b";
+  tree->update();
+  EXPECT_FALSE(tree->paintfailed);
+  EXPECT_NE(paint().find("text 30,30 'b'"), std::string::npos);
+}
+
+TEST_F(TreeTest, FindNodeAnswersNullOutsideTheTree) {
+  mabotest::cleardiagnostics();
+  NodeImage* found = tree->findnode(path({0, 2}));
+  EXPECT_EQ(found, at({0, 2}));
+  EXPECT_TRUE(at({0})->iscollapsed()) << "nothing is opened";
+  for (const TreePath& p : {path({3}), path({-1}), path({0, 3}), path({2, 0})}) EXPECT_EQ(tree->findnode(p), nullptr);
+  EXPECT_EQ(std::string(mabotest::diagnostics().cstr()), "");
+  tree->setsource(nullptr);
+  EXPECT_EQ(tree->findnode(path({})), nullptr);
 }
 
 }  // namespace

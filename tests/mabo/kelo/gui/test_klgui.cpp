@@ -107,7 +107,7 @@ const std::vector<Block>& blocks() {
       "TrackBar_get_min_0", "TrackBar_set_min_1_int", "TrackBar_get_max_0", "TrackBar_set_max_1_int",
       "TrackBar_get_cur_0", "TrackBar_set_cur_1_int", "TrackBar_get_frequency_0", "TrackBar_set_frequency_1_int"
      }},
-    {"Table", false,
+    {"Table", true,
      {
       "Table_set_model_1_TableModel", "Table_get_selrow_0", "Table_set_selrow_1_int", "Table_get_selcol_0",
       "Table_set_selcol_1_string", "Table_repaint_0", "Table_repaintLine_1_int", "Table_update_0"
@@ -117,11 +117,11 @@ const std::vector<Block>& blocks() {
       "CheckList_get_cur_0", "CheckList_set_cur_1_int", "CheckList_get_items_0", "CheckList_set_items_1_string",
       "CheckList_get_checked_0", "CheckList_set_checked_1_string"
      }},
-    {"TableCols", false,
+    {"TableCols", true,
      {
       "TableCols_add_2_string_string", "TableCols_add_3_string_string_string"
      }},
-    {"Tree", false,
+    {"Tree", true,
      {
       "Tree_set_source_1_TreeSource", "Tree_update_0", "Tree_get_active_0", "Tree_set_active_1_MultiIndex",
       "Tree_expand_1_MultiIndex", "Tree_collapse_1_MultiIndex"
@@ -306,16 +306,18 @@ const std::vector<Block>& blocks() {
   return all;
 }
 
-// False until the table models arrive; then both are registered, in this
-// order, between "TableCols_add_3_string_string_string" and
-// "Tree_set_source_1_TreeSource".
-constexpr bool CREATORSBUILT = false;
+// Both are registered, in this order, between
+// "TableCols_add_3_string_string_string" and "Tree_set_source_1_TreeSource".
+constexpr bool CREATORSBUILT = true;
 
+// The wrappers' sections, then the sections the creators name.
 std::vector<prelude::Section> sections() {
   return {
 #define KELO_SECTION(name, include) prelude::Section{name, include, ""},
 #include "mabo/kelo/gui/klguisections.h"
 #undef KELO_SECTION
+      prelude::Section{"TableModel.instance", "", "TableModel.creator"},
+      prelude::Section{"TreeSource.instance", "", "TreeSource.creator"},
   };
 }
 
@@ -363,6 +365,11 @@ TEST(GuiPrelude, ReadBackFromALoadedRuntime) {
     EXPECT_TRUE(rt.findinterface(c)->derivesfrom(control)) << c;
   for (const char* c : {"Form.instance", "Timer.instance", "ApplicationClass.instance", "MenuItem.instance"})
     EXPECT_FALSE(rt.findinterface(c)->derivesfrom(control)) << c;
+  // Classes that extend the models get their objects from the creators.
+  for (const char* c : {"TableModel", "TreeSource"})
+    EXPECT_EQ(rt.findinterface((std::string(c) + ".instance").c_str())->creator.get(),
+              rt.findcreator((std::string(c) + ".creator").c_str()))
+        << c;
   // "Component.instance" has no natives of its own.
   EXPECT_EQ(rt.findinterface("Component.instance")->methods.count(), object->methods.count());
 

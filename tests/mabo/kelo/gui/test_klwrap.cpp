@@ -60,6 +60,8 @@ const Row ROWS[] = {
     ELEMENT("memo", "Memo.instance"),
     ELEMENT("label", "Label.instance"),
     ELEMENT("wraplabel", "WrapLabel.instance"),
+    ELEMENT("table", "Table.instance"),
+    ELEMENT("tree", "Tree.instance"),
     {"menuitem", [](aws::System& s, aws::Window* o) { return s.createmenuitem(o); }, "MenuItem.instance"},
     {"printer", [](aws::System& s, aws::Window*) { return s.createprinter(); }, "Printer.instance"},
     ELEMENT("paintbox", "PaintBox.instance"),

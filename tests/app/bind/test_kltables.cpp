@@ -1,0 +1,152 @@
+// Script table models and tree sources in the running application: a form
+// with a table and a tree whose script classes extend TableModel and
+// TreeSource, set and driven through the natives, painted while the loop
+// turns, and a model without getCellText reported once while the
+// application goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/bind/appmain.h"
+#include "mabo/aws/awstable.h"
+#include "mabo/aws/awstree.h"
+#include "mabo/aws/headless/hgraphics.h"
+#include "mabo/aws/headless/huser.h"
+#include "mabo/kelo/gui/klwrap.h"
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klrt.h"
+#include "support/apptest.h"
+
+using mabotest::AppHarness;
+
+namespace {
+
+const char* const PROLOG = "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>";
+
+std::vector<std::string>& noted() {
+  static std::vector<std::string> all;
+  return all;
+}
+
+bool note(kelo::Interpreter* ip, int argc) {
+  kelo::klObject** a = kelo::acceptnative<kelo::NoThis, kelo::AnyArg>(ip, argc);
+  if (!a) return false;
+  noted().push_back(a[0] == ip->runtime->getnull() ? "null" : a[0]->tostring().cstr());
+  return kelo::nativeresult::none(ip, argc);
+}
+
+// The script object of the application's control of that name.
+bool control(kelo::Interpreter* ip, int argc) {
+  kelo::klObject** a = kelo::acceptnative<kelo::NoThis, kelo::AnyArg>(ip, argc);
+  if (!a) return false;
+  aws::Control* c = mabotest::findcontrol(*notes::appsystem, a[0]->tostring().cstr());
+  return kelo::nativeresult::result(ip, argc, kelo::wrapcomponent(c, ip->runtime));
+}
+
+const char* const FORM =
+    "<window rep.name='t.views' w='420' h='300'>"
+    "<table name='names' x='0' y='0' w='204' h='124'/>"
+    "<table name='mute' x='210' y='0' w='204' h='124'/>"
+    "<tree name='nodes' x='0' y='130' w='200' h='100'/>"
+    "</window>";
+
+const char* const SCRIPT = R"(program module Main;
+class Names extends TableModel {
+  var rows;
+  constructor() { rows = 3; }
+  function setRows(n) { rows = n; return n; }
+  function getRowCount() { return rows; }
+  function getCellText(id, line) { return id + line; }
+  function getCols(cols) {
+    cols.add("name", "Name");
+    cols.add("done", "Done", "check");
+    cols.add("odd", "Odd", "Check");
+    return true;
+  }
+}
+class Mute extends TableModel {
+  constructor() {}
+  function getRowCount() { return 2; }
+  function getCols(cols) { cols.add("a", "A"); return 1; }
+}
+class Node extends TreeSource {
+  var name;
+  var kids;
+  constructor(n) { name = n; kids = new Array(); }
+  function add(k) { kids.push(k); return this; }
+  function getCount() { return kids.count; }
+  function getText() { return name; }
+  function getNodeAt(i) { return kids[i]; }
+  function equalTo(other) { return other.getText() == name; }
+}
+function path(a, b) { var m = new MultiIndex(); if (a >= 0) m.add(a); if (b >= 0) m.add(b); return m; }
+var w = Harness.loadForm("t.views");
+var names = new Names();
+var t = Test.control("names");
+t.model = names;
+t.selrow = 2;
+t.selcol = "odd";
+Test.note(t.selrow);
+Test.note(t.selcol);
+names.setRows(5);
+t.update();
+var mute = new Mute();
+Test.control("mute").model = mute;
+var tree = Test.control("nodes");
+Test.note(tree.active);
+tree.source = new Node("root").add(new Node("a").add(new Node("a0")).add(new Node("a1").add(new Node("deep"))))
+                              .add(new Node("b"));
+Test.note(tree.active);
+tree.expand(path(-1, -1));
+tree.expand(path(0, -1));
+tree.active = path(0, 1);
+Test.note(tree.active);
+Harness.run();
+Test.note("after");
+)";
+
+TEST(ScriptViews, ModelsAndSourcesInTheRunningApplication) {
+  AppHarness h("kltables");
+  noted().clear();
+  h.addnative("static_Test_note_1_", note);
+  h.addnative("static_Test_control_1_", control);
+  h.put("data/forms/views.xml", std::string(PROLOG) + FORM);
+  h.put("data/lib/main.kl", SCRIPT);
+  awh::HCanvas device{400, 300};
+  std::string names, mute, nodes;
+  int rows = -1;
+  auto paint = [&device](aws::Control* c) {
+    device.clearlog();
+    awh::paintnow(c, device, aws::Rect(0, 0, 200, 100));
+    return std::string(device.logtext().cstr());
+  };
+  h.post([&](awh::HSystem& sys) {
+    aws::Table* table = dynamic_cast<aws::Table*>(mabotest::findcontrol(sys, "names"));
+    ASSERT_NE(table, nullptr);
+    rows = table->content->rowcount;
+    // The selected row was scrolled into a content without a size yet.
+    table->content->setscrollpos(aws::Point(0, 0));
+    names = paint(table->content);
+    aws::Table* other = dynamic_cast<aws::Table*>(mabotest::findcontrol(sys, "mute"));
+    mute = paint(other->content);
+    mute += paint(other->content);
+    nodes = paint(mabotest::findcontrol(sys, "nodes"));
+  });
+  h.run();
+  EXPECT_EQ(h.escaped, "");
+  EXPECT_EQ(noted(), (std::vector<std::string>{"2", "odd", "null", "()", "(0,1)", "after"}));
+  EXPECT_EQ(rows, 5);
+  for (const char* part : {"'name0'", "'odd4'", "check 61,10 0"}) EXPECT_NE(names.find(part), std::string::npos) << part;
+  // "Check" is not "check": the third column shows texts.
+  EXPECT_EQ(names.find("check 111"), std::string::npos) << names;
+  for (const char* part : {"'root'", "'a'", "'a0'", "'a1'", "'b'"}) EXPECT_NE(nodes.find(part), std::string::npos) << part;
+  EXPECT_EQ(nodes.find("'deep'"), std::string::npos);
+  // The model without getCellText: reported once, the application went on.
+  ASSERT_EQ(h.shown.size(), 1u);
+  EXPECT_NE(h.shown[0].find("XError:method not found(getCellText)"), std::string::npos) << h.shown[0];
+  EXPECT_EQ(mute.find("text"), std::string::npos);
+  EXPECT_EQ(h.klwprops, 0);
+}
+
+}  // namespace
