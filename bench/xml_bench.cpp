@@ -45,15 +45,19 @@ void makedocument() {
   std::fclose(f);
 }
 
-// Each load benchmark first loads once untimed: the first load of either
+// Loading alone: the document is freed outside the timing (the free has
+// benchmarks of its own). Each load benchmark first loads once untimed: the first load of either
 // library pays for touching fresh memory (page faults), and whichever ran
 // first would leave a warm heap to the other.
 void BM_MaboLoad(benchmark::State& st) {
   mabo::XMLNode().load(inpath().c_str());
   for (auto _ : st) {
-    mabo::XMLNode doc;
-    doc.load(inpath().c_str());
-    benchmark::DoNotOptimize(doc.getcount());
+    auto* doc = new mabo::XMLNode;
+    doc->load(inpath().c_str());
+    benchmark::DoNotOptimize(doc->getcount());
+    st.PauseTiming();  // the free is measured apart
+    delete doc;
+    st.ResumeTiming();
   }
   st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(fs::file_size(inpath())));
 }
@@ -61,10 +65,13 @@ void BM_MaboLoad(benchmark::State& st) {
 void BM_PugiLoad(benchmark::State& st) {
   pugi::xml_document().load_file(inpath().c_str());
   for (auto _ : st) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result r = doc.load_file(inpath().c_str());
+    auto* doc = new pugi::xml_document;
+    pugi::xml_parse_result r = doc->load_file(inpath().c_str());
     if (!r) st.SkipWithError(r.description());
-    benchmark::DoNotOptimize(doc.first_child());
+    benchmark::DoNotOptimize(doc->first_child());
+    st.PauseTiming();
+    delete doc;
+    st.ResumeTiming();
   }
   st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(fs::file_size(inpath())));
 }
@@ -214,6 +221,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // The heap's tuning fixed for the whole run: glibc otherwise moves its
+  // thresholds (when to map a block, when to give memory back) after each
+  // large free, so each library's figures would depend on what the other
+  // freed before it. Both take their memory from the heap alike, and what
+  // one frees stays with the process for the next load.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
   mabo::StdSystem sys;  // sets up the scanner's character classes
   makedocument();
   benchmark::Initialize(&argc, argv);

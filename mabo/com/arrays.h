@@ -4,7 +4,8 @@
 // objects). The aliases TCntVec, TObjVec, Strings, IObjArray, TRCArray and
 // kelo::TObjectArray fix the policy.
 //
-// The buffer comes from malloc/realloc and items move with memmove, so an
+// The buffer comes from malloc/realloc (or from the policy's reallocbuffer
+// and freebuffer, when it has them) and items move with memmove, so an
 // item type must survive being moved bit for bit: isrelocatable<T> guards
 // that at compile time. Plain records qualify by themselves; a class with
 // constructors that keeps no pointer into itself opts in with
@@ -186,7 +187,7 @@ class MemoryArray : public Array<T>, public Base, public ArrayIntf<T> {
   virtual ~MemoryArray() {
     destroyitems(0, A::count);
     A::count = 0;
-    std::free(static_cast<void*>(A::items));
+    if (A::items) freebuffer(A::items);
   }
 
   // ---- reading ----
@@ -352,14 +353,14 @@ class MemoryArray : public Array<T>, public Base, public ArrayIntf<T> {
     if (newcapa < A::count)
       raiseassert(arraysdetail::UNIT, "MemoryArray<T,Base>::setcapa", 136, "newcapa>=count", &typeid(*this));
     if (newcapa == 0) {
-      std::free(static_cast<void*>(A::items));
+      freebuffer(A::items);
       A::items = nullptr;
       capa = 0;
       return;
     }
     void* p = nullptr;
     if (uint64_t(newcapa) <= uint64_t(PTRDIFF_MAX) / sizeof(T))
-      p = std::realloc(static_cast<void*>(A::items), size_t(newcapa) * sizeof(T));
+      p = reallocbuffer(A::items, size_t(newcapa) * sizeof(T));
     if (!p) raiseerror<XNoMemory>(arraysdetail::UNIT, "MemoryArray<T,Base>::setcapa", 138);
     A::items = static_cast<T*>(p);
     capa = newcapa;
@@ -384,6 +385,18 @@ class MemoryArray : public Array<T>, public Base, public ArrayIntf<T> {
     if (need > INT32_MAX) raiseerror<XNoMemory>(arraysdetail::UNIT, "MemoryArray<T,Base>::setcapa", 138);
     int64_t newcapa = need * 3 / 2 > need + 8 ? need * 3 / 2 : need + 8;
     setcapa(clampint(newcapa));
+  }
+  static void* reallocbuffer(T* p, size_t n) {
+    if constexpr (requires { Base::reallocbuffer(p, n); })
+      return Base::reallocbuffer(p, n);
+    else
+      return std::realloc(static_cast<void*>(p), n);
+  }
+  static void freebuffer(T* p) noexcept {
+    if constexpr (requires { Base::freebuffer(p); })
+      Base::freebuffer(p);
+    else
+      std::free(static_cast<void*>(p));
   }
   bool isinside(const T* p) const {
     std::less<const T*> lt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "mabo/com/strcom.h"
 
@@ -29,7 +30,10 @@ class string {
   string(const string& s, int from, int count);
   // Concatenation.
   string(const string& a, const string& b);
-  ~string() { release(); }
+  // Inline: texts die by the million with the documents that hold them.
+  ~string() {
+    if (buf && --getrec()->refcnt == 0) std::free(getrec());
+  }
 
   string& operator=(const string& s);
   string& operator=(string&& s) noexcept;

@@ -46,4 +46,47 @@ void SlotPool::trim() noexcept {
   }
 }
 
+BlockArena* BlockArena::make(size_t chunkbytes) {
+  if constexpr (!active) return nullptr;
+  size_t n = chunkbytes / SlotPool::BLOCK;
+  if (n < 1) n = 1;
+  if (n > 4096) n = 4096;
+  void* mem = poolheapalloc(sizeof(BlockArena));
+  return new (mem) BlockArena(int(n));
+}
+
+void BlockArena::newblock() {
+  Chunk* c = chunks;
+  if (!c || c->cut == c->nblocks) {
+    // The chunk's record, room to align the first block, the blocks.
+    void* mem = poolheapalloc(sizeof(Chunk) + SlotPool::BLOCK - 1 + size_t(perchunk) * SlotPool::BLOCK);
+    c = new (mem) Chunk;
+    uintptr_t first =
+        (reinterpret_cast<uintptr_t>(mem) + sizeof(Chunk) + SlotPool::BLOCK - 1) & ~uintptr_t(SlotPool::BLOCK - 1);
+    c->blocks = reinterpret_cast<char*>(first);
+    c->nblocks = perchunk;
+    c->cut = 0;
+    c->next = chunks;
+    chunks = c;
+    ++nchunks;
+  }
+  char* b = c->blocks + size_t(c->cut++) * SlotPool::BLOCK;
+  // Tagged: a pool's run pointer is even.
+  *reinterpret_cast<uintptr_t*>(b) = reinterpret_cast<uintptr_t>(this) | 1;
+  fresh = b + SlotPool::HEADER;
+  freshend = b + SlotPool::BLOCK;
+}
+
+void BlockArena::toolarge() { raiseerror<XNoMemory>("pool", "BlockArena::alloc", __LINE__); }
+
+void BlockArena::destroy() noexcept {
+  for (Chunk* c = chunks; c;) {
+    Chunk* next = c->next;
+    poolheapfree(c);
+    c = next;
+  }
+  this->~BlockArena();
+  poolheapfree(this);
+}
+
 }  // namespace mabo

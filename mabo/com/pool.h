@@ -11,8 +11,15 @@
 //
 // FixedPool<Size> is the pool a class routes its own operator new/delete
 // through; a request of another size (a larger subclass) goes to the heap.
-// Under AddressSanitizer FixedPool steps aside: every object keeps a heap
-// block of its own, so a use after free is still reported.
+// BlockArena cuts objects of any size, one after another, from blocks laid
+// out as the runs' (4 KB, aligned, headed by the owner), for a set of
+// objects that are made together and mostly die together (one loaded
+// document). A freed object only counts down; the arena's memory goes back
+// at once when its last object has gone, and FixedPool hands a slot of an
+// arena back to it.
+//
+// Under AddressSanitizer both step aside: every object keeps a heap block
+// of its own, so a use after free is still reported.
 #pragma once
 
 #include <cstddef>
@@ -41,8 +48,13 @@ class SlotPool {
  public:
   static constexpr size_t BLOCK = 4096;
   static constexpr int BLOCKS = 30;  // per run
-  // Room for the block's run pointer, keeping the slots aligned.
-  static constexpr size_t HEADER = alignof(std::max_align_t);
+  // Room for the block's run pointer, keeping the slots aligned. A fixed
+  // number: alignof(std::max_align_t) differs between translation units
+  // of the 32-bit Windows build (8 or 16, by the order of the includes),
+  // and the slots one unit counted per block then overran the block where
+  // another unit cut them.
+  static constexpr size_t HEADER = 16;
+  static_assert(alignof(std::max_align_t) <= HEADER, "slots would be misaligned");
 
   // Constant: a static pool is ready before any code runs. It is never
   // destroyed, so objects freed late at exit still find it.
@@ -143,6 +155,78 @@ class SlotPool {
   int runs = 0;
 };
 
+class BlockArena {
+ public:
+  // False where the arena steps aside (sanitized builds): make gives null.
+  static constexpr bool active = MABO_POOLED != 0;
+  // Objects are aligned to this.
+  static constexpr size_t ALIGN = 8;
+  // Largest object an arena takes.
+  static constexpr size_t MAXOBJECT = SlotPool::BLOCK - SlotPool::HEADER;
+
+  // A new arena whose blocks come in chunks of about chunkbytes (at least
+  // one block); the caller holds it until drop.
+  static BlockArena* make(size_t chunkbytes);
+  BlockArena(const BlockArena&) = delete;
+  BlockArena& operator=(const BlockArena&) = delete;
+
+  // n bytes (at most MAXOBJECT); each object counts until it is dropped.
+  void* alloc(size_t n) {
+    if (n > MAXOBJECT) toolarge();
+    n = (n + ALIGN - 1) & ~(ALIGN - 1);
+    if (size_t(freshend - fresh) < n) newblock();
+    void* p = fresh;
+    fresh += n;
+    ++live;
+    return p;
+  }
+  // Gives back the caller's hold.
+  void drop() noexcept {
+    if (--live == 0) destroy();
+  }
+
+  // Whether p lies in an arena (and not in a pool's run); p must be a slot
+  // of a pool or of an arena.
+  static bool owns(const void* p) { return (header(p) & 1) != 0; }
+  // Gives back an object of an arena.
+  static void dropobject(void* p) noexcept { of(header(p))->drop(); }
+  // The owner of p's block: objects of one arena have the same.
+  static uintptr_t ownerof(const void* p) { return header(p); }
+  // Gives back n objects of the arena owner stands for (an arena's owner).
+  static void dropobjects(uintptr_t owner, int64_t n) noexcept {
+    BlockArena* a = of(owner);
+    a->live -= n;
+    if (a->live == 0) a->destroy();
+  }
+
+  int64_t livecount() const { return live; }
+  int chunkcount() const { return nchunks; }
+
+ private:
+  struct Chunk {
+    Chunk* next;
+    char* blocks;  // the first aligned block
+    int nblocks;
+    int cut;
+  };
+  explicit BlockArena(int ablocks) : perchunk(ablocks) {}
+  ~BlockArena() = default;
+  static BlockArena* of(uintptr_t owner) { return reinterpret_cast<BlockArena*>(owner & ~uintptr_t(1)); }
+  static uintptr_t header(const void* p) {
+    return *reinterpret_cast<const uintptr_t*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(SlotPool::BLOCK - 1));
+  }
+  void newblock();
+  [[noreturn]] static void toolarge();
+  void destroy() noexcept;
+
+  char* fresh = nullptr;
+  char* freshend = nullptr;
+  int64_t live = 1;  // the maker's hold
+  Chunk* chunks = nullptr;
+  int perchunk;
+  int nchunks = 0;
+};
+
 template <size_t Size>
 class FixedPool {
   static_assert(Size <= SlotPool::BLOCK - SlotPool::HEADER, "too large for a pool slot");
@@ -159,7 +243,10 @@ class FixedPool {
   }
   static void free(void* p, size_t n) noexcept {
     if constexpr (active) {
-      if (n == Size) return pool.free(p);
+      if (n == Size && p) {
+        if (BlockArena::owns(p)) return BlockArena::dropobject(p);
+        return pool.free(p);
+      }
     }
     poolheapfree(p);
   }

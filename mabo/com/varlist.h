@@ -13,18 +13,38 @@ namespace mabo {
 class VarRecord {
  public:
   VarRecord(const string& n, const string& v) : name(n), value(v) {}
+  VarRecord(string&& n, string&& v) : name(static_cast<string&&>(n)), value(static_cast<string&&>(v)) {}
   // Every XML attribute is a record: they come from a pool of their own.
   static void* operator new(size_t n) { return FixedPool<sizeof(VarRecord)>::alloc(n); }
   static void operator delete(void* p, size_t n) noexcept { FixedPool<sizeof(VarRecord)>::free(p, n); }
+  // From an arena when one is given (a document being read).
+  static void* operator new(size_t n, BlockArena* arena) {
+    return arena ? arena->alloc(n) : FixedPool<sizeof(VarRecord)>::alloc(n);
+  }
+  static void operator delete(void* p, BlockArena*) noexcept { FixedPool<sizeof(VarRecord)>::free(p, sizeof(VarRecord)); }
   bool isname(const string& text) const { return name == text; }
 
   string name;
   string value;
 };
 
-class VarList : public RCObject, public IObjArray<VarRecord> {
+// The records' array is owning, like IObjArray's. A word before its first
+// item tells where the buffer lives: 0 on the heap, or the buffer's size in
+// bytes shifted left by one plus 1 in an arena (it moves to the heap when
+// it grows).
+struct VarRecordsBase : IObjArrayBase<VarRecord> {
+  static void* reallocbuffer(VarRecord** p, size_t n);
+  static void freebuffer(VarRecord** p) noexcept;
+};
+
+class VarList : public RCObject, public MemoryArray<VarRecord*, VarRecordsBase> {
+  typedef MemoryArray<VarRecord*, VarRecordsBase> Records;
+
  public:
   VarList() = default;
+  // Room for n records, from arena when one is given; the list must have
+  // no buffer yet.
+  void reservein(BlockArena* arena, int n);
 
   VarRecord* find(const string& name) const;
   string get(const string& name) const;
@@ -36,9 +56,9 @@ class VarList : public RCObject, public IObjArray<VarRecord> {
   void setbool(const string& name, bool value);
   // Appends without looking for the name.
   void add(const string& name, const string& value);
-  using IObjArray<VarRecord>::add;
+  using Records::add;
   void erase(const string& name);
-  using IObjArray<VarRecord>::erase;
+  using Records::erase;
   // Becomes a copy of other (sharing its strings); the copy is made before
   // the own records go, so assigning a list to itself changes nothing.
   void assign(const VarList& other);

@@ -1,6 +1,7 @@
 #include "mabo/com/xml.h"
 
 #include <cstdlib>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -10,24 +11,78 @@ namespace mabo {
 
 // ---------------------------------------------------------------- nodes
 
-XMLDataNode::~XMLDataNode() {
-  // Children that die with this node are collected and freed one by one
-  // after their own children were taken away, so no destructor recurses.
-  std::vector<XMLDataNode*> dying;
-  auto drop = [&dying](XMLDataNode* n) {
-    for (int i = 0; i < n->subcount(); ++i) {
-      XMLDataNode* c = n->sub(i);
-      c->parent = nullptr;
-      if (c->refcount == 1) dying.push_back(c->addref());
+namespace {
+
+// Frees a childless node held by nothing. A node of an arena (always a
+// plain XMLDataNode, as the reader makes them) is taken apart here: its
+// texts released, its records and their list given back to the arena in
+// one count, its destructors' remaining work (emptying lists that die)
+// skipped.
+void dropchildless(XMLDataNode* c) {
+  // A subclass never comes from an arena (and a larger one not even from
+  // a pool, so its block has no owner to read).
+  if (!BlockArena::active || typeid(*c) != typeid(XMLDataNode) || !BlockArena::owns(c)) {
+    delete c;
+    return;
+  }
+  uintptr_t home = BlockArena::ownerof(c);
+  int64_t n = 1;
+  VarList& vars = c->vars;
+  for (VarRecord* r : vars) {
+    if (BlockArena::ownerof(r) == home) {
+      r->~VarRecord();
+      ++n;
+    } else {
+      delete r;
     }
-    n->subs.clear();
-  };
-  drop(this);
-  while (!dying.empty()) {
-    XMLDataNode* n = dying.back();
-    dying.pop_back();
-    drop(n);
-    n->release();
+  }
+  if (VarRecord** items = vars.items) {
+    auto* word = reinterpret_cast<uintptr_t*>(items) - 1;
+    if (*word != 0 && BlockArena::ownerof(word) == home)
+      ++n;
+    else
+      VarRecordsBase::freebuffer(items);
+  }
+  c->name.~string();
+  c->text.~string();
+  if (c->subs.items) std::free(c->subs.items);
+  BlockArena::dropobjects(home, n);
+}
+
+}  // namespace
+
+XMLDataNode::~XMLDataNode() {
+  if (subs.isempty()) return;
+  // The children that die with this node are freed depth first in document
+  // order, which is the order in which a read document lies in memory;
+  // without recursion, going back up through the parent links. A dying
+  // node's count is free for the index of its next child. Nothing is
+  // written into a node that dies without children: its memory is only
+  // read on the way out.
+  XMLDataNode* n = this;
+  refcount = 0;
+  for (;;) {
+    if (n->refcount < n->subcount()) {
+      XMLDataNode* c = n->sub(n->refcount++);
+      if (c->refcount != 1) {
+        c->parent = nullptr;
+        --c->refcount;
+      } else if (c->subs.isempty()) {
+        dropchildless(c);
+      } else {
+        c->refcount = 0;
+        if (c->parent != n) c->parent = n;
+        n = c;
+      }
+      continue;
+    }
+    // The references are gone already; the array only gives back its buffer.
+    n->subs.Array<XMLDataNode*>::count = 0;
+    n->subs.setcapa(0);
+    if (n == this) return;
+    XMLDataNode* up = n->parent;
+    dropchildless(n);
+    n = up;
   }
 }
 

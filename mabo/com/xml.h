@@ -34,6 +34,13 @@ class XMLDataNode {
   // A document has a node per element: they come from a pool of their own.
   static void* operator new(size_t n) { return FixedPool<sizeof(XMLDataNode)>::alloc(n); }
   static void operator delete(void* p, size_t n) noexcept { FixedPool<sizeof(XMLDataNode)>::free(p, n); }
+  // From an arena when one is given (a document being read).
+  static void* operator new(size_t n, BlockArena* arena) {
+    return arena ? arena->alloc(n) : FixedPool<sizeof(XMLDataNode)>::alloc(n);
+  }
+  static void operator delete(void* p, BlockArena*) noexcept {
+    FixedPool<sizeof(XMLDataNode)>::free(p, sizeof(XMLDataNode));
+  }
 
   XMLDataNode* addref() {
     ++refcount;
@@ -209,6 +216,9 @@ class XMLNode {
 class XMLLoader {
  public:
   explicit XMLLoader(const string& atext);
+  ~XMLLoader();
+  XMLLoader(const XMLLoader&) = delete;
+  XMLLoader& operator=(const XMLLoader&) = delete;
   // Reads the document into node (appending to what it holds); syntax
   // errors raise XMLLoadError.
   void load(XMLDataNode* node);
@@ -237,6 +247,10 @@ class XMLLoader {
 
   string text;
   gram::TextCursor cur;
+  // A large document's nodes, attributes and attribute lists come from an
+  // arena of its own: they are made in one sweep and mostly die together.
+  // Null for a small document (the shared pools serve it).
+  BlockArena* arena = nullptr;
   // The text piece being collected, and whether it has begun (leading
   // white space is never part of it).
   std::string piece;
@@ -246,9 +260,16 @@ class XMLLoader {
   // The attributes of the start tag being read: set together, so that the
   // node's list is allocated once at its final size.
   std::vector<std::pair<string, string>> attrs;
-  static constexpr int CACHESIZE = 512;
+  static constexpr int CACHESIZE = 1024;
   static constexpr int CACHEDLEN = 32;
   string cache[CACHESIZE];
+  // Each cached text's bytes as two words (see shared) and its length: a
+  // text read is compared with these, not with the cached characters.
+  struct CacheKey {
+    uint64_t a = 0, b = 0;
+    int32_t n = -1;  // none
+  };
+  CacheKey cachekeys[CACHESIZE];
 };
 
 string xmlescape(const string& text);

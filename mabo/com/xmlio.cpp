@@ -1,10 +1,15 @@
 // The text form of XML nodes: a small strict reader (one prolog, elements,
 // attributes, text, comments, the five named entities) and the writer.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "mabo/com/bms.h"
@@ -17,7 +22,21 @@ namespace mabo {
 
 // ---------------------------------------------------------------- reader
 
-XMLLoader::XMLLoader(const string& atext) : text(atext), cur(text.cstr()) {}
+namespace {
+
+// Documents from this size on get an arena; its chunks grow with the text
+// (a node with its attributes takes a few times the bytes of its tag).
+constexpr int ARENAFROM = 64 << 10;
+
+}  // namespace
+
+XMLLoader::XMLLoader(const string& atext) : text(atext), cur(text.cstr()) {
+  if (text.length() >= ARENAFROM) arena = BlockArena::make(std::min(size_t(text.length()) * 2, size_t(1) << 20));
+}
+
+XMLLoader::~XMLLoader() {
+  if (arena) arena->drop();  // the nodes keep it while they live
+}
 
 void XMLLoader::load(XMLDataNode* node) {
   try {
@@ -41,6 +60,13 @@ bool isnamechar(char c) { return gram::xmlname.contains(c); }
 bool isspacechar(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool at(const gram::TextCursor& c, const char* pat) { return std::strncmp(c.cur, pat, std::strlen(pat)) == 0; }
+
+// TextCursor::skipblanks, inline: attributes call it three times each.
+void skipblanks(gram::TextCursor& c) {
+  const char* p = c.cur;
+  while (isblank(*p)) ++p;
+  c.cur = p;
+}
 
 // Requires the character ch at the cursor and moves past it.
 void require(gram::TextCursor& c, char ch) {
@@ -66,13 +92,71 @@ void XMLLoader::skipcomments() {
   }
 }
 
-string XMLLoader::shared(const char* s, int n) {
+namespace {
+
+uint64_t load64(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+uint32_t load32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// The bytes of a short text (at most 16) as two words, from overlapping
+// loads instead of a loop over the characters.
+std::pair<uint64_t, uint64_t> shortwords(const char* s, int n) {
+  if (n >= 8) return {load64(s), load64(s + n - 8)};
+  if (n >= 4) return {load32(s), load32(s + n - 4)};
+  if (n == 0) return {0, 0};
+  // First, middle and last byte: with the length, the whole text.
+  auto byte = [&](int i) { return uint64_t((unsigned char)s[i]); };
+  return {byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16, 0};
+}
+
+}  // namespace
+
+// Inline in the reader's few callers: it runs for every name and value.
+__attribute__((always_inline)) inline string XMLLoader::shared(const char* s, int n) {
   if (n > CACHEDLEN) return string(s, n);
-  uint32_t h = 2166136261u;
-  for (int i = 0; i < n; ++i) h = (h ^ (unsigned char)s[i]) * 16777619u;
-  string& slot = cache[h % CACHESIZE];
-  if (slot.length() != n || std::memcmp(slot.cstr(), s, size_t(n)) != 0) slot = string(s, n);
-  return slot;
+  // Names and values of a document differ mostly in their first and last
+  // bytes; a few words of them are hashed, never each character. Up to 16
+  // bytes the two words hold the whole text, so equal words and lengths
+  // are equal texts.
+  uint64_t a, b;
+  if (n <= 16) {
+    std::tie(a, b) = shortwords(s, n);
+  } else {
+    a = load64(s) ^ load64(s + 8);
+    b = load64(s + n - 16) ^ load64(s + n - 8);
+  }
+  uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ ((b + uint64_t(n)) * 0xC2B2AE3D27D4EB4Full);
+  h ^= h >> 29;
+  // Two ways per set, the one used last in front: two texts that often
+  // meet in one set do not drive each other out.
+  int at = int(h % (CACHESIZE / 2)) * 2;
+  string* set = cache + at;
+  CacheKey* keys = cachekeys + at;
+  if (keys[0].a == a && keys[0].b == b && keys[0].n == n &&
+      (n <= 16 || std::memcmp(set[0].cstr(), s, size_t(n)) == 0))
+    return set[0];
+  // Out of line: the first way answers most reads.
+  [](string* set, CacheKey* keys, CacheKey key, const char* s) __attribute__((noinline)) {
+    int n = key.n;
+    if (keys[1].a == key.a && keys[1].b == key.b && keys[1].n == n &&
+        (n <= 16 || std::memcmp(set[1].cstr(), s, size_t(n)) == 0)) {
+      std::swap(set[0], set[1]);
+    } else {
+      set[1] = std::move(set[0]);
+      set[0] = string(s, n);
+    }
+    keys[1] = keys[0];
+    keys[0] = key;
+  }(set, keys, CacheKey{a, b, n}, s);
+  return set[0];
 }
 
 const char* XMLLoader::scanname() {
@@ -104,13 +188,27 @@ void XMLLoader::readentity(std::string& out) {
   cur.error(string("Unknown entity"));
 }
 
+namespace {
+
+// The characters that end a run of an attribute value in quotes q: the
+// quote, '&' and the end of the text; one table lookup per character.
+constexpr std::array<uint8_t, 256> valuestops(char q) {
+  std::array<uint8_t, 256> t{};
+  t[0] = t[(unsigned char)'&'] = t[(unsigned char)q] = 1;
+  return t;
+}
+constexpr std::array<uint8_t, 256> doublequotestops = valuestops('"'), singlequotestops = valuestops('\'');
+
+}  // namespace
+
 string XMLLoader::readvalue() {
   char q = *cur;
   if (q != '"' && q != '\'') cur.error(string("Attribute value in quotes expected"));
+  const uint8_t* stops = (q == '"' ? doublequotestops : singlequotestops).data();
   // Values without entities are taken in one piece.
   const char* start = ++cur.cur;
   const char* p = start;
-  while (*p && *p != q && *p != '&') ++p;
+  while (!stops[(unsigned char)*p]) ++p;
   if (*p == q) {
     cur.cur = p + 1;
     return shared(start, int(p - start));
@@ -125,7 +223,7 @@ string XMLLoader::readvalue() {
       readentity(valuebuf);
     } else {
       p = cur.cur;
-      while (*p && *p != q && *p != '&') ++p;
+      while (!stops[(unsigned char)*p]) ++p;
       valuebuf.append(cur.cur, p);
       cur.cur = p;
     }
@@ -153,13 +251,13 @@ void XMLLoader::readattributes(XMLDataNode* node) {
   attrs.clear();
   try {
     for (;;) {
-      cur.skipblanks();
+      skipblanks(cur);
       char c = *cur;
       if (!c || c == '>' || c == '/') break;
       string aname = readname();
-      cur.skipblanks();
+      skipblanks(cur);
       require(cur, '=');
-      cur.skipblanks();
+      skipblanks(cur);
       string value = readvalue();
       attrs.emplace_back(std::move(aname), std::move(value));
     }
@@ -178,13 +276,18 @@ void XMLLoader::putattributes(XMLDataNode* node) {
   if (attrs.empty()) return;
   VarList& vars = node->vars;
   int need = vars.count() + int(attrs.size());
-  if (need > vars.getcapa()) vars.setcapa(need);
+  if (!vars.items)
+    vars.reservein(arena, need);
+  else if (need > vars.getcapa())
+    vars.setcapa(need);
+  // Room is there: adding a record cannot throw.
+  auto add = [&](string& aname, string& value) { vars.add(new (arena) VarRecord(std::move(aname), std::move(value))); };
   if (vars.count() > 0) {
     for (const auto& [aname, value] : attrs) vars.set(aname, value);
   } else if (attrs.size() <= 16) {
     // Equal names read recently share one string; others differ in length
     // or bytes (a name holds no NUL).
-    for (const auto& [aname, value] : attrs) {
+    for (auto& [aname, value] : attrs) {
       int i = 0, n = vars.count();
       for (; i < n; ++i) {
         const string& have = vars.items[i]->name;
@@ -195,15 +298,15 @@ void XMLLoader::putattributes(XMLDataNode* node) {
       if (i < n)
         vars.items[i]->value = value;
       else
-        vars.add(aname, value);
+        add(aname, value);
     }
   } else {
     std::unordered_map<std::string_view, int> taken;
     taken.reserve(attrs.size());
-    for (const auto& [aname, value] : attrs) {
+    for (auto& [aname, value] : attrs) {
       auto [it, fresh] = taken.try_emplace(std::string_view(aname.cstr(), size_t(aname.length())), vars.count());
       if (fresh)
-        vars.add(aname, value);
+        add(aname, value);
       else
         vars.items[it->second]->value = value;
     }
@@ -231,7 +334,7 @@ void XMLLoader::flushtext(XMLDataNode* node, bool last, bool haschild) {
 
 XMLDataNode* XMLLoader::newchild(XMLDataNode* parent) {
   pending.push_back(nullptr);
-  XMLDataNode* c = new XMLDataNode;
+  XMLDataNode* c = new (arena) XMLDataNode;
   c->parent = parent;
   pending.back() = c->addref();
   return c;
