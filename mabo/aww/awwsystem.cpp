@@ -2,6 +2,7 @@
 
 #include "mabo/aws/awsstdctrls.h"
 #include "mabo/aws/awswindow.h"
+#include "mabo/aww/awwmenu.h"
 #include "mabo/aww/awwpicture.h"
 #include "mabo/aww/w32dci.h"
 #include "mabo/aww/w32gr.h"
@@ -82,6 +83,8 @@ aws::Font* awwSystem::getsystemfont(bool variablepitch) {
 }
 
 aws::Picture* awwSystem::createpicture() { return new awwPicture; }
+
+aws::MenuItem* awwSystem::createmenuitem(aws::Component* owner) { return new awwMenuItem(owner, this); }
 
 void awwSystem::reporterror(const string& text) { wlib::WSystem().showerror(text); }
 

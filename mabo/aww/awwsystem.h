@@ -34,6 +34,7 @@ class awwSystem : public aws::System {
   // The stock fonts, owned by the system; their handles are the system's.
   aws::Font* getsystemfont(bool variablepitch) override;
   aws::Picture* createpicture() override;
+  aws::MenuItem* createmenuitem(aws::Component* owner) override;
   double getppmmx() override { return ppix / 25.4; }
   double getppmmy() override { return ppiy / 25.4; }
 
