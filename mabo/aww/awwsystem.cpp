@@ -2,6 +2,7 @@
 
 #include "mabo/aws/awsstdctrls.h"
 #include "mabo/aws/awswindow.h"
+#include "mabo/aww/awwdialogs.h"
 #include "mabo/aww/awwmenu.h"
 #include "mabo/aww/awwpicture.h"
 #include "mabo/aww/w32dci.h"
@@ -85,6 +86,10 @@ aws::Font* awwSystem::getsystemfont(bool variablepitch) {
 aws::Picture* awwSystem::createpicture() { return new awwPicture; }
 
 aws::MenuItem* awwSystem::createmenuitem(aws::Component* owner) { return new awwMenuItem(owner, this); }
+
+aws::OpenDialog* awwSystem::createopendialog() { return new awwOpenDialog(this); }
+aws::SaveDialog* awwSystem::createsavedialog() { return new awwSaveDialog(this); }
+aws::ColorDialog* awwSystem::createcolordialog() { return new awwColorDialog(this); }
 
 void awwSystem::reporterror(const string& text) { wlib::WSystem().showerror(text); }
 

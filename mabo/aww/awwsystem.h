@@ -35,6 +35,9 @@ class awwSystem : public aws::System {
   aws::Font* getsystemfont(bool variablepitch) override;
   aws::Picture* createpicture() override;
   aws::MenuItem* createmenuitem(aws::Component* owner) override;
+  aws::OpenDialog* createopendialog() override;
+  aws::SaveDialog* createsavedialog() override;
+  aws::ColorDialog* createcolordialog() override;
   double getppmmx() override { return ppix / 25.4; }
   double getppmmy() override { return ppiy / 25.4; }
 
