@@ -345,7 +345,7 @@ void awwControl::ondestroy(awwMessage& m) {
 void awwControl::onchar(awwMessage& m, char ch) { owner->onchar(ch, &m); }
 
 void awwControl::onmouseenter() {
-  // The hint window comes with the dialogs unit; the hint is kept for it.
+  if (hwnd && !hint.isempty()) system->hint->show(this, hint);
   if (hwnd) {
     savedcursor = GetCursor();
     SetCursor(cursorhandle(cursor));
@@ -355,6 +355,7 @@ void awwControl::onmouseenter() {
 }
 
 void awwControl::onmouseleave() {
+  system->hint->hide();
   if (savedcursor) {
     SetCursor(savedcursor);
     savedcursor = nullptr;

@@ -26,12 +26,14 @@ awwSystem::awwSystem() {
   varfont = new awwFont(new WinFont(&fonts, static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT))), this);
   appwindow =
       CreateWindowExW(0, L"awwApplication", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wlib::w32instance(), nullptr);
+  hint.reset(new awwHintWindow(this));
 }
 
 awwSystem::~awwSystem() {
   finish();
   varfont = nullptr;
   fixedfont = nullptr;
+  hint.reset();
   if (appwindow) DestroyWindow(appwindow);
 }
 

@@ -4,9 +4,12 @@
 // the screen's resolution and the font cache.
 #pragma once
 
+#include <memory>
+
 #include "mabo/aws/system.h"
 #include "mabo/aww/awwcontrol.h"
 #include "mabo/aww/awwfont.h"
+#include "mabo/aww/awwhint.h"
 #include "mabo/com/rcobject.h"
 
 namespace aww {
@@ -61,6 +64,8 @@ class awwSystem : public aws::System {
   WinFontMan fonts;
   mabo::PtrTo<awwFont> varfont;
   mabo::PtrTo<awwFont> fixedfont;
+  // Shown by the hover steps of the controls.
+  std::unique_ptr<awwHintWindow> hint;
 };
 
 }  // namespace aww
