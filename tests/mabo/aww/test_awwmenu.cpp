@@ -227,6 +227,19 @@ TEST_F(AwwMenu, RemovingAnItemKeepsTheOrderOfTheRest) {
   EXPECT_EQ(entrytext(menu, 1), L"third");
 }
 
+TEST_F(AwwMenu, DeletingASubmenuTakesItOutOfTheBuiltMenu) {
+  awwMenuItem* file = add(root, "File");
+  add(file, "Open");
+  add(add(root, "Edit"), "Undo");
+  HMENU bar = root->gethmenu();
+  HMENU sub = file->hmenu;
+  delete file;
+  EXPECT_FALSE(IsMenu(sub));
+  ASSERT_EQ(GetMenuItemCount(bar), 1);
+  EXPECT_EQ(entrytext(bar, 0), L"Edit");
+  EXPECT_EQ(GetSubMenu(bar, 0), static_cast<awwMenuItem*>(root->getitem(0))->hmenu);
+}
+
 TEST_F(AwwMenu, InsertedItemsReachTheBuiltMenu) {
   add(root, "a");
   HMENU menu = root->gethmenu();
