@@ -5,6 +5,7 @@
 #include "mabo/aws/awsmenu.h"
 #include "mabo/aws/awswindow.h"
 #include "mabo/aws/system.h"
+#include "mabo/aww/awwmenu.h"
 #include "mabo/aww/awwsystem.h"
 #include "mabo/aww/w32dci.h"
 #include "mabo/aww/w32init.h"
@@ -344,7 +345,7 @@ void awwControl::ondestroy(awwMessage& m) {
 void awwControl::onchar(awwMessage& m, char ch) { owner->onchar(ch, &m); }
 
 void awwControl::onmouseenter() {
-  // The hint window comes with the dialogs unit; the hint is kept for it.
+  if (hwnd && !hint.isempty()) system->hint->show(this, hint);
   if (hwnd) {
     savedcursor = GetCursor();
     SetCursor(cursorhandle(cursor));
@@ -354,6 +355,7 @@ void awwControl::onmouseenter() {
 }
 
 void awwControl::onmouseleave() {
+  system->hint->hide();
   if (savedcursor) {
     SetCursor(savedcursor);
     savedcursor = nullptr;
@@ -589,6 +591,13 @@ awwWindow::awwWindow(awwSystem* system, aws::Window* owner) : awwControl(system,
 
 awwWindow::~awwWindow() {
   if (system->current == this) system->current = nullptr;
+  // Windows would destroy the bar with the window; its item does that.
+  if (hwnd) SetMenu(hwnd, nullptr);
+}
+
+void awwWindow::destroywindow() {
+  if (hwnd) SetMenu(hwnd, nullptr);
+  awwControl::destroywindow();
 }
 
 void awwWindow::removecomponent(aws::Component* component) {
@@ -616,6 +625,7 @@ void awwWindow::getcreateparams(CreateParams& p) {
   }
   p.childid = 0;
   p.parent = system->appwindow;
+  if (awwMenuItem* bar = dynamic_cast<awwMenuItem*>(menu)) p.menu = bar->gethmenu();
 }
 
 void awwWindow::create() {
@@ -623,6 +633,7 @@ void awwWindow::create() {
   // geometry back over w and h.
   Size asked(w, h);
   awwControl::create();
+  if (awwMenuItem* bar = dynamic_cast<awwMenuItem*>(menu)) bar->setbarwindow(hwnd);
   if (!system->getmainwindow() && ownerwindow->canbemain()) system->setmainwindow(ownerwindow);
   if (shown) applystate();
   if (sizepending) {
@@ -651,7 +662,9 @@ Size awwWindow::framediff() {
 }
 
 void awwWindow::oncommand(awwMessage& m, int id, int code) {
-  // The menu bar takes its commands once the menu unit is in.
+  // A menu's command comes without a control handle.
+  awwMenuItem* bar = dynamic_cast<awwMenuItem*>(menu);
+  if (bar && m.lparam == 0 && bar->docommand(id)) m.done = true;
 }
 
 void awwWindow::onclose(awwMessage& m) {
@@ -676,8 +689,11 @@ void awwWindow::onclose(awwMessage& m) {
 }
 
 void awwWindow::onkeydown(awwMessage& m, aws::awsKey key) {
+  std::weak_ptr<int> alive = life;
   awwControl::onkeydown(m, key);
-  // The menu's shortcuts come with the menu unit.
+  if (alive.expired()) return;
+  awwMenuItem* bar = dynamic_cast<awwMenuItem*>(menu);
+  if (bar && bar->doshortcut(key)) m.done = true;
 }
 
 void awwWindow::onsize(awwMessage& m, int width, int height) {
@@ -717,8 +733,10 @@ void awwWindow::close() {
 }
 
 void awwWindow::setmenu(aws::MenuItem* item) {
-  // The Win32 menu bar (SetMenu) comes with the menu unit.
   menu = item;
+  awwMenuItem* bar = dynamic_cast<awwMenuItem*>(item);
+  if (bar) bar->setbarwindow(hwnd);
+  if (hwnd) SetMenu(hwnd, bar ? bar->gethmenu() : nullptr);
 }
 
 void awwWindow::setstate(int code) {

@@ -222,6 +222,7 @@ class awwWindow : public awwControl {
 
   void removecomponent(aws::Component* component) override;
   void create() override;
+  void destroywindow() override;
   void getcreateparams(CreateParams& p) override;
   void oncommand(awwMessage& m, int id, int code) override;
   void onclose(awwMessage& m) override;
@@ -254,7 +255,8 @@ class awwWindow : public awwControl {
   awwControl* focusrequest = nullptr;
   string text;
   string style;
-  // The menu bar; its Win32 part comes with the menu unit.
+  // The menu bar. Taken off before the window goes, so that it survives a
+  // re-creation; its item destroys it.
   aws::MenuItem* menu = nullptr;
   bool denied = false;
   bool sizepending = false;

@@ -2,6 +2,8 @@
 
 #include "mabo/aws/awsstdctrls.h"
 #include "mabo/aws/awswindow.h"
+#include "mabo/aww/awwdialogs.h"
+#include "mabo/aww/awwmenu.h"
 #include "mabo/aww/awwpicture.h"
 #include "mabo/aww/w32dci.h"
 #include "mabo/aww/w32gr.h"
@@ -24,12 +26,14 @@ awwSystem::awwSystem() {
   varfont = new awwFont(new WinFont(&fonts, static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT))), this);
   appwindow =
       CreateWindowExW(0, L"awwApplication", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wlib::w32instance(), nullptr);
+  hint.reset(new awwHintWindow(this));
 }
 
 awwSystem::~awwSystem() {
   finish();
   varfont = nullptr;
   fixedfont = nullptr;
+  hint.reset();
   if (appwindow) DestroyWindow(appwindow);
 }
 
@@ -82,6 +86,12 @@ aws::Font* awwSystem::getsystemfont(bool variablepitch) {
 }
 
 aws::Picture* awwSystem::createpicture() { return new awwPicture; }
+
+aws::MenuItem* awwSystem::createmenuitem(aws::Component* owner) { return new awwMenuItem(owner, this); }
+
+aws::OpenDialog* awwSystem::createopendialog() { return new awwOpenDialog(this); }
+aws::SaveDialog* awwSystem::createsavedialog() { return new awwSaveDialog(this); }
+aws::ColorDialog* awwSystem::createcolordialog() { return new awwColorDialog(this); }
 
 void awwSystem::reporterror(const string& text) { wlib::WSystem().showerror(text); }
 

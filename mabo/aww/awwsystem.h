@@ -4,9 +4,12 @@
 // the screen's resolution and the font cache.
 #pragma once
 
+#include <memory>
+
 #include "mabo/aws/system.h"
 #include "mabo/aww/awwcontrol.h"
 #include "mabo/aww/awwfont.h"
+#include "mabo/aww/awwhint.h"
 #include "mabo/com/rcobject.h"
 
 namespace aww {
@@ -34,6 +37,10 @@ class awwSystem : public aws::System {
   // The stock fonts, owned by the system; their handles are the system's.
   aws::Font* getsystemfont(bool variablepitch) override;
   aws::Picture* createpicture() override;
+  aws::MenuItem* createmenuitem(aws::Component* owner) override;
+  aws::OpenDialog* createopendialog() override;
+  aws::SaveDialog* createsavedialog() override;
+  aws::ColorDialog* createcolordialog() override;
   double getppmmx() override { return ppix / 25.4; }
   double getppmmy() override { return ppiy / 25.4; }
 
@@ -57,6 +64,8 @@ class awwSystem : public aws::System {
   WinFontMan fonts;
   mabo::PtrTo<awwFont> varfont;
   mabo::PtrTo<awwFont> fixedfont;
+  // Shown by the hover steps of the controls.
+  std::unique_ptr<awwHintWindow> hint;
 };
 
 }  // namespace aww

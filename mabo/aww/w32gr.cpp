@@ -36,13 +36,18 @@ FileDialogArgs::FileDialogArgs(const char* pattern, const char* initial, bool sa
   filter.push_back(L'\0');
   folder = mabo::cp1250towide(initial ? initial : "");
   name[0] = 0;
+  initfilerecord(ofn, owner, filter.data(), name, BUFSIZE, folder.c_str(), save);
+}
+
+void initfilerecord(OPENFILENAMEW& ofn, HWND owner, const wchar_t* filter, wchar_t* name, DWORD size,
+                    const wchar_t* folder, bool save) {
   std::memset(&ofn, 0, sizeof ofn);
   ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
   ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter.data();
+  ofn.lpstrFilter = filter;
   ofn.lpstrFile = name;
-  ofn.nMaxFile = BUFSIZE;
-  ofn.lpstrInitialDir = folder.c_str();
+  ofn.nMaxFile = size;
+  ofn.lpstrInitialDir = folder;
   ofn.lpstrDefExt = L"";
   ofn.Flags =
       OFN_EXPLORER | OFN_NOREADONLYRETURN | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);

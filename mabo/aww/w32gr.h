@@ -29,6 +29,12 @@ BoxArgs boxargs(const char* captionkey, const mabo::string& text, UINT flags);
 // (cancel, closed, failed) 2.
 int yesnocancelanswer(int id);
 
+// Clears a file dialog's record and fills what every file dialog sets: the
+// version-4 size, owner, filter, name buffer and its size, starting folder,
+// the empty default extension, and the flags of an open or a save dialog.
+void initfilerecord(OPENFILENAMEW& ofn, HWND owner, const wchar_t* filter, wchar_t* name, DWORD size,
+                    const wchar_t* folder, bool save);
+
 // One file dialog: the record points into this object, which therefore
 // stays where it was made. The filter is the pattern as description and as
 // mask; the name buffer starts empty.
