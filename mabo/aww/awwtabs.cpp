@@ -79,9 +79,32 @@ void awwPageControl::getpages(mabo::TCntVec<aws::PageSheet*>& out) {
 }
 
 void awwPageControl::addpage(awwPageSheet* page) {
+  // Its window waits for the page to be shown: the toolkit page is still
+  // being made and has no peer yet.
   pages.add(page);
-  addchild(page);
+  children.add(page);
   if (hwnd) filltabs();
+}
+
+bool awwPageControl::steptab(awwMessage& m) {
+  if (!hwnd || m.msg != WM_KEYDOWN || m.wparam != VK_TAB || GetKeyState(VK_CONTROL) >= 0) return false;
+  int n = pages.count();
+  if (n == 0) return false;
+  int index = getcur();
+  int next = index < 0 ? 0 : (index + (GetKeyState(VK_SHIFT) < 0 ? n - 1 : 1)) % n;
+  SendMessageW(hwnd, TCM_SETCURSEL, next, 0);
+  updatepages();
+  m.done = true;
+  return true;
+}
+
+void awwPageControl::onkeydown(awwMessage& m, aws::awsKey key) {
+  awwControl::onkeydown(m, key);
+  steptab(m);
+}
+
+void awwPageControl::forwardkeydown(awwMessage& m, aws::awsKey key) {
+  if (!steptab(m)) awwControl::forwardkeydown(m, key);
 }
 
 void awwPageControl::removepage(awwPageSheet* page) {
@@ -123,8 +146,8 @@ void awwPageControl::updatepages() {
       page->y = r.top;
       page->w = r.right - r.left + 1;
       page->h = r.bottom - r.top + 1;
-      if (page->hwnd)
-        SetWindowPos(page->hwnd, nullptr, page->x, page->y, page->w, page->h, SWP_SHOWWINDOW | SWP_NOZORDER);
+      if (!page->hwnd) page->create();
+      SetWindowPos(page->hwnd, nullptr, page->x, page->y, page->w, page->h, SWP_SHOWWINDOW | SWP_NOZORDER);
     }
   }
   if (!hwnd) return;

@@ -20,6 +20,10 @@ class awwPageControl : public awwControl {
   void onsize(awwMessage& m, int width, int height) override;
   // TCN_SELCHANGE: a click or Ctrl+Tab chose another tab.
   void onnotify(awwMessage& m, NMHDR* header) override;
+  // Ctrl+Tab and Ctrl+Shift+Tab step through the pages, also from the
+  // controls on them.
+  void onkeydown(awwMessage& m, aws::awsKey key) override;
+  void forwardkeydown(awwMessage& m, aws::awsKey key) override;
 
   int getcur() override;
   void setcur(int index) override;
@@ -33,6 +37,9 @@ class awwPageControl : public awwControl {
   // Shows the current page in the display area, hides the others, and
   // fires "onchange" when another page is shown than before.
   void updatepages();
+
+  // Steps to the next (with Shift the previous) page for Ctrl+Tab.
+  bool steptab(awwMessage& m);
 
   mabo::TCntVec<awwPageSheet*> pages;
   int cur = 0;
