@@ -409,6 +409,18 @@ void awwListControl::oncommand(awwMessage& m, int id, int code) {
   if (auto* l = dynamic_cast<aws::ListControl*>(owner)) l->onchange();
 }
 
+void awwListControl::refill() {
+  SendMessageW(hwnd, resetmsg, 0, 0);
+  for (mabo::lineiter it(items, '\n'); it.valid; it.next()) {
+    std::wstring w = mabo::cp1250towide(it.get());
+    SendMessageW(hwnd, addmsg, 0, LPARAM(w.c_str()));
+  }
+}
+
+int awwListControl::readcur() { return int(SendMessageW(hwnd, getcurmsg, 0, 0)); }
+
+void awwListControl::applycur() { SendMessageW(hwnd, setcurmsg, cur, 0); }
+
 void awwListControl::setitems(string t) {
   items = t;
   cur = -1;
@@ -443,18 +455,6 @@ void awwListBox::ondestroy(awwMessage& m) {
   readselection();
   awwListControl::ondestroy(m);
 }
-
-void awwListBox::refill() {
-  SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
-  for (mabo::lineiter it(items, '\n'); it.valid; it.next()) {
-    std::wstring w = mabo::cp1250towide(it.get());
-    SendMessageW(hwnd, LB_ADDSTRING, 0, LPARAM(w.c_str()));
-  }
-}
-
-int awwListBox::readcur() { return int(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)); }
-
-void awwListBox::applycur() { SendMessageW(hwnd, LB_SETCURSEL, cur, 0); }
 
 void awwListBox::readselection() {
   if (!hwnd) return;
@@ -505,6 +505,13 @@ bool awwListBox::hasprop(string name) {
   return name == "multicol" || name == "colwi" || aws::RealListBox::hasprop(name);
 }
 
+awwPackedList::awwPackedList(awwSystem* system, aws::Control* owner) : awwListControl(system, owner) {
+  resetmsg = CB_RESETCONTENT;
+  addmsg = CB_ADDSTRING;
+  getcurmsg = CB_GETCURSEL;
+  setcurmsg = CB_SETCURSEL;
+}
+
 void awwPackedList::getcreateparams(CreateParams& p) {
   awwControl::getcreateparams(p);
   p.classname = "COMBOBOX";
@@ -519,18 +526,6 @@ void awwPackedList::create() {
   computeheight();
   applygeometry();
 }
-
-void awwPackedList::refill() {
-  SendMessageW(hwnd, CB_RESETCONTENT, 0, 0);
-  for (mabo::lineiter it(items, '\n'); it.valid; it.next()) {
-    std::wstring w = mabo::cp1250towide(it.get());
-    SendMessageW(hwnd, CB_ADDSTRING, 0, LPARAM(w.c_str()));
-  }
-}
-
-int awwPackedList::readcur() { return int(SendMessageW(hwnd, CB_GETCURSEL, 0, 0)); }
-
-void awwPackedList::applycur() { SendMessageW(hwnd, CB_SETCURSEL, cur, 0); }
 
 void awwPackedList::applygeometry() {
   if (hwnd) SetWindowPos(hwnd, nullptr, x, y, w, windowh, SWP_NOZORDER);

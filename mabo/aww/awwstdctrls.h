@@ -197,12 +197,18 @@ class awwListControl : public awwControl {
   int getcur() override;
   void setcur(int index) override;
 
-  virtual void refill() = 0;
-  virtual int readcur() = 0;
-  virtual void applycur() = 0;
+  // Fills the window with the items; reads and applies the current index.
+  void refill();
+  int readcur();
+  void applycur();
 
   // LBN_SELCHANGE and CBN_SELCHANGE.
   int selchange = 1;
+  // The messages of the window class (list box or combo box).
+  UINT resetmsg = LB_RESETCONTENT;
+  UINT addmsg = LB_ADDSTRING;
+  UINT getcurmsg = LB_GETCURSEL;
+  UINT setcurmsg = LB_SETCURSEL;
   int cur = -1;
   string items;
 };
@@ -213,9 +219,6 @@ class awwListBox : public awwListControl {
   void getcreateparams(CreateParams& p) override;
   void create() override;
   void ondestroy(awwMessage& m) override;
-  void refill() override;
-  int readcur() override;
-  void applycur() override;
 
   bool getmultiselect() override { return multiselect; }
   void setmultiselect(bool on) override { multiselect = on; }
@@ -241,12 +244,9 @@ class awwListBox : public awwListControl {
 
 class awwPackedList : public awwListControl {
  public:
-  using awwListControl::awwListControl;
+  awwPackedList(awwSystem* system, aws::Control* owner);
   void getcreateparams(CreateParams& p) override;
   void create() override;
-  void refill() override;
-  int readcur() override;
-  void applycur() override;
   void applygeometry() override;
   void readgeometry() override;
 

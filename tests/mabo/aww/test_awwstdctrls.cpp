@@ -8,34 +8,17 @@
 #include "mabo/aww/w32dci.h"
 #include "mabo/com/cp1250.h"
 #include "mabo/com/utils.h"
+#include "tests/mabo/aww/ctrlsupport.h"
 
 using aww::awwControl;
 using mabo::string;
 
 namespace {
 
-class TestSystem : public aww::awwSystem {
- public:
-  void reporterror(const string& text) override { errors << text << "|"; }
-  string errors;
-};
+using mabotest::peerof;
+using mabotest::Recorder;
+using mabotest::TestSystem;
 
-// The "onchange" and "onclick" events the components fired, by name.
-class Recorder : public aws::EventHandler {
- public:
-  void namedevent(aws::BaseEvent* e) override {
-    string name(e->name);
-    if (name == "onchange" || name == "onclick") text << name << ";";
-  }
-  string take() {
-    string t = text;
-    text = "";
-    return t;
-  }
-  string text;
-};
-
-awwControl* peerof(aws::Control* c) { return dynamic_cast<awwControl*>(c->getrealcontrol()); }
 HWND hwndof(aws::Control* c) { return peerof(c)->hwnd; }
 
 LPARAM xy(int x, int y) { return LPARAM((unsigned(y) & 0xffff) << 16 | (unsigned(x) & 0xffff)); }

@@ -8,32 +8,25 @@
 #include "mabo/aww/awwtabs.h"
 #include "mabo/aww/w32dci.h"
 #include "mabo/com/cp1250.h"
+#include "tests/mabo/aww/ctrlsupport.h"
 
 using aww::awwControl;
 using mabo::string;
 
 namespace {
 
-class TestSystem : public aww::awwSystem {
- public:
-  void reporterror(const string& text) override { errors << text << "|"; }
-  string errors;
-};
+using mabotest::peerof;
+using mabotest::TestSystem;
 
-class Changes : public aws::EventHandler {
+// Counts the "onchange" events.
+class Changes : public mabotest::Recorder {
  public:
-  void namedevent(aws::BaseEvent* e) override {
-    if (string(e->name) == "onchange") ++count;
-  }
   int take() {
-    int n = count;
-    count = 0;
+    int n = 0;
+    for (const char* s = Recorder::take().cstr(); *s; ++s) n += *s == ';';
     return n;
   }
-  int count = 0;
 };
-
-awwControl* peerof(aws::Control* c) { return dynamic_cast<awwControl*>(c->getrealcontrol()); }
 
 // The caption of tab i as the control holds it.
 string caption(HWND tabs, int i) {
