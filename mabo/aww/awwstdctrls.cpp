@@ -310,6 +310,11 @@ void awwButton::oncommand(awwMessage& m, int id, int code) {
   if (auto* b = dynamic_cast<aws::Button*>(owner)) b->onclick();
 }
 
+void awwButton::onkeydown(awwMessage& m, aws::awsKey key) {
+  awwControl::onkeydown(m, key);
+  if (m.msg == WM_KEYDOWN && m.wparam == VK_RETURN && hwnd) SendMessageW(hwnd, BM_CLICK, 0, 0);
+}
+
 string awwButton::gettext() {
   if (hwnd) text = wlib::w32gettext(hwnd);
   return mabo::stripcr(text.cstr());

@@ -137,6 +137,8 @@ class awwButton : public awwControl {
   void create() override;
   // Pressed by a click, Space, or Enter while it has the focus.
   void oncommand(awwMessage& m, int id, int code) override;
+  // Enter: outside a dialog the system's button ignores it.
+  void onkeydown(awwMessage& m, aws::awsKey key) override;
   string gettext() override;
   void settext(string t) override;
 

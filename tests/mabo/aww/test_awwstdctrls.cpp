@@ -421,7 +421,7 @@ class CountingButton : public aws::Button {
   int clicks = 0;
 };
 
-TEST_F(AwwStdCtrls, ButtonsArePressedByClickAndSpace) {
+TEST_F(AwwStdCtrls, ButtonsArePressedByClickSpaceAndEnter) {
   auto* button = add<CountingButton>(5, 5, 100, 30);
   button->settext("Tlačítko");
   w->show();
@@ -437,6 +437,8 @@ TEST_F(AwwStdCtrls, ButtonsArePressedByClickAndSpace) {
   SetFocus(h);
   keypress(h, VK_SPACE);
   EXPECT_EQ(button->clicks, 2);
+  keypress(h, VK_RETURN);
+  EXPECT_EQ(button->clicks, 3);
 }
 
 TEST_F(AwwStdCtrls, EditsReportEveryChangeOfTheirTextAndNoOther) {
