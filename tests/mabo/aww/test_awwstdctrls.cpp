@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mabo/aws/awslist.h"
+#include "mabo/aws/awsstdcreator.h"
 #include "mabo/aws/awsstdctrls.h"
 #include "mabo/aws/awswindow.h"
 #include "mabo/aww/awwstdctrls.h"
@@ -490,6 +491,21 @@ TEST_F(AwwStdCtrls, FocusSelectsTheWholeEdit) {
   SendMessageW(hwndof(edit), EM_GETSEL, WPARAM(&s), LPARAM(&e));
   EXPECT_EQ(s, 0u);
   EXPECT_EQ(e, 6u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AwwStdCreator, MakesNativeButtonsListsAndPagers) {
+  aws::installstdcreator();
+  TestSystem sys;
+  auto* w = new aws::Window(&sys, &sys);
+  EXPECT_NE(dynamic_cast<aws::Button*>(sys.create("button", w)), nullptr);
+  EXPECT_NE(dynamic_cast<aws::ListBox*>(sys.create("listbox", w)), nullptr);
+  EXPECT_NE(dynamic_cast<aws::PageControl*>(sys.create("pager", w)), nullptr);
+  EXPECT_NE(dynamic_cast<aws::TrackBar*>(sys.create("trackbar", w)), nullptr);
+  EXPECT_EQ(sys.errors, "");
 }
 
 }  // namespace
