@@ -257,6 +257,13 @@ void awwControl::dispatch(awwMessage& m) {
       (target ? target : this)->oncommand(m, LOWORD(wp), HIWORD(wp));
       break;
     }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lp);
+      if (!header) break;
+      awwControl* target = controlof(header->hwndFrom);
+      (target ? target : this)->onnotify(m, header);
+      break;
+    }
     case WM_TIMER:
       ontimer(m, wp);
       break;

@@ -129,6 +129,8 @@ class awwControl : public awwObject, public aws::RealComplex {
   virtual void onmousemove(awwMessage& m, int x, int y, aws::ShiftState shift);
   virtual void ontimer(awwMessage& m, WPARAM id) {}
   virtual void oncommand(awwMessage& m, int id, int code) {}
+  // WM_NOTIFY, given to the peer of the control that sent it.
+  virtual void onnotify(awwMessage& m, NMHDR* header) {}
   virtual void onclose(awwMessage& m) {}
   virtual void onkeydown(awwMessage& m, aws::awsKey key);
   virtual void onkeyup(awwMessage& m, aws::awsKey key);

@@ -24,6 +24,10 @@ awwSystem::awwSystem() {
   ReleaseDC(nullptr, screen);
   fixedfont = new awwFont(new WinFont(&fonts, static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT))), this);
   varfont = new awwFont(new WinFont(&fonts, static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT))), this);
+  for (int kind : {aws::CAP_EDIT, aws::CAP_LISTBOX, aws::CAP_PACKEDLIST, aws::CAP_BUTTON, aws::CAP_PLACE,
+                   aws::CAP_PAGECONTROL, aws::CAP_PAGESHEET, aws::CAP_LABEL, aws::CAP_CHECKBOX, aws::CAP_RADIOGROUP,
+                   aws::CAP_GROUPBOX, aws::CAP_MEMO, aws::CAP_WRAPLABEL, aws::CAP_TRACKBAR})
+    caps.native[kind] = 1;
   appwindow =
       CreateWindowExW(0, L"awwApplication", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wlib::w32instance(), nullptr);
   hint.reset(new awwHintWindow(this));
@@ -46,8 +50,6 @@ void awwSystem::removecomponent(aws::Component* c) {
 aws::RealWindow* awwSystem::createwindow(aws::Window* w) {
   return static_cast<aws::RealWindow*>(new awwWindow(this, w));
 }
-
-aws::RealPlace* awwSystem::createplace(aws::Place* c) { return static_cast<aws::RealPlace*>(new awwControl(this, c)); }
 
 bool awwSystem::processmessages() {
   MSG msg;

@@ -23,7 +23,21 @@ class awwSystem : public aws::System {
 
   void removecomponent(aws::Component* c) override;
   aws::RealWindow* createwindow(aws::Window* w) override;
+  // The native controls' peers (made where the peers are).
+  aws::RealEdit* createedit(aws::Edit* c) override;
+  aws::RealListBox* createlistbox(aws::ListBox* c) override;
+  aws::RealPackedList* createpackedlist(aws::PackedList* c) override;
+  aws::RealButton* createbutton(aws::Button* c) override;
   aws::RealPlace* createplace(aws::Place* c) override;
+  aws::RealPageControl* createpagecontrol(aws::PageControl* c) override;
+  aws::RealPageSheet* createpagesheet(aws::PageControl* pc, aws::PageSheet* c) override;
+  aws::RealLabel* createlabel(aws::Label* c) override;
+  aws::RealCheckBox* createcheckbox(aws::CheckBox* c) override;
+  aws::RealRadioGroup* createradiogroup(aws::RadioGroup* c) override;
+  aws::RealGroupBox* creategroupbox(aws::GroupBox* c) override;
+  aws::RealMemo* creatememo(aws::Memo* c) override;
+  aws::RealWrapLabel* createwraplabel(aws::WrapLabel* c) override;
+  aws::RealTrackBar* createtrackbar(aws::TrackBar* c) override;
   // One pass: dispatches what is pending and deletes the queued components;
   // with nothing pending it fires "onidle" and waits a little for messages.
   bool processmessages() override;

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 #include <commdlg.h>
+#include <commctrl.h>
 // clang-format on
 
 #include <cstddef>
