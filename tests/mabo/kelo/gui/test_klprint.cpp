@@ -241,3 +241,20 @@ TEST(ScriptPrinting, ModelErrorsEndTheScript) {
     EXPECT_NE(all.find(c.second), std::string::npos) << all;
   }
 }
+
+TEST(ScriptPrinting, GroupsStartingAgainAndPanesOutlivingThem) {
+  Lines got = run("panegroups", std::string(BANDS) + R"(var g = bands(new PaneGrp(), [10, 20]);
+var pane = g[1];
+Test.note(pane.parent.count);
+g.beginDoc(Test.canvas());
+Test.note(g.count);
+g = null;
+Test.note(pane.parent);
+Test.note(pane.hi);
+)");
+  ASSERT_EQ(got.size(), 4u) << testing::PrintToString(got);
+  EXPECT_EQ(got[0], "2");
+  EXPECT_EQ(got[1], "1") << "the earlier panes are dropped, one is open";
+  EXPECT_EQ(got[2], "false") << "a pane whose group is gone has no parent";
+  EXPECT_EQ(got[3], "20");
+}
