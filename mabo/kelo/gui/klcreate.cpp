@@ -10,8 +10,11 @@
 #include "mabo/com/rcobject.h"
 #include "mabo/com/strlist.h"
 #include "mabo/com/xmlrep.h"
+#include "mabo/kelo/gui/klcanvas.h"
 #include "mabo/kelo/gui/klgui.h"
+#include "mabo/kelo/gui/klprint.h"
 #include "mabo/kelo/gui/klwrap.h"
+#include "mabo/kelo/std/klarray.h"
 #include "mabo/kelo/std/klxml.h"
 #include "mabo/kelo/vm/klrt.h"
 
@@ -104,6 +107,46 @@ klPicture* newpicture(Runtime* rt) { return wrappicture(guisystem()->createpictu
 klPicture* wrappicture(aws::Picture* p, Runtime* rt) { return new klPicture(rt, p); }
 
 klKey* newkey(const mabo::string& text, Runtime* rt) { return new klKey(rt, aws::awsKey::parse(text.cstr())); }
+
+klTextCanvas* newtextcanvas(klCanvas* target, int width, Runtime* rt) {
+  return newtextcanvas(target, width, -1, rt);
+}
+
+klTextCanvas* newtextcanvas(klCanvas* target, int width, int maxheight, Runtime* rt) {
+  return new klTextCanvas(rt, target->canvas, width, maxheight);
+}
+
+namespace {
+
+void readints(klArray* a, mabo::TCntVec<int>& ints) {
+  for (int i = 0; i < a->items.count(); ++i) ints.add(a->items[i]->toint());
+}
+
+// The object is released when filling fails (an empty offset list).
+template <class Fill>
+klPageDistribution* distribution(klLogPages* pages, klArray* xs, klArray* ys, Fill fill) {
+  mabo::TCntVec<int> x, y;
+  readints(xs, x);
+  readints(ys, y);
+  klPageDistribution* d = new klPageDistribution(pages->runtime);
+  try {
+    (d->*fill)(pages->pages.get(), x, y);
+  } catch (...) {
+    d->release();
+    throw;
+  }
+  return d;
+}
+
+}  // namespace
+
+klPageDistribution* newdistribution(klLogPages* pages, klArray* xs, klArray* ys) {
+  return distribution(pages, xs, ys, &klPageDistribution::complete);
+}
+
+klPageDistribution* newdistributionlines(klLogPages* pages, klArray* xs, klArray* ys) {
+  return distribution(pages, xs, ys, &klPageDistribution::completelines);
+}
 
 // ---- the work of natives ----
 

@@ -18,6 +18,12 @@
 
 namespace kelo {
 
+class klArray;
+class klCanvas;
+class klLogPages;
+class klPageDistribution;
+class klTextCanvas;
+
 // ---- components ----
 
 // A Window, shown at once.
@@ -57,6 +63,15 @@ klPicture* wrappicture(aws::Picture* p, Runtime* rt);
 // A Key of the key text (awsKey::parse): a text that names no key gives the
 // empty key.
 klKey* newkey(const mabo::string& text, Runtime* rt);
+// A TextCanvas writing onto a copy of the Canvas's handle; without a
+// maximum height (-1) each line goes straight onto the target.
+klTextCanvas* newtextcanvas(klCanvas* target, int width, Runtime* rt);
+klTextCanvas* newtextcanvas(klCanvas* target, int width, int maxheight, Runtime* rt);
+// The page set distributed onto sheets with columns at the x offsets and
+// rows at the y offsets (each item's integer): in booklet or leaf order,
+// or in reading order for the lines form.
+klPageDistribution* newdistribution(klLogPages* pages, klArray* xs, klArray* ys);
+klPageDistribution* newdistributionlines(klLogPages* pages, klArray* xs, klArray* ys);
 
 // ---- the work of natives ----
 

@@ -178,7 +178,24 @@ KELO_NATIVE("ApplicationClass_get_desktopW_0", ApplicationClass_get_desktopW)
 KELO_NATIVE("ApplicationClass_get_desktopH_0", ApplicationClass_get_desktopH)
 KELO_NATIVE("ApplicationClass_get_shiftState_0", ApplicationClass_get_shiftState)
 
-// ---- Printer: not built yet (17 natives) ----
+// ---- Printer (klprint.cpp) ----
+KELO_NATIVE("Printer_op_new_0", Printer_op_new)
+KELO_NATIVE("Printer_getInfo_0", Printer_getInfo)
+KELO_NATIVE("Printer_loadProperties_1_XMLNode", Printer_loadProperties)
+KELO_NATIVE("Printer_saveProperties_1_XMLNode", Printer_saveProperties)
+KELO_NATIVE("Printer_get_pghi_0", Printer_get_pghi)
+KELO_NATIVE("Printer_get_pgwi_0", Printer_get_pgwi)
+KELO_NATIVE("Printer_beginPage_0", Printer_beginPage)
+KELO_NATIVE("Printer_endPage_0", Printer_endPage)
+KELO_NATIVE("Printer_makeFont_1_Font", Printer_makeFont)
+KELO_NATIVE("Printer_setup_0", Printer_setup)
+KELO_NATIVE("Printer_detailSetup_0", Printer_detailSetup)
+KELO_NATIVE("Printer_beginDoc_1_string", Printer_beginDoc)
+KELO_NATIVE("Printer_beginFileDoc_2_string_string", Printer_beginFileDoc)
+KELO_NATIVE("Printer_endDoc_0", Printer_endDoc)
+KELO_NATIVE("Printer_destroy_0", Printer_destroy)
+KELO_NATIVE("Printer_get_ppmmx_0", Printer_get_ppmmx)
+KELO_NATIVE("Printer_get_ppmmy_0", Printer_get_ppmmy)
 
 // ---- Console (klconsole.cpp) ----
 KELO_NATIVE("Console_print_0", Console_print)
@@ -216,23 +233,83 @@ KELO_NATIVE("ShiftState_get_rshift_0", ShiftState_get_rshift)
 
 // ---- ColorDialog: not built yet (1 natives) ----
 
-// ---- PaneGrp: not built yet (8 natives) ----
+// ---- PaneGrp (klprint.cpp) ----
+KELO_NATIVE("PaneGrp_op_new_0", PaneGrp_op_new)
+KELO_NATIVE("PaneGrp_get_canvas_0", PaneGrp_get_canvas)
+KELO_NATIVE("PaneGrp_beginDoc_1_Canvas", PaneGrp_beginDoc)
+KELO_NATIVE("PaneGrp_endDoc_0", PaneGrp_endDoc)
+KELO_NATIVE("PaneGrp_get_count_0", PaneGrp_get_count)
+KELO_NATIVE("PaneGrp_op_get_index_1_int", PaneGrp_op_get_index)
+KELO_NATIVE("PaneGrp_sheetCount_1_int", PaneGrp_sheetCount)
+KELO_NATIVE("PaneGrp_replaceText_2_string_string", PaneGrp_replaceText)
 
-// ---- Pane: not built yet (5 natives) ----
+// ---- Pane (klprint.cpp) ----
+KELO_NATIVE("Pane_get_isFirst_0", Pane_get_isFirst)
+KELO_NATIVE("Pane_get_isLast_0", Pane_get_isLast)
+KELO_NATIVE("Pane_get_hi_0", Pane_get_hi)
+KELO_NATIVE("Pane_get_parent_0", Pane_get_parent)
+KELO_NATIVE("Pane_get_canvas_0", Pane_get_canvas)
 
-// ---- LogPage: not built yet (14 natives) ----
+// ---- LogPage (klprint.cpp) ----
+KELO_NATIVE("LogPage_addPane_1_Pane", LogPage_addPane)
+KELO_NATIVE("LogPage_canAddPane_1_Pane", LogPage_canAddPane)
+KELO_NATIVE("LogPage_get_hi_0", LogPage_get_hi)
+KELO_NATIVE("LogPage_get_isBlocked_0", LogPage_get_isBlocked)
+KELO_NATIVE("LogPage_get_isFreeBegin_0", LogPage_get_isFreeBegin)
+KELO_NATIVE("LogPage_get_isFreeEnd_0", LogPage_get_isFreeEnd)
+KELO_NATIVE("LogPage_get_isLeft_0", LogPage_get_isLeft)
+KELO_NATIVE("LogPage_addPaneGrp_1_PaneGrp", LogPage_addPaneGrp)
+KELO_NATIVE("LogPage_getExtraPageCount_1_PaneGrp", LogPage_getExtraPageCount)
+KELO_NATIVE("LogPage_get_count_0", LogPage_get_count)
+KELO_NATIVE("LogPage_op_get_index_1_int", LogPage_op_get_index)
+KELO_NATIVE("LogPage_erasePane_2_int_int", LogPage_erasePane)
+KELO_NATIVE("LogPage_insertPane_2_int_Pane", LogPage_insertPane)
+KELO_NATIVE("LogPage_draw_1_Canvas", LogPage_draw)
 
-// ---- MetaCanvas: not built yet (4 natives) ----
+// ---- MetaCanvas (klrecorders.cpp) ----
+KELO_NATIVE("MetaCanvas_draw_1_Canvas", MetaCanvas_draw)
+KELO_NATIVE("MetaCanvas_replaceText_2_string_string", MetaCanvas_replaceText)
+KELO_NATIVE("MetaCanvas_get_canvas_0", MetaCanvas_get_canvas)
+KELO_NATIVE("MetaCanvas_op_new_0", MetaCanvas_op_new)
 
-// ---- ResizeCanvas: not built yet (2 natives) ----
+// ---- ResizeCanvas (klrecorders.cpp) ----
+KELO_NATIVE("ResizeCanvas_op_new_3_Canvas_float_float", ResizeCanvas_op_new)
+KELO_NATIVE("ResizeCanvas_get_canvas_0", ResizeCanvas_get_canvas)
 
-// ---- SubCanvas: not built yet (2 natives) ----
+// ---- SubCanvas (klrecorders.cpp) ----
+KELO_NATIVE("SubCanvas_op_new_3_Canvas_int_int", SubCanvas_op_new)
+KELO_NATIVE("SubCanvas_get_canvas_0", SubCanvas_get_canvas)
 
-// ---- TextCanvas: not built yet (8 natives) ----
+// ---- TextCanvas (klrecorders.cpp) ----
+KELO_NATIVE("TextCanvas_op_new_2_Canvas_int", TextCanvas_op_new_2)
+KELO_NATIVE("TextCanvas_op_new_3_Canvas_int_int", TextCanvas_op_new_3)
+KELO_NATIVE("TextCanvas_text_1_string", TextCanvas_text)
+KELO_NATIVE("TextCanvas_font_1_Font", TextCanvas_font)
+KELO_NATIVE("TextCanvas_wrap_0", TextCanvas_wrap)
+KELO_NATIVE("TextCanvas_flush_0", TextCanvas_flush)
+KELO_NATIVE("TextCanvas_textElemX_3_int_int_string", TextCanvas_textElemX)
+KELO_NATIVE("TextCanvas_textElem_2_int_string", TextCanvas_textElem)
 
-// ---- PageDistribution: not built yet (3 natives) ----
+// ---- PageDistribution (klprint.cpp) ----
+KELO_NATIVE("PageDistribution_get_sheetCount_0", PageDistribution_get_sheetCount)
+KELO_NATIVE("PageDistribution_get_freePageCount_0", PageDistribution_get_freePageCount)
+KELO_NATIVE("PageDistribution_draw_2_int_Canvas", PageDistribution_draw)
 
-// ---- LogPages: not built yet (14 natives) ----
+// ---- LogPages (klprint.cpp) ----
+KELO_NATIVE("LogPages_op_new_0", LogPages_op_new)
+KELO_NATIVE("LogPages_add_1_PaneGrp", LogPages_add)
+KELO_NATIVE("LogPages_print_1_Printer", LogPages_print)
+KELO_NATIVE("LogPages_loadPropsFrom_1_Printer", LogPages_loadPropsFrom)
+KELO_NATIVE("LogPages_setPageSize_2_int_int", LogPages_setPageSize)
+KELO_NATIVE("LogPages_complete_2_Array_Array", LogPages_complete)
+KELO_NATIVE("LogPages_completeLines_2_Array_Array", LogPages_completeLines)
+KELO_NATIVE("LogPages_get_pageHi_0", LogPages_get_pageHi)
+KELO_NATIVE("LogPages_get_pageWi_0", LogPages_get_pageWi)
+KELO_NATIVE("LogPages_op_get_index_1_int", LogPages_op_get_index)
+KELO_NATIVE("LogPages_addPage_0", LogPages_addPage)
+KELO_NATIVE("LogPages_get_count_0", LogPages_get_count)
+KELO_NATIVE("LogPages_get_last_0", LogPages_get_last)
+KELO_NATIVE("LogPages_searchPane_1_Pane", LogPages_searchPane)
 
 // ---- MenuItem: not built yet (8 natives) ----
 

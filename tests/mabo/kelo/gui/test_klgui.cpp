@@ -193,7 +193,7 @@ const std::vector<Block>& blocks() {
       "ApplicationClass_set_onDesktopMouseMove_1_string", "ApplicationClass_get_desktopW_0",
       "ApplicationClass_get_desktopH_0", "ApplicationClass_get_shiftState_0"
      }},
-    {"Printer", false,
+    {"Printer", true,
      {
       "Printer_op_new_0", "Printer_getInfo_0", "Printer_loadProperties_1_XMLNode",
       "Printer_saveProperties_1_XMLNode", "Printer_get_pghi_0", "Printer_get_pgwi_0", "Printer_beginPage_0",
@@ -238,17 +238,17 @@ const std::vector<Block>& blocks() {
      {
       "static_ColorDialog_run_1_string"
      }},
-    {"PaneGrp", false,
+    {"PaneGrp", true,
      {
       "PaneGrp_op_new_0", "PaneGrp_get_canvas_0", "PaneGrp_beginDoc_1_Canvas", "PaneGrp_endDoc_0",
       "PaneGrp_get_count_0", "PaneGrp_op_get_index_1_int", "PaneGrp_sheetCount_1_int",
       "PaneGrp_replaceText_2_string_string"
      }},
-    {"Pane", false,
+    {"Pane", true,
      {
       "Pane_get_isFirst_0", "Pane_get_isLast_0", "Pane_get_hi_0", "Pane_get_parent_0", "Pane_get_canvas_0"
      }},
-    {"LogPage", false,
+    {"LogPage", true,
      {
       "LogPage_addPane_1_Pane", "LogPage_canAddPane_1_Pane", "LogPage_get_hi_0", "LogPage_get_isBlocked_0",
       "LogPage_get_isFreeBegin_0", "LogPage_get_isFreeEnd_0", "LogPage_get_isLeft_0",
@@ -256,31 +256,31 @@ const std::vector<Block>& blocks() {
       "LogPage_op_get_index_1_int", "LogPage_erasePane_2_int_int", "LogPage_insertPane_2_int_Pane",
       "LogPage_draw_1_Canvas"
      }},
-    {"MetaCanvas", false,
+    {"MetaCanvas", true,
      {
       "MetaCanvas_draw_1_Canvas", "MetaCanvas_replaceText_2_string_string", "MetaCanvas_get_canvas_0",
       "MetaCanvas_op_new_0"
      }},
-    {"ResizeCanvas", false,
+    {"ResizeCanvas", true,
      {
       "ResizeCanvas_op_new_3_Canvas_float_float", "ResizeCanvas_get_canvas_0"
      }},
-    {"SubCanvas", false,
+    {"SubCanvas", true,
      {
       "SubCanvas_op_new_3_Canvas_int_int", "SubCanvas_get_canvas_0"
      }},
-    {"TextCanvas", false,
+    {"TextCanvas", true,
      {
       "TextCanvas_op_new_2_Canvas_int", "TextCanvas_op_new_3_Canvas_int_int", "TextCanvas_text_1_string",
       "TextCanvas_font_1_Font", "TextCanvas_wrap_0", "TextCanvas_flush_0", "TextCanvas_textElemX_3_int_int_string",
       "TextCanvas_textElem_2_int_string"
      }},
-    {"PageDistribution", false,
+    {"PageDistribution", true,
      {
       "PageDistribution_get_sheetCount_0", "PageDistribution_get_freePageCount_0",
       "PageDistribution_draw_2_int_Canvas"
      }},
-    {"LogPages", false,
+    {"LogPages", true,
      {
       "LogPages_op_new_0", "LogPages_add_1_PaneGrp", "LogPages_print_1_Printer", "LogPages_loadPropsFrom_1_Printer",
       "LogPages_setPageSize_2_int_int", "LogPages_complete_2_Array_Array", "LogPages_completeLines_2_Array_Array",
