@@ -16,37 +16,154 @@
 // The two creators come after TableCols. A block is filled in its place when
 // its natives arrive; within a block the order is the overload order.
 
-// ---- Control: not built yet (25 natives) ----
+// ---- Control (klcontrols.cpp) ----
+KELO_NATIVE("Control_get_X_0", Control_get_X)
+KELO_NATIVE("Control_set_X_1_int", Control_set_X)
+KELO_NATIVE("Control_get_Y_0", Control_get_Y)
+KELO_NATIVE("Control_set_Y_1_int", Control_set_Y)
+KELO_NATIVE("Control_get_W_0", Control_get_W)
+KELO_NATIVE("Control_set_W_1_int", Control_set_W)
+KELO_NATIVE("Control_get_H_0", Control_get_H)
+KELO_NATIVE("Control_set_H_1_int", Control_set_H)
+KELO_NATIVE("Control_destroy_0", Control_destroy)
+KELO_NATIVE("Control_show_0", Control_show)
+KELO_NATIVE("Control_hide_0", Control_hide)
+KELO_NATIVE("Control_get_visible_0", Control_get_visible)
+KELO_NATIVE("Control_set_visible_1_bool", Control_set_visible)
+KELO_NATIVE("Control_get_enabled_0", Control_get_enabled)
+KELO_NATIVE("Control_set_enabled_1_bool", Control_set_enabled)
+KELO_NATIVE("Control_get_parent_0", Control_get_parent)
+KELO_NATIVE("Control_set_parent_1_Control", Control_set_parent)
+KELO_NATIVE("Control_get_font_0", Control_get_font)
+KELO_NATIVE("Control_set_font_1_Font", Control_set_font)
+KELO_NATIVE("Control_loadProps_2_XMLNode_Form", Control_loadProps)
+KELO_NATIVE("Control_saveData_1_XMLNode", Control_saveData)
+KELO_NATIVE("Control_loadData_1_XMLNode", Control_loadData)
+KELO_NATIVE("Control_clearChilds_0", Control_clearChilds)
+KELO_NATIVE("Control_get_tag_0", Control_get_tag)
+KELO_NATIVE("Control_set_tag_1_string", Control_set_tag)
 
-// ---- Window: not built yet (25 natives) ----
+// ---- Window (klcontrols.cpp) ----
+KELO_NATIVE("static_Window_alert_0", static_Window_alert)
+KELO_NATIVE("Window_get_text_0", Window_get_text)
+KELO_NATIVE("Window_set_text_1_string", Window_set_text)
+KELO_NATIVE("Window_op_new_0", Window_op_new)
+KELO_NATIVE("Window_showModal_0", Window_showModal)
+KELO_NATIVE("Window_show_0", Window_show)
+KELO_NATIVE("Window_denyClose_0", Window_denyClose)
+KELO_NATIVE("Window_close_0", Window_close)
+KELO_NATIVE("Window_get_style_0", Window_get_style)
+KELO_NATIVE("Window_set_style_1_string", Window_set_style)
+KELO_NATIVE("Window_get_X_0", Window_get_X)
+KELO_NATIVE("Window_set_X_1_int", Window_set_X)
+KELO_NATIVE("Window_get_Y_0", Window_get_Y)
+KELO_NATIVE("Window_set_Y_1_int", Window_set_Y)
+KELO_NATIVE("Window_get_W_0", Window_get_W)
+KELO_NATIVE("Window_set_W_1_int", Window_set_W)
+KELO_NATIVE("Window_get_H_0", Window_get_H)
+KELO_NATIVE("Window_set_H_1_int", Window_set_H)
+KELO_NATIVE("static_Window_msgbox_2_string_string", static_Window_msgbox)
+KELO_NATIVE("static_Window_msgwin_3_string_string_string", static_Window_msgwin)
+KELO_NATIVE("static_Window_inputBox_3_string_string_string", static_Window_inputBox)
+KELO_NATIVE("static_Window_get_ppmmx_0", static_Window_get_ppmmx)
+KELO_NATIVE("static_Window_get_ppmmy_0", static_Window_get_ppmmy)
+KELO_NATIVE("Window_loadData_1_XMLNode", Window_loadData)
+KELO_NATIVE("Window_saveData_1_XMLNode", Window_saveData)
 
-// ---- Form: not built yet (8 natives) ----
+// ---- Form (klcontrols.cpp) ----
+KELO_NATIVE("Form_loadWindow_1_string", Form_loadWindow)
+KELO_NATIVE("Form_op_new_0", Form_op_new)
+KELO_NATIVE("Form_op_new_1_Component", Form_op_new_Component)
+KELO_NATIVE("Form_get_handler_0", Form_get_handler)
+KELO_NATIVE("Form_set_handler_1_Object", Form_set_handler)
+KELO_NATIVE("Form_search_1_string", Form_search)
+KELO_NATIVE("Form_op_get_prop_1_string", Form_op_get_prop)
+KELO_NATIVE("Form_destroy_0", Form_destroy)
 
-// ---- Button: not built yet (4 natives) ----
+// ---- Button (klstdctrls.cpp) ----
+KELO_NATIVE("Button_get_text_0", Button_get_text)
+KELO_NATIVE("Button_set_text_1_string", Button_set_text)
+KELO_NATIVE("Button_get_onclick_0", Button_get_onclick)
+KELO_NATIVE("Button_set_onclick_1_string", Button_set_onclick)
 
-// ---- RadioGroup: not built yet (6 natives) ----
+// ---- RadioGroup (klstdctrls.cpp) ----
+KELO_NATIVE("RadioGroup_get_text_0", RadioGroup_get_text)
+KELO_NATIVE("RadioGroup_set_text_1_string", RadioGroup_set_text)
+KELO_NATIVE("RadioGroup_get_items_0", RadioGroup_get_items)
+KELO_NATIVE("RadioGroup_set_items_1_string", RadioGroup_set_items)
+KELO_NATIVE("RadioGroup_get_cur_0", RadioGroup_get_cur)
+KELO_NATIVE("RadioGroup_set_cur_1_int", RadioGroup_set_cur)
 
-// ---- CheckBox: not built yet (4 natives) ----
+// ---- CheckBox (klstdctrls.cpp) ----
+KELO_NATIVE("CheckBox_get_text_0", CheckBox_get_text)
+KELO_NATIVE("CheckBox_set_text_1_string", CheckBox_set_text)
+KELO_NATIVE("CheckBox_get_checked_0", CheckBox_get_checked)
+KELO_NATIVE("CheckBox_set_checked_1_bool", CheckBox_set_checked)
 
-// ---- SpeedButton: not built yet (11 natives) ----
+// ---- SpeedButton (klstdctrls.cpp) ----
+KELO_NATIVE("SpeedButton_get_text_0", SpeedButton_get_text)
+KELO_NATIVE("SpeedButton_set_text_1_string", SpeedButton_set_text)
+KELO_NATIVE("SpeedButton_get_onclick_0", SpeedButton_get_onclick)
+KELO_NATIVE("SpeedButton_set_onclick_1_string", SpeedButton_set_onclick)
+KELO_NATIVE("SpeedButton_get_image_0", SpeedButton_get_image)
+KELO_NATIVE("SpeedButton_set_image_1_Picture", SpeedButton_set_image)
+KELO_NATIVE("SpeedButton_get_switched_0", SpeedButton_get_switched)
+KELO_NATIVE("SpeedButton_set_switched_1_bool", SpeedButton_set_switched)
+KELO_NATIVE("SpeedButton_op_new_1_Form", SpeedButton_op_new)
+KELO_NATIVE("SpeedButton_get_color_0", SpeedButton_get_color)
+KELO_NATIVE("SpeedButton_set_color_1_string", SpeedButton_set_color)
 
-// ---- SpeedGroup: not built yet (2 natives) ----
+// ---- SpeedGroup (klstdctrls.cpp) ----
+KELO_NATIVE("SpeedGroup_get_cur_0", SpeedGroup_get_cur)
+KELO_NATIVE("SpeedGroup_set_cur_1_int", SpeedGroup_set_cur)
 
 // ---- ColorTable: not built yet (6 natives) ----
 
-// ---- ListBox: not built yet (8 natives) ----
+// ---- ListBox (klstdctrls.cpp) ----
+KELO_NATIVE("ListBox_get_items_0", ListBox_get_items)
+KELO_NATIVE("ListBox_set_items_1_string", ListBox_set_items)
+KELO_NATIVE("ListBox_get_cur_0", ListBox_get_cur)
+KELO_NATIVE("ListBox_set_cur_1_int", ListBox_set_cur)
+KELO_NATIVE("ListBox_get_multiSelect_0", ListBox_get_multiSelect)
+KELO_NATIVE("ListBox_set_multiSelect_1_bool", ListBox_set_multiSelect)
+KELO_NATIVE("ListBox_get_selected_0", ListBox_get_selected)
+KELO_NATIVE("ListBox_set_selected_1_string", ListBox_set_selected)
 
-// ---- PackedList: not built yet (4 natives) ----
+// ---- PackedList (klstdctrls.cpp) ----
+KELO_NATIVE("PackedList_get_items_0", PackedList_get_items)
+KELO_NATIVE("PackedList_set_items_1_string", PackedList_set_items)
+KELO_NATIVE("PackedList_get_cur_0", PackedList_get_cur)
+KELO_NATIVE("PackedList_set_cur_1_int", PackedList_set_cur)
 
-// ---- Edit: not built yet (4 natives) ----
+// ---- Edit (klstdctrls.cpp) ----
+KELO_NATIVE("Edit_get_text_0", Edit_get_text)
+KELO_NATIVE("Edit_set_text_1_string", Edit_set_text)
+KELO_NATIVE("Edit_get_modified_0", Edit_get_modified)
+KELO_NATIVE("Edit_set_modified_1_bool", Edit_set_modified)
 
-// ---- Memo: not built yet (4 natives) ----
+// ---- Memo (klstdctrls.cpp) ----
+KELO_NATIVE("Memo_get_text_0", Memo_get_text)
+KELO_NATIVE("Memo_set_text_1_string", Memo_set_text)
+KELO_NATIVE("Memo_get_modified_0", Memo_get_modified)
+KELO_NATIVE("Memo_set_modified_1_bool", Memo_set_modified)
 
-// ---- Label: not built yet (2 natives) ----
+// ---- Label (klstdctrls.cpp) ----
+KELO_NATIVE("Label_get_text_0", Label_get_text)
+KELO_NATIVE("Label_set_text_1_string", Label_set_text)
 
-// ---- WrapLabel: not built yet (2 natives) ----
+// ---- WrapLabel (klstdctrls.cpp) ----
+KELO_NATIVE("WrapLabel_get_text_0", WrapLabel_get_text)
+KELO_NATIVE("WrapLabel_set_text_1_string", WrapLabel_set_text)
 
-// ---- TrackBar: not built yet (8 natives) ----
+// ---- TrackBar (klstdctrls.cpp) ----
+KELO_NATIVE("TrackBar_get_min_0", TrackBar_get_min)
+KELO_NATIVE("TrackBar_set_min_1_int", TrackBar_set_min)
+KELO_NATIVE("TrackBar_get_max_0", TrackBar_get_max)
+KELO_NATIVE("TrackBar_set_max_1_int", TrackBar_set_max)
+KELO_NATIVE("TrackBar_get_cur_0", TrackBar_get_cur)
+KELO_NATIVE("TrackBar_set_cur_1_int", TrackBar_set_cur)
+KELO_NATIVE("TrackBar_get_frequency_0", TrackBar_get_frequency)
+KELO_NATIVE("TrackBar_set_frequency_1_int", TrackBar_set_frequency)
 
 // ---- Table ----
 KELO_NATIVE("Table_set_model_1_TableModel", Table_set_model_1_TableModel)

@@ -23,7 +23,7 @@ namespace {
 // TableCols and the Tree blocks.
 const std::vector<Block>& blocks() {
   static const std::vector<Block> all = {
-    {"Control", false,
+    {"Control", true,
      {
       "Control_get_X_0", "Control_set_X_1_int", "Control_get_Y_0", "Control_set_Y_1_int", "Control_get_W_0",
       "Control_set_W_1_int", "Control_get_H_0", "Control_set_H_1_int", "Control_destroy_0", "Control_show_0",
@@ -32,7 +32,7 @@ const std::vector<Block>& blocks() {
       "Control_set_font_1_Font", "Control_loadProps_2_XMLNode_Form", "Control_saveData_1_XMLNode",
       "Control_loadData_1_XMLNode", "Control_clearChilds_0", "Control_get_tag_0", "Control_set_tag_1_string"
      }},
-    {"Window", false,
+    {"Window", true,
      {
       "static_Window_alert_0", "Window_get_text_0", "Window_set_text_1_string", "Window_op_new_0",
       "Window_showModal_0", "Window_show_0", "Window_denyClose_0", "Window_close_0", "Window_get_style_0",
@@ -42,32 +42,32 @@ const std::vector<Block>& blocks() {
       "static_Window_inputBox_3_string_string_string", "static_Window_get_ppmmx_0", "static_Window_get_ppmmy_0",
       "Window_loadData_1_XMLNode", "Window_saveData_1_XMLNode"
      }},
-    {"Form", false,
+    {"Form", true,
      {
       "Form_loadWindow_1_string", "Form_op_new_0", "Form_op_new_1_Component", "Form_get_handler_0",
       "Form_set_handler_1_Object", "Form_search_1_string", "Form_op_get_prop_1_string", "Form_destroy_0"
      }},
-    {"Button", false,
+    {"Button", true,
      {
       "Button_get_text_0", "Button_set_text_1_string", "Button_get_onclick_0", "Button_set_onclick_1_string"
      }},
-    {"RadioGroup", false,
+    {"RadioGroup", true,
      {
       "RadioGroup_get_text_0", "RadioGroup_set_text_1_string", "RadioGroup_get_items_0",
       "RadioGroup_set_items_1_string", "RadioGroup_get_cur_0", "RadioGroup_set_cur_1_int"
      }},
-    {"CheckBox", false,
+    {"CheckBox", true,
      {
       "CheckBox_get_text_0", "CheckBox_set_text_1_string", "CheckBox_get_checked_0", "CheckBox_set_checked_1_bool"
      }},
-    {"SpeedButton", false,
+    {"SpeedButton", true,
      {
       "SpeedButton_get_text_0", "SpeedButton_set_text_1_string", "SpeedButton_get_onclick_0",
       "SpeedButton_set_onclick_1_string", "SpeedButton_get_image_0", "SpeedButton_set_image_1_Picture",
       "SpeedButton_get_switched_0", "SpeedButton_set_switched_1_bool", "SpeedButton_op_new_1_Form",
       "SpeedButton_get_color_0", "SpeedButton_set_color_1_string"
      }},
-    {"SpeedGroup", false,
+    {"SpeedGroup", true,
      {
       "SpeedGroup_get_cur_0", "SpeedGroup_set_cur_1_int"
      }},
@@ -76,33 +76,33 @@ const std::vector<Block>& blocks() {
       "ColorTable_get_rows_0", "ColorTable_set_rows_1_int", "ColorTable_get_cols_0", "ColorTable_set_cols_1_int",
       "ColorTable_op_get_index_2_int_int", "ColorTable_op_set_index_3_int_int_string"
      }},
-    {"ListBox", false,
+    {"ListBox", true,
      {
       "ListBox_get_items_0", "ListBox_set_items_1_string", "ListBox_get_cur_0", "ListBox_set_cur_1_int",
       "ListBox_get_multiSelect_0", "ListBox_set_multiSelect_1_bool", "ListBox_get_selected_0",
       "ListBox_set_selected_1_string"
      }},
-    {"PackedList", false,
+    {"PackedList", true,
      {
       "PackedList_get_items_0", "PackedList_set_items_1_string", "PackedList_get_cur_0", "PackedList_set_cur_1_int"
      }},
-    {"Edit", false,
+    {"Edit", true,
      {
       "Edit_get_text_0", "Edit_set_text_1_string", "Edit_get_modified_0", "Edit_set_modified_1_bool"
      }},
-    {"Memo", false,
+    {"Memo", true,
      {
       "Memo_get_text_0", "Memo_set_text_1_string", "Memo_get_modified_0", "Memo_set_modified_1_bool"
      }},
-    {"Label", false,
+    {"Label", true,
      {
       "Label_get_text_0", "Label_set_text_1_string"
      }},
-    {"WrapLabel", false,
+    {"WrapLabel", true,
      {
       "WrapLabel_get_text_0", "WrapLabel_set_text_1_string"
      }},
-    {"TrackBar", false,
+    {"TrackBar", true,
      {
       "TrackBar_get_min_0", "TrackBar_set_min_1_int", "TrackBar_get_max_0", "TrackBar_set_max_1_int",
       "TrackBar_get_cur_0", "TrackBar_set_cur_1_int", "TrackBar_get_frequency_0", "TrackBar_set_frequency_1_int"
