@@ -270,19 +270,20 @@ struct MenuKeys {
   bool escape;
 };
 MenuKeys menukeys;
+// The keys go to the menu's own window, so a test on another window of the
+// display cannot take them; a menu still open later is closed, so a lost
+// key fails the case instead of hanging it.
+UINT_PTR closer = 0;
+void CALLBACK closemenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  EndMenu();
+}
 void CALLBACK presskeys(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  INPUT in[2] = {};
-  for (int i = 0; i < menukeys.downs; ++i) {
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = VK_DOWN;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
-  }
-  in[0].ki.wVk = in[1].ki.wVk = menukeys.escape ? VK_ESCAPE : VK_RETURN;
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, in, sizeof(INPUT));
+  HWND menu = FindWindowW(L"#32768", nullptr);
+  for (int i = 0; i < menukeys.downs; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, menukeys.escape ? VK_ESCAPE : VK_RETURN, 0);
+  closer = SetTimer(nullptr, 0, 3000, closemenu);
 }
 
 TEST_F(AwwLoop, PopupMenusAnswerTheChosenTextEntry) {
@@ -302,6 +303,7 @@ TEST_F(AwwLoop, PopupMenusAnswerTheChosenTextEntry) {
     UINT_PTR keys = SetTimer(nullptr, 0, 200, presskeys);
     EXPECT_EQ(sys.popupmenu(c.items, 100, 100), c.answer) << c.items << " " << c.downs;
     KillTimer(nullptr, keys);  // an empty menu closes before the keys come
+    KillTimer(nullptr, closer);
   }
 }
 
@@ -311,6 +313,7 @@ TEST_F(AwwLoop, LongPopupItemsAreCut) {
   menukeys = {1, false};
   SetTimer(nullptr, 0, 200, presskeys);
   EXPECT_EQ(sys.popupmenu(item, 100, 100), 0);
+  KillTimer(nullptr, closer);
 }
 
 }  // namespace
