@@ -10,6 +10,9 @@ MABO_PACKAGES+=(libpcre2-dev)
 # MIDI: midicsv checks written files in the tests; abc2midi is the peer of the
 # MIDI export benchmark, abcm2ps that of the layout benchmark.
 MABO_PACKAGES+=(midicsv abcmidi abcm2ps)
+# The end-to-end runs of the Windows program: windows by name, screenshots,
+# the display's state.
+MABO_PACKAGES+=(xdotool imagemagick x11-utils locales)
 
 mabo_install_packages() {
   local missing=()

@@ -180,18 +180,7 @@ LRESULT awwControl::wndproc(UINT msg, WPARAM wparam, LPARAM lparam) {
   } catch (...) {
     m.done = true;
     m.result = 0;
-    sys->shiftstate.clear();
-    try {
-      throw;
-    } catch (const mabo::MException& e) {
-      sys->reporterror(e.getmessage());
-    } catch (const mabo::XError&) {
-      // Reported where it was raised.
-    } catch (const std::exception& e) {
-      sys->reporterror(e.what());
-    } catch (...) {
-      sys->reporterror("Unknown error");
-    }
+    sys->reportcaught();
   }
   return m.result;
 }

@@ -1,5 +1,7 @@
 #include "mabo/aww/awwsystem.h"
 
+#include <exception>
+
 #include "mabo/aws/awsstdctrls.h"
 #include "mabo/aws/awswindow.h"
 #include "mabo/aww/awwdialogs.h"
@@ -8,37 +10,75 @@
 #include "mabo/aww/w32dci.h"
 #include "mabo/aww/w32gr.h"
 #include "mabo/aww/w32init.h"
+#include "mabo/com/cp1250.h"
+#include "mabo/com/xerror.h"
 
 namespace aww {
+
+namespace {
+
+// The system's text for the last error, in the user's language.
+string lasterrortext() {
+  wchar_t* text = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, GetLastError(), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                           reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  string out = n && text ? mabo::widetocp1250(text, int(n)) : string("Error");
+  if (text) LocalFree(text);
+  return out;
+}
+
+// A second system object (the tests make one per case) finds the class
+// registered already; anything else is an error.
+void registerclass(const char* name, WNDPROC proc, const char* options) {
+  if (!wlib::w32registerclass(name, proc, options) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    throw aws::awsError(lasterrortext());
+}
+
+}  // namespace
 
 awwSystem::awwSystem() {
   if (!wlib::w32instance()) wlib::w32init(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOW);
   initobjectatom();
-  // Registering again fails harmlessly when a second system object is made.
-  wlib::w32registerclass("awwWindow", awwwndproc, "");
-  wlib::w32registerclass("awwControl", awwwndproc, "");
-  wlib::w32registerclass("awwApplication", DefWindowProcW, "");
+  for (int i = 0; i < aws::CAP_COUNT; ++i) caps.native[i] = 1;
+  static const int stock[6] = {32512, 32515, 32513, 32514, 32644, 32645};
+  for (int i = 0; i < 6; ++i) cursors[i] = LoadCursorW(nullptr, MAKEINTRESOURCEW(stock[i]));
+  cursors[6] = LoadCursorW(wlib::w32instance(), L"HANDGRAB");
+  registerclass("awwWindow", awwwndproc, "");
+  registerclass("awwWindow_nobrush", awwwndproc, "[nobrush]");
+  registerclass("awwControl", awwwndproc, "");
   HDC screen = GetDC(nullptr);
   ppix = GetDeviceCaps(screen, LOGPIXELSX);
   ppiy = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   fixedfont = new awwFont(new WinFont(&fonts, static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT))), this);
   varfont = new awwFont(new WinFont(&fonts, static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT))), this);
-  for (int kind : {aws::CAP_EDIT, aws::CAP_LISTBOX, aws::CAP_PACKEDLIST, aws::CAP_BUTTON, aws::CAP_PLACE,
-                   aws::CAP_PAGECONTROL, aws::CAP_PAGESHEET, aws::CAP_LABEL, aws::CAP_CHECKBOX, aws::CAP_RADIOGROUP,
-                   aws::CAP_GROUPBOX, aws::CAP_MEMO, aws::CAP_WRAPLABEL, aws::CAP_TRACKBAR})
-    caps.native[kind] = 1;
-  appwindow =
-      CreateWindowExW(0, L"awwApplication", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wlib::w32instance(), nullptr);
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = awwwndproc;
+  wc.hInstance = wlib::w32instance();
+  wc.lpszClassName = L"awwSystem";
+  if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) throw aws::awsError(lasterrortext());
+  // No area, but visible: the task-bar entry and the owner of every
+  // top-level window.
+  appwindow = CreateWindowExW(0, L"awwSystem", L"",
+                              WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                              nullptr, wlib::w32instance(), nullptr);
+  hwnd = appwindow;
+  if (hwnd) attach();
   hint.reset(new awwHintWindow(this));
 }
 
 awwSystem::~awwSystem() {
+  // The components go first, while the application window and the font
+  // cache they use are whole.
   finish();
   varfont = nullptr;
   fixedfont = nullptr;
   hint.reset();
+  detach();
   if (appwindow) DestroyWindow(appwindow);
+  appwindow = hwnd = nullptr;
 }
 
 void awwSystem::removecomponent(aws::Component* c) {
@@ -51,34 +91,8 @@ aws::RealWindow* awwSystem::createwindow(aws::Window* w) {
   return static_cast<aws::RealWindow*>(new awwWindow(this, w));
 }
 
-bool awwSystem::processmessages() {
-  MSG msg;
-  bool pending = false;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    pending = true;
-    if (msg.message == WM_QUIT) {
-      quitting = true;
-      break;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  deletequeued();
-  if (!pending) {
-    fire("onidle", onidle.ifset());
-    // A short wait for the next message keeps an idle loop off the processor.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return pending;
-}
-
-void awwSystem::run() {
-  while (!quitting) processmessages();
-}
-
-void awwSystem::quit() {
-  quitting = true;
-  PostQuitMessage(0);
+void awwSystem::setmainwindow(aws::Window* w) {
+  if (w && w->canbemain()) mainwindow = w;
 }
 
 aws::Font* awwSystem::createfont() { return new awwFont(varfont->font, this); }
@@ -94,7 +108,71 @@ aws::MenuItem* awwSystem::createmenuitem(aws::Component* owner) { return new aww
 aws::OpenDialog* awwSystem::createopendialog() { return new awwOpenDialog(this); }
 aws::SaveDialog* awwSystem::createsavedialog() { return new awwSaveDialog(this); }
 aws::ColorDialog* awwSystem::createcolordialog() { return new awwColorDialog(this); }
+mabo::string awwSystem::gettitle() {
+  if (!appwindow) return string();
+  int n = GetWindowTextLengthW(appwindow);
+  std::wstring text(size_t(n) + 1, L'\0');
+  n = GetWindowTextW(appwindow, text.data(), n + 1);
+  return mabo::widetocp1250(text.c_str(), n);
+}
+
+void awwSystem::settitle(const mabo::string& title) {
+  if (!appwindow) return;
+  std::wstring text = mabo::cp1250towide(title.cstr());
+  SendMessageW(appwindow, WM_SETTEXT, 0, LPARAM(text.c_str()));
+}
+
+HCURSOR awwSystem::getcursor(int kind) {
+  switch (kind) {
+    case 0:
+    case 2:
+      return cursors[0];
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+      return cursors[kind - 2];
+    default:
+      return nullptr;
+  }
+}
+
+LRESULT awwSystem::wndproc(UINT msg, WPARAM wparam, LPARAM lparam) {
+  awwMessage m(msg, wparam, lparam, hwnd);
+  try {
+    if (msg == WM_CLOSE) PostQuitMessage(0);
+    if (msg == WM_COMMAND) lastcommand = LOWORD(wparam);
+    if (msg == WM_CLOSE) {
+      // The window stays: it owns the top-level windows until the end.
+      return 0;
+    }
+    dodefault(m);
+  } catch (...) {
+    reportcaught();
+    return 0;
+  }
+  return m.result;
+}
 
 void awwSystem::reporterror(const string& text) { wlib::WSystem().showerror(text); }
+
+void awwSystem::reportcaught() {
+  shiftstate.clear();
+  try {
+    throw;
+  } catch (const mabo::MException& e) {
+    // As showexception does, with the box through the overridable path.
+    mabo::errwrite(e.getmessage().cstr());
+    reporterror(e.getmessage());
+  } catch (mabo::XError& e) {
+    if (!e.reported) e.report();
+  } catch (const std::exception& e) {
+    reporterror(e.what());
+  } catch (...) {
+    reporterror("Unknown error");
+  }
+}
 
 }  // namespace aww

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "mabo/aws/system.h"
 #include "mabo/aww/awwcontrol.h"
@@ -14,7 +15,7 @@
 
 namespace aww {
 
-class awwSystem : public aws::System {
+class awwSystem : public aws::System, public awwObject {
  public:
   // Registers the window classes, makes the window property and the hidden
   // application window that owns every top-level window.
@@ -38,13 +39,17 @@ class awwSystem : public aws::System {
   aws::RealMemo* creatememo(aws::Memo* c) override;
   aws::RealWrapLabel* createwraplabel(aws::WrapLabel* c) override;
   aws::RealTrackBar* createtrackbar(aws::TrackBar* c) override;
-  // One pass: dispatches what is pending and deletes the queued components;
-  // with nothing pending it fires "onidle" and waits a little for messages.
+  // One pass: dispatches what is pending, tracks the hover, deletes the
+  // queued components; with nothing pending it fires "onidle". It never
+  // waits: scripts call it to refresh their wait windows.
   bool processmessages() override;
+  // Passes until the quit message; an idle pass without an "onidle" handler
+  // waits for input, at most 50 ms so hover, deletions and timers stay prompt.
   void run() override;
+  // The application window's close posts the quit message.
   void quit() override;
   bool isquitting() override { return quitting; }
-  void setmainwindow(aws::Window* w) override { mainwindow = w; }
+  void setmainwindow(aws::Window* w) override;
   aws::Window* getmainwindow() override { return mainwindow; }
   // A new font sharing the stock variable-pitch font's description.
   aws::Font* createfont() override;
@@ -55,12 +60,38 @@ class awwSystem : public aws::System {
   aws::OpenDialog* createopendialog() override;
   aws::SaveDialog* createsavedialog() override;
   aws::ColorDialog* createcolordialog() override;
+  aws::Timer* createtimer(aws::Component* owner) override;
+  void runsimpletimer(aws::SimpleTimerEvent* e, float seconds) override;
+  mabo::string gettitle() override;
+  void settitle(const mabo::string& title) override;
+  mabo::string getclipboardtext() override;
+  void setclipboardtext(const mabo::string& text) override;
+  // The index of the chosen text entry (separators not counted), or -1.
+  int popupmenu(const mabo::string& entries, int x, int y) override;
+  int popupmenuatcursor(const mabo::string& entries) override;
+  void sleep(float seconds) override;
+  void sleepms(int ms) override;
   double getppmmx() override { return ppix / 25.4; }
   double getppmmy() override { return ppiy / 25.4; }
+
+  // The application window's procedure: the quit request and the commands
+  // of popup menus.
+  LRESULT wndproc(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
   // An error a notification threw, caught where the message came in; the
   // program goes on.
   virtual void reporterror(const string& text);
+  // Reports the exception being handled; called inside a catch (...) at a
+  // boundary with Windows frames, so nothing crosses them.
+  void reportcaught();
+
+  // The drain, hover and deletion steps of a pass; true when a message was
+  // taken. Popup menus run it alone.
+  bool drain();
+  // Enter and leave for the windows the mouse moved into and out of.
+  void trackhover();
+  // The cursor of a cursor kind, null for the kinds that hide the pointer.
+  HCURSOR getcursor(int kind);
 
   static LRESULT CALLBACK subclassproc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return awwwndproc(wnd, msg, wparam, lparam);
@@ -71,6 +102,14 @@ class awwSystem : public aws::System {
   aws::Window* mainwindow = nullptr;
   HWND appwindow = nullptr;
   bool quitting = false;
+  // Arrow, cross, I-beam, wait, west-east, north-south and the hand.
+  HCURSOR cursors[7] = {};
+  // The last WM_COMMAND of the application window; -1 while a popup menu
+  // waits for its choice.
+  int lastcommand = -1;
+  // The windows under the mouse, innermost first, in the last and this pass.
+  std::vector<HWND> oldchain;
+  std::vector<HWND> newchain;
   // Logical pixels per inch of the screen, read once.
   int ppix = 96;
   int ppiy = 96;

@@ -34,6 +34,7 @@ LAYERS = {
     "app/edit": ["app/draw", "app/layout", "app/score", "app/glyphs", "mabo/aws"],
     "app/midi": ["app/layout", "app/score", "app/glyphs", "mabo/aws"],
     "app/notobjs": ENGINE + KELO + ["mabo/kelo/gui", "mabo/aws", "templates", "templates/klhost"],
+    "app/win32": ["app/bind", "mabo/aww", "mabo/aws"],
     "app/bind": ENGINE + KELO + ["app/notobjs", "mabo/kelo/gui", "mabo/aws", "templates", "templates/klhost"],
 }
 # Folders of the tree whose units the rules cover.
