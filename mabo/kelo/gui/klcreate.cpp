@@ -10,6 +10,7 @@
 #include "mabo/com/rcobject.h"
 #include "mabo/com/strlist.h"
 #include "mabo/com/xmlrep.h"
+#include "mabo/kelo/gui/kldialogs.h"
 #include "mabo/kelo/gui/klgui.h"
 #include "mabo/kelo/gui/klwrap.h"
 #include "mabo/kelo/std/klxml.h"
@@ -104,6 +105,8 @@ klPicture* newpicture(Runtime* rt) { return wrappicture(guisystem()->createpictu
 klPicture* wrappicture(aws::Picture* p, Runtime* rt) { return new klPicture(rt, p); }
 
 klKey* newkey(const mabo::string& text, Runtime* rt) { return new klKey(rt, aws::awsKey::parse(text.cstr())); }
+
+klMidiOut* newmidiout(Runtime* rt) { return new klMidiOut(rt); }
 
 // ---- the work of natives ----
 

@@ -57,6 +57,9 @@ klPicture* wrappicture(aws::Picture* p, Runtime* rt);
 // A Key of the key text (awsKey::parse): a text that names no key gives the
 // empty key.
 klKey* newkey(const mabo::string& text, Runtime* rt);
+class klMidiOut;
+// A MidiOut object, closed.
+klMidiOut* newmidiout(Runtime* rt);
 
 // ---- the work of natives ----
 
