@@ -11,8 +11,10 @@
 #include "mabo/aws/headless/huser.h"
 #include "mabo/com/langman.h"
 #include "mabo/kelo/gui/klwrap.h"
+#include "mabo/kelo/std/klxml.h"
 #include "support/testsupport.h"
 #include "tests/mabo/kelo/gui/guiscript.h"
+#include "tests/mabo/kelo/gui/guitest.h"
 
 using namespace kelo;
 using Lines = std::vector<std::string>;
@@ -167,4 +169,55 @@ TEST(ScriptWaitWindow, OneTheToolkitMadeIsAWindow) {
 try { var t = w.msg; Test.note("taken"); } catch (e) { Test.note("refused"); }
 )kl");
   EXPECT_EQ(got, (Lines{"other wrapper", "refused"}));
+}
+
+namespace {
+
+const char* const LOGS = R"kl(program module Logs;
+class Log {
+  var log;
+  constructor() { log = ""; }
+  function clicked(x) { log = log + x + ";"; }
+  function out() { return log; }
+}
+class Loader {
+  constructor() { }
+  function load(m, n) { m.load(n); }
+}
+system->formlog = new Log();
+system->applog = new Log();
+system->loader = new Loader();
+)kl";
+
+mabo::XMLNode element(const char* text) {
+  mabo::XMLNode n;
+  n.parse(mabo::string("<?xml version=\"1.0\"?>") + text);
+  return n;
+}
+
+}  // namespace
+
+TEST(ScriptMenuItem, AFormsItemsKeepGoingToTheForm) {
+  Runtime rt;
+  guitest::System sys;
+  guitest::startapp(rt, sys, "klmenuform", LOGS);
+  klObject* formlog = rt.getsystem()->getprop("formlog");
+  klObject* applog = rt.getsystem()->getprop("applog");
+  klObject* app = rt.getsystem()->getprop("Application");
+  dynamic_cast<klApplicationClass*>(app)->sethandler(applog);
+  auto* form = new aws::Form(&sys, &sys);
+  auto* f = dynamic_cast<klForm*>(wrapcomponent(form, &rt));
+  f->sethandler(formlog);
+  aws::MenuItem* item = sys.createmenuitem(form);
+  item->loadprops(element("<item onclick=\"clicked('form')\"/>"), form);
+
+  // Loaded again by a script, which passes no form: still the form's.
+  klObject* args[2] = {wrapcomponent(item, &rt), klXMLNode::wrap(element("<item onclick=\"clicked('again')\"/>"), &rt)};
+  rt.getsystem()->getprop("loader")->callmethod("load", args, 2);
+  item->click();
+  EXPECT_EQ(std::string(formlog->callmethod("out", nullptr, 0)->tostring().cstr()), "again;");
+  EXPECT_EQ(std::string(applog->callmethod("out", nullptr, 0)->tostring().cstr()), "");
+  for (klObject* a : args) a->release();
+  f->release();
+  freecomponenttypes();
 }
