@@ -142,6 +142,7 @@ Test.click(m, -1);
 Test.click(m, 0);
 Test.click(plain, -1);
 Test.pass();
+Application.handler = null;
 )kl");
   EXPECT_EQ(got, (Lines{"posted message", "clicked top", "true", "clicked sub", "true"}));
 }
@@ -218,6 +219,8 @@ TEST(ScriptMenuItem, AFormsItemsKeepGoingToTheForm) {
   EXPECT_EQ(std::string(formlog->callmethod("out", nullptr, 0)->tostring().cstr()), "again;");
   EXPECT_EQ(std::string(applog->callmethod("out", nullptr, 0)->tostring().cstr()), "");
   for (klObject* a : args) a->release();
+  // The Application's handler is not the collector's to free.
+  dynamic_cast<klApplicationClass*>(app)->sethandler(nullptr);
   f->release();
   freecomponenttypes();
 }

@@ -76,6 +76,7 @@ t.interval = 0.5;
 t.start();
 Harness.run();
 Test.note(t.running);
+t.handler = null;
 )kl");
   EXPECT_EQ(got, (Lines{"tick 1 at 500", "tick 2 at 1000", "restart at 1200", "tick 3 at 1700", "false"}));
 }
