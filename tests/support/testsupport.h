@@ -21,7 +21,27 @@ class TestSystem : public mabo::StdSystem {
   void showinfo(mabo::string text) override { shown.push_back(text); }
   void showerror(mabo::string text) override { shown.push_back(text); }
   void showwarning(mabo::string text) override { shown.push_back(text); }
+  // Each file dialog is logged as "open pattern@folder" or "save ..." and
+  // takes the next answer: a path, or "" (or none left) to cancel.
+  bool openfiledialog(mabo::string pattern, const char* folder, mabo::string& out) override {
+    return filedialog("open ", pattern, folder, out);
+  }
+  bool savefiledialog(mabo::string pattern, const char* folder, mabo::string& out) override {
+    return filedialog("save ", pattern, folder, out);
+  }
   std::vector<mabo::string> shown;
+  std::vector<std::string> fileanswers;
+  std::vector<std::string> filedialogs;
+
+ private:
+  bool filedialog(const char* kind, const mabo::string& pattern, const char* folder, mabo::string& out) {
+    filedialogs.push_back(kind + std::string(pattern.cstr()) + "@" + folder);
+    if (fileanswers.empty()) return false;
+    std::string answer = fileanswers.front();
+    fileanswers.erase(fileanswers.begin());
+    out = mabo::string(answer.c_str());
+    return !answer.empty();
+  }
 };
 
 TestSystem& testsystem();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mabo/aws/awswindow.h"
+#include "mabo/aws/headless/hdialogs.h"
 #include "mabo/aws/headless/hmenu.h"
 #include "mabo/aws/headless/hprinter.h"
 #include "mabo/com/msystem.h"
@@ -510,6 +511,10 @@ int HSystem::popupmenu(const string& entries, int x, int y) {
 }
 
 int HSystem::popupmenuatcursor(const string& entries) { return popupmenu(entries, -1, -1); }
+
+aws::OpenDialog* HSystem::createopendialog() { return new HOpenDialog(this); }
+aws::SaveDialog* HSystem::createsavedialog() { return new HSaveDialog(this); }
+aws::ColorDialog* HSystem::createcolordialog() { return new HColorDialog(this); }
 
 aws::MidiOut* HSystem::createmidiout() {
   if (!midiavailable) return nullptr;

@@ -128,6 +128,10 @@ class HSystem : public aws::System {
   int popupmenuatcursor(const string& entries) override;
   aws::Picture* createpicture() override { return new HPicture; }
   aws::MidiOut* createmidiout() override;
+  // The dialogs of hdialogs.h, answering from dialoganswers.
+  aws::OpenDialog* createopendialog() override;
+  aws::SaveDialog* createsavedialog() override;
+  aws::ColorDialog* createcolordialog() override;
   aws::Console* getconsole() override;
   // Sleeping moves virtual time.
   void sleep(float seconds) override;
@@ -193,6 +197,10 @@ class HSystem : public aws::System {
   int midiopen = 0;
   mabo::TCntVec<int> popupanswers;
   mabo::Strings popups;  // "entries@x,y" of every popup menu asked for
+  // The file and colour dialogs' answers in order: a path (several lines
+  // for a multiple selection) or a colour text; "" or none left cancels.
+  mabo::Strings dialoganswers;
+  mabo::Strings dialogs;  // what each execute logged
   std::function<void()> idlehook;  // runs after "onidle" on a pass that found nothing
   int passes = 0;
   int idles = 0;

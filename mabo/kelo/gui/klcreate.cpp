@@ -11,6 +11,7 @@
 #include "mabo/com/strlist.h"
 #include "mabo/com/xmlrep.h"
 #include "mabo/kelo/gui/klcanvas.h"
+#include "mabo/kelo/gui/kldialogs.h"
 #include "mabo/kelo/gui/klgui.h"
 #include "mabo/kelo/gui/klprint.h"
 #include "mabo/kelo/gui/klwrap.h"
@@ -147,6 +148,7 @@ klPageDistribution* newdistribution(klLogPages* pages, klArray* xs, klArray* ys)
 klPageDistribution* newdistributionlines(klLogPages* pages, klArray* xs, klArray* ys) {
   return distribution(pages, xs, ys, &klPageDistribution::completelines);
 }
+klMidiOut* newmidiout(Runtime* rt) { return new klMidiOut(rt); }
 
 // ---- the work of natives ----
 

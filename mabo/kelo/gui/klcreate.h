@@ -72,6 +72,9 @@ klTextCanvas* newtextcanvas(klCanvas* target, int width, int maxheight, Runtime*
 // or in reading order for the lines form.
 klPageDistribution* newdistribution(klLogPages* pages, klArray* xs, klArray* ys);
 klPageDistribution* newdistributionlines(klLogPages* pages, klArray* xs, klArray* ys);
+class klMidiOut;
+// A MidiOut object, closed.
+klMidiOut* newmidiout(Runtime* rt);
 
 // ---- the work of natives ----
 

@@ -342,13 +342,44 @@ KELO_NATIVE("ShiftState_get_ctrl_0", ShiftState_get_ctrl)
 KELO_NATIVE("ShiftState_get_lshift_0", ShiftState_get_lshift)
 KELO_NATIVE("ShiftState_get_rshift_0", ShiftState_get_rshift)
 
-// ---- Timer: not built yet (9 natives) ----
+// ---- Timer (kltimers.cpp) ----
+KELO_NATIVE("Timer_op_new_0", Timer_op_new)
+KELO_NATIVE("Timer_get_handler_0", Timer_get_handler)
+KELO_NATIVE("Timer_set_handler_1_Object", Timer_set_handler)
+KELO_NATIVE("Timer_start_0", Timer_start)
+KELO_NATIVE("Timer_stop_0", Timer_stop)
+KELO_NATIVE("Timer_get_running_0", Timer_get_running)
+KELO_NATIVE("Timer_get_interval_0", Timer_get_interval)
+KELO_NATIVE("Timer_set_interval_1_float", Timer_set_interval)
+KELO_NATIVE("static_Timer_timer_2_float_", Timer_timer)
 
-// ---- OpenDialog: not built yet (12 natives) ----
+// ---- OpenDialog (kldialogs.cpp) ----
+KELO_NATIVE("static_OpenDialog_run_1_string", OpenDialog_run)
+KELO_NATIVE("OpenDialog_execute_0", OpenDialog_execute)
+KELO_NATIVE("OpenDialog_get_file_0", OpenDialog_get_file)
+KELO_NATIVE("OpenDialog_set_file_1_string", OpenDialog_set_file)
+KELO_NATIVE("OpenDialog_get_initialDir_0", OpenDialog_get_initialDir)
+KELO_NATIVE("OpenDialog_set_initialDir_1_string", OpenDialog_set_initialDir)
+KELO_NATIVE("OpenDialog_get_files_0", OpenDialog_get_files)
+KELO_NATIVE("OpenDialog_get_filter_0", OpenDialog_get_filter)
+KELO_NATIVE("OpenDialog_set_filter_1_string", OpenDialog_set_filter)
+KELO_NATIVE("OpenDialog_get_multiSelect_0", OpenDialog_get_multiSelect)
+KELO_NATIVE("OpenDialog_set_multiSelect_1_bool", OpenDialog_set_multiSelect)
+KELO_NATIVE("OpenDialog_op_new_0", OpenDialog_op_new)
 
-// ---- SaveDialog: not built yet (9 natives) ----
+// ---- SaveDialog (kldialogs.cpp) ----
+KELO_NATIVE("static_SaveDialog_run_1_string", SaveDialog_run)
+KELO_NATIVE("SaveDialog_execute_0", SaveDialog_execute)
+KELO_NATIVE("SaveDialog_get_initialDir_0", SaveDialog_get_initialDir)
+KELO_NATIVE("SaveDialog_set_initialDir_1_string", SaveDialog_set_initialDir)
+KELO_NATIVE("SaveDialog_get_file_0", SaveDialog_get_file)
+KELO_NATIVE("SaveDialog_set_file_1_string", SaveDialog_set_file)
+KELO_NATIVE("SaveDialog_op_new_0", SaveDialog_op_new)
+KELO_NATIVE("SaveDialog_get_filter_0", SaveDialog_get_filter)
+KELO_NATIVE("SaveDialog_set_filter_1_string", SaveDialog_set_filter)
 
-// ---- ColorDialog: not built yet (1 natives) ----
+// ---- ColorDialog (kldialogs.cpp) ----
+KELO_NATIVE("static_ColorDialog_run_1_string", ColorDialog_run)
 
 // ---- PaneGrp (klprint.cpp) ----
 KELO_NATIVE("PaneGrp_op_new_0", PaneGrp_op_new)
@@ -428,8 +459,29 @@ KELO_NATIVE("LogPages_get_count_0", LogPages_get_count)
 KELO_NATIVE("LogPages_get_last_0", LogPages_get_last)
 KELO_NATIVE("LogPages_searchPane_1_Pane", LogPages_searchPane)
 
-// ---- MenuItem: not built yet (8 natives) ----
+// ---- MenuItem (klmenuitems.cpp) ----
+KELO_NATIVE("MenuItem_get_text_0", MenuItem_get_text)
+KELO_NATIVE("MenuItem_set_text_1_string", MenuItem_set_text)
+KELO_NATIVE("MenuItem_get_checked_0", MenuItem_get_checked)
+KELO_NATIVE("MenuItem_set_checked_1_bool", MenuItem_set_checked)
+KELO_NATIVE("MenuItem_get_shortcut_0", MenuItem_get_shortcut)
+KELO_NATIVE("MenuItem_set_shortcut_1_string", MenuItem_set_shortcut)
+KELO_NATIVE("MenuItem_load_1_XMLNode", MenuItem_load)
+KELO_NATIVE("MenuItem_op_new_0", MenuItem_op_new)
 
-// ---- WaitWindow: not built yet (6 natives) ----
+// ---- WaitWindow (klmenuitems.cpp) ----
+KELO_NATIVE("WaitWindow_show_0", WaitWindow_show)
+KELO_NATIVE("WaitWindow_hide_0", WaitWindow_hide)
+KELO_NATIVE("WaitWindow_get_msg_0", WaitWindow_get_msg)
+KELO_NATIVE("WaitWindow_set_msg_1_string", WaitWindow_set_msg)
+KELO_NATIVE("WaitWindow_op_new_0", WaitWindow_op_new)
+KELO_NATIVE("WaitWindow_destroy_0", WaitWindow_destroy)
 
-// ---- MidiOut: not built yet (7 natives) ----
+// ---- MidiOut (klmidiout.cpp) ----
+KELO_NATIVE("MidiOut_op_new_0", MidiOut_op_new)
+KELO_NATIVE("MidiOut_open_0", MidiOut_open)
+KELO_NATIVE("MidiOut_message_3_int_int_int", MidiOut_message)
+KELO_NATIVE("MidiOut_close_0", MidiOut_close)
+KELO_NATIVE("MidiOut_noteOn_3_int_int_int", MidiOut_noteOn)
+KELO_NATIVE("MidiOut_noteOff_3_int_int_int", MidiOut_noteOff)
+KELO_NATIVE("MidiOut_setInstrument_2_int_int", MidiOut_setInstrument)

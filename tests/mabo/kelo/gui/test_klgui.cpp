@@ -216,25 +216,25 @@ const std::vector<Block>& blocks() {
       "ShiftState_get_shift_0", "ShiftState_get_alt_0", "ShiftState_get_ctrl_0", "ShiftState_get_lshift_0",
       "ShiftState_get_rshift_0"
      }},
-    {"Timer", false,
+    {"Timer", true,
      {
       "Timer_op_new_0", "Timer_get_handler_0", "Timer_set_handler_1_Object", "Timer_start_0", "Timer_stop_0",
       "Timer_get_running_0", "Timer_get_interval_0", "Timer_set_interval_1_float", "static_Timer_timer_2_float_"
      }},
-    {"OpenDialog", false,
+    {"OpenDialog", true,
      {
       "static_OpenDialog_run_1_string", "OpenDialog_execute_0", "OpenDialog_get_file_0",
       "OpenDialog_set_file_1_string", "OpenDialog_get_initialDir_0", "OpenDialog_set_initialDir_1_string",
       "OpenDialog_get_files_0", "OpenDialog_get_filter_0", "OpenDialog_set_filter_1_string",
       "OpenDialog_get_multiSelect_0", "OpenDialog_set_multiSelect_1_bool", "OpenDialog_op_new_0"
      }},
-    {"SaveDialog", false,
+    {"SaveDialog", true,
      {
       "static_SaveDialog_run_1_string", "SaveDialog_execute_0", "SaveDialog_get_initialDir_0",
       "SaveDialog_set_initialDir_1_string", "SaveDialog_get_file_0", "SaveDialog_set_file_1_string",
       "SaveDialog_op_new_0", "SaveDialog_get_filter_0", "SaveDialog_set_filter_1_string"
      }},
-    {"ColorDialog", false,
+    {"ColorDialog", true,
      {
       "static_ColorDialog_run_1_string"
      }},
@@ -287,17 +287,17 @@ const std::vector<Block>& blocks() {
       "LogPages_get_pageHi_0", "LogPages_get_pageWi_0", "LogPages_op_get_index_1_int", "LogPages_addPage_0",
       "LogPages_get_count_0", "LogPages_get_last_0", "LogPages_searchPane_1_Pane"
      }},
-    {"MenuItem", false,
+    {"MenuItem", true,
      {
       "MenuItem_get_text_0", "MenuItem_set_text_1_string", "MenuItem_get_checked_0", "MenuItem_set_checked_1_bool",
       "MenuItem_get_shortcut_0", "MenuItem_set_shortcut_1_string", "MenuItem_load_1_XMLNode", "MenuItem_op_new_0"
      }},
-    {"WaitWindow", false,
+    {"WaitWindow", true,
      {
       "WaitWindow_show_0", "WaitWindow_hide_0", "WaitWindow_get_msg_0", "WaitWindow_set_msg_1_string",
       "WaitWindow_op_new_0", "WaitWindow_destroy_0"
      }},
-    {"MidiOut", false,
+    {"MidiOut", true,
      {
       "MidiOut_op_new_0", "MidiOut_open_0", "MidiOut_message_3_int_int_int", "MidiOut_close_0",
       "MidiOut_noteOn_3_int_int_int", "MidiOut_noteOff_3_int_int_int", "MidiOut_setInstrument_2_int_int"
