@@ -1,6 +1,7 @@
 // What the tests of the native control peers share: a system that keeps the
-// errors it is told, the peer of a toolkit control, and a receiver that
-// counts the events the controls fire.
+// errors it is told (named apart from the shared test system, which lives in
+// the same namespace and is linked into these programs too), the peer of a
+// toolkit control, and a receiver that counts the events the controls fire.
 #pragma once
 
 #include "mabo/aws/awscontrol.h"
@@ -10,7 +11,7 @@
 
 namespace mabotest {
 
-class TestSystem : public aww::awwSystem {
+class ControlSystem : public aww::awwSystem {
  public:
   void reporterror(const mabo::string& text) override { errors << text << "|"; }
   mabo::string errors;

@@ -18,7 +18,7 @@ namespace {
 
 using mabotest::peerof;
 using mabotest::Recorder;
-using mabotest::TestSystem;
+using mabotest::ControlSystem;
 
 HWND hwndof(aws::Control* c) { return peerof(c)->hwnd; }
 
@@ -64,7 +64,7 @@ class AwwStdCtrls : public testing::Test {
   void pump() {
     for (int i = 0; i < 5; ++i) sys.processmessages();
   }
-  TestSystem sys;
+  ControlSystem sys;
   aws::Window* w = nullptr;
   Recorder events;
 };
@@ -499,7 +499,7 @@ namespace {
 
 TEST(AwwStdCreator, MakesNativeButtonsListsAndPagers) {
   aws::installstdcreator();
-  TestSystem sys;
+  ControlSystem sys;
   auto* w = new aws::Window(&sys, &sys);
   EXPECT_NE(dynamic_cast<aws::Button*>(sys.create("button", w)), nullptr);
   EXPECT_NE(dynamic_cast<aws::ListBox*>(sys.create("listbox", w)), nullptr);

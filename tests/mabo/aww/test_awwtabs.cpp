@@ -16,7 +16,7 @@ using mabo::string;
 namespace {
 
 using mabotest::peerof;
-using mabotest::TestSystem;
+using mabotest::ControlSystem;
 
 // Counts the "onchange" events.
 class Changes : public mabotest::Recorder {
@@ -63,7 +63,7 @@ class AwwTabs : public testing::Test {
   aww::awwPageControl* tabsof(aws::PageControl* pc) { return dynamic_cast<aww::awwPageControl*>(peerof(pc)); }
   bool visible(aws::Control* c) { return IsWindowVisible(peerof(c)->hwnd) != 0; }
 
-  TestSystem sys;
+  ControlSystem sys;
   aws::Window* w = nullptr;
   Changes changes;
   mabo::TCntVec<aws::PageSheet*> sheets;
