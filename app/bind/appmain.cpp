@@ -82,6 +82,7 @@ void appmain(aws::System* system, int argc, char** argv) {
 
 void dropklwprop(void*, aws::Component* c) {
   kelo::dropscriptmodels(c);
+  kelo::dropapplicationhandler(c);
   c->removeprop(kelo::klwProp::NAME);
 }
 

@@ -58,6 +58,14 @@ void runapplication_native(Interpreter* ip) {
   p->system->run();
 }
 
+void dropapplicationhandler(aws::Component* c) {
+  int i = c->findprop(klwProp::NAME);
+  if (i < 0) return;
+  auto* link = dynamic_cast<klwProp*>(c->props[i]);
+  if (auto* app = link ? dynamic_cast<klApplicationClass*>(link->wrapper) : nullptr)
+    guarded([app] { app->sethandler(nullptr); });
+}
+
 void registerapplicationobject(Runtime* rt, aws::System* system) {
   setguisystem(system);
   rt->addapplicationinterface("ApplicationClass.instance");

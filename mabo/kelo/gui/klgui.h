@@ -26,6 +26,10 @@ void registerapplicationobject(Runtime* rt, aws::System* system);
 // Not owned: the system object's end unsets it. guisystem raises MError
 // "No system object for the GUI" while none is set.
 aws::System* guisystem();
+// Lets go of the Application's handler object when c is the system object
+// of the run: hidden from the collector, a handler still set when the
+// runtime ends would keep alive everything it reaches.
+void dropapplicationhandler(aws::Component* c);
 void setguisystem(aws::System* system);
 
 // Runs the GUI system's message loop until it ends: once for a system

@@ -142,9 +142,8 @@ Application.onIdle = "idle()";
 Test.note(Application.onIdle);
 Application.run();
 Test.note(idle.count());
-// The application object's handler is hidden from the collector: let go of
-// it, or the runtime's end leaves it.
-Application.handler = null;
+// The handler stays set: the run's end lets go of it (the leak checker
+// would report it otherwise).
 )kl");
   h.run();
   EXPECT_EQ(h.escaped, "");
