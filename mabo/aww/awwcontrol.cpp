@@ -85,28 +85,6 @@ LRESULT CALLBACK awwwndproc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(wnd, msg, wparam, lparam);
 }
 
-HCURSOR cursorhandle(int kind) {
-  switch (kind) {
-    case 0:
-    case 2:
-      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    case 3:
-      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32515));
-    case 4:
-      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));
-    case 5:
-      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32514));
-    case 6:
-      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32644));
-    case 7:
-      return LoadCursorW(nullptr, MAKEINTRESOURCEW(32645));
-    case 8:
-      return LoadCursorW(wlib::w32instance(), L"HANDGRAB");
-    default:
-      return nullptr;
-  }
-}
-
 // ---- awwObject ----
 
 awwObject::~awwObject() {
@@ -344,7 +322,7 @@ void awwControl::onmouseenter() {
   if (hwnd && !hint.isempty()) system->hint->show(this, hint);
   if (hwnd) {
     savedcursor = GetCursor();
-    SetCursor(cursorhandle(cursor));
+    SetCursor(system->getcursor(cursor));
   }
   aws::awsEvent e;
   owner->onmouseenter(&e);
@@ -577,7 +555,7 @@ void awwControl::setcursor(int kind) {
   cursor = kind;
   if (hwnd) {
     savedcursor = GetCursor();
-    SetCursor(cursorhandle(kind));
+    SetCursor(system->getcursor(kind));
   }
 }
 

@@ -39,9 +39,6 @@ ATOM objectatom();
 // its creation) get the default processing.
 LRESULT CALLBACK awwwndproc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
-// The cursor of a cursor kind, null for the kinds that show none.
-HCURSOR cursorhandle(int kind);
-
 // One message in flight, made on the stack by the dispatch.
 class awwMessage : public aws::awsEvent {
  public:

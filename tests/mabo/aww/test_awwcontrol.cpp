@@ -313,16 +313,16 @@ TEST_F(AwwControl, CursorsHoverLongTitlesAndRepaint) {
   HWND wh = w->peer()->hwnd;
   EXPECT_EQ(SendMessageW(wh, WM_SETCURSOR, WPARAM(kh), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 0);
   kid->setcursor(4);
-  EXPECT_EQ(GetCursor(), aww::cursorhandle(4));
+  EXPECT_EQ(GetCursor(), sys.getcursor(4));
   EXPECT_EQ(SendMessageW(wh, WM_SETCURSOR, WPARAM(kh), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
   EXPECT_EQ(sys.current, nullptr);
 
   // Hover: the kind's cursor while inside, the saved one after.
-  SetCursor(aww::cursorhandle(0));
+  SetCursor(sys.getcursor(0));
   peerof(kid)->onmouseenter();
-  EXPECT_EQ(GetCursor(), aww::cursorhandle(4));
+  EXPECT_EQ(GetCursor(), sys.getcursor(4));
   peerof(kid)->onmouseleave();
-  EXPECT_EQ(GetCursor(), aww::cursorhandle(0));
+  EXPECT_EQ(GetCursor(), sys.getcursor(0));
 
   try {
     peerof(kid)->repaint();
