@@ -17,6 +17,7 @@
 #include "mabo/kelo/vm/klint.h"
 #include "mabo/kelo/vm/klrt.h"
 #include "support/apptest.h"
+#include "tests/mabo/kelo/gui/tablemodels.h"
 
 using mabotest::AppHarness;
 
@@ -51,36 +52,8 @@ const char* const FORM =
     "<tree name='nodes' x='0' y='130' w='200' h='100'/>"
     "</window>";
 
-const char* const SCRIPT = R"(program module Main;
-class Names extends TableModel {
-  var rows;
-  constructor() { rows = 3; }
-  function setRows(n) { rows = n; return n; }
-  function getRowCount() { return rows; }
-  function getCellText(id, line) { return id + line; }
-  function getCols(cols) {
-    cols.add("name", "Name");
-    cols.add("done", "Done", "check");
-    cols.add("odd", "Odd", "Check");
-    return true;
-  }
-}
-class Mute extends TableModel {
-  constructor() {}
-  function getRowCount() { return 2; }
-  function getCols(cols) { cols.add("a", "A"); return 1; }
-}
-class Node extends TreeSource {
-  var name;
-  var kids;
-  constructor(n) { name = n; kids = new Array(); }
-  function add(k) { kids.push(k); return this; }
-  function getCount() { return kids.count; }
-  function getText() { return name; }
-  function getNodeAt(i) { return kids[i]; }
-  function equalTo(other) { return other.getText() == name; }
-}
-function path(a, b) { var m = new MultiIndex(); if (a >= 0) m.add(a); if (b >= 0) m.add(b); return m; }
+const std::string SCRIPT = "program module Main;\n" + mabotest::TABLE_MODEL_CLASSES +
+                           R"(function path(a, b) { var m = new MultiIndex(); if (a >= 0) m.add(a); if (b >= 0) m.add(b); return m; }
 var w = Harness.loadForm("t.views");
 var names = new Names();
 var t = Test.control("names");

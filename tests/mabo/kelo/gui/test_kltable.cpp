@@ -18,6 +18,7 @@
 #include "mabo/kelo/vm/klrt.h"
 #include "mabo/kelo/vm/klvalues.h"
 #include "tests/mabo/kelo/gui/guitest.h"
+#include "tests/mabo/kelo/gui/tablemodels.h"
 
 using namespace kelo;
 
@@ -47,35 +48,8 @@ const char* const KEEPSECTION =
 
 // Kept in this order: 0 Names, 1 Mute, 2 a three-level tree, 3 a node that
 // answers no tree source as a child, 4 a NoValue model.
-const char* const MODELS = R"(program module Models;
-class Names extends TableModel {
-  var rows;
-  constructor() { rows = 3; }
-  function getRowCount() { return rows; }
-  function getCellText(id, line) { return id + line; }
-  function getCols(cols) {
-    cols.add("name", "Name");
-    cols.add("done", "Done", "check");
-    cols.add("odd", "Odd", "Check");
-    return true;
-  }
-}
-class Mute extends TableModel {
-  constructor() {}
-  function getRowCount() { return 2; }
-  function getCols(cols) { cols.add("a", "A"); return 1; }
-}
-class Node extends TreeSource {
-  var name;
-  var kids;
-  constructor(n) { name = n; kids = new Array(); }
-  function add(k) { kids.push(k); return this; }
-  function getCount() { return kids.count; }
-  function getText() { return name; }
-  function getNodeAt(i) { return kids[i]; }
-  function equalTo(other) { return other.getText() == name; }
-}
-class Odd extends TreeSource {
+const std::string MODELS = "program module Models;\n" + mabotest::TABLE_MODEL_CLASSES +
+                           R"(class Odd extends TreeSource {
   constructor() {}
   function getCount() { return 1; }
   function getText() { return "odd"; }
