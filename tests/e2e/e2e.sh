@@ -1,8 +1,5 @@
 #!/bin/bash
-# End-to-end runs of app.exe under Wine on an Xvfb display of its own, in a
-# throw-away Wine prefix with the crash dialog off (a crash is an exit
-# status). Every wait is bounded; a failed run keeps its screenshots and its
-# "stderr" in the work folder.
+# End-to-end runs of the process entry.
 #
 #   e2e.sh PROGRAMDIR FIXTUREDIR WORKDIR CASE
 #
@@ -11,60 +8,7 @@
 #       xerror (an index error in the idle handler is reported, the run goes on).
 set -u
 program=$1 fixture=$2 work=$3 case=$4
-source "$(dirname "$0")/../../scripts/env.sh"
-MABO_PACKAGES=(xdotool imagemagick x11-utils locales)
-mabo_install_packages || { echo "e2e: packages missing"; exit 1; }
-
-rm -rf "$work" && mkdir -p "$work"
-folder=$work/program
-mkdir -p "$folder"
-cp -r "$program/." "$folder/"
-cp -r "$fixture/." "$folder/"
-export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-n=140
-while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=:$n
-cleanup() {
-  wineserver -k >/dev/null 2>&1
-  kill $xvfb 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
-timeout 180 wine wineboot --init >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-
-shot=0
-screenshot() { shot=$((shot + 1)); import -window root "$work/shot$shot.png" >/dev/null 2>&1; }
-fail() {
-  echo "e2e $case: $*"
-  screenshot
-  [ -f "$folder/stderr" ] && { echo "--- stderr"; cat "$folder/stderr"; }
-  exit 1
-}
-# Waits up to $2 seconds for a window whose name matches $1; prints its id.
-waitwindow() {
-  local end=$((SECONDS + $2)) id
-  while [ $SECONDS -lt $end ]; do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.3
-  done
-  return 1
-}
-# Waits up to $1 seconds for the program to end; its status in $status.
-waitexit() {
-  local end=$((SECONDS + $1))
-  while kill -0 "$pid" 2>/dev/null; do
-    [ $SECONDS -ge $end ] && { kill "$pid"; wait "$pid"; fail "did not end in $1 s"; }
-    sleep 0.3
-  done
-  wait "$pid"
-  status=$?
-}
+source "$(dirname "$0")/e2elib.sh"
 
 case $case in
   badoptions)
@@ -76,8 +20,7 @@ case $case in
     ;;
 esac
 
-(cd "$folder" && exec wine ./app.exe) >"$work/wine.log" 2>&1 &
-pid=$!
+startprogram
 
 case $case in
   idle)
