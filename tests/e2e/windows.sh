@@ -32,10 +32,14 @@ LIGHTGREY='#C0C0C0'
 # The light grey pixels of the window $1 and a 1-pixel margin around it:
 # "count boxwidthxboxheight+left+top" with the box in the margin crop.
 greypixels() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local info x y w h
+  info=$(xwininfo -id "$1" 2>/dev/null) || return
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/.*Width: *//p' <<<"$info")
+  h=$(sed -n 's/.*Height: *//p' <<<"$info")
   import -window root "$work/grey.png" >/dev/null 2>&1
-  convert "$work/grey.png" -crop "$((WIDTH + 2))x$((HEIGHT + 2))+$((X - 1))+$((Y - 1))" +repage \
+  convert "$work/grey.png" -crop "$((w + 2))x$((h + 2))+$((x - 1))+$((y - 1))" +repage \
     -fill black +opaque "$LIGHTGREY" -fill white -opaque "$LIGHTGREY" \
     -format '%[fx:round(mean*w*h)] %@' info: 2>/dev/null
 }
@@ -57,7 +61,8 @@ screenshot
 IFS=+ read -r _ left top <<<"$box"
 ox=$((left - 1)) oy=$((top - 1))
 
-# 2. The last key shows in the title once every event before it has run.
+# 2. (298, 198) is the client area's last pixel. The last key shows in the
+# title once every event before it has run.
 xdotool mousemove --window "$main" $((ox + 40)) $((oy + 30)) click 1
 xdotool keydown ctrl mousemove --window "$main" $((ox + 298)) $((oy + 198)) click 3 keyup ctrl
 xdotool keydown alt mousemove --window "$main" $((ox + 7)) $((oy + 150)) click 2 keyup alt
@@ -65,9 +70,14 @@ xdotool windowfocus --sync "$main" || fail "no focus on the main window"
 xdotool key a ctrl+b F5 x
 waittitle "$main" 'e2e main X' 30 || fail "the keys did not arrive: title '$(xdotool getwindowname "$main")'"
 
-# 3. The refusal shows in the title; the window is still there after it.
+# 3. The handler shows the refusal in the title before the close goes on; a
+# press on the main window after that marks the end of the close's handling.
+# (A press, not a key: the close request made the other window active, and
+# X focus alone does not activate a Wine window.)
 closewindow "$stay"
-waittitle "$stay" 'e2e stay 1' 30 || fail "the close request was not refused"
+waittitle "$stay" 'e2e stay 1' 30 || fail "the close request did not reach the handler"
+xdotool mousemove --window "$main" $((ox + 100)) $((oy + 100)) click 1
+waittitle "$main" 'e2e main 100,100,left,' 30 || fail "the press after the close request did not arrive"
 xwininfo -id "$stay" 2>/dev/null | grep -q 'IsViewable' || fail "the refusing window is gone"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on a refused close"
 screenshot
@@ -76,10 +86,11 @@ screenshot
 closewindow "$main"
 waitexit 60
 [ "$status" -eq 0 ] || fail "exit status $status"
+[ -s "$folder/stderr" ] && fail "errors were reported"
 option() { xmllint --xpath "string(/options/@$1)" "$folder/options.xml" 2>/dev/null; }
 [ "$(option ended)" = yes ] || fail "the run did not end normally: options.xml holds ended='$(option ended)'"
 presses=$(option presses)
-[ "$presses" = '40,30,left,;298,198,right,C;7,150,middle,A;' ] || fail "presses recorded: '$presses'"
+[ "$presses" = '40,30,left,;298,198,right,C;7,150,middle,A;100,100,left,;' ] || fail "presses recorded: '$presses'"
 # A modifier pressed alone is a key of its own ("Ctrl+" with an unprintable
 # character): left out here.
 keys=$(option keys | sed -E 's/((Ctrl|Alt|Shift)\+)+;//g')
