@@ -455,6 +455,16 @@ TEST_F(Spooled, TheDriverDialogPromptsOverTheSettings) {
   EXPECT_EQ(aww::orientation(printer->devmode), DMORIENT_PORTRAIT);
 }
 
+TEST_F(Spooled, AJobThatCannotStartLeavesThePrinterReady) {
+  // The stand-in's device context is a memory DC, which takes no job.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_THROW(printer->begindoc("doc", ""), aws::awsError);
+    EXPECT_FALSE(printer->printing);
+  }
+  EXPECT_THROW(printer->beginpage(), mabo::XAssertionFailed);
+  EXPECT_EQ(printer->getpgwi(), 4960);
+}
+
 // ---- jobs on a real printer ----
 
 TEST(AwwPrinterJobs, PrintToTheDeviceAndToAFile) {
