@@ -1,12 +1,11 @@
 // The MIDI output device on Win32: short messages to the MIDI mapper, the
 // system's default output. The three WINMM calls go through MidiCalls, so a
-// test can stand in for a device that Wine does not have.
+// test can stand in for a device that Wine does not have. (windows.h brings
+// the multimedia declarations.)
 #pragma once
 
 #include "mabo/aws/system.h"
 #include "mabo/aww/winapi.h"
-
-#include <mmsystem.h>
 
 namespace aww {
 

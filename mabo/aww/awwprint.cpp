@@ -201,8 +201,8 @@ HANDLE PrintCalls::openprinter(const std::wstring& name) {
 
 void PrintCalls::closeprinter(HANDLE printer) { ClosePrinter(printer); }
 
-LONG PrintCalls::documentproperties(HWND owner, HANDLE printer, const std::wstring& name, DEVMODEW* out,
-                                    DEVMODEW* in, DWORD mode) {
+LONG PrintCalls::documentproperties(HWND owner, HANDLE printer, const std::wstring& name, DEVMODEW* out, DEVMODEW* in,
+                                    DWORD mode) {
   std::wstring copy = name;
   return DocumentPropertiesW(owner, printer, copy.data(), out, in, mode);
 }

@@ -65,8 +65,8 @@ class PrintCalls {
   virtual Bytes defaultdevmode();
   virtual HANDLE openprinter(const std::wstring& name);
   virtual void closeprinter(HANDLE printer);
-  virtual LONG documentproperties(HWND owner, HANDLE printer, const std::wstring& name, DEVMODEW* out,
-                                  DEVMODEW* in, DWORD mode);
+  virtual LONG documentproperties(HWND owner, HANDLE printer, const std::wstring& name, DEVMODEW* out, DEVMODEW* in,
+                                  DWORD mode);
   virtual HDC createic(const std::wstring& name, const DEVMODEW* devmode);
   virtual HDC createdc(const std::wstring& name, const DEVMODEW* devmode);
   virtual int devicecaps(HDC dc, int index) { return GetDeviceCaps(dc, index); }

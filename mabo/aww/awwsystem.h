@@ -1,7 +1,8 @@
 // The Win32 system object as far as the window peers and the drawing need
 // it: the factory of window peers, pictures and fonts, the window being
 // dispatched, the main and application windows, passes of the message loop,
-// the screen's resolution and the font cache.
+// the screen's resolution and the font cache, and the maker of the devices
+// (printers, the MIDI output device, the process console).
 #pragma once
 
 #include <memory>

@@ -209,8 +209,7 @@ TEST_F(NoPrinter, EveryOperationThatNeedsAPrinterSaysSoAndTheObjectGoesOn) {
       [&] { printer->getppmmy(); },
   };
   for (int round = 0; round < 2; ++round)
-    for (size_t i = 0; i < std::size(ops); ++i)
-      EXPECT_EQ(noprinter(ops[i]), string("No printer available")) << i;
+    for (size_t i = 0; i < std::size(ops); ++i) EXPECT_EQ(noprinter(ops[i]), string("No printer available")) << i;
   EXPECT_FALSE(printer->printing);
   XMLNode node;
   printer->saveproperties(node);
