@@ -96,7 +96,7 @@ class Log {
 
 // The rule that ends a run, in the events since its start.
 struct Measure {
-  unsigned trigger = 0;  // the message whose dispatch starts it; 0: the launch
+  unsigned trigger = 0;    // the message whose dispatch starts it; 0: the launch
   std::string paintclass;  // launch: the class whose first paint ends it
 };
 
@@ -144,6 +144,7 @@ class Program {
   // Starts the program; false with the reason in error.
   bool start() {
     log.skip();
+    events.clear();
     launch = nowticks();
     pid = fork();
     if (pid == 0) {
@@ -178,11 +179,12 @@ class Program {
     return -1;
   }
 
-  // Waits for the program's window; its X id, empty after the timeout.
+  // Waits for the program's window to show; its X id, empty after the
+  // timeout.
   std::string window() {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(TIMEOUT);
     while (wid.empty() && std::chrono::steady_clock::now() < end && alive()) {
-      wid = output("xdotool search --name '^" + title + "$' | head -1");
+      wid = output("xdotool search --onlyvisible --name '^" + title + "$' | head -1");
       if (wid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return wid;
@@ -237,7 +239,9 @@ class Program {
 
 PeerTool wine("wine", "mabo-winebench");
 
-std::string casefolder(const std::string& name) { return (fs::temp_directory_path() / "mabo-winebench" / name).string(); }
+std::string casefolder(const std::string& name) {
+  return (fs::temp_directory_path() / "mabo-winebench" / name).string();
+}
 
 void writeto(const std::string& path, const std::string& text) {
   fs::create_directories(fs::path(path).parent_path());
@@ -245,7 +249,7 @@ void writeto(const std::string& path, const std::string& text) {
 }
 
 // A copy of the timing build's program folder without its script program:
-// the generated preludes stay, the case brings its own main module and form.
+// the compiled natives (.klc) stay, the case brings its main module and form.
 std::string ownfolder(const std::string& name, const std::string& form, const std::string& script) {
   std::string dir = casefolder("own-" + name), program = env("MABO_WINE_PROGRAM");
   fs::remove_all(dir);
@@ -253,8 +257,7 @@ std::string ownfolder(const std::string& name, const std::string& form, const st
   fs::copy(program + "/app.exe", dir + "/app.exe");
   fs::copy(program + "/data/images", dir + "/data/images", fs::copy_options::recursive);
   for (const auto& f : fs::directory_iterator(program + "/data/lib"))
-    if (f.path().filename().string().find("prelude") != std::string::npos)
-      fs::copy(f.path(), dir + "/data/lib/" + f.path().filename().string());
+    if (f.path().extension() == ".klc") fs::copy(f.path(), dir + "/data/lib/" + f.path().filename().string());
   writeto(dir + "/data/forms/bench.xml", form);
   writeto(dir + "/data/lib/main.kl", script);
   writeto(dir + "/options.xml", "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<options/>\n");
@@ -348,15 +351,17 @@ var handler = new Swap();
 void document(std::string& html, std::string& text) {
   for (int i = 0; html.size() < 1000000; ++i) {
     std::string n = std::to_string(i);
-    std::string p1 = "The score holds staves, and each staff a clef, a key and an instrument; notes are placed by ticks "
-                     "and shown with bitmap glyphs of the set.";
-    std::string p2 = "Printing lays the systems out across the page width; a long passage wraps onto further lines "
-                     "of the page before it is sent to the printer.";
-    html += "<h2>Chapter " + n + "</h2>\n<p>" + p1 + " <b>Insert</b> a note with the <i>mouse</i>, see <a href='g" +
-            n + ".html'>glyphs</a>.</p>\n<ul>\n<li>Select several notes with <tt>Shift</tt></li>\n</ul>\n<p>" + p2 +
+    std::string p1 =
+        "The score holds staves, and each staff a clef, a key and an instrument; notes are placed by ticks "
+        "and shown with bitmap glyphs of the set.";
+    std::string p2 =
+        "Printing lays the systems out across the page width; a long passage wraps onto further lines "
+        "of the page before it is sent to the printer.";
+    html += "<h2>Chapter " + n + "</h2>\n<p>" + p1 + " <b>Insert</b> a note with the <i>mouse</i>, see <a href='g" + n +
+            ".html'>glyphs</a>.</p>\n<ul>\n<li>Select several notes with <tt>Shift</tt></li>\n</ul>\n<p>" + p2 +
             "</p>\n<center>note " + n + "</center><hr>\n";
-    text += "Chapter " + n + "\n" + p1 + " Insert a note with the mouse, see glyphs.\nSelect several notes with Shift\n" +
-            p2 + "\nnote " + n + "\n";
+    text += "Chapter " + n + "\n" + p1 +
+            " Insert a note with the mouse, see glyphs.\nSelect several notes with Shift\n" + p2 + "\nnote " + n + "\n";
   }
 }
 
@@ -438,54 +443,78 @@ void input(benchmark::State& st, const std::string& key, const std::function<Pro
 }
 
 void BM_StartupOwn(benchmark::State& st) {
-  startup(st, "startup/own", [] {
-    std::string dir = ownfolder("startup", windowform("bench glyphs", "", "<paintbox name=\"glyphs\" x=\"0\" y=\"0\" "
-                                                                          "w=\"632\" h=\"480\" onpaint=\"paint(canvas)\"/>"),
-                                glyphscript());
-    return new Program(dir, {"./app.exe"}, "bench glyphs");
-  }, STARTOWN);
+  startup(
+      st, "startup/own",
+      [] {
+        std::string dir = ownfolder("startup",
+                                    windowform("bench glyphs", "",
+                                               "<paintbox name=\"glyphs\" x=\"0\" y=\"0\" "
+                                               "w=\"632\" h=\"480\" onpaint=\"paint(canvas)\"/>"),
+                                    glyphscript());
+        return new Program(dir, {"./app.exe"}, "bench glyphs");
+      },
+      STARTOWN);
 }
 
 void BM_StartupPeer(benchmark::State& st) {
-  startup(st, "startup/peer", [] {
-    return new Program(peerfolder("startup"), {"./winpeer.exe", "glyphs", "images"}, "peer glyphs");
-  }, STARTPEER);
+  startup(
+      st, "startup/peer",
+      [] {
+        return new Program(peerfolder("startup"), {"./winpeer.exe", "glyphs", "images"}, "peer glyphs");
+      },
+      STARTPEER);
 }
 
 void BM_TableOwn(benchmark::State& st) {
-  input(st, "table/own", [] {
-    std::string dir = ownfolder("table", windowform("bench table", "", "<table name=\"rows\" x=\"0\" y=\"0\" w=\"632\" "
-                                                                      "h=\"480\"/>"),
-                                std::string(TABLESCRIPT) + SHOW);
-    return new Program(dir, {"./app.exe"}, "bench table");
-  }, true, "Next");
+  input(
+      st, "table/own",
+      [] {
+        std::string dir = ownfolder("table",
+                                    windowform("bench table", "",
+                                               "<table name=\"rows\" x=\"0\" y=\"0\" w=\"632\" "
+                                               "h=\"480\"/>"),
+                                    std::string(TABLESCRIPT) + SHOW);
+        return new Program(dir, {"./app.exe"}, "bench table");
+      },
+      true, "Next");
 }
 
 void BM_TablePeer(benchmark::State& st) {
-  input(st, "table/peer", [] { return new Program(peerfolder("table"), {"./winpeer.exe", "table"}, "peer table"); },
-        true, "Next");
+  input(
+      st, "table/peer",
+      [] {
+        return new Program(peerfolder("table"), {"./winpeer.exe", "table"}, "peer table");
+      },
+      true, "Next");
 }
 
 void BM_HtmlOwn(benchmark::State& st) {
-  input(st, "html/own", [] {
-    std::string html, text;
-    document(html, text);
-    std::string dir = ownfolder("html", windowform("bench html", " onkeydown=\"swap()\"",
-                                                   "<html name=\"view\" x=\"0\" y=\"0\" w=\"632\" h=\"480\"/>"),
-                                std::string(HTMLSCRIPT) + SHOW);
-    writeto(dir + "/bench.html", html);
-    return new Program(dir, {"./app.exe"}, "bench html");
-  }, false, "space");
+  input(
+      st, "html/own",
+      [] {
+        std::string html, text;
+        document(html, text);
+        std::string dir = ownfolder("html",
+                                    windowform("bench html", " onkeydown=\"swap()\"",
+                                               "<html name=\"view\" x=\"0\" y=\"0\" w=\"632\" h=\"480\"/>"),
+                                    std::string(HTMLSCRIPT) + SHOW);
+        writeto(dir + "/bench.html", html);
+        return new Program(dir, {"./app.exe"}, "bench html");
+      },
+      false, "space");
 }
 
 void BM_HtmlPeer(benchmark::State& st) {
-  input(st, "html/peer", [] {
-    std::string html, text;
-    document(html, text);
-    std::string dir = peerfolder("html");
-    writeto(dir + "/bench.txt", text);
-    return new Program(dir, {"./winpeer.exe", "text", "bench.txt"}, "peer text");
-  }, false, "space");
+  input(
+      st, "html/peer",
+      [] {
+        std::string html, text;
+        document(html, text);
+        std::string dir = peerfolder("html");
+        writeto(dir + "/bench.txt", text);
+        return new Program(dir, {"./winpeer.exe", "text", "bench.txt"}, "peer text");
+      },
+      false, "space");
 }
 
 double p95(const std::vector<double>& v) {
@@ -494,9 +523,14 @@ double p95(const std::vector<double>& v) {
   return s.empty() ? 0 : s[size_t(std::ceil(0.95 * double(s.size()))) - 1];
 }
 
-#define WINE_CASE(f) \
-  BENCHMARK(f)->UseManualTime()->Iterations(1)->Repetitions(REPEATS)->ComputeStatistics("p95", p95) \
-      ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)
+#define WINE_CASE(f)                  \
+  BENCHMARK(f)                        \
+      ->UseManualTime()               \
+      ->Iterations(1)                 \
+      ->Repetitions(REPEATS)          \
+      ->ComputeStatistics("p95", p95) \
+      ->ReportAggregatesOnly(true)    \
+      ->Unit(benchmark::kMillisecond)
 WINE_CASE(BM_StartupOwn);
 WINE_CASE(BM_StartupPeer);
 WINE_CASE(BM_TableOwn);

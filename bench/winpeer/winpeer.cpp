@@ -159,8 +159,8 @@ void makelist(HWND parent) {
   InitCommonControlsEx(&icc);
   RECT rc;
   GetClientRect(parent, &rc);
-  list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0, rc.right,
-                         rc.bottom, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL, 0, 0,
+                         rc.right, rc.bottom, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   const wchar_t* names[] = {L"No.", L"Title", L"Done", L"Note"};
   for (int i = 0; i < 4; ++i) {
     LVCOLUMNW col = {};
