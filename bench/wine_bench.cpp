@@ -8,6 +8,9 @@
 //   table     PgDn dispatch -> end of its paint, 100,000 script rows      <= 16 ms
 //   html      dispatch of the key handler that sets a 1 MB document ->
 //             end of the paint that follows                              <= 100 ms
+//   insertion button-down dispatch -> end of the paint that shows the
+//             note, 16,000 notes                                         <= 16 ms
+//             (the peer only, until the note editor runs under Wine)
 //
 // Each run is one repetition; the first run of a program is left out. Wine
 // runs pinned to one core (MABO_WINE_CPU), the driver itself elsewhere. Run
@@ -296,9 +299,13 @@ std::string glyphscript() {
   for (const auto& f : fs::directory_iterator(env("MABO_WINE_PROGRAM") + "/data/images"))
     if (f.path().extension() == ".bmp") names.push_back(f.path().filename().string());
   std::sort(names.begin(), names.end());
-  for (const std::string& n : names)
-    s += "    var p = new Picture(); p.load(\"data/images/" + n + "\"); pics.push(p);\n";
+  for (const std::string& n : names) s += "    pics.push(picture(\"data/images/" + n + "\"));\n";
   s += R"(  }
+  function picture(path) {
+    var p = new Picture();
+    p.load(path);
+    return p;
+  }
   function shown(f) {}
   function paint(c) {
     var x = 4; var y = 4;
@@ -316,6 +323,7 @@ var handler = new Glyphs();
 
 const char* const TABLESCRIPT = R"(program module Main;
 class Rows extends TableModel {
+  constructor() {}
   function getRowCount() { return 100000; }
   function getCellText(id, line) { return id + ":" + line; }
   function getCols(cols) {
@@ -327,6 +335,7 @@ class Rows extends TableModel {
   }
 }
 class Handler {
+  constructor() {}
   function shown(f) { f->rows.model = new Rows(); }
 }
 var handler = new Handler();
@@ -375,7 +384,6 @@ std::map<std::string, Side> sides;
 
 const Measure STARTOWN{0, "awwWindow_nobrush"};
 const Measure STARTPEER{0, "peerWindow"};
-const unsigned KEYDOWN = 0x0100;
 
 bool ready(benchmark::State& st) {
   if (env("MABO_WINE_PROGRAM").empty() || env("MABO_WINE_PEER").empty() || env("DISPLAY").empty()) {
@@ -415,29 +423,36 @@ void startup(benchmark::State& st, const std::string& key, const std::function<P
   }
 }
 
+// The input of a run: a key, or without one a click in the middle of the
+// window; a click first can give the control under it the focus.
+struct Input {
+  std::string key;
+  bool clickfirst = false;
+};
+const unsigned KEYDOWN = 0x0100, BUTTONDOWN = 0x0201;
+
 // A key or click case: the program keeps running between runs; the first
 // run after the launch is left out.
-void input(benchmark::State& st, const std::string& key, const std::function<Program*()>& make, bool click,
-           const std::string& keyname) {
+void input(benchmark::State& st, const std::string& key, const std::function<Program*()>& make, const Input& in) {
   if (!ready(st)) return;
   Side& side = sides[key];
   if (side.failed) return fail(st, side, "failed before");
-  Measure m{KEYDOWN, ""};
+  Measure m{in.key.empty() ? BUTTONDOWN : KEYDOWN, ""};
   auto once = [&]() {
     side.program->mark();
-    if (!side.program->key(keyname)) return -1.0;
+    if (!(in.key.empty() ? side.program->clickmiddle() : side.program->key(in.key))) return -1.0;
     return side.program->wait(m);
   };
   if (!side.program) {
     side.program.reset(make());
     if (!side.program->start() || side.program->window().empty() || !side.program->focus())
       return fail(st, side, "no window");
-    if (click && !side.program->clickmiddle()) return fail(st, side, "cannot click");
-    if (once() < 0) return fail(st, side, "no paint after the key");
+    if (in.clickfirst && !side.program->clickmiddle()) return fail(st, side, "cannot click");
+    if (once() < 0) return fail(st, side, "no paint after the input");
   }
   for (auto _ : st) {
     double t = once();
-    if (t < 0) return fail(st, side, "no paint after the key");
+    if (t < 0) return fail(st, side, "no paint after the input");
     st.SetIterationTime(t);
   }
 }
@@ -476,7 +491,7 @@ void BM_TableOwn(benchmark::State& st) {
                                     std::string(TABLESCRIPT) + SHOW);
         return new Program(dir, {"./app.exe"}, "bench table");
       },
-      true, "Next");
+      Input{"Next", true});
 }
 
 void BM_TablePeer(benchmark::State& st) {
@@ -485,7 +500,7 @@ void BM_TablePeer(benchmark::State& st) {
       [] {
         return new Program(peerfolder("table"), {"./winpeer.exe", "table"}, "peer table");
       },
-      true, "Next");
+      Input{"Next", true});
 }
 
 void BM_HtmlOwn(benchmark::State& st) {
@@ -501,7 +516,7 @@ void BM_HtmlOwn(benchmark::State& st) {
         writeto(dir + "/bench.html", html);
         return new Program(dir, {"./app.exe"}, "bench html");
       },
-      false, "space");
+      Input{"space"});
 }
 
 void BM_HtmlPeer(benchmark::State& st) {
@@ -514,7 +529,17 @@ void BM_HtmlPeer(benchmark::State& st) {
         writeto(dir + "/bench.txt", text);
         return new Program(dir, {"./winpeer.exe", "text", "bench.txt"}, "peer text");
       },
-      false, "space");
+      Input{"space"});
+}
+
+// The editor's side of this case waits for the note editor under Wine.
+void BM_InsertPeer(benchmark::State& st) {
+  input(
+      st, "insert/peer",
+      [] {
+        return new Program(peerfolder("insert"), {"./winpeer.exe", "notes", "images"}, "peer notes");
+      },
+      Input{});
 }
 
 double p95(const std::vector<double>& v) {
@@ -537,6 +562,7 @@ WINE_CASE(BM_TableOwn);
 WINE_CASE(BM_TablePeer);
 WINE_CASE(BM_HtmlOwn);
 WINE_CASE(BM_HtmlPeer);
+WINE_CASE(BM_InsertPeer);
 
 // The closing lines: each case's median and p95 against its goal, the
 // peer's median and the ratio.
@@ -552,15 +578,21 @@ class GoalReporter : public TimeReporter {
     };
     for (const Goal& g : {Goal{"start-up", "BM_StartupOwn", "BM_StartupPeer", 1000},
                           Goal{"table, 100,000 script rows", "BM_TableOwn", "BM_TablePeer", 16},
-                          Goal{"HTML, 1 MB document", "BM_HtmlOwn", "BM_HtmlPeer", 100}}) {
+                          Goal{"HTML, 1 MB document", "BM_HtmlOwn", "BM_HtmlPeer", 100},
+                          Goal{"insertion at 16k notes", "BM_InsertOwn", "BM_InsertPeer", 16}}) {
       double med = stat(g.own, "median"), high = stat(g.own, "p95"), peer = stat(g.peer, "median");
       if (med <= 0) {
-        std::printf("%s: not measured\n", g.name);
+        std::printf("%s: not measured", g.name);
+        if (peer > 0) std::printf("; peer median %.1f ms", peer * 1e3);
+        std::printf("\n");
         continue;
       }
-      std::printf("%s: median %.1f ms, p95 %.1f ms (goal <= %.0f ms: %s); peer median %.1f ms, ratio %.2f\n", g.name,
-                  med * 1e3, high * 1e3, g.goal, med * 1e3 <= g.goal ? "met" : "MISSED", peer * 1e3,
-                  peer > 0 ? med / peer : 0.0);
+      std::printf("%s: median %.1f ms, p95 %.1f ms (goal <= %.0f ms: %s); ", g.name, med * 1e3, high * 1e3, g.goal,
+                  med * 1e3 <= g.goal ? "met" : "MISSED");
+      if (peer > 0)
+        std::printf("peer median %.1f ms, ratio %.2f\n", peer * 1e3, med / peer);
+      else
+        std::printf("peer not measured\n");
     }
   }
 
@@ -578,7 +610,8 @@ int main(int argc, char** argv) {
   GoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   sides.clear();
-  wine.cleanup();
+  // MABO_WINE_KEEP keeps the folders, whose logs show where the time went.
+  if (env("MABO_WINE_KEEP").empty()) wine.cleanup();
   benchmark::Shutdown();
   return 0;
 }
