@@ -86,7 +86,7 @@ class Log {
       Event e;
       std::string msg;
       ls >> e.ticks >> e.kind >> msg >> e.cls;
-      if (!msg.empty()) e.msg = unsigned(std::stoul(msg, nullptr, 16));
+      if (!msg.empty()) e.msg = unsigned(std::strtoul(msg.c_str(), nullptr, 16));
       out.push_back(e);
     }
     return out;
@@ -109,7 +109,7 @@ struct Measure {
 double measured(const std::vector<Event>& ev, const Measure& m, unsigned long long launch) {
   if (!m.trigger) {
     for (const Event& e : ev)
-      if (e.kind == "paint-" && e.cls == m.paintclass) return double(e.ticks - launch) / 1e7;
+      if (e.kind == "paint-" && e.cls == m.paintclass && e.ticks >= launch) return double(e.ticks - launch) / 1e7;
     return -1;
   }
   size_t i = 0;
@@ -144,7 +144,7 @@ class Program {
       : folder(std::move(folder)), args(std::move(args)), title(std::move(title)), log(this->folder + "/timing.log") {}
   ~Program() { stop(); }
 
-  // Starts the program; false with the reason in error.
+  // Starts the program; false when it cannot.
   bool start() {
     log.skip();
     events.clear();
@@ -203,14 +203,19 @@ class Program {
   // A click in the middle of the window.
   bool clickmiddle() {
     std::string geo = output("xdotool getwindowgeometry --shell " + wid);
+    size_t wat = geo.find("WIDTH="), hat = geo.find("HEIGHT=");
     int w = 0, h = 0;
-    std::sscanf(geo.substr(geo.find("WIDTH=")).c_str(), "WIDTH=%d", &w);
-    std::sscanf(geo.substr(geo.find("HEIGHT=")).c_str(), "HEIGHT=%d", &h);
+    if (wat == std::string::npos || hat == std::string::npos || std::sscanf(geo.c_str() + wat, "WIDTH=%d", &w) != 1 ||
+        std::sscanf(geo.c_str() + hat, "HEIGHT=%d", &h) != 1)
+      return false;
     return run("xdotool mousemove --window " + wid + " " + std::to_string(w / 2) + " " + std::to_string(h / 2) +
                " click 1") == 0;
   }
 
-  bool alive() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+  bool alive() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) != 0) pid = -1;
+    return pid > 0;
+  }
   void stop() {
     if (pid <= 0) return;
     kill(pid, SIGKILL);
@@ -388,6 +393,10 @@ const Measure STARTPEER{0, "peerWindow"};
 bool ready(benchmark::State& st) {
   if (env("MABO_WINE_PROGRAM").empty() || env("MABO_WINE_PEER").empty() || env("DISPLAY").empty()) {
     st.SkipWithError("run through scripts/bench.sh (MABO_WINE_PROGRAM, MABO_WINE_PEER, DISPLAY)");
+    return false;
+  }
+  if (!fs::exists(env("MABO_WINE_PROGRAM") + "/app.exe") || !fs::exists(env("MABO_WINE_PEER"))) {
+    st.SkipWithError("no app.exe in MABO_WINE_PROGRAM, or no MABO_WINE_PEER");
     return false;
   }
   if (!wine.installed()) {
