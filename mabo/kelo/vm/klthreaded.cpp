@@ -19,7 +19,10 @@ namespace kelo {
 inline NamedVar* Interpreter::ownvariable(Step& s) {
   if (framew == framestack) return nullptr;
   klInstance* locals = framew[-1].locals;
-  if (!locals) return nullptr;
+  return locals ? ownvariable(locals, s) : nullptr;
+}
+
+inline NamedVar* Interpreter::ownvariable(klInstance* locals, Step& s) {
   const Namespace& props = locals->props;
   int n = props.count();
   if (s.slot < n && sametext(props.items[s.slot]->name.cstr(), s.name)) return props.items[s.slot];
@@ -31,14 +34,73 @@ inline NamedVar* Interpreter::ownvariable(Step& s) {
   return nullptr;
 }
 
-// A site whose variable is seldom the frame's own (a field, a function of
-// the module) runs its words from then on.
+// A site whose variable is seldom found by the fused operation runs its
+// words from then on.
 void Step::missed() {
   if (++misses >= MAXMISSES) kind = OP_PUSHLOCALS;
 }
 
+namespace {
+
+// The index of the first record of the name, or -1.
+int recordof(const Namespace& props, const char* name) {
+  for (int k = 0; k < props.count(); ++k)
+    if (sametext(props.items[k]->name.cstr(), name)) return k;
+  return -1;
+}
+
+// One object of find's depth-first search for a property, recorded into
+// the path: 1 found, 0 not there, -1 a search the path cannot stand for (a
+// chain back to the locals, an object other than an instance, too long).
+int searchrecorded(klObject* obj, klInstance* origin, const char* name, ScopePath& p) {
+  if (obj == origin || p.seen == ScopePath::MAXSEEN) return -1;
+  klInstance* inst = typeid(*obj) == typeid(klInstance) ? static_cast<klInstance*>(obj) : dynamic_cast<klInstance*>(obj);
+  if (!inst) return -1;
+  p.objects[p.seen] = inst;
+  p.shapes[p.seen++] = inst->props.shape;
+  int k = recordof(inst->props, name);
+  if (k >= 0) {
+    p.slot = k;
+    return 1;
+  }
+  for (klObject* j : inst->joined)
+    if (int r = searchrecorded(j, origin, name, p)) return r;
+  return 0;
+}
+
+}  // namespace
+
+// The record that find and getprop (or assignprop) would reach through the
+// joined objects of the locals, which do not hold the name themselves; null
+// when the site's path does not stand for the search and none can be
+// recorded: the words then search.
+NamedVar* Interpreter::scopevariable(klInstance* locals, Step& s) {
+  if (!(s.mask & klObject::JOINEDBIT)) return nullptr;
+  ScopePath* p = s.path;
+  if (p && p->seen > 0 && locals->joined.count() >= p->tops) {
+    bool same = true;
+    for (int k = 0; same && k < p->tops; ++k) same = locals->joined.items[k] == p->top[k];
+    for (int k = 0; same && k < p->seen; ++k) same = p->objects[k]->props.shape == p->shapes[k] && p->objects[k] != locals;
+    if (same) return p->objects[p->seen - 1]->props.items[p->slot];
+  }
+  if (!p) p = s.path = new ScopePath;
+  p->tops = p->seen = 0;
+  for (klObject* j : locals->joined) {
+    if (p->tops == ScopePath::MAXTOP) break;
+    p->top[p->tops++] = j;
+    if (int r = searchrecorded(j, locals, s.name, *p)) {
+      if (r > 0) return p->objects[p->seen - 1]->props.items[p->slot];
+      break;
+    }
+  }
+  p->seen = 0;
+  return nullptr;
+}
+
 inline bool Interpreter::readfused(Step& s) {
-  NamedVar* v = hasroom(1) ? ownvariable(s) : nullptr;
+  klInstance* locals = framew > framestack && hasroom(1) ? framew[-1].locals : nullptr;
+  NamedVar* v = nullptr;
+  if (locals && !(v = ownvariable(locals, s))) v = scopevariable(locals, s);
   if (!v || !v->value) {
     s.missed();
     return false;
@@ -49,7 +111,9 @@ inline bool Interpreter::readfused(Step& s) {
 }
 
 inline bool Interpreter::assignfused(Step& s) {
-  NamedVar* v = basew > basestack && hasroom(1) ? ownvariable(s) : nullptr;
+  klInstance* locals = framew > framestack && basew > basestack && hasroom(1) ? framew[-1].locals : nullptr;
+  NamedVar* v = nullptr;
+  if (locals && !(v = ownvariable(locals, s))) v = scopevariable(locals, s);
   if (!v) {
     s.missed();
     return false;
@@ -126,17 +190,23 @@ inline bool Interpreter::branchfused(Step& s) {
   return true;
 }
 
-// A method's locals join "this" first. Locals that only their frame holds
-// are in no object's joined chain, so the join cannot make a cycle.
-inline bool Interpreter::scopefused() {
+// A method's locals join "this" first, an inline method's its context and
+// its arguments next. Locals that only their frame holds are in no object's
+// joined chain and are no argument, so the join cannot make a cycle and
+// join's tests would pass.
+inline bool Interpreter::joinfused(klObject* obj, int length) {
   if (framew == framestack || !hasroom(2)) return false;
-  CallFrame* f = framew - 1;
-  klInstance* locals = f->locals;
-  if (!locals || locals->refcnt != 1 || locals == f->self || isnullpointer(f->self) || f->self->objcheck != ACTIVEOBJ)
-    return false;
-  locals->joined.add(f->self);
-  ip += 5;
+  klInstance* locals = framew[-1].locals;
+  if (!locals || locals->refcnt != 1 || locals == obj || isnullpointer(obj) || obj->objcheck != ACTIVEOBJ) return false;
+  locals->addjoined(obj);
+  ip += length;
   return true;
+}
+
+// The frame's argument i, or null where pushparam would fail.
+inline klObject* Interpreter::argument(int i) const {
+  if (framew == framestack || i < 0 || framew[-1].argbase + i >= basew) return nullptr;
+  return framew[-1].argbase[i];
 }
 
 // An argument or a constant becomes a new variable of the frame.
@@ -180,6 +250,7 @@ void Interpreter::threaded() {
     labels[Step::OPERATEINTO] = &&operateinto;
     labels[Step::BRANCH] = &&branch;
     labels[Step::SCOPE] = &&scope;
+    labels[Step::JOINPARAM] = &&joinparam;
     labels[Step::INITPARAM] = &&initparam;
     labels[Step::INITCONST] = &&initconst;
   }
@@ -284,12 +355,13 @@ branch:
   if (!branchfused(*s)) cm();
   goto next;
 scope:
-  if (!scopefused()) pushthis();
+  if (framew == framestack || !joinfused(framew[-1].self, 5)) pushthis();
+  goto next;
+joinparam:
+  if (!joinfused(argument(s->slot), 6)) pushparam();
   goto next;
 initparam:
-  if (framew == framestack || s->slot < 0 || framew[-1].argbase + s->slot >= basew ||
-      !initfused(*s, framew[-1].argbase[s->slot]))
-    pushparam();
+  if (!initfused(*s, argument(s->slot))) pushparam();
   goto next;
 initconst:
   if (!initfused(*s, s->constant)) pushobj();
