@@ -210,6 +210,9 @@ class Interpreter {
   bool pushoperated(Step& s);
   bool branchfused(Step& s);
   bool joinfused(klObject* obj, int length);
+  bool pushed(klObject* v, int length);
+  bool dropped(int n, int length);
+  bool popjump(bool jumpiftrue);
   klObject* argument(int i) const;
   bool initfused(Step& s, klObject* value);
   void droptwo() {  // the caller checked the depth

@@ -219,6 +219,32 @@ inline bool Interpreter::initfused(Step& s, klObject* value) {
   return true;
 }
 
+// The plain words the loop does itself: their usual case, with the checks
+// of their handlers; false, having changed nothing, where the handler is to
+// run and raise.
+inline bool Interpreter::pushed(klObject* v, int length) {
+  if (!hasroom(1) || isnullpointer(v)) return false;
+  putvalue(v->addref());
+  ip += length;
+  return true;
+}
+
+inline bool Interpreter::dropped(int n, int length) {
+  if (n < 0 || basew - basestack < n) return false;
+  while (n-- > 0) (*--basew)->release();
+  ip += length;
+  return true;
+}
+
+// condjmp (jumpiftrue) or condnotjmp: only null is false.
+inline bool Interpreter::popjump(bool jumpiftrue) {
+  if (basew == basestack) return false;
+  bool t = basew[-1] != runtime->getnull();
+  (*--basew)->release();
+  ip += t == jumpiftrue ? ip[1] : 2;
+  return true;
+}
+
 // Each operation goes to its label by address. A fused operation that fails
 // its checks has changed nothing, and its first word runs instead.
 void Interpreter::threaded() {
@@ -260,6 +286,19 @@ void Interpreter::threaded() {
   size_t size = 0;
   Step* steps = nullptr;
   Step* s;
+  const Instruction* was;
+// An operation that stays in its code and ends on an instruction start goes
+// on to that instruction's record at once; any other goes through next.
+#define KELO_ONWARD     \
+  {                     \
+    s += ip - was;      \
+    goto* labels[s->kind]; \
+  }
+#define KELO_FUSED(call, fallback) \
+  was = ip;                        \
+  if (call) KELO_ONWARD            \
+  fallback;                        \
+  goto next;
 next:
   if (!ip) return;
   {
@@ -286,20 +325,27 @@ cm:
   cm();
   goto next;
 jmp:
-  jmp();
-  goto next;
+  was = ip;
+  ip += ip[1];
+  KELO_ONWARD
 condjmp:
-  condjmp();
-  goto next;
+  KELO_FUSED(popjump(true), condjmp())
 condnotjmp:
-  condnotjmp();
-  goto next;
+  KELO_FUSED(popjump(false), condnotjmp())
 pop:
-  pop();
-  goto next;
+  KELO_FUSED(dropped(1, 1), pop())
+polypop:
+  KELO_FUSED(dropped(int(ip[1]), 2), polypop())
 pushobj:
-  pushobj();
-  goto next;
+  KELO_FUSED(pushed(reinterpret_cast<klObject*>(ip[1]), 2), pushobj())
+pushthis:
+  KELO_FUSED(framew > framestack && pushed(framew[-1].self, 1), pushthis())
+pushnull:
+  KELO_FUSED(pushed(runtime->getnull(), 1), pushnull())
+pushparam:
+  KELO_FUSED(pushed(argument(int(ip[1])), 2), pushparam())
+dup:
+  KELO_FUSED(ip[1] > 0 && ip[1] <= basew - basestack && pushed(basew[-ip[1]], 2), dup())
 doret:
   doret();
   goto next;
@@ -309,26 +355,11 @@ getprop:
 initprop:
   initprop();
   goto next;
-pushthis:
-  pushthis();
-  goto next;
-pushnull:
-  pushnull();
-  goto next;
 pushlocals:
   pushlocals();
   goto next;
 xchg:
   xchg();
-  goto next;
-polypop:
-  polypop();
-  goto next;
-pushparam:
-  pushparam();
-  goto next;
-dup:
-  dup();
   goto next;
 find:
   find();
@@ -340,32 +371,25 @@ testeq:
   testeq();
   goto next;
 read:
-  if (!readfused(*s)) pushlocals();
-  goto next;
+  KELO_FUSED(readfused(*s), pushlocals())
 assign:
-  if (!assignfused(*s)) pushlocals();
-  goto next;
+  KELO_FUSED(assignfused(*s), pushlocals())
 operate:
-  if (!pushoperated(*s)) cm();
-  goto next;
+  KELO_FUSED(pushoperated(*s), cm())
 operateinto:
-  if (!operateinto(*s)) cm();
-  goto next;
+  KELO_FUSED(operateinto(*s), cm())
 branch:
-  if (!branchfused(*s)) cm();
-  goto next;
+  KELO_FUSED(branchfused(*s), cm())
 scope:
-  if (framew == framestack || !joinfused(framew[-1].self, 5)) pushthis();
-  goto next;
+  KELO_FUSED(framew > framestack && joinfused(framew[-1].self, 5), pushthis())
 joinparam:
-  if (!joinfused(argument(s->slot), 6)) pushparam();
-  goto next;
+  KELO_FUSED(joinfused(argument(s->slot), 6), pushparam())
 initparam:
-  if (!initfused(*s, argument(s->slot))) pushparam();
-  goto next;
+  KELO_FUSED(initfused(*s, argument(s->slot)), pushparam())
 initconst:
-  if (!initfused(*s, s->constant)) pushobj();
-  goto next;
+  KELO_FUSED(initfused(*s, s->constant), pushobj())
+#undef KELO_FUSED
+#undef KELO_ONWARD
 }
 
 }  // namespace kelo
