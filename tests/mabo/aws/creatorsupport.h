@@ -8,7 +8,6 @@
 
 #include "formsupport.h"
 #include "mabo/aws/awsstdcreator.h"
-#include "mabo/com/langman.h"
 
 namespace creatortest {
 
@@ -34,15 +33,5 @@ struct StdCreatorSystem : Installed, formtest::FormSystem {
 };
 
 inline awsKey key(const char* text) { return awsKey::parse(text); }
-
-// A translation table with the given entries for the length of a test.
-struct Translations {
-  explicit Translations(const char* text) {
-    if (!mabo::LanguageManager::instance) mabo::LanguageManager::init();
-    mabo::LanguageManager::instance->readfile("");
-    mabo::LanguageManager::instance->parse(text, mabotest::testfolder());
-  }
-  ~Translations() { mabo::LanguageManager::instance->readfile(""); }
-};
 
 }  // namespace creatortest

@@ -249,7 +249,7 @@ TEST_F(CheckListTest, TheRowHeightFollowsTheFontAndNeverReachesZero) {
 }
 
 TEST_F(CheckListTest, FormAttributes) {
-  creatortest::Translations table("two=Zwei\n");
+  mabotest::Translations table("two=Zwei\n");
   list->loadprops(formtest::xml("<checklist items='one;$two' onchange='moved()' oncheck='ticked()'/>"), nullptr);
   EXPECT_EQ(list->getitems(), "one\nZwei\n");
   EXPECT_EQ(list->onchange.text, "moved()");

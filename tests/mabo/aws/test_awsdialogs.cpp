@@ -288,7 +288,7 @@ TEST(SettingsDialog, AnElementThatMakesNoSettingsLeavesTheDialogEmpty) {
 }
 
 TEST(WaitWindow, ShowsTheTitleAboveAndTheTranslatedMessageBelow) {
-  creatortest::Translations table("busy=Saving the score\n");
+  mabotest::Translations table("busy=Saving the score\n");
   creatortest::StdCreatorSystem sys;
   sys.settitle("Notes");
   auto* w = new WaitWindow(&sys, &sys);
@@ -339,7 +339,7 @@ TEST(WaitWindow, ShowsTheTitleAboveAndTheTranslatedMessageBelow) {
 // left; the options file is written once, at exit, well formed, with the
 // language's id and no element twice.
 TEST(Session, SettingsConfirmedAndOptionsWrittenOnceAtExit) {
-  creatortest::Translations table("");
+  mabotest::Translations table("");
   mabo::sFile saved = mabo::programfolder;
   mabo::programfolder = mabotest::testfolder();
   mabotest::freshfolder("data");

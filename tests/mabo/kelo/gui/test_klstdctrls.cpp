@@ -43,16 +43,6 @@ const char* const FORM = R"xml(<?xml version="1.0"?>
 </window>
 )xml";
 
-// A translation table for the length of a test.
-struct Translations {
-  explicit Translations(const char* text) {
-    if (!mabo::LanguageManager::instance) mabo::LanguageManager::init();
-    mabo::LanguageManager::instance->readfile("");
-    mabo::LanguageManager::instance->parse(text, mabotest::testfolder());
-  }
-  ~Translations() { mabo::LanguageManager::instance->readfile(""); }
-};
-
 Lines runstd(const char* name, const std::string& body) {
   return guiscript::run(name, "var f = new Form();\nvar w = f.loadWindow(\"t.std\");\n" + body,
                         [](mabotest::AppHarness& h) { h.put("data/forms/std.xml", FORM); });
@@ -62,7 +52,7 @@ Lines runstd(const char* name, const std::string& body) {
 
 // Each row sets a property and reads it back through the natives.
 TEST(StandardControls, NativesAgainstControlState) {
-  Translations table("hello=Hallo\n");
+  mabotest::Translations table("hello=Hallo\n");
   struct Row {
     const char* code;  // an expression noted after the statements before it
     const char* expected;
@@ -164,26 +154,7 @@ Harness.run();
 
 namespace {
 
-struct Wrappers : testing::Test {
-  Wrappers() {
-    guitest::startgui(rt);
-    setguisystem(&sys);
-    ip.runtime = &rt;
-  }
-  ~Wrappers() override { freecomponenttypes(); }
-
-  // Calls the native with "this" alone, as a call without arguments.
-  bool call(NativeHandler native, klObject* self) {
-    ip.push(self);
-    bool taken = native(&ip, 0);
-    ip.dopop(1);  // the result, or "this" again
-    return taken;
-  }
-
-  Runtime rt;
-  guitest::System sys;
-  Interpreter ip;
-};
+using Wrappers = guitest::NativeCalls;
 
 }  // namespace
 
