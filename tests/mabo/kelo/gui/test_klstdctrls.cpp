@@ -53,10 +53,7 @@ Lines runstd(const char* name, const std::string& body) {
 // Each row sets a property and reads it back through the natives.
 TEST(StandardControls, NativesAgainstControlState) {
   mabotest::Translations table("hello=Hallo\n");
-  struct Row {
-    const char* code;  // an expression noted after the statements before it
-    const char* expected;
-  } rows[] = {
+  const std::vector<guiscript::Row> rows = {
       {"f->bt.text = \"$hello\"; f->bt.text", "Hallo"},
       {"f->bt.onclick = \"go()\"; f->bt.onclick", "go()"},
       {"f->rg.text = \"$hello\"; f->rg.text", "Hallo"},
@@ -91,16 +88,7 @@ TEST(StandardControls, NativesAgainstControlState) {
       {"f->tb.cur = 20; f->tb.cur", "20"},
       {"f->tb.frequency = 10; f->tb.frequency", "10"},
   };
-  std::string body;
-  for (const Row& r : rows) {
-    std::string code = r.code;
-    size_t last = code.rfind("; ");
-    size_t at = last == std::string::npos ? 0 : last + 2;
-    body += code.substr(0, at) + "Test.note(" + code.substr(at) + ");\n";
-  }
-  Lines got = runstd("stdtable", body);
-  ASSERT_EQ(got.size(), std::size(rows)) << testing::PrintToString(got);
-  for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(got[i], rows[i].expected) << rows[i].code;
+  guiscript::expectnoted(rows, runstd("stdtable", guiscript::notingbody(rows)));
 }
 
 TEST(StandardControls, SpeedButtonImagesColoursAndNewButtons) {

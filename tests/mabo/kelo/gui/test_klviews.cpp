@@ -72,23 +72,11 @@ Lines runviews(const char* name, const std::string& body) {
                         });
 }
 
-struct Row {
-  const char* code;  // statements, then the expression noted
-  const char* expected;
-};
+using guiscript::Row;
 
-// Runs the rows as one script: each row's last expression is noted.
+// Runs the rows as one script against the form.
 void expectrows(const char* name, const std::vector<Row>& rows) {
-  std::string body;
-  for (const Row& r : rows) {
-    std::string code = r.code;
-    size_t last = code.rfind("; ");
-    size_t at = last == std::string::npos ? 0 : last + 2;
-    body += code.substr(0, at) + "Test.note(" + code.substr(at) + ");\n";
-  }
-  Lines got = runviews(name, body);
-  ASSERT_EQ(got.size(), rows.size()) << testing::PrintToString(got);
-  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(got[i], rows[i].expected) << rows[i].code;
+  guiscript::expectnoted(rows, runviews(name, guiscript::notingbody(rows)));
 }
 
 }  // namespace
