@@ -166,6 +166,39 @@ Test.note("end");
                         "find b.bmp", "end"}));
 }
 
+// The views' own events reach the form's handler object with their
+// records' fields: the checked line and its state, the chosen cell.
+TEST(ViewNatives, HandlerTextsReadTheViewsRecords) {
+  const char* form = R"xml(<?xml version="1.0"?>
+<window rep.name="t.events" w="400" h="400">
+  <checklist name="cl" items="a;b;c" w="100" h="100" oncheck="ticked(line, checked)" onchange="moved()"/>
+  <colortable name="ct" x="0" y="100" w="100" h="50" cols="4" rows="2" onselect="pick(x, y)"/>
+</window>
+)xml";
+  Lines got = guiscript::run("viewevents", R"kl(class H {
+  constructor() { }
+  function ticked(l, c) { Test.note("check " + l + "=" + c); }
+  function moved() { Test.note("moved"); }
+  function pick(x, y) { Test.note("pick " + x + "," + y); }
+}
+var f = new Form();
+f.handler = new H();
+f.loadWindow("t.events");
+system->keep = f;
+Harness.run();
+)kl",
+                             [&](mabotest::AppHarness& h) {
+                               h.put("data/forms/events.xml", form);
+                               h.post([](awh::HSystem& sys) {
+                                 auto* list = dynamic_cast<aws::CheckList*>(mabotest::findcontrol(sys, "cl"));
+                                 list->onmousedown(10, 25, aws::MB_LEFT, aws::ShiftState(), nullptr);
+                                 auto* table = dynamic_cast<aws::ColorTable*>(mabotest::findcontrol(sys, "ct"));
+                                 table->onmousedown(30, 30, aws::MB_LEFT, aws::ShiftState(), nullptr);
+                               });
+                             });
+  EXPECT_EQ(got, (Lines{"check 2=1", "moved", "pick 1,1"}));
+}
+
 TEST(ViewNatives, DrawnStandIns) {
   Lines got = runviews("drawn", R"kl(Test.drawn();
 var g = new Form();
