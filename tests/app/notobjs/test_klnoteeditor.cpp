@@ -52,6 +52,14 @@ bool wrapped(kelo::Interpreter* ip, int argc) {
   return kelo::nativeresult::result(ip, argc, kelo::wrapcomponent(c, ip->runtime));
 }
 
+// Test.newEditor(): the wrapper of an editor made without a form, which the
+// system object owns.
+bool neweditor(kelo::Interpreter* ip, int argc) {
+  if (!kelo::acceptnative<kelo::NoThis>(ip, argc)) return false;
+  aws::Component* ed = new aws::NoteEditor(&hsys(), &hsys());
+  return kelo::nativeresult::result(ip, argc, kelo::wrapcomponent(ed, ip->runtime));
+}
+
 // Test.paint(editor): the whole editor painted now; the passes it took.
 bool paint(kelo::Interpreter* ip, int argc) {
   static awh::HCanvas device(800, 600);
@@ -131,6 +139,7 @@ Lines run(const std::string& body) {
   h.addnative("static_Test_note_1_", mabotest::notenative);
   h.addnative("static_Test_kind_1_", kind);
   h.addnative("static_Test_wrapped_1_", wrapped);
+  h.addnative("static_Test_newEditor_0", neweditor);
   h.addnative("static_Test_paint_1_", paint);
   h.addnative("static_Test_pump_0", pump);
   h.addnative("static_Test_x_3_", point<false>);
@@ -167,8 +176,9 @@ Test.note(ed === f.search("ed") && ed === Test.wrapped("ed") ? "same" : "other")
 Test.note(ed.viewSize & " " & (ed.wrap ? "wrap" : "nowrap") & " " & (ed.modified ? "modified" : "clean") & " [" & ed.mouseMoveMode & "]");
 Test.note(ed.W & "x" & ed.H);
 Test.note(p.count);
+Test.note(Test.kind(Test.newEditor()));
 )kl"),
-            (Lines{"NoteEditor.instance", "same", "4 wrap clean []", "600x220", "0"}));
+            (Lines{"NoteEditor.instance", "same", "4 wrap clean []", "600x220", "0", "NoteEditor.instance"}));
 }
 
 // The handler text inserts; what it inserted is found after the paint, not
