@@ -132,7 +132,9 @@ const char* const FORM =
     "onmousedown=\"other.mouseInsertPause(x, y, 288)\"/></window>\n";
 
 // Runs the body after the form is loaded ("ed", "other", the score "p" of
-// ed) and gives what it noted.
+// ed) and gives what it noted. quarters(n) puts n quarter notes C1 one after
+// the other into the first line; listing(field) gives that field of every
+// element of the first line, in the line's order.
 Lines run(const std::string& body) {
   AppHarness h("klnoteeditor");
   noted().clear();
@@ -159,6 +161,23 @@ f.loadWindow("form.ed").show();
 var ed = f.search("ed");
 var other = f.search("other");
 var p = ed.notepart;
+function quarters(count) {
+  var n = new NPNote();
+  n.len = 144;
+  n.tone = Tone.fromString("C1");
+  for (var i = 0; i < count; i++) { n.start = 144 * i; p[0].addCopy(n); }
+}
+function listing(field) {
+  var s = "";
+  var elems = p[0].elems;
+  for (var i = 0; i < elems.count; i++) {
+    s = s & elems[i].start;
+    if (field == "len") s = s & ":" & elems[i].len;
+    if (field == "tone") s = s & ":" & elems[i].tone;
+    s = s & " ";
+  }
+  return s;
+}
 )kl" + body + "\nTest.pump();\n");
   h.run();
   EXPECT_EQ(h.escaped, "");
@@ -213,12 +232,7 @@ TEST(NoteEditorObject, KeyboardCursorAndInsertion) {
   EXPECT_EQ(run(R"kl(
 p.insertLine(0);
 p.insertLine(1);
-var n = new NPNote();
-n.len = 144;
-n.tone = Tone.fromString("C1");
-p[0].addCopy(n);
-n.start = 144;
-p[0].addCopy(n);
+quarters(2);
 Test.paint(ed);
 ed.kbLine = 1;
 Test.note(ed.kbLine);
@@ -233,19 +247,13 @@ m.len = 72;
 m.tone = Tone.fromString("E1");
 ed.kbInsert(m, false);
 Test.paint(ed);
-var s = "";
-var elems = p[0].elems;
-for (var i = 0; i < elems.count; i++) s = s & elems[i].start & ":" & elems[i].len & " ";
-Test.note(s);
+Test.note(listing("len"));
 Test.note(ed.kbStart & " " & (m.line ? "in a line" : "detached"));
 ed.kbStart = 0;
 m.len = 144;
 ed.kbInsert(m, true);
 Test.paint(ed);
-s = "";
-elems = p[0].elems;
-for (var i = 0; i < elems.count; i++) s = s & elems[i].start & ":" & elems[i].tone & " ";
-Test.note(s);
+Test.note(listing("tone"));
 Test.note(m.line ? "in a line" : "detached");
 )kl"),
             (Lines{"1", "1", "0 144", "0:144 216:144 144:72 ", "216 detached", "0:C1 216:C1 144:E1 0:E1 ",
@@ -256,21 +264,13 @@ Test.note(m.line ? "in a line" : "detached");
 TEST(NoteEditorObject, ScoreElementInsertedAsACopy) {
   EXPECT_EQ(run(R"kl(
 p.insertLine(0);
-var n = new NPNote();
-n.len = 144;
-n.tone = Tone.fromString("C1");
-p[0].addCopy(n);
-n.start = 144;
-p[0].addCopy(n);
+quarters(2);
 Test.paint(ed);
 ed.kbStart = 144;
 var first = p[0][0];
 ed.kbInsert(first, true);
 Test.paint(ed);
-var s = "";
-var elems = p[0].elems;
-for (var i = 0; i < elems.count; i++) s = s & elems[i].start & " ";
-Test.note(s & "| " & first.start & " " & (first.line ? "in a line" : "detached"));
+Test.note(listing("") & "| " & first.start & " " & (first.line ? "in a line" : "detached"));
 )kl"),
             (Lines{"0 144 144 | 0 in a line"}));
 }
@@ -280,10 +280,7 @@ Test.note(s & "| " & first.start & " " & (first.line ? "in a line" : "detached")
 TEST(NoteEditorObject, SelectionGettersOrderTheEnds) {
   EXPECT_EQ(run(R"kl(
 p.insertLine(0);
-var n = new NPNote();
-n.len = 144;
-n.tone = Tone.fromString("C1");
-for (var i = 0; i < 4; i++) { n.start = 144 * i; p[0].addCopy(n); }
+quarters(4);
 Test.paint(ed);
 ed.beginMouseSelect(Test.x(ed, 0, 3), Test.y(ed, 0, 3));
 Test.drag(ed, Test.x(ed, 0, 1), Test.y(ed, 0, 1));
@@ -339,14 +336,12 @@ Test.note(ed.notepart.count & " " & (other.modified ? "modified" : "clean") & " 
 TEST(NoteEditorObject, RefusedCalls) {
   EXPECT_EQ(run(R"kl(
 p.insertLine(0);
-var n = new NPNote();
-n.len = 144;
-p[0].addCopy(n);
+quarters(1);
 var e = p[0][0];
 p[0][0].remove();
 try { ed.kbInsert(e, false); Test.note("taken"); } catch (x) { Test.note("gone element refused"); }
 try { ed.kbInsert(p, false); Test.note("taken"); } catch (x) { Test.note("score as element refused"); }
-try { ed.notepart = n; Test.note("taken"); } catch (x) { Test.note("element as score refused"); }
+try { ed.notepart = new NPNote(); Test.note("taken"); } catch (x) { Test.note("element as score refused"); }
 Test.note(p[0].elems.count);
 other.destroy();
 Test.pump();
