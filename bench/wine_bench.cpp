@@ -10,7 +10,6 @@
 //             end of the paint that follows                              <= 100 ms
 //   insertion button-down dispatch -> end of the paint that shows the
 //             note, 16,000 notes                                         <= 16 ms
-//             (the peer only, until the note editor runs under Wine)
 //
 // Each run is one repetition; the first run of a program is left out. Wine
 // runs pinned to one core (MABO_WINE_CPU), the driver itself elsewhere. Run
@@ -38,8 +37,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/score/notepart.h"
 #include "bench/peertool.h"
+#include "bench/scoregen.h"
 #include "bench/timereporter.h"
+#include "mabo/com/xml.h"
 
 namespace fs = std::filesystem;
 
@@ -123,11 +125,12 @@ double measured(const std::vector<Event>& ev, const Measure& m, unsigned long lo
   return -1;
 }
 
-int run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()); }
+// Commands run bounded: xdotool can wait for ever on a window that went.
+int run(const std::string& cmd) { return std::system(("timeout 20 " + cmd + " >/dev/null 2>&1").c_str()); }
 
 std::string output(const std::string& cmd) {
   std::string out;
-  FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+  FILE* p = popen(("timeout 20 " + cmd + " 2>/dev/null").c_str(), "r");
   if (!p) return out;
   char buf[256];
   while (std::fgets(buf, sizeof buf, p)) out += buf;
@@ -360,6 +363,28 @@ class Swap {
 var handler = new Swap();
 )";
 
+// The engine benchmarks' score of 16,000 notes on four lines, loaded into
+// the note editor before the window shows; a click inserts a quarter note.
+const char* const NOTESCRIPT = R"(program module Main;
+class Handler {
+  constructor() {}
+  function shown(f) {
+    var p = new Notepart();
+    p.load(XMLNode.load("score.xml"));
+    f->ed.notepart = p;
+  }
+}
+var handler = new Handler();
+)";
+
+void writescore(const std::string& path) {
+  notes::NotePart part;
+  scoregen::makescore(part, 4, 16000);
+  mabo::XMLNode node;
+  part.save(node);
+  node.save(path.c_str());
+}
+
 // About 1 MB of help text: headings, styled paragraphs, links and lists; the
 // peer gets the same words without the markup.
 void document(std::string& html, std::string& text) {
@@ -417,7 +442,7 @@ void fail(benchmark::State& st, Side& side, const std::string& why) {
 void startup(benchmark::State& st, const std::string& key, const std::function<Program*()>& make, const Measure& m) {
   if (!ready(st)) return;
   Side& side = sides[key];
-  if (side.failed) return fail(st, side, "failed before");
+  if (side.failed) return st.SkipWithError("failed in an earlier repetition");
   if (!side.program) {
     side.program.reset(make());
     if (!side.program->start() || side.program->wait(m) < 0) return fail(st, side, "no first paint");
@@ -445,7 +470,7 @@ const unsigned KEYDOWN = 0x0100, BUTTONDOWN = 0x0201;
 void input(benchmark::State& st, const std::string& key, const std::function<Program*()>& make, const Input& in) {
   if (!ready(st)) return;
   Side& side = sides[key];
-  if (side.failed) return fail(st, side, "failed before");
+  if (side.failed) return st.SkipWithError("failed in an earlier repetition");
   Measure m{in.key.empty() ? BUTTONDOWN : KEYDOWN, ""};
   auto once = [&]() {
     side.program->mark();
@@ -541,7 +566,21 @@ void BM_HtmlPeer(benchmark::State& st) {
       Input{"space"});
 }
 
-// The editor's side of this case waits for the note editor under Wine.
+void BM_InsertOwn(benchmark::State& st) {
+  input(
+      st, "insert/own",
+      [] {
+        std::string dir = ownfolder("insert",
+                                    windowform("bench notes", "",
+                                               "<brevist name=\"ed\" x=\"0\" y=\"0\" w=\"632\" h=\"480\" "
+                                               "onmousedown=\"ed.mouseInsertNote(x, y, 144)\"/>"),
+                                    std::string(NOTESCRIPT) + SHOW);
+        writescore(dir + "/score.xml");
+        return new Program(dir, {"./app.exe"}, "bench notes");
+      },
+      Input{});
+}
+
 void BM_InsertPeer(benchmark::State& st) {
   input(
       st, "insert/peer",
@@ -571,6 +610,7 @@ WINE_CASE(BM_TableOwn);
 WINE_CASE(BM_TablePeer);
 WINE_CASE(BM_HtmlOwn);
 WINE_CASE(BM_HtmlPeer);
+WINE_CASE(BM_InsertOwn);
 WINE_CASE(BM_InsertPeer);
 
 // The closing lines: each case's median and p95 against its goal, the
