@@ -227,6 +227,24 @@ class BlockArena {
   int nchunks = 0;
 };
 
+// The buffer of a growable array that may begin in an arena (a read
+// document's lists). A word before the first item tells where it lives: 0
+// on the heap, or the buffer's size in bytes shifted left by one plus 1 in
+// an arena. A buffer that grows or shrinks moves to the heap. An array's
+// policy takes reallocbuffer and freebuffer from here.
+struct ArenaBuffers {
+  static void* reallocbuffer(void* items, size_t n);
+  static void freebuffer(void* items) noexcept;
+  // Room for n bytes of items from arena; null when there is no arena or
+  // the buffer does not fit one of its blocks.
+  static void* make(BlockArena* arena, size_t n);
+  // Whether the buffer (not null) lies in the arena owner stands for.
+  static bool isin(const void* items, uintptr_t owner) {
+    const uintptr_t* word = static_cast<const uintptr_t*>(items) - 1;
+    return *word != 0 && BlockArena::ownerof(word) == owner;
+  }
+};
+
 template <size_t Size>
 class FixedPool {
   static_assert(Size <= SlotPool::BLOCK - SlotPool::HEADER, "too large for a pool slot");
