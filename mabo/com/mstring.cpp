@@ -31,6 +31,8 @@ void string::release() {
   buf = nullptr;
 }
 
+void string::droparenablock(Rec* r) noexcept { BlockArena::dropobject(r); }
+
 string string::inarena(BlockArena* arena, const char* text, int n) {
   if (n < 0) n = 0;
   if (!arena || n > ARENATEXT) return string(text, n);

@@ -124,10 +124,12 @@ class string {
   static int roomof(const Rec* r) { return r->capa < 0 ? ~r->capa : r->capa; }
   static void freeblock(Rec* r) noexcept {
     if (r->capa < 0)
-      BlockArena::dropobject(r);
+      droparenablock(r);
     else
       std::free(r);
   }
+  // Out of line: every string destructor inlines freeblock.
+  static void droparenablock(Rec* r) noexcept;
   void release();
   string& growchar(char c);
   static char* newblock(int n);

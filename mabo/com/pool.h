@@ -16,7 +16,8 @@
 // objects that are made together and mostly die together (one loaded
 // document). A freed object only counts down; the arena's memory goes back
 // at once when its last object has gone, and FixedPool hands a slot of an
-// arena back to it.
+// arena back to it. ArenaBuffers lets a growable array's buffer begin in
+// an arena too.
 //
 // Under AddressSanitizer both step aside: every object keeps a heap block
 // of its own, so a use after free is still reported.
