@@ -246,6 +246,30 @@ struct ArenaBuffers {
   }
 };
 
+// A walk through objects cut from an arena one after another (a read
+// document in document order) goes through memory in order, but in steps
+// the processor does not foresee (node, list, records, texts, next node):
+// it is asked for a stretch ahead of each object visited.
+class ArenaReadahead {
+ public:
+  void at(const void* p) {
+    auto here = reinterpret_cast<uintptr_t>(p);
+    // Far from the stretch asked for (another chunk, an object made later):
+    // start again from here.
+    if (here + DISTANCE < next || here > next) next = here;
+    for (uintptr_t to = here + DISTANCE; next < to; next += LINE) prefetch(next);
+  }
+
+ private:
+  static constexpr uintptr_t LINE = 64, DISTANCE = SlotPool::BLOCK;
+  static void prefetch(uintptr_t a) {
+#if defined(__GNUC__)
+    __builtin_prefetch(reinterpret_cast<const void*>(a));
+#endif
+  }
+  uintptr_t next = 0;
+};
+
 template <size_t Size>
 class FixedPool {
   static_assert(Size <= SlotPool::BLOCK - SlotPool::HEADER, "too large for a pool slot");

@@ -60,29 +60,6 @@ void copyvars(VarList& to, const VarList& from) {
   to.swap(copy);
 }
 
-// The memory of a read document is visited in the order in which it was
-// cut from the arena, but in steps the processor does not foresee (node,
-// list, records, texts, next node): it is asked for a stretch ahead.
-class Readahead {
- public:
-  void at(const void* p) {
-    auto here = reinterpret_cast<uintptr_t>(p);
-    // Far from the stretch asked for (another chunk, a node made later):
-    // start again from here.
-    if (here + DISTANCE < next || here > next) next = here;
-    for (uintptr_t to = here + DISTANCE; next < to; next += LINE) prefetch(next);
-  }
-
- private:
-  static constexpr uintptr_t LINE = 64, DISTANCE = 4096;
-  static void prefetch(uintptr_t a) {
-#if defined(__GNUC__)
-    __builtin_prefetch(reinterpret_cast<const void*>(a));
-#endif
-  }
-  uintptr_t next = 0;
-};
-
 }  // namespace
 
 XMLDataNode::~XMLDataNode() {
@@ -95,7 +72,7 @@ XMLDataNode::~XMLDataNode() {
   // read on the way out.
   XMLDataNode* n = this;
   refcount = 0;
-  Readahead ahead;
+  ArenaReadahead ahead;
   for (;;) {
     if (n->refcount < n->subcount()) {
       XMLDataNode* c = n->sub(n->refcount++);

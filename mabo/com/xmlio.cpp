@@ -549,10 +549,12 @@ void xmlwritenode(STROUT& out, const XMLDataNode* root) {
   };
   if (!start(root)) return;
   open.push_back({root, 0});
+  ArenaReadahead ahead;
   while (!open.empty()) {
     Level& top = open.back();
     if (top.next < top.node->subcount()) {
       const XMLDataNode* c = top.node->sub(top.next++);
+      ahead.at(c);
       if (start(c)) open.push_back({c, 0});
       continue;
     }
