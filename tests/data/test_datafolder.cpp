@@ -385,6 +385,30 @@ struct Questions : mabotest::TestSystem {
   std::vector<std::string> asked;
 };
 
+// A call at a virtual time of the headless loop.
+class Later final : public aws::SimpleTimerEvent {
+ public:
+  explicit Later(std::function<void()> f) : fn(std::move(f)) {}
+  void run() override {
+    std::function<void()> f = std::move(fn);
+    delete this;
+    f();
+  }
+
+ private:
+  std::function<void()> fn;
+};
+
+// The note-ons the headless device received ("9c nn vv", velocity > 0).
+int noteons(const awh::HSystem& sys) {
+  int n = 0;
+  for (int i = 0; i < sys.midilog.count(); ++i) {
+    std::string m = sys.midilog[i].cstr();
+    if (m[0] == '9' && m.substr(6) != "00") ++n;
+  }
+  return n;
+}
+
 struct EditorRun : testing::Test {
   EditorRun() : app("datafolder") {
     for (const char* part : {"lib", "lang", "scores", "forms"}) {
@@ -515,4 +539,104 @@ TEST_F(EditorRun, FailedSaveKeepsTheEdits) {
   EXPECT_EQ(title, "example.xml * - Mabo");
   ASSERT_EQ(app.shown.size(), 1u);
   EXPECT_FALSE(fs::exists(mabo::nativepath(app.path("missing").cstr()).cstr()));
+}
+
+// Play steps through the score on one-shot timers; what the headless
+// device heard by a minute of virtual time, with Stop chosen at stopat
+// seconds (0: never).
+struct Played {
+  int heard = -1, open = -1, atstop = -1, atend = -1;
+};
+
+Played play(mabotest::AppHarness& app, float stopat) {
+  Played p;
+  app.quitafterposts = false;
+  app.post([&p, stopat](awh::HSystem& sys) {
+    EditorRun::click(sys, "Play", "Play");
+    if (stopat > 0)
+      sys.runsimpletimer(new Later([&p, &sys] {
+                           EditorRun::click(sys, "Play", "Stop");
+                           p.atstop = sys.midilog.count();
+                         }),
+                         stopat);
+    sys.runsimpletimer(new Later([&p, &sys] {
+                         p.heard = noteons(sys);
+                         p.open = sys.midiopen;
+                         p.atend = sys.midilog.count();
+                         sys.quit();
+                       }),
+                       60);
+  });
+  app.run();
+  return p;
+}
+
+// The whole example plays, and the device is closed at the end.
+TEST_F(EditorRun, PlayRunsToTheEnd) {
+  Played p = play(app, 0);
+  EXPECT_TRUE(app.shown.empty());
+  EXPECT_EQ(app.escaped, "");
+  EXPECT_EQ(p.heard, 39);
+  EXPECT_EQ(p.open, 0);
+}
+
+// Stop during playback closes the device at once; nothing is sent after.
+TEST_F(EditorRun, StopSilences) {
+  Played p = play(app, 2);
+  EXPECT_TRUE(app.shown.empty());
+  EXPECT_GT(p.heard, 0);
+  EXPECT_LT(p.heard, 39);
+  EXPECT_EQ(p.atend, p.atstop);
+  EXPECT_EQ(p.open, 0);
+}
+
+// Without a device Play shows its error and editing goes on.
+TEST_F(EditorRun, PlayWithoutDeviceIsReported) {
+  std::string title;
+  app.post([&title](awh::HSystem& sys) {
+    sys.midiavailable = false;
+    click(sys, "Play", "Play");
+    editor(sys)->onchar('a', nullptr);
+    title = window(sys)->gettext().cstr();
+  });
+  app.run();
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_NE(app.shown[0].find("Midi Device Error"), std::string::npos);
+  EXPECT_EQ(title, "example.xml * - Mabo");
+}
+
+// Export MIDI writes a standard MIDI file under the chosen name.
+TEST_F(EditorRun, ExportMidiWritesTheFile) {
+  app.post([this](awh::HSystem& sys) {
+    sys.dialoganswers.add(mabo::nativepath(app.path("tune").cstr()));
+    click(sys, "File", "Export MIDI...");
+  });
+  runclean();
+  EXPECT_TRUE(app.shown.empty());
+  EXPECT_EQ(app.get("tune.mid").substr(0, 4), "MThd");
+}
+
+// New asks about the edits first; No discards them for an untitled score
+// of a treble and a bass line.
+TEST_F(EditorRun, NewDiscardsAfterNo) {
+  Questions questions;
+  questions.answers = {1};
+  std::string title;
+  int lines = -1, elements = -1;
+  std::string clef;
+  app.post([&](awh::HSystem& sys) {
+    editor(sys)->onchar('f', nullptr);
+    click(sys, "File", "New");
+    title = window(sys)->gettext().cstr();
+    notes::NotePart* score = editor(sys)->getnotepart();
+    lines = score->count();
+    elements = score->getline(0)->elems.count() + score->getline(1)->elems.count();
+    clef = score->getline(1)->getcleftype().cstr();
+  });
+  runclean();
+  EXPECT_EQ(questions.asked.size(), 1u);
+  EXPECT_EQ(title, "Untitled - Mabo");
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(elements, 0);
+  EXPECT_EQ(clef, "bas");
 }
