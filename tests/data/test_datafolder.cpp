@@ -20,7 +20,9 @@
 #include "app/notobjs/klnpelem.h"
 #include "app/midi/notplay.h"
 #include "app/score/notepart.h"
+#include "mabo/aws/awsextctrls.h"
 #include "mabo/aws/awsform.h"
+#include "mabo/aws/awsstdctrls.h"
 #include "mabo/aws/awsmenu.h"
 #include "mabo/aws/awswindow.h"
 #include "mabo/aws/headless/hpeer.h"
@@ -639,4 +641,61 @@ TEST_F(EditorRun, NewDiscardsAfterNo) {
   EXPECT_EQ(lines, 2);
   EXPECT_EQ(elements, 0);
   EXPECT_EQ(clef, "bas");
+}
+
+// The property dialogs: what the user sets reaches the cursor's line and
+// the score, and marks the edit.
+TEST_F(EditorRun, PropertyDialogsChangeLineAndScore) {
+  std::string clef, velocity, instrument, tact, tempo, title;
+  auto edit = [](awh::HSystem& sys, const char* name, const char* text) {
+    aws::LabeledEdit* e = dynamic_cast<aws::LabeledEdit*>(mabotest::findcontrol(sys, name));
+    ASSERT_NE(e, nullptr) << name;
+    e->edit->settext(text);
+  };
+  auto radio = [](awh::HSystem& sys, const char* name, int cur) {
+    aws::RadioGroup* r = dynamic_cast<aws::RadioGroup*>(mabotest::findcontrol(sys, name));
+    ASSERT_NE(r, nullptr) << name;
+    r->setcur(cur);
+  };
+  auto ok = [](awh::HSystem& sys) {
+    aws::Button* b = dynamic_cast<aws::Button*>(mabotest::findcontrol(sys, "ok"));
+    ASSERT_NE(b, nullptr);
+    b->onclick();
+  };
+  app.post([&](awh::HSystem& sys) {
+    // Each dialog is answered when its modal loop is idle.
+    sys.idlehook = [&] {
+      if (mabotest::findcontrol(sys, "clef")) {
+        radio(sys, "clef", 1);
+        edit(sys, "velocity", "90");
+        edit(sys, "instrument", "41");
+        ok(sys);
+      } else if (mabotest::findcontrol(sys, "tact")) {
+        radio(sys, "tact", 0);
+        edit(sys, "tempo", "80");
+        ok(sys);
+      }
+    };
+    click(sys, "Score", "Line properties...");
+    click(sys, "Score", "Score properties...");
+    notes::NotePart* score = editor(sys)->getnotepart();
+    clef = score->getline(0)->getcleftype().cstr();
+    velocity = score->getline(0)->getvelocity().cstr();
+    instrument = std::to_string(score->getline(0)->getinstrument());
+    tact = score->gettacttype().cstr();
+    tempo = score->gettempo().cstr();
+    title = window(sys)->gettext().cstr();
+    sys.idlehook = nullptr;
+    sys.quit();
+  });
+  // A quit queued behind this step would end the dialogs' modal loops.
+  app.quitafterposts = false;
+  runclean();
+  EXPECT_TRUE(app.shown.empty());
+  EXPECT_EQ(clef, "bas");
+  EXPECT_EQ(velocity, "90");
+  EXPECT_EQ(instrument, "41");
+  EXPECT_EQ(tact, "2/4");
+  EXPECT_EQ(tempo, "80");
+  EXPECT_EQ(title, "example.xml * - Mabo");
 }
