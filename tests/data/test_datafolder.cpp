@@ -699,3 +699,14 @@ TEST_F(EditorRun, PropertyDialogsChangeLineAndScore) {
   EXPECT_EQ(tempo, "80");
   EXPECT_EQ(title, "example.xml * - Mabo");
 }
+
+// Print runs a job and keeps the printer's settings in the options for the
+// next run.
+TEST_F(EditorRun, PrintKeepsThePrinterSettings) {
+  app.post([](awh::HSystem& sys) { click(sys, "File", "Print..."); });
+  runclean();
+  EXPECT_TRUE(app.shown.empty());
+  mabo::XMLNode options;
+  options.load(mabo::nativepath(app.path("options.xml").cstr()));
+  EXPECT_FALSE(options.childbystep("printer").getvarstring("device").isempty());
+}
