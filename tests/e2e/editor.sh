@@ -21,6 +21,8 @@ fixture=$(mktemp -d)
 source "$(dirname "$0")/e2elib.sh"
 rmdir "$fixture"
 
+# The first run's options, whatever an earlier run left in the folder.
+cp "$(dirname "$0")/../../data/options.xml" "$folder/options.xml"
 [ "$case" = nooptions ] && rm -f "$folder/options.xml"
 startprogram
 
@@ -66,6 +68,27 @@ answer() {
   xdotool key --window "$box" "$3"
   sleep 1
 }
+# A window manager's close request, which the program may refuse.
+closemain() { /usr/bin/python3 "$(dirname "$0")/closewindow.py" "$main" || fail "no close request"; }
+# Answers dialogs until an error box shows (Wine may first show a dialog of
+# its own, such as the page setup), then closes that box with Return.
+untilerror() {
+  local end=$((SECONDS + $1)) box other
+  while [ $SECONDS -lt $end ]; do
+    box=$(xdotool search --name '^Error$' 2>/dev/null | head -1)
+    if [ -n "$box" ]; then
+      screenshot
+      xdotool windowactivate --sync "$box" >/dev/null 2>&1
+      xdotool key --window "$box" Return
+      sleep 1
+      return 0
+    fi
+    other=$(xdotool getactivewindow 2>/dev/null)
+    [ -n "$other" ] && [ "$other" != "$main" ] && xdotool key --window "$other" Escape
+    sleep 1
+  done
+  fail "no error box"
+}
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 modified() { waitwindow '^example\.xml \* - Mabo$' "$1" >/dev/null; }
 typenotes() {
@@ -108,29 +131,28 @@ case $case in
     ;;
   devices)
     xdotool key F5
-    answer '^Error$' 60 Return
+    untilerror 60
     typenotes "c"
     modified 20 || fail "editing stopped after Play"
     menu 20 6
-    # Whatever Wine shows without a printer, the editor's report follows.
-    answer '^Error$' 90 Return
+    untilerror 90
     typenotes "d"
     xdotool search --name '^example\.xml \* - Mabo$' >/dev/null || fail "the window is gone after Print"
     ;;
   close)
     typenotes "c"
     modified 20 || fail "no modified mark"
-    xdotool windowclose "$main" 2>/dev/null || xdotool key --window "$main" alt+F4
+    closemain
     answer '^Question$' 60 Escape
     sleep 2
     xdotool search --name '^example\.xml \* - Mabo$' >/dev/null || fail "Cancel did not keep the window"
-    xdotool windowclose "$main" 2>/dev/null || xdotool key --window "$main" alt+F4
+    closemain
     answer '^Question$' 60 n
     waitexit 60
     [ "$status" -eq 0 ] || fail "exit status $status"
     ;;
   nooptions)
-    xdotool windowclose "$main" 2>/dev/null || xdotool key --window "$main" alt+F4
+    closemain
     waitexit 60
     [ "$status" -eq 0 ] || fail "exit status $status"
     xmllint --noout "$folder/options.xml" || fail "no options.xml after the run"
