@@ -26,13 +26,18 @@ cp "$(dirname "$0")/../../data/options.xml" "$folder/options.xml"
 [ "$case" = nooptions ] && rm -f "$folder/options.xml"
 startprogram
 
-main=$(waitwindow '^example\.xml - Mabo$' 120) || {
+main=""
+for _ in $(seq 400); do
+  main=$(xdotool search --name '^example\.xml - Mabo$' 2>/dev/null | head -1)
+  [ -n "$main" ] && break
   if grep -q 'no creator knows the element "brevist"' "$folder/stderr" 2>/dev/null; then
     echo "e2e $case: skipped, the program has no note editor control"
     exit 77
   fi
-  fail "no main window on the example"
-}
+  kill -0 "$pid" 2>/dev/null || fail "the program ended at its start"
+  sleep 0.3
+done
+[ -n "$main" ] || fail "no main window on the example"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 sleep 2
 
