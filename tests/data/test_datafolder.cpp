@@ -710,3 +710,21 @@ TEST_F(EditorRun, PrintKeepsThePrinterSettings) {
   options.load(mabo::nativepath(app.path("options.xml").cstr()));
   EXPECT_FALSE(options.childbystep("printer").getvarstring("device").isempty());
 }
+
+// The editor deletes at its cursor by itself; the program marks that edit.
+TEST_F(EditorRun, DeleteKeyMarksTheEdit) {
+  std::string before, after;
+  app.post([&](awh::HSystem& sys) {
+    aws::awsKey del;
+    del.fromstring("Delete");
+    aws::awsKey left;
+    left.fromstring("Left");
+    editor(sys)->onkeydown(left, nullptr);
+    before = window(sys)->gettext().cstr();
+    editor(sys)->onkeydown(del, nullptr);
+    after = window(sys)->gettext().cstr();
+  });
+  runclean();
+  EXPECT_EQ(before, "example.xml - Mabo");
+  EXPECT_EQ(after, "example.xml * - Mabo");
+}
