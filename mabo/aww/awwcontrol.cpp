@@ -128,6 +128,7 @@ awwControl::~awwControl() {
     if (awwWindow* wnd = dynamic_cast<awwWindow*>(p))
       if (wnd->focusrequest == this) wnd->focusrequest = nullptr;
   if (system->current == this) system->current = nullptr;
+  if (system->hint) system->hint->hidefor(this);
 }
 
 LRESULT awwControl::wndproc(UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -161,6 +162,8 @@ void awwControl::dispatch(awwMessage& m) {
   int my = short(HIWORD(lp));
   switch (m.msg) {
     case WM_DESTROY:
+      // Else its hint would stay up until the pointer moves on.
+      if (system->hint) system->hint->hidefor(this);
       ondestroy(m);
       break;
     case WM_SIZE:

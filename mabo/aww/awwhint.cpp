@@ -34,30 +34,36 @@ SIZE awwHintWindow::measure(const mabo::string& t) {
   return SIZE{r.right + 3, r.bottom + 3};
 }
 
-void awwHintWindow::show(awwControl* control, const mabo::string& t) {
+void awwHintWindow::show(awwControl* c, const mabo::string& t) {
   hide();
   text = t;
-  if (!control || !control->hwnd) return;
+  if (!c || !c->hwnd) return;
   SIZE s = measure(text);
   width = s.cx;
   height = s.cy;
   // The control's bottom-left corner.
   POINT p = {0, 0};
-  ClientToScreen(control->hwnd, &p);
-  p.y += control->getsize().h;
+  ClientToScreen(c->hwnd, &p);
+  p.y += c->getsize().h;
   hwnd = CreateWindowExW(0, L"awwHintWindow", L"awwHintWindow", WS_POPUP, p.x, p.y, width, height, system->appwindow,
                          nullptr, wlib::w32instance(), nullptr);
   if (!hwnd) return;
+  control = c;
   SetPropW(hwnd, PROPERTY, this);
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   UpdateWindow(hwnd);
 }
 
 void awwHintWindow::hide() {
+  control = nullptr;
   if (!hwnd) return;
   RemovePropW(hwnd, PROPERTY);
   DestroyWindow(hwnd);
   hwnd = nullptr;
+}
+
+void awwHintWindow::hidefor(awwControl* c) {
+  if (c && c == control) hide();
 }
 
 void awwHintWindow::paint(HWND wnd) {

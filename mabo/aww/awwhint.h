@@ -22,6 +22,9 @@ class awwHintWindow {
   // never takes the activation.
   void show(awwControl* control, const mabo::string& text);
   void hide();
+  // Hides the hint when it is that control's: its window or the control
+  // itself is going.
+  void hidefor(awwControl* c);
 
   // The measured text and the frame around it.
   static SIZE measure(const mabo::string& text);
@@ -29,6 +32,8 @@ class awwHintWindow {
 
   awwSystem* system;
   HWND hwnd = nullptr;
+  // The control the hint is shown for, null while none is shown.
+  awwControl* control = nullptr;
   mabo::string text;
   int width = 0;
   int height = 0;

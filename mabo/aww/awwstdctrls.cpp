@@ -233,6 +233,17 @@ void awwRadioGroup::choose(awwRadioButton* chosen) {
   if (auto* g = dynamic_cast<aws::RadioGroup*>(owner)) g->fire("onchange", g->onchange.ifset());
 }
 
+void awwRadioGroup::step(awwRadioButton* from, int delta) {
+  int n = buttons.count();
+  int i = buttons.find(from);
+  if (i < 0) return;
+  awwRadioButton* next = buttons[((i + delta) % n + n) % n];
+  // The focus events may rebuild or delete the buttons.
+  std::weak_ptr<int> alive = next->life;
+  next->setfocus();
+  if (!alive.expired()) choose(next);
+}
+
 void awwRadioGroup::deletebuttons() {
   // Each button takes itself out of the children as it goes.
   while (buttons.count() > 0) {
@@ -291,6 +302,16 @@ void awwRadioButton::onbuttonup(awwMessage& m, int mx, int my, aws::MouseButton 
   bool was = pressed;
   pressed = false;
   if (was && inside) group->choose(this);
+}
+
+void awwRadioButton::onkeydown(awwMessage& m, aws::awsKey key) {
+  std::weak_ptr<int> alive = life;
+  awwTextControl::onkeydown(m, key);
+  if (alive.expired()) return;
+  if (key.isplain(aws::KC_UP) || key.isplain(aws::KC_LEFT))
+    group->step(this, -1);
+  else if (key.isplain(aws::KC_DOWN) || key.isplain(aws::KC_RIGHT))
+    group->step(this, 1);
 }
 
 // ---- push buttons, wrapping labels, memos, places ----

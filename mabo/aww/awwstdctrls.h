@@ -106,6 +106,9 @@ class awwRadioGroup : public awwGroupBox {
   // The user chose a button: selects it and fires "onchange" when the
   // current index moved.
   void choose(awwRadioButton* chosen);
+  // An arrow key on a button: the focus and the choice go delta buttons on,
+  // wrapping at either end as in a dialog's group.
+  void step(awwRadioButton* from, int delta);
 
   string items;
   mabo::TCntVec<awwRadioButton*> buttons;
@@ -124,6 +127,8 @@ class awwRadioButton : public awwTextControl {
   void getcreateparams(CreateParams& p) override;
   void onbuttondown(awwMessage& m, int x, int y, aws::MouseButton button, aws::ShiftState shift) override;
   void onbuttonup(awwMessage& m, int x, int y, aws::MouseButton button, aws::ShiftState shift) override;
+  // Up and Left go to the previous button, Down and Right to the next.
+  void onkeydown(awwMessage& m, aws::awsKey key) override;
 
   awwRadioGroup* group;
   bool pressed = false;

@@ -120,7 +120,7 @@ struct IObjArrayBase {
 
 // Shared objects, one reference per slot through T's addref/release.
 template <class T>
-struct RCArrayBase {
+struct RCItems {
   static void constructitem(T** slot) { *slot = nullptr; }
   // A null item holds no reference, as destroyitem expects.
   static void assignitem(T** slot, T* v) {
@@ -135,6 +135,11 @@ struct RCArrayBase {
   }
   static bool equalitem(const T* a, const T* b) { return a == b; }
 };
+
+// TRCArray's policy; a class may specialise it to keep its arrays' buffers
+// elsewhere.
+template <class T>
+struct RCArrayBase : RCItems<T> {};
 
 // Heap texts (malloc) owned by the array.
 struct STRLISTBASE {
@@ -364,6 +369,13 @@ class MemoryArray : public Array<T>, public Base, public ArrayIntf<T> {
     if (!p) raiseerror<XNoMemory>(arraysdetail::UNIT, "MemoryArray<T,Base>::setcapa", 138);
     A::items = static_cast<T*>(p);
     capa = newcapa;
+  }
+  // Takes buffer, room for n items that the policy's freebuffer gives
+  // back, for an array without one.
+  void adoptbuffer(T* buffer, int n) {
+    if (A::items) raiseassert(arraysdetail::UNIT, "MemoryArray<T,Base>::adoptbuffer", 139, "items==0", &typeid(*this));
+    A::items = buffer;
+    capa = n;
   }
   void destroyitems(int from, int n) {
     if constexpr (!requires { Base::trivialdestroy; }) {

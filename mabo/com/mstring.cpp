@@ -27,8 +27,25 @@ char* string::newblock(int n) {
 }
 
 void string::release() {
-  if (buf && --getrec()->refcnt == 0) std::free(getrec());
+  if (buf && --getrec()->refcnt == 0) freeblock(getrec());
   buf = nullptr;
+}
+
+void string::droparenablock(Rec* r) noexcept { BlockArena::dropobject(r); }
+
+string string::inarena(BlockArena* arena, const char* text, int n) {
+  if (n < 0) n = 0;
+  if (!arena || n > ARENATEXT) return string(text, n);
+  size_t bytes = (sizeof(Rec) + size_t(n) + 1 + BlockArena::ALIGN - 1) & ~(BlockArena::ALIGN - 1);
+  Rec* r = static_cast<Rec*>(arena->alloc(bytes));
+  r->len = n;
+  r->capa = ~int32_t(bytes - sizeof(Rec) - 1);
+  r->refcnt = 1;
+  string s;
+  s.buf = reinterpret_cast<char*>(r + 1);
+  std::memcpy(s.buf, text, size_t(n));
+  s.buf[n] = 0;
+  return s;
 }
 
 string::string(const char* text) : buf(nullptr) {
@@ -85,8 +102,7 @@ string& string::operator=(string&& s) noexcept {
 void string::updatelen() {
   if (!buf) return;
   getrec()->len = int(std::strlen(buf));
-  if (!(getrec()->len <= getrec()->capa))
-    raiseassert(UNIT, "string::updatelen", 69, "getrec()->len<=getrec()->capa");
+  if (!(getrec()->len <= room())) raiseassert(UNIT, "string::updatelen", 69, "getrec()->len<=getrec()->capa");
 }
 
 char* string::reservebuffer(int n) {
@@ -101,7 +117,7 @@ string::Rec* string::reserve(int n) {
     buf = newblock(n);
     return getrec();
   }
-  if (getrec()->capa >= n) return getrec();
+  if (room() >= n) return getrec();
   char* nb = newblock(n);
   int len = getrec()->len;
   std::memcpy(nb, buf, size_t(len) + 1);
@@ -115,7 +131,7 @@ void string::setlen(int newlen) {
   if (!buf) raiseassert(UNIT, "string::setlen", 179, "buf");
   Rec* r = getrec();
   if (!(r->refcnt == 1)) raiseassert(UNIT, "string::setlen", 181, "r->refcnt==1");
-  if (!(newlen <= r->capa)) raiseassert(UNIT, "string::setlen", 182, "newlen<=r->capa");
+  if (!(newlen <= roomof(r))) raiseassert(UNIT, "string::setlen", 182, "newlen<=r->capa");
   buf[newlen] = 0;
   r->len = newlen;
 }
@@ -262,7 +278,7 @@ string& string::append(const char* text) {
   int n = int(std::strlen(text));
   // The text may lie inside our own block, which reserve can free.
   string own;
-  if (buf && text >= buf && text <= buf + getrec()->capa) {
+  if (buf && text >= buf && text <= buf + room()) {
     own = string(text);
     text = own.cstr();
   }

@@ -1,11 +1,14 @@
 // mabo::string: the reference-counted, copy-on-write 8-bit text of the whole
 // system. One pointer to the characters, preceded by {len, capa, refcnt};
-// a null pointer is the empty string.
+// a null pointer is the empty string. A block comes from the heap, or from
+// an arena (a read document's short texts), where capa holds the room
+// inverted (negative) and the block is counted until its last copy dies.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 
+#include "mabo/com/pool.h"
 #include "mabo/com/strcom.h"
 
 namespace mabo {
@@ -32,7 +35,27 @@ class string {
   string(const string& a, const string& b);
   // Inline: texts die by the million with the documents that hold them.
   ~string() {
-    if (buf && --getrec()->refcnt == 0) std::free(getrec());
+    if (buf && --getrec()->refcnt == 0) freeblock(getrec());
+  }
+  // The same text in a block of the heap: this string, or a copy of it
+  // where it lies in an arena (a text leaving a read document, which would
+  // otherwise keep the document's whole arena).
+  string outofarena() const { return buf && getrec()->capa < 0 ? string(buf, getrec()->len) : *this; }
+  // The first n characters of text in a block of arena; on the heap when
+  // there is no arena or the text is longer than ARENATEXT.
+  static string inarena(BlockArena* arena, const char* text, int n);
+  static constexpr int ARENATEXT = 1024;
+  // Ends the string as its destructor does, except that a last reference
+  // to a block of the arena owner stands for gives the block back to no
+  // one: it returns 1 and the caller hands that count to the arena with
+  // the rest of a document freed in one sweep.
+  int releasein(uintptr_t owner) {
+    if (!buf) return 0;
+    Rec* r = getrec();
+    if (--r->refcnt != 0) return 0;
+    if (r->capa < 0 && BlockArena::ownerof(r) == owner) return 1;
+    freeblock(r);
+    return 0;
   }
 
   string& operator=(const string& s);
@@ -42,6 +65,8 @@ class string {
   int length() const { return buf ? getrec()->len : 0; }
   bool isempty() const { return length() == 0; }
   Rec* getrec() const { return reinterpret_cast<Rec*>(buf) - 1; }
+  // The characters the block has room for.
+  int room() const { return buf ? roomof(getrec()) : 0; }
   const char* cstr() const { return buf ? buf : ""; }
   // Direct access to the block for code that fills it; null for the null string.
   char* getbuf() const { return buf; }
@@ -96,6 +121,15 @@ class string {
   }
 
  private:
+  static int roomof(const Rec* r) { return r->capa < 0 ? ~r->capa : r->capa; }
+  static void freeblock(Rec* r) noexcept {
+    if (r->capa < 0)
+      droparenablock(r);
+    else
+      std::free(r);
+  }
+  // Out of line: every string destructor inlines freeblock.
+  static void droparenablock(Rec* r) noexcept;
   void release();
   string& growchar(char c);
   static char* newblock(int n);

@@ -1,6 +1,8 @@
 #include "mabo/com/pool.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "mabo/com/xerror.h"
 
@@ -87,6 +89,46 @@ void BlockArena::destroy() noexcept {
   }
   this->~BlockArena();
   poolheapfree(this);
+}
+
+namespace {
+
+uintptr_t* bufferword(void* items) { return static_cast<uintptr_t*>(items) - 1; }
+
+}  // namespace
+
+void* ArenaBuffers::reallocbuffer(void* items, size_t n) {
+  if (n > SIZE_MAX - sizeof(uintptr_t)) return nullptr;
+  uintptr_t* word = items ? bufferword(items) : nullptr;
+  uintptr_t* got;
+  if (word && *word != 0) {
+    got = static_cast<uintptr_t*>(std::malloc(n + sizeof(uintptr_t)));
+    if (!got) return nullptr;
+    size_t had = *word >> 1;
+    std::memcpy(got + 1, items, had < n ? had : n);
+    BlockArena::dropobject(word);
+  } else {
+    got = static_cast<uintptr_t*>(std::realloc(word, n + sizeof(uintptr_t)));
+    if (!got) return nullptr;
+  }
+  *got = 0;
+  return got + 1;
+}
+
+void ArenaBuffers::freebuffer(void* items) noexcept {
+  if (!items) return;
+  uintptr_t* word = bufferword(items);
+  if (*word != 0)
+    BlockArena::dropobject(word);
+  else
+    std::free(word);
+}
+
+void* ArenaBuffers::make(BlockArena* arena, size_t n) {
+  if (!arena || n == 0 || n > BlockArena::MAXOBJECT - sizeof(uintptr_t)) return nullptr;
+  auto* word = static_cast<uintptr_t*>(arena->alloc(n + sizeof(uintptr_t)));
+  *word = (uintptr_t(n) << 1) | 1;
+  return word + 1;
 }
 
 }  // namespace mabo

@@ -16,7 +16,8 @@
 // objects that are made together and mostly die together (one loaded
 // document). A freed object only counts down; the arena's memory goes back
 // at once when its last object has gone, and FixedPool hands a slot of an
-// arena back to it.
+// arena back to it. ArenaBuffers lets a growable array's buffer begin in
+// an arena too.
 //
 // Under AddressSanitizer both step aside: every object keeps a heap block
 // of its own, so a use after free is still reported.
@@ -225,6 +226,48 @@ class BlockArena {
   Chunk* chunks = nullptr;
   int perchunk;
   int nchunks = 0;
+};
+
+// The buffer of a growable array that may begin in an arena (a read
+// document's lists). A word before the first item tells where it lives: 0
+// on the heap, or the buffer's size in bytes shifted left by one plus 1 in
+// an arena. A buffer that grows or shrinks moves to the heap. An array's
+// policy takes reallocbuffer and freebuffer from here.
+struct ArenaBuffers {
+  static void* reallocbuffer(void* items, size_t n);
+  static void freebuffer(void* items) noexcept;
+  // Room for n bytes of items from arena; null when there is no arena or
+  // the buffer does not fit one of its blocks.
+  static void* make(BlockArena* arena, size_t n);
+  // Whether the buffer (not null) lies in the arena owner stands for.
+  static bool isin(const void* items, uintptr_t owner) {
+    const uintptr_t* word = static_cast<const uintptr_t*>(items) - 1;
+    return *word != 0 && BlockArena::ownerof(word) == owner;
+  }
+};
+
+// A walk through objects cut from an arena one after another (a read
+// document in document order) goes through memory in order, but in steps
+// the processor does not foresee (node, list, records, texts, next node):
+// it is asked for a stretch ahead of each object visited.
+class ArenaReadahead {
+ public:
+  void at(const void* p) {
+    auto here = reinterpret_cast<uintptr_t>(p);
+    // Far from the stretch asked for (another chunk, an object made later):
+    // start again from here.
+    if (here + DISTANCE < next || here > next) next = here;
+    for (uintptr_t to = here + DISTANCE; next < to; next += LINE) prefetch(next);
+  }
+
+ private:
+  static constexpr uintptr_t LINE = 64, DISTANCE = SlotPool::BLOCK;
+  static void prefetch(uintptr_t a) {
+#if defined(__GNUC__)
+    __builtin_prefetch(reinterpret_cast<const void*>(a));
+#endif
+  }
+  uintptr_t next = 0;
 };
 
 template <size_t Size>

@@ -6,49 +6,12 @@
 
 namespace mabo {
 
-namespace {
-
-uintptr_t* bufferword(VarRecord** p) { return reinterpret_cast<uintptr_t*>(p) - 1; }
-
-}  // namespace
-
-void* VarRecordsBase::reallocbuffer(VarRecord** p, size_t n) {
-  if (n > SIZE_MAX - sizeof(uintptr_t)) return nullptr;
-  uintptr_t* word = p ? bufferword(p) : nullptr;
-  uintptr_t* got;
-  if (word && *word != 0) {
-    got = static_cast<uintptr_t*>(std::malloc(n + sizeof(uintptr_t)));
-    if (!got) return nullptr;
-    size_t had = *word >> 1;
-    std::memcpy(got + 1, p, had < n ? had : n);
-    BlockArena::dropobject(word);
-  } else {
-    got = static_cast<uintptr_t*>(std::realloc(word, n + sizeof(uintptr_t)));
-    if (!got) return nullptr;
-  }
-  *got = 0;
-  return got + 1;
-}
-
-void VarRecordsBase::freebuffer(VarRecord** p) noexcept {
-  if (!p) return;
-  uintptr_t* word = bufferword(p);
-  if (*word != 0)
-    BlockArena::dropobject(word);
-  else
-    std::free(word);
-}
-
 void VarList::reservein(BlockArena* arena, int n) {
-  size_t bytes = size_t(n) * sizeof(VarRecord*);
-  if (!arena || items || n <= 0 || bytes + sizeof(uintptr_t) > BlockArena::MAXOBJECT) {
-    if (n > getcapa()) setcapa(n);
-    return;
-  }
-  auto* word = static_cast<uintptr_t*>(arena->alloc(bytes + sizeof(uintptr_t)));
-  *word = (uintptr_t(bytes) << 1) | 1;
-  items = reinterpret_cast<VarRecord**>(word + 1);
-  capa = n;
+  void* p = items || n <= 0 ? nullptr : ArenaBuffers::make(arena, size_t(n) * sizeof(VarRecord*));
+  if (p)
+    adoptbuffer(static_cast<VarRecord**>(p), n);
+  else if (n > getcapa())
+    setcapa(n);
 }
 
 VarRecord* VarList::find(const string& name) const {

@@ -28,14 +28,9 @@ class VarRecord {
   string value;
 };
 
-// The records' array is owning, like IObjArray's. A word before its first
-// item tells where the buffer lives: 0 on the heap, or the buffer's size in
-// bytes shifted left by one plus 1 in an arena (it moves to the heap when
-// it grows).
-struct VarRecordsBase : IObjArrayBase<VarRecord> {
-  static void* reallocbuffer(VarRecord** p, size_t n);
-  static void freebuffer(VarRecord** p) noexcept;
-};
+// The records' array is owning, like IObjArray's; its buffer may begin in
+// an arena.
+struct VarRecordsBase : IObjArrayBase<VarRecord>, ArenaBuffers {};
 
 class VarList : public RCObject, public MemoryArray<VarRecord*, VarRecordsBase> {
   typedef MemoryArray<VarRecord*, VarRecordsBase> Records;

@@ -1,6 +1,5 @@
 #include "mabo/com/xml.h"
 
-#include <cstdlib>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -13,11 +12,12 @@ namespace mabo {
 
 namespace {
 
-// Frees a childless node held by nothing. A node of an arena (always a
-// plain XMLDataNode, as the reader makes them) is taken apart here: its
-// texts released, its records and their list given back to the arena in
-// one count, its destructors' remaining work (emptying lists that die)
-// skipped.
+// Frees a node held by nothing whose children are gone (its list only
+// keeps a buffer). A node of an arena (always a plain XMLDataNode, as the
+// reader makes them) is taken apart here: what it holds in the same arena
+// (records, texts whose last reference goes, the two lists) goes back in
+// one count with the node, the rest the usual way; the destructors'
+// remaining work (emptying lists that die) is skipped.
 void dropchildless(XMLDataNode* c) {
   // A subclass never comes from an arena (and a larger one not even from
   // a pool, so its block has no owner to read).
@@ -29,24 +29,35 @@ void dropchildless(XMLDataNode* c) {
   int64_t n = 1;
   VarList& vars = c->vars;
   for (VarRecord* r : vars) {
-    if (BlockArena::ownerof(r) == home) {
-      r->~VarRecord();
-      ++n;
-    } else {
+    if (BlockArena::ownerof(r) == home)
+      n += 1 + r->name.releasein(home) + r->value.releasein(home);
+    else
       delete r;
-    }
   }
   if (VarRecord** items = vars.items) {
-    auto* word = reinterpret_cast<uintptr_t*>(items) - 1;
-    if (*word != 0 && BlockArena::ownerof(word) == home)
+    if (ArenaBuffers::isin(items, home))
       ++n;
     else
-      VarRecordsBase::freebuffer(items);
+      ArenaBuffers::freebuffer(items);
   }
-  c->name.~string();
-  c->text.~string();
-  if (c->subs.items) std::free(c->subs.items);
+  n += c->name.releasein(home) + c->text.releasein(home);
+  if (XMLDataNode** items = c->subs.items) {
+    if (ArenaBuffers::isin(items, home))
+      ++n;
+    else
+      ArenaBuffers::freebuffer(items);
+  }
   BlockArena::dropobjects(home, n);
+}
+
+// A copy of from's records whose texts lie on the heap; made before the
+// old records go, as VarList::assign does.
+void copyvars(VarList& to, const VarList& from) {
+  if (&to == &from) return;
+  VarList copy;
+  copy.setcapa(from.count());
+  for (const VarRecord* r : from) copy.add(r->name.outofarena(), r->value.outofarena());
+  to.swap(copy);
 }
 
 }  // namespace
@@ -61,9 +72,11 @@ XMLDataNode::~XMLDataNode() {
   // read on the way out.
   XMLDataNode* n = this;
   refcount = 0;
+  ArenaReadahead ahead;
   for (;;) {
     if (n->refcount < n->subcount()) {
       XMLDataNode* c = n->sub(n->refcount++);
+      ahead.at(c);
       if (c->refcount != 1) {
         c->parent = nullptr;
         --c->refcount;
@@ -76,15 +89,15 @@ XMLDataNode::~XMLDataNode() {
       }
       continue;
     }
-    // The references are gone already; the array only gives back its buffer.
+    // The references are gone already; the buffer goes with the node.
     n->subs.Array<XMLDataNode*>::count = 0;
-    n->subs.setcapa(0);
     if (n == this) return;
     XMLDataNode* up = n->parent;
     dropchildless(n);
     n = up;
   }
 }
+
 
 XMLDataNode* XMLDataNode::newchild(int index) {
   XMLDataNode* c = new XMLDataNode;
@@ -115,9 +128,9 @@ void XMLDataNode::takecontent(XMLDataNode& from) {
 namespace {
 
 void copyfields(XMLDataNode& to, const XMLDataNode& from) {
-  to.name = from.name;
-  to.text = from.text;
-  to.vars.assign(from.vars);
+  to.name = from.name.outofarena();
+  to.text = from.text.outofarena();
+  copyvars(to.vars, from.vars);
 }
 
 }  // namespace
@@ -284,9 +297,16 @@ void XMLNode::setvarbool(const string& aname, bool value) {
 
 int XMLNode::varcount() const { return rd()->vars.count(); }
 
-string XMLNode::varname(int i) const { return rd()->vars.item(i)->name; }
+string XMLNode::getvarstring(const string& aname) const {
+  VarRecord* r = rd()->vars.find(aname);
+  return r ? r->value.outofarena() : string("");
+}
 
-string XMLNode::varvalue(int i) const { return rd()->vars.item(i)->value; }
+string XMLNode::varname(int i) const { return rd()->vars.item(i)->name.outofarena(); }
+
+string XMLNode::varvalue(int i) const { return rd()->vars.item(i)->value.outofarena(); }
+
+void XMLNode::savevars(VarList& list) const { copyvars(list, rd()->vars); }
 
 void XMLNode::erasevar(const string& aname) {
   if (XMLDataNode* n = wr()) n->vars.erase(aname);

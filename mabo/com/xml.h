@@ -18,6 +18,12 @@
 namespace mabo {
 
 class STROUT;
+class XMLDataNode;
+
+// A read document's child lists begin in its arena, like its attribute
+// lists.
+template <>
+struct RCArrayBase<XMLDataNode> : RCItems<XMLDataNode>, ArenaBuffers {};
 
 // Deepest element nesting the reader accepts (the root is level 1). The
 // writer refuses deeper trees, so whatever it writes can be read back.
@@ -137,13 +143,15 @@ class XMLNode {
   XMLNode getparent() const;
 
   // Name, text and attributes.
-  string getname() const { return rd()->name; }
+  // Texts leave a node as copies of their own where they lie in a read
+  // document's arena.
+  string getname() const { return rd()->name.outofarena(); }
   void setname(const string& name);
   bool hasname(const string& name) const { return rd()->name == name; }
-  string gettext() const { return rd()->text; }
+  string gettext() const { return rd()->text.outofarena(); }
   void settext(const string& text);
   bool hastext() const { return !rd()->text.isempty(); }
-  string getvarstring(const string& name) const { return rd()->vars.get(name); }
+  string getvarstring(const string& name) const;
   string var(const string& name) const { return getvarstring(name); }
   const char* getvarptr(const string& name) const;
   // The attribute's leading number as strtoint reads it; 0 when absent.
@@ -157,7 +165,7 @@ class XMLNode {
   bool isvar(const string& name) const { return rd()->vars.find(name) != nullptr; }
   void erasevar(const string& name);
   void clearvars();
-  void savevars(VarList& list) const { list.assign(rd()->vars); }
+  void savevars(VarList& list) const;
   void loadvars(const VarList& list);
 
   // Children.
@@ -247,9 +255,9 @@ class XMLLoader {
 
   string text;
   gram::TextCursor cur;
-  // A large document's nodes, attributes and attribute lists come from an
-  // arena of its own: they are made in one sweep and mostly die together.
-  // Null for a small document (the shared pools serve it).
+  // A large document's nodes, attributes, lists and short texts come from
+  // an arena of its own: they are made in one sweep and mostly die
+  // together. Null for a small document (the shared pools serve it).
   BlockArena* arena = nullptr;
   // The text piece being collected, and whether it has begun (leading
   // white space is never part of it).

@@ -35,6 +35,10 @@ XMLLoader::XMLLoader(const string& atext) : text(atext), cur(text.cstr()) {
 }
 
 XMLLoader::~XMLLoader() {
+  // Cached and pending texts may lie in the arena: they go before the
+  // loader's hold, which may be the arena's last.
+  for (string& s : cache) s = string();
+  attrs.clear();
   if (arena) arena->drop();  // the nodes keep it while they live
 }
 
@@ -121,7 +125,7 @@ std::pair<uint64_t, uint64_t> shortwords(const char* s, int n) {
 
 // Inline in the reader's few callers: it runs for every name and value.
 __attribute__((always_inline)) inline string XMLLoader::shared(const char* s, int n) {
-  if (n > CACHEDLEN) return string(s, n);
+  if (n > CACHEDLEN) return string::inarena(arena, s, n);
   // Names and values of a document differ mostly in their first and last
   // bytes; a few words of them are hashed, never each character. Up to 16
   // bytes the two words hold the whole text, so equal words and lengths
@@ -144,18 +148,18 @@ __attribute__((always_inline)) inline string XMLLoader::shared(const char* s, in
       (n <= 16 || std::memcmp(set[0].cstr(), s, size_t(n)) == 0))
     return set[0];
   // Out of line: the first way answers most reads.
-  [](string* set, CacheKey* keys, CacheKey key, const char* s) __attribute__((noinline)) {
+  [](string* set, CacheKey* keys, CacheKey key, const char* s, BlockArena* arena) __attribute__((noinline)) {
     int n = key.n;
     if (keys[1].a == key.a && keys[1].b == key.b && keys[1].n == n &&
         (n <= 16 || std::memcmp(set[1].cstr(), s, size_t(n)) == 0)) {
       std::swap(set[0], set[1]);
     } else {
       set[1] = std::move(set[0]);
-      set[0] = string(s, n);
+      set[0] = string::inarena(arena, s, n);
     }
     keys[1] = keys[0];
     keys[0] = key;
-  }(set, keys, CacheKey{a, b, n}, s);
+  }(set, keys, CacheKey{a, b, n}, s, arena);
   return set[0];
 }
 
@@ -343,7 +347,12 @@ XMLDataNode* XMLLoader::newchild(XMLDataNode* parent) {
 void XMLLoader::attach(XMLDataNode* node, size_t first) {
   size_t n = pending.size() - first;
   if (n == 0) return;
-  node->subs.setcapa(node->subcount() + int(n));
+  int need = node->subcount() + int(n);
+  void* own = node->subs.items ? nullptr : ArenaBuffers::make(arena, size_t(need) * sizeof(XMLDataNode*));
+  if (own)
+    node->subs.adoptbuffer(static_cast<XMLDataNode**>(own), need);
+  else
+    node->subs.setcapa(need);
   for (size_t i = first; i < pending.size(); ++i) node->subs.add(pending[i]);  // room is there: no throw
   for (size_t i = first; i < pending.size(); ++i) pending[i]->release();
   pending.resize(first);
@@ -540,10 +549,12 @@ void xmlwritenode(STROUT& out, const XMLDataNode* root) {
   };
   if (!start(root)) return;
   open.push_back({root, 0});
+  ArenaReadahead ahead;
   while (!open.empty()) {
     Level& top = open.back();
     if (top.next < top.node->subcount()) {
       const XMLDataNode* c = top.node->sub(top.next++);
+      ahead.at(c);
       if (start(c)) open.push_back({c, 0});
       continue;
     }

@@ -12,6 +12,10 @@ rm -rf "$work" && mkdir -p "$work"
 folder=$work/program
 mkdir -p "$folder"
 cp -r "$program/." "$folder/"
+# What an earlier run in the program folder reported is not this run's.
+rm -f "$folder/stderr"
+# A fixture with a program of its own runs it in place of the editor's.
+[ -d "$fixture/data/lib" ] && rm -f "$folder"/data/lib/*.kl
 cp -r "$fixture/." "$folder/"
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 

@@ -61,8 +61,14 @@ bool harnessloadform(kelo::Interpreter* ip, int argc) {
   return kelo::nativeresult::result(ip, argc, kelo::wrapcomponent(w, ip->runtime));
 }
 
+std::function<void(kelo::Runtime*)>& loadhook() {
+  static std::function<void(kelo::Runtime*)> hook;
+  return hook;
+}
+
 void registerharness(kelo::Runtime* rt) {
   for (const Native& n : natives()) rt->addsub(n.name.c_str(), n.handler);
+  if (loadhook()) loadhook()(rt);
 }
 
 }  // namespace
@@ -116,6 +122,7 @@ AppHarness::AppHarness(const char* name) : previous(mabo::programfolder) {
 AppHarness::~AppHarness() {
   mabo::programfolder = previous;
   natives().clear();
+  loadhook() = nullptr;
 }
 
 mabo::sFile AppHarness::path(const char* relative) const {
@@ -144,6 +151,8 @@ void AppHarness::remove(const char* relative) {
 std::string AppHarness::get(const char* relative) const { return getfile(path(relative)); }
 
 void AppHarness::addnative(const char* name, kelo::NativeHandler handler) { natives().push_back({name, handler}); }
+
+void AppHarness::beforeload(std::function<void(kelo::Runtime*)> fn) { loadhook() = std::move(fn); }
 
 void AppHarness::post(std::function<void(awh::HSystem&)> fn) { posts.push_back(std::move(fn)); }
 

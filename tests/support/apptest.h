@@ -48,6 +48,10 @@ class AppHarness {
 
   // A native of the test, declared in the harness's prelude by its name.
   void addnative(const char* name, kelo::NativeHandler handler);
+  // Runs with the runtime after the application's natives are registered
+  // and before the library loads (a control type of the test registers
+  // there).
+  void beforeload(std::function<void(kelo::Runtime*)> fn);
   // Runs fn from the message loop, in posting order.
   void post(std::function<void(awh::HSystem&)> fn);
   // The named event ("onclick", ...) on the control of that name, looked up

@@ -97,6 +97,54 @@ TEST_F(AwwHint, FollowsTheMouseOverAControlWithAHintText) {
   EXPECT_FALSE(IsWindow(h));
 }
 
+// Every way the window of the control under the mouse can go, each with a
+// fresh control.
+TEST_F(AwwHint, GoesWithTheWindowOfItsControl) {
+  struct Case {
+    const char* what;
+    void (*go)(aws::Window* form, aws::Place*& control);
+  };
+  const Case cases[] = {
+      {"its window re-created", [](aws::Window*, aws::Place*& c) { c->getrealcontrol()->unlockupdate(); }},
+      {"the form re-created", [](aws::Window* f, aws::Place*&) { f->setstyle("tool"); }},
+      {"the form's window destroyed",
+       [](aws::Window* f, aws::Place*&) { DestroyWindow(dynamic_cast<awwControl*>(f->getrealcontrol())->hwnd); }},
+      {"the control deleted",
+       [](aws::Window*, aws::Place*& c) {
+         delete c;
+         c = nullptr;
+       }},
+  };
+  // Another control's window or the control going leaves the hint up.
+  place->sethint("Takt");
+  peer->onmouseenter();
+  ASSERT_NE(sys.hint->hwnd, nullptr);
+  auto* other = new aws::Place(window, &sys);
+  other->setparent(window);
+  other->getrealcontrol()->unlockupdate();
+  delete other;
+  EXPECT_NE(sys.hint->hwnd, nullptr);
+  EXPECT_EQ(sys.hint->control, peer);
+  sys.hint->hide();
+
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    window->show();
+    auto* c = new aws::Place(window, &sys);
+    c->setparent(window);
+    c->setbounds(aws::Point(30, 80), aws::Size(80, 25));
+    c->sethint("Nota");
+    dynamic_cast<awwControl*>(c->getrealcontrol())->onmouseenter();
+    HWND h = sys.hint->hwnd;
+    ASSERT_NE(h, nullptr);
+    k.go(window, c);
+    EXPECT_EQ(sys.hint->hwnd, nullptr);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(sys.hint->control, nullptr) << "no pointer to the control is left";
+    delete c;
+  }
+}
+
 TEST_F(AwwHint, PaintsWithoutAnObjectAndAfterItsHint) {
   sys.hint->show(peer, "Nota");
   HWND h = sys.hint->hwnd;

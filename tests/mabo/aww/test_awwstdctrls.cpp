@@ -376,6 +376,48 @@ TEST_F(AwwStdCtrls, RadioGroupsBuildLayOutAndSelectTheirButtons) {
   EXPECT_EQ(group->getcur(), -1);
 }
 
+TEST_F(AwwStdCtrls, ArrowKeysMoveTheFocusAndTheChoiceRoundTheGroup) {
+  auto* group = add<aws::RadioGroup>(5, 5, 200, 130);
+  group->setitems("Jedna\nDva\nTři");
+  group->setcur(0);
+  w->show();
+  auto* peer = dynamic_cast<aww::awwRadioGroup*>(peerof(group));
+  ASSERT_EQ(peer->buttons.count(), 3);
+  struct Step {
+    int from;
+    WPARAM key;
+    bool ctrl;
+    int to;  // the focused and the chosen button
+    const char* events;
+  };
+  const Step steps[] = {
+      {0, VK_DOWN, false, 1, "onchange;"},   // as a click on the next one
+      {1, VK_RIGHT, false, 2, "onchange;"},  // Right as Down
+      {2, VK_DOWN, false, 0, "onchange;"},   // wraps to the first
+      {0, VK_UP, false, 2, "onchange;"},     // and back to the last
+      {2, VK_LEFT, false, 1, "onchange;"},   // Left as Up
+      {0, VK_DOWN, false, 1, ""},            // onto the chosen one: no change
+      {1, VK_DOWN, true, 1, ""},             // Ctrl+Down is not a step
+      {1, VK_HOME, false, 1, ""},            // nor is any other key
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << "from " << s.from << " key " << s.key << (s.ctrl ? " with Ctrl" : ""));
+    HWND from = peer->buttons[s.from]->hwnd;
+    SetFocus(from);
+    BYTE keys[256] = {};
+    if (s.ctrl) keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    keypress(from, s.key);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(GetFocus(), peer->buttons[s.to]->hwnd);
+    EXPECT_EQ(group->getcur(), s.to);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(SendMessageW(peer->buttons[i]->hwnd, BM_GETCHECK, 0, 0), i == s.to ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_STREQ(events.take().cstr(), s.events);
+  }
+}
+
 TEST_F(AwwStdCtrls, RadioGroupPreferredSize) {
   auto* group = add<aws::RadioGroup>(5, 5, 200, 130);
   group->setitems("a\nwidest item\nb");

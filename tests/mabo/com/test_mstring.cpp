@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "mabo/com/mstring.h"
+#include "mabo/com/pool.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "support/testsupport.h"
@@ -130,6 +132,65 @@ TEST(String, SelfAppend) {
   d << d;
   EXPECT_EQ(d.length(), 4 * n);
   EXPECT_EQ(c.length(), 2 * n);
+}
+
+// A text in an arena behaves as one on the heap: changed in place while
+// it is private and has room, copied when shared, moved to the heap when
+// it outgrows its block; and its block goes back to the arena, which goes
+// with its last object.
+TEST(String, TextsInAnArena) {
+  struct Case {
+    const char* name;
+    std::function<void(string&)> change;
+    const char* want;  // null: "Hello" and 200 x
+    bool inplace;      // for a private text
+  };
+  const Case cases[] = {
+      {"unchanged", [](string&) {}, "Hello", true},
+      {"upper case", [](string& s) { s.makeupper(); }, "HELLO", true},
+      {"erased", [](string& s) { s.erase(1, 2); }, "Hlo", true},
+      {"trimmed", [](string& s) { s.erase(0, 4), s.append(" "), s.trimright(); }, "o", true},
+      {"a character added", [](string& s) { s.addchar('!'); }, "Hello!", true},
+      {"shortened", [](string& s) { s.detach(), s.setlen(2); }, "He", true},
+      {"grown past its block", [](string& s) { s.append(std::string(200, 'x').c_str()); }, nullptr, false},
+      {"appended to itself", [](string& s) { s.append(s.cstr()), s.append(s); }, "HelloHelloHelloHello", false},
+      {"replaced everywhere", [](string& s) { s.replaceall("l", "LL"); }, "HeLLLLo", false},
+  };
+  for (const Case& c : cases) {
+    std::string want = c.want ? c.want : "Hello" + std::string(200, 'x');
+    mabo::BlockArena* a = mabo::BlockArena::make(4096);
+    {
+      string s = string::inarena(a, "Hello, world", 5);
+      EXPECT_EQ(s, "Hello") << c.name;
+      EXPECT_GE(s.room(), 5) << c.name;
+      if (a) EXPECT_TRUE(mabo::BlockArena::owns(s.getrec())) << c.name;
+      string shared = s;
+      string mine = s;
+      mine.detach();  // a private copy on the heap
+      c.change(mine);
+      c.change(s);  // shared: copied first
+      EXPECT_EQ(shared, "Hello") << c.name;
+      EXPECT_EQ(std::string(s.cstr()), want) << c.name;
+      EXPECT_EQ(std::string(mine.cstr()), want) << c.name;
+      string own = string::inarena(a, "Hello", 5);
+      const char* was = own.getbuf();
+      c.change(own);  // private: changed where it lies while it has room
+      EXPECT_EQ(std::string(own.cstr()), want) << c.name;
+      EXPECT_EQ(own.getbuf() == was, c.inplace) << c.name;
+    }
+    if (a) {
+      EXPECT_EQ(a->livecount(), 1) << c.name;  // every block given back
+      a->drop();
+    }
+  }
+  // Without an arena, or too long for one, a text is made on the heap.
+  EXPECT_GE(capa(string::inarena(nullptr, "abc", 3)), 3);
+  mabo::BlockArena* a = mabo::BlockArena::make(4096);
+  std::string longtext(string::ARENATEXT + 1, 'l');
+  string l = string::inarena(a, longtext.c_str(), int(longtext.size()));
+  EXPECT_EQ(std::string(l.cstr()), longtext);
+  EXPECT_GE(capa(l), int(longtext.size()));
+  if (a) a->drop();
 }
 
 TEST(String, Substring) {

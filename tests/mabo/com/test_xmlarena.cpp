@@ -116,6 +116,22 @@ const KeepCase keepcases[] = {
        doc.child(1).child(0).clear();
        return doc.child(1);
      }},
+    {"texts changed where they lie and grown",
+     [](XMLNode& doc, XMLNode&) {
+       XMLDataNode* sub = doc.child(3).child(0).getnode();
+       sub->text.append(" and more");
+       sub->name.makeupper();
+       sub->vars.items[0]->value.addchar('7');
+       sub->vars.items[0]->name.append(std::string(300, 'n').c_str());
+       return doc.child(3);
+     }},
+    {"children added to a node read with children",
+     [](XMLNode& doc, XMLNode&) {
+       XMLNode c = doc.child(2);
+       c.add("added").settext("t");
+       c.insert(0).setname("first");
+       return c;
+     }},
     {"the document read again over its nodes",
      [](XMLNode& doc, XMLNode&) {
        XMLNode c = doc.child(9);
@@ -148,6 +164,35 @@ TEST(XMLArena, NodesOutliveTheirDocument) {
     kept = XMLNode(XMLNode::empty);
     churn();
   }
+}
+
+// Names, values and texts copied out of a document stay valid after it
+// has gone, and so do lists copied out of it.
+TEST(XMLArena, TextsOutliveTheirDocument) {
+  XMLNode doc = loadbig();
+  XMLNode item = doc.child(41);
+  string name = item.getname(), id = item.var("id"), kind = item.var("kind");
+  string text = item.child(0).gettext(), subname = item.child(0).getname();
+  VarList vars;
+  item.savevars(vars);
+  // Copies of their own on the heap: they do not keep the document's arena.
+  for (const string* t : {&name, &id, &kind, &text, &subname, &vars.items[0]->name, &vars.items[0]->value})
+    EXPECT_GE(t->getrec()->capa, 0);
+  item = XMLNode(XMLNode::empty);
+  doc = XMLNode(XMLNode::empty);
+  churn();
+  EXPECT_EQ(name, "item");
+  EXPECT_EQ(id, "41");
+  EXPECT_EQ(kind, "k6");
+  EXPECT_EQ(text, "text 41");
+  EXPECT_EQ(subname, "sub");
+  EXPECT_EQ(vars.get("id"), "41");
+  EXPECT_EQ(vars.get("b"), "2");
+  // Still texts like any other.
+  id.append("0");
+  text.makeupper();
+  EXPECT_EQ(id, "410");
+  EXPECT_EQ(text, "TEXT 41");
 }
 
 // Names and values share strings through a cache keyed by a few words of

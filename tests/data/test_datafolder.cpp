@@ -1,0 +1,730 @@
+// The application's data folder as the program reads it: every form loads
+// through the toolkit's loader (the main window with its menu), the editor
+// program compiles and calls only members the binding preludes, the note
+// editor or the program itself declare, the translation files hold every
+// '$' key the forms and the program use, the example score plays, and the
+// editor runs its start-up on the headless back end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/bind/appmain.h"
+#include "app/bind/klmusic.h"
+#include "app/edit/noteeditor.h"
+#include "app/glyphs/noteimages.h"
+#include "app/notobjs/klnotepart.h"
+#include "app/notobjs/klnpelem.h"
+#include "app/midi/notplay.h"
+#include "app/score/notepart.h"
+#include "mabo/aws/awsextctrls.h"
+#include "mabo/aws/awsform.h"
+#include "mabo/aws/awsstdctrls.h"
+#include "mabo/aws/awsmenu.h"
+#include "mabo/aws/awswindow.h"
+#include "mabo/aws/headless/hpeer.h"
+#include "mabo/aws/headless/hsystem.h"
+#include "mabo/com/langman.h"
+#include "mabo/com/xml.h"
+#include "mabo/com/xmlrep.h"
+#include "mabo/kelo/olek/olekgram.h"
+#include "mabo/kelo/olek/olekmodcode.h"
+#include "mabo/kelo/gui/klcomponent.h"
+#include "mabo/kelo/gui/klwprop.h"
+#include "mabo/kelo/gui/klwrap.h"
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klrt.h"
+#include "support/apptest.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string DATA = std::string(MABO_SOURCE_DIR) + "/data";
+
+std::string readall(const std::string& path) { return mabotest::getfile(mabo::sFile(path.c_str())); }
+
+std::vector<std::string> filesof(const std::string& folder, const std::string& ext) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().extension() == ext) out.push_back(e.path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The program's text without comments and string literals, so that only
+// code is searched for member names.
+std::string codeonly(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "//") == 0) {
+      i = text.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (text.compare(i, 2, "/*") == 0) {
+      i = text.find("*/", i + 2) + 1;
+    } else if (text[i] == '"') {
+      while (++i < text.size() && text[i] != '"')
+        if (text[i] == '\\') ++i;
+      out += "\"\"";
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::set<std::string> matches(const std::string& text, const char* pattern) {
+  std::set<std::string> out;
+  std::regex re(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+    out.insert((*it)[1]);
+  return out;
+}
+
+// The member names the generated preludes declare ("get:X" gives X).
+std::set<std::string> preludenames() {
+  std::set<std::string> out;
+  for (const char* file : {MABO_KELO_PRELUDE, MABO_KELO_GUIPRELUDE, MABO_KELO_MUSICPRELUDE}) {
+    for (std::string name : matches(readall(file), R"((?:^|\n)native ([^ \n]+))")) {
+      size_t colon = name.rfind(':');
+      out.insert(colon == std::string::npos ? name : name.substr(colon + 1));
+    }
+    for (std::string name : matches(readall(file), R"((?:^|\n)setprop ([A-Za-z_]\w*))")) out.insert(name);
+  }
+  return out;
+}
+
+// The toolkit's creators, installed before the system object is made.
+struct Creators {
+  Creators() {
+    if (!mabo::LanguageManager::instance) mabo::LanguageManager::init();
+    notes::prepareapp();
+  }
+};
+
+struct HeadlessForms : testing::Test {
+  HeadlessForms() {
+    mabo::LanguageManager::instance->readfile((DATA + "/lang/english").c_str());
+    sys.getrepositary()->scandir((DATA + "/forms").c_str(), "*.xml", "rep.name");
+  }
+  ~HeadlessForms() override { mabo::LanguageManager::instance->readfile(""); }
+  Creators creators;
+  awh::HSystem sys;
+};
+
+}  // namespace
+
+// Each window form loads with the controls the program and the dialogs
+// read; the note editor is a registered type, so the form names it only.
+TEST_F(HeadlessForms, WindowsLoadWithTheirControls) {
+  struct Case {
+    const char* form;
+    std::vector<const char*> controls;
+  } cases[] = {
+      {"main", {}},
+      {"form.lineprops", {"clef", "pr", "doctava", "velocity", "instrument", "ok", "cancel"}},
+      {"form.scoreprops", {"tact", "tempo", "ok", "cancel"}},
+      {"form.inputbox", {"msg", "value", "ok", "cancel"}},
+      {"form.settings", {"ok", "apply", "cancel"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    aws::Form* form = new aws::Form(&sys, &sys);
+    aws::Window* w = nullptr;
+    try {
+      w = form->loadwindow(sys.getxml(c.form));
+    } catch (const mabo::MException& e) {
+      FAIL() << e.getmessage().cstr();
+    }
+    for (const char* name : c.controls) EXPECT_NE(form->search(name), nullptr) << name;
+    (void)w;
+    delete form;
+  }
+  mabo::XMLNode main = sys.getxml("main");
+  ASSERT_EQ(main.getcount(), 1);
+  EXPECT_EQ(main.child(0).getname(), "brevist");
+  EXPECT_EQ(main.child(0).getvarstring("name"), "editor");
+  EXPECT_EQ(main.getvarstring("menu"), "mainmenu");
+}
+
+// The menu bar as the main window attaches it: captions translated, and
+// the shortcuts written with capital letters as the key matching needs.
+TEST_F(HeadlessForms, MainMenuHasItsCommandsAndShortcuts) {
+  aws::Form* form = new aws::Form(&sys, &sys);
+  aws::Window* w = form->loadwindow(sys.getxml("main"));
+  awh::Peer* peer = dynamic_cast<awh::Peer*>(w->getrealcontrol());
+  ASSERT_NE(peer, nullptr);
+  aws::MenuItem* bar = peer->menu;
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> tops;
+  for (int i = 0; i < bar->getcount(); ++i) tops.push_back(bar->getitem(i)->gettext().cstr());
+  EXPECT_EQ(tops, (std::vector<std::string>{"File", "Insert", "Score", "Play", "View"}));
+
+  struct Shortcut {
+    int menu, item;
+    const char* text;
+    const char* key;
+  } shortcuts[] = {{0, 1, "Open...", "Ctrl+O"}, {0, 2, "Save", "Ctrl+S"}, {3, 0, "Play", "F5"}, {3, 1, "Stop", "F6"}};
+  for (const Shortcut& s : shortcuts) {
+    aws::MenuItem* item = bar->getitem(s.menu)->getitem(s.item);
+    EXPECT_EQ(item->gettext(), s.text);
+    EXPECT_EQ(item->getshortcut(), s.key) << s.text;
+  }
+  std::vector<std::string> lengths;
+  aws::MenuItem* insert = bar->getitem(1);
+  for (int i = 0; i < insert->getcount(); ++i) lengths.push_back(insert->getitem(i)->gettext().cstr());
+  EXPECT_EQ(lengths, (std::vector<std::string>{"Whole note", "Half note", "Quarter note", "Eighth note",
+                                               "Sixteenth note", "-", "Rest mode", "Select mode"}));
+  delete form;
+}
+
+// Every program file compiles, and every member it reaches with '.' is
+// declared: by a prelude, by the note editor's type or by the program.
+TEST(DataFolder, ProgramCompilesAndCallsOnlyDeclaredMembers) {
+  // The note editor's members, declared by the music prelude once its
+  // natives are built.
+  const std::set<std::string> noteeditor = {
+      "elemAt",      "mouseInsertNote", "mouseInsertPause", "mouseMoveMode", "notepart",    "modified",
+      "kbLine",      "kbStart",         "kbInsert",         "beginMouseSelect", "selBeginLine", "selEndLine",
+      "selBeginPos", "selEndPos",       "selBeginStart",    "selEndStart",   "wrap",        "viewSize"};
+  std::set<std::string> known = preludenames();
+  known.insert(noteeditor.begin(), noteeditor.end());
+  std::vector<std::string> programs = filesof(DATA + "/lib", ".kl");
+  ASSERT_FALSE(programs.empty());
+  for (const std::string& file : programs) {
+    SCOPED_TRACE(file);
+    std::string text = readall(file);
+    kelo::P_Module* module = nullptr;
+    ASSERT_NO_THROW(module = kelo::parsemodule(mabo::string(text.c_str())));
+    EXPECT_NO_THROW(kelo::compilemodule(module, "program"));
+    delete module;
+    std::string code = codeonly(text);
+    std::set<std::string> own = matches(code, R"((?:function|var)\s+([A-Za-z_]\w*))");
+    for (const std::string& member : matches(code, R"(\.\s*([A-Za-z_]\w*))"))
+      EXPECT_TRUE(known.count(member) || own.count(member)) << "undeclared member " << member;
+  }
+}
+
+// Both languages translate every '$' key of the forms and the program and
+// the message captions; Czech is stored in Windows-1250 bytes.
+TEST(DataFolder, TranslationsHoldEveryKey) {
+  std::set<std::string> keys = {"information", "error", "warning", "question"};
+  std::vector<std::string> sources = filesof(DATA + "/forms", ".xml");
+  for (const std::string& f : filesof(DATA + "/lib", ".kl")) sources.push_back(f);
+  for (const std::string& f : sources)
+    for (std::string key : matches(readall(f), R"(\$([A-Za-z0-9_-]+))")) {
+      // A key with a capital first letter is looked up with it lowered.
+      if (key[0] >= 'A' && key[0] <= 'Z') key[0] = char(key[0] + 32);
+      keys.insert(key);
+    }
+  for (const char* language : {"english", "czech"}) {
+    SCOPED_TRACE(language);
+    mabo::LanguageManager table;
+    table.readfile((DATA + "/lang/" + language).c_str());
+    EXPECT_FALSE(table.id.isempty());
+    for (const std::string& key : keys) EXPECT_NE(table.table.find(key.c_str()), nullptr) << key;
+  }
+  std::string czech = readall(DATA + "/lang/czech");
+  EXPECT_NE(czech.find("save=Ulo\x9Eit\n"), std::string::npos);  // "Uložit" in code page 1250
+  EXPECT_EQ(czech.find("\xC5\xBE"), std::string::npos);         // not UTF-8
+}
+
+// The example loads as score XML and exports eight bars of 4/4: thirty
+// melody notes over nine bass notes.
+TEST(DataFolder, ExampleScorePlays) {
+  mabo::XMLNode node;
+  node.load((DATA + "/scores/example.xml").c_str());
+  EXPECT_EQ(node.getname(), "notepart");
+  mabo::RefTo<notes::NotePart> score(new notes::NotePart);
+  score->load(node);
+  ASSERT_EQ(score->count(), 2);
+  EXPECT_EQ(score->getline(1)->getcleftype(), "bas");
+  score->repair();
+  EXPECT_EQ(score->getlen(), 8 * 576);
+  awh::HSystem sys;
+  notes::MidiStream stream(&sys);
+  score->savemidi(stream, 0, score->getlen());
+  int noteons = 0;
+  for (int i = 0; i < stream.count(); ++i) {
+    const notes::MidiMessage& m = stream.at(i);
+    if (m.kind == notes::MIDICHANNEL && (m.data1 & 0xF0) == 0x90 && m.data3 > 0) ++noteons;
+  }
+  EXPECT_EQ(noteons, 39);
+  EXPECT_TRUE(mabotest::testsystem().shown.empty());
+}
+
+namespace standin {
+
+// While the note editor's own type and natives are not built, the run uses
+// this stand-in over the engine's editor: the type that forms build by the
+// element name "brevist" and the natives the program calls, each as the
+// editor's script object does it.
+using kelo::Interpreter;
+using kelo::klObject;
+using kelo::nativeresult::none;
+using kelo::nativeresult::number;
+using kelo::nativeresult::result;
+using kelo::nativeresult::text;
+using kelo::nativeresult::truth;
+
+class klEditor : public kelo::klControl {
+ public:
+  using klControl::klControl;
+};
+
+aws::NoteEditor* editorof(Interpreter* ip, int argc) {
+  return dynamic_cast<aws::NoteEditor*>(static_cast<klEditor*>(ip->getthis(argc))->getcomponent());
+}
+
+template <class... Args>
+klObject** accept(Interpreter* ip, int argc) {
+  klObject** a = kelo::acceptnative<klEditor, Args...>(ip, argc);
+  return a && editorof(ip, argc) ? a : nullptr;
+}
+
+class Type : public kelo::ComponentType {
+ public:
+  mabo::string gettypename() override { return "brevist"; }
+  kelo::klComponent* makewrapper(aws::Component* c, kelo::Runtime* rt) override {
+    if (!dynamic_cast<aws::NoteEditor*>(c)) return nullptr;
+    return new klEditor(rt, kelo::klwProp::obtain(c), "NoteEditor.instance");
+  }
+  aws::Component* create(aws::Component* parent, aws::System* system) override {
+    aws::NoteEditor* e = new aws::NoteEditor(parent, system);
+    e->setimages(notes::appimages);
+    return e;
+  }
+};
+
+const std::vector<std::pair<const char*, kelo::NativeHandler>> natives = {
+    {"NoteEditor_get_mouseMoveMode_0",
+     [](Interpreter* ip, int argc) { return accept(ip, argc) && text(ip, argc, editorof(ip, argc)->mousemovemode); }},
+    {"NoteEditor_set_mouseMoveMode_1_string",
+     [](Interpreter* ip, int argc) {
+       klObject** a = accept<kelo::AnyArg>(ip, argc);
+       if (!a) return false;
+       editorof(ip, argc)->mousemovemode = a[0]->tostring();
+       return none(ip, argc);
+     }},
+    {"NoteEditor_get_notepart_0",
+     [](Interpreter* ip, int argc) {
+       return accept(ip, argc) &&
+              result(ip, argc, new notes::klNotepart(editorof(ip, argc)->getnotepart(), ip->runtime));
+     }},
+    {"NoteEditor_set_notepart_1_Notepart",
+     [](Interpreter* ip, int argc) {
+       klObject** a = accept<notes::klNotepart>(ip, argc);
+       if (!a) return false;
+       editorof(ip, argc)->setnotepart(static_cast<notes::klNotepart*>(a[0])->score.get());
+       return none(ip, argc);
+     }},
+    {"NoteEditor_get_modified_0",
+     [](Interpreter* ip, int argc) { return accept(ip, argc) && truth(ip, argc, editorof(ip, argc)->modified); }},
+    {"NoteEditor_set_modified_1_bool",
+     [](Interpreter* ip, int argc) {
+       klObject** a = accept<kelo::AnyArg>(ip, argc);
+       if (!a) return false;
+       editorof(ip, argc)->modified = a[0]->tobool();
+       return none(ip, argc);
+     }},
+    {"NoteEditor_get_kbLine_0",
+     [](Interpreter* ip, int argc) { return accept(ip, argc) && number(ip, argc, editorof(ip, argc)->getkbline()); }},
+    {"NoteEditor_kbInsert_2_NPElem_bool",
+     [](Interpreter* ip, int argc) {
+       klObject** a = accept<notes::klNPElem, kelo::AnyArg>(ip, argc);
+       if (!a) return false;
+       editorof(ip, argc)->kbinsert(static_cast<notes::klNPElem*>(a[0])->getelem(), a[1]->tobool());
+       return none(ip, argc);
+     }},
+    {"NoteEditor_mouseInsertNote_3_int_int_int",
+     [](Interpreter* ip, int argc) {
+       klObject** a = accept<kelo::AnyArg, kelo::AnyArg, kelo::AnyArg>(ip, argc);
+       if (!a) return false;
+       editorof(ip, argc)->mouseinsertnote(a[0]->toint(), a[1]->toint(), a[2]->toint());
+       return none(ip, argc);
+     }},
+    {"NoteEditor_get_viewSize_0",
+     [](Interpreter* ip, int argc) { return accept(ip, argc) && number(ip, argc, editorof(ip, argc)->viewsize); }},
+    {"NoteEditor_set_viewSize_1_int",
+     [](Interpreter* ip, int argc) {
+       klObject** a = accept<kelo::AnyArg>(ip, argc);
+       if (!a) return false;
+       editorof(ip, argc)->setviewsize(a[0]->toint());
+       return none(ip, argc);
+     }},
+};
+
+// "native get:modified NoteEditor_get_modified_0" for its registered name.
+std::string declaration(const std::string& name) {
+  std::string member = name.substr(name.find('_') + 1);
+  member = member.substr(0, member.rfind('_', member.find_first_of("0123456789") - 1));
+  if (member.compare(0, 4, "get_") == 0 || member.compare(0, 4, "set_") == 0) member[3] = ':';
+  return "native " + member + " " + name + "\n";
+}
+
+}  // namespace standin
+
+namespace {
+
+// Answers the "ync" questions from a list (0 yes, 1 no, 2 cancel) and
+// records them; stands in for the test system while it lives.
+struct Questions : mabotest::TestSystem {
+  Questions() : previous(mabo::MSystem::systemobject) { mabo::MSystem::systemobject = this; }
+  ~Questions() override { mabo::MSystem::systemobject = previous; }
+  int askyesnocancel(mabo::string question) override {
+    asked.push_back(question.cstr());
+    if (answers.empty()) return 2;
+    int a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  }
+  mabo::MSystem* previous;
+  std::vector<int> answers;
+  std::vector<std::string> asked;
+};
+
+// A call at a virtual time of the headless loop.
+class Later final : public aws::SimpleTimerEvent {
+ public:
+  explicit Later(std::function<void()> f) : fn(std::move(f)) {}
+  void run() override {
+    std::function<void()> f = std::move(fn);
+    delete this;
+    f();
+  }
+
+ private:
+  std::function<void()> fn;
+};
+
+// The note-ons the headless device received ("9c nn vv", velocity > 0).
+int noteons(const awh::HSystem& sys) {
+  int n = 0;
+  for (int i = 0; i < sys.midilog.count(); ++i) {
+    std::string m = sys.midilog[i].cstr();
+    if (m[0] == '9' && m.substr(6) != "00") ++n;
+  }
+  return n;
+}
+
+struct EditorRun : testing::Test {
+  EditorRun() : app("datafolder") {
+    for (const char* part : {"lib", "lang", "scores", "forms"}) {
+      std::error_code ec;
+      fs::copy(DATA + "/" + part, mabo::nativepath(app.path("data").join(part).cstr()).cstr(),
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+      EXPECT_FALSE(ec) << part;
+    }
+    app.put("options.xml", readall(DATA + "/options.xml"));
+    kelo::Runtime rt;
+    notes::registermusicmodule(&rt);
+    if (!rt.findsub("NoteEditor_get_modified_0")) {
+      // The music prelude's empty section of the editor's class declares the
+      // stand-in natives.
+      std::string prelude = app.get("data/lib/musicnatives.klc");
+      std::string section = "interface NoteEditor.instance\ninclude=Control.instance\nbegin\n";
+      size_t at = prelude.find(section);
+      EXPECT_NE(at, std::string::npos);
+      std::string declared;
+      for (const auto& n : standin::natives) declared += standin::declaration(n.first);
+      if (at != std::string::npos) prelude.insert(at + section.size(), declared);
+      app.put("data/lib/musicnatives.klc", prelude);
+      app.beforeload([](kelo::Runtime* rt) {
+        for (const auto& n : standin::natives) rt->addsub(n.first, n.second);
+        kelo::registercomponenttype(new standin::Type, notes::appsystem);
+      });
+    }
+  }
+
+  static aws::NoteEditor* editor(awh::HSystem& sys) {
+    return dynamic_cast<aws::NoteEditor*>(mabotest::findcontrol(sys, "editor"));
+  }
+  static aws::Window* window(awh::HSystem& sys) { return dynamic_cast<aws::Window*>(editor(sys)->getparent()); }
+  // The menu's item by the captions of its menu and of the item.
+  static void click(awh::HSystem& sys, const char* menu, const char* item) {
+    aws::MenuItem* bar = dynamic_cast<awh::Peer*>(window(sys)->getrealcontrol())->menu;
+    for (int i = 0; i < bar->getcount(); ++i)
+      if (bar->getitem(i)->gettext() == menu)
+        for (int j = 0; j < bar->getitem(i)->getcount(); ++j)
+          if (bar->getitem(i)->getitem(j)->gettext() == item) return bar->getitem(i)->getitem(j)->click();
+    ADD_FAILURE() << "no menu item " << menu << "/" << item;
+  }
+  // Checked at the end: nothing reported, nothing escaped, nothing left
+  // attached to the toolkit.
+  void runclean() {
+    app.run();
+    EXPECT_EQ(app.escaped, "");
+    EXPECT_EQ(app.diagnostics, "");
+    EXPECT_EQ(app.klwprops, 0);
+  }
+
+  mabotest::AppHarness app;
+  std::vector<std::string> titles;
+};
+
+}  // namespace
+
+// The first run opens the example untitled; typed note letters insert at
+// the cursor and mark the title; Save As writes score XML holding them and
+// the next run opens that file again.
+TEST_F(EditorRun, TypedNotesSavedAndReopened) {
+  std::string saved = mabo::nativepath(app.path("typed.xml").cstr()).cstr();
+  int runs = 0;
+  app.post([this, &runs](awh::HSystem& sys) {
+    titles.push_back(window(sys)->gettext().cstr());
+    if (++runs > 1) return;  // the second run only looks
+    for (char c : std::string("cdh")) editor(sys)->onchar(c, nullptr);
+    titles.push_back(window(sys)->gettext().cstr());
+    sys.dialoganswers.add(mabo::nativepath(app.path("typed").cstr()));
+    click(sys, "File", "Save as...");
+    titles.push_back(window(sys)->gettext().cstr());
+  });
+  runclean();
+  EXPECT_TRUE(app.shown.empty());
+  EXPECT_EQ(titles, (std::vector<std::string>{"example.xml - Mabo", "example.xml * - Mabo", "typed.xml - Mabo"}));
+  mabo::XMLNode node;
+  node.load(saved.c_str());
+  mabo::RefTo<notes::NotePart> score(new notes::NotePart);
+  score->load(node);
+  ASSERT_EQ(score->count(), 2);
+  const notes::NoteLine* top = score->getline(0);
+  EXPECT_EQ(top->elems.count(), 33);
+  std::set<int> tones;
+  for (int i = 0; i < top->elems.count(); ++i) tones.insert(top->elems[i]->getpitch());
+  for (int tone : {60, 62, 71}) EXPECT_TRUE(tones.count(tone)) << tone;
+  EXPECT_NE(app.get("options.xml").find("lastfile="), std::string::npos);
+
+  // The next run starts on the saved file.
+  titles.clear();
+  runclean();
+  EXPECT_EQ(titles, (std::vector<std::string>{"typed.xml - Mabo"}));
+}
+
+// Closing with edits asks: Cancel keeps the window open (the close is
+// denied), No lets it go without saving.
+TEST_F(EditorRun, ClosingWithEditsAsks) {
+  Questions questions;
+  questions.answers = {2, 1};
+  bool keptopen = false;
+  // A close is a posted message, as on Win32: the second step follows the
+  // first close's answer; the program's exit ends the run.
+  app.post([&keptopen](awh::HSystem& sys) {
+    editor(sys)->onchar('e', nullptr);
+    window(sys)->close();
+    sys.postcall([&keptopen, &sys] {
+      keptopen = window(sys)->getrealwindow() && editor(sys)->modified;
+      window(sys)->close();
+    });
+  });
+  app.quitafterposts = false;
+  runclean();
+  EXPECT_TRUE(keptopen);
+  ASSERT_EQ(questions.asked.size(), 2u);
+  EXPECT_EQ(questions.asked[0], "Save the changes to example.xml?");
+  EXPECT_EQ(app.get("options.xml").find("lastfile="), std::string::npos) << app.get("options.xml");
+}
+
+// A file that cannot be written is reported and the edits stay marked.
+TEST_F(EditorRun, FailedSaveKeepsTheEdits) {
+  std::string title;
+  app.post([this, &title](awh::HSystem& sys) {
+    editor(sys)->onchar('g', nullptr);
+    sys.dialoganswers.add(mabo::nativepath(app.path("missing/folder/out.xml").cstr()));
+    click(sys, "File", "Save");
+    title = window(sys)->gettext().cstr();
+  });
+  app.run();
+  EXPECT_EQ(title, "example.xml * - Mabo");
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_FALSE(fs::exists(mabo::nativepath(app.path("missing").cstr()).cstr()));
+}
+
+// Play steps through the score on one-shot timers; what the headless
+// device heard by a minute of virtual time, with Stop chosen at stopat
+// seconds (0: never).
+struct Played {
+  int heard = -1, open = -1, atstop = -1, atend = -1;
+};
+
+Played play(mabotest::AppHarness& app, float stopat) {
+  Played p;
+  app.quitafterposts = false;
+  app.post([&p, stopat](awh::HSystem& sys) {
+    EditorRun::click(sys, "Play", "Play");
+    if (stopat > 0)
+      sys.runsimpletimer(new Later([&p, &sys] {
+                           EditorRun::click(sys, "Play", "Stop");
+                           p.atstop = sys.midilog.count();
+                         }),
+                         stopat);
+    sys.runsimpletimer(new Later([&p, &sys] {
+                         p.heard = noteons(sys);
+                         p.open = sys.midiopen;
+                         p.atend = sys.midilog.count();
+                         sys.quit();
+                       }),
+                       60);
+  });
+  app.run();
+  return p;
+}
+
+// The whole example plays, and the device is closed at the end.
+TEST_F(EditorRun, PlayRunsToTheEnd) {
+  Played p = play(app, 0);
+  EXPECT_TRUE(app.shown.empty());
+  EXPECT_EQ(app.escaped, "");
+  EXPECT_EQ(p.heard, 39);
+  EXPECT_EQ(p.open, 0);
+}
+
+// Stop during playback closes the device at once; nothing is sent after.
+TEST_F(EditorRun, StopSilences) {
+  Played p = play(app, 2);
+  EXPECT_TRUE(app.shown.empty());
+  EXPECT_GT(p.heard, 0);
+  EXPECT_LT(p.heard, 39);
+  EXPECT_EQ(p.atend, p.atstop);
+  EXPECT_EQ(p.open, 0);
+}
+
+// Without a device Play shows its error and editing goes on.
+TEST_F(EditorRun, PlayWithoutDeviceIsReported) {
+  std::string title;
+  app.post([&title](awh::HSystem& sys) {
+    sys.midiavailable = false;
+    click(sys, "Play", "Play");
+    editor(sys)->onchar('a', nullptr);
+    title = window(sys)->gettext().cstr();
+  });
+  app.run();
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_NE(app.shown[0].find("Midi Device Error"), std::string::npos);
+  EXPECT_EQ(title, "example.xml * - Mabo");
+}
+
+// Export MIDI writes a standard MIDI file under the chosen name.
+TEST_F(EditorRun, ExportMidiWritesTheFile) {
+  app.post([this](awh::HSystem& sys) {
+    sys.dialoganswers.add(mabo::nativepath(app.path("tune").cstr()));
+    click(sys, "File", "Export MIDI...");
+  });
+  runclean();
+  EXPECT_TRUE(app.shown.empty());
+  EXPECT_EQ(app.get("tune.mid").substr(0, 4), "MThd");
+}
+
+// New asks about the edits first; No discards them for an untitled score
+// of a treble and a bass line.
+TEST_F(EditorRun, NewDiscardsAfterNo) {
+  Questions questions;
+  questions.answers = {1};
+  std::string title;
+  int lines = -1, elements = -1;
+  std::string clef;
+  app.post([&](awh::HSystem& sys) {
+    editor(sys)->onchar('f', nullptr);
+    click(sys, "File", "New");
+    title = window(sys)->gettext().cstr();
+    notes::NotePart* score = editor(sys)->getnotepart();
+    lines = score->count();
+    elements = score->getline(0)->elems.count() + score->getline(1)->elems.count();
+    clef = score->getline(1)->getcleftype().cstr();
+  });
+  runclean();
+  EXPECT_EQ(questions.asked.size(), 1u);
+  EXPECT_EQ(title, "Untitled - Mabo");
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(elements, 0);
+  EXPECT_EQ(clef, "bas");
+}
+
+// The property dialogs: what the user sets reaches the cursor's line and
+// the score, and marks the edit.
+TEST_F(EditorRun, PropertyDialogsChangeLineAndScore) {
+  std::string clef, velocity, instrument, tact, tempo, title;
+  auto edit = [](awh::HSystem& sys, const char* name, const char* text) {
+    aws::LabeledEdit* e = dynamic_cast<aws::LabeledEdit*>(mabotest::findcontrol(sys, name));
+    ASSERT_NE(e, nullptr) << name;
+    e->edit->settext(text);
+  };
+  auto radio = [](awh::HSystem& sys, const char* name, int cur) {
+    aws::RadioGroup* r = dynamic_cast<aws::RadioGroup*>(mabotest::findcontrol(sys, name));
+    ASSERT_NE(r, nullptr) << name;
+    r->setcur(cur);
+  };
+  auto ok = [](awh::HSystem& sys) {
+    aws::Button* b = dynamic_cast<aws::Button*>(mabotest::findcontrol(sys, "ok"));
+    ASSERT_NE(b, nullptr);
+    b->onclick();
+  };
+  app.post([&](awh::HSystem& sys) {
+    // Each dialog is answered when its modal loop is idle.
+    sys.idlehook = [&] {
+      if (mabotest::findcontrol(sys, "clef")) {
+        radio(sys, "clef", 1);
+        edit(sys, "velocity", "90");
+        edit(sys, "instrument", "41");
+        ok(sys);
+      } else if (mabotest::findcontrol(sys, "tact")) {
+        radio(sys, "tact", 0);
+        edit(sys, "tempo", "80");
+        ok(sys);
+      }
+    };
+    click(sys, "Score", "Line properties...");
+    click(sys, "Score", "Score properties...");
+    notes::NotePart* score = editor(sys)->getnotepart();
+    clef = score->getline(0)->getcleftype().cstr();
+    velocity = score->getline(0)->getvelocity().cstr();
+    instrument = std::to_string(score->getline(0)->getinstrument());
+    tact = score->gettacttype().cstr();
+    tempo = score->gettempo().cstr();
+    title = window(sys)->gettext().cstr();
+    sys.idlehook = nullptr;
+    sys.quit();
+  });
+  // A quit queued behind this step would end the dialogs' modal loops.
+  app.quitafterposts = false;
+  runclean();
+  EXPECT_TRUE(app.shown.empty());
+  EXPECT_EQ(clef, "bas");
+  EXPECT_EQ(velocity, "90");
+  EXPECT_EQ(instrument, "41");
+  EXPECT_EQ(tact, "2/4");
+  EXPECT_EQ(tempo, "80");
+  EXPECT_EQ(title, "example.xml * - Mabo");
+}
+
+// Print runs a job and keeps the printer's settings in the options for the
+// next run.
+TEST_F(EditorRun, PrintKeepsThePrinterSettings) {
+  app.post([](awh::HSystem& sys) { click(sys, "File", "Print..."); });
+  runclean();
+  EXPECT_TRUE(app.shown.empty());
+  mabo::XMLNode options;
+  options.load(mabo::nativepath(app.path("options.xml").cstr()));
+  EXPECT_FALSE(options.childbystep("printer").getvarstring("device").isempty());
+}
+
+// The editor deletes at its cursor by itself; the program marks that edit.
+TEST_F(EditorRun, DeleteKeyMarksTheEdit) {
+  std::string before, after;
+  app.post([&](awh::HSystem& sys) {
+    aws::awsKey del;
+    del.fromstring("Delete");
+    aws::awsKey left;
+    left.fromstring("Left");
+    editor(sys)->onkeydown(left, nullptr);
+    before = window(sys)->gettext().cstr();
+    editor(sys)->onkeydown(del, nullptr);
+    after = window(sys)->gettext().cstr();
+  });
+  runclean();
+  EXPECT_EQ(before, "example.xml - Mabo");
+  EXPECT_EQ(after, "example.xml * - Mabo");
+}
