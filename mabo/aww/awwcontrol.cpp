@@ -7,6 +7,7 @@
 #include "mabo/aws/system.h"
 #include "mabo/aww/awwmenu.h"
 #include "mabo/aww/awwsystem.h"
+#include "mabo/aww/awwtiming.h"
 #include "mabo/aww/w32dci.h"
 #include "mabo/aww/w32init.h"
 #include "mabo/com/cp1250.h"
@@ -135,6 +136,7 @@ LRESULT awwControl::wndproc(UINT msg, WPARAM wparam, LPARAM lparam) {
   // throws is reported here and the program goes on. A handler may delete
   // this peer, so the way out touches only the system and the message.
   awwSystem* sys = system;
+  AWW_TIMING_DISPATCH(msg, hwnd);
   struct Current {
     awwSystem* sys;
     ~Current() { sys->current = nullptr; }

@@ -4,6 +4,7 @@
 
 #include "mabo/aww/awwsystem.h"
 #include "mabo/aww/awwtimer.h"
+#include "mabo/aww/awwtiming.h"
 
 namespace aww {
 
@@ -56,6 +57,7 @@ bool awwSystem::processmessages() {
   bool taken = false;
   try {
     taken = drain();
+    AWW_TIMING_PASS(taken);
     if (!taken) fire("onidle", onidle.ifset());
   } catch (...) {
     reportcaught();
