@@ -45,17 +45,11 @@ COLORREF band(int y) { return RGB((y * 37) & 0xff, (y * 11) & 0xff, 128); }
 class AwwPaint : public testing::Test {
  protected:
   void SetUp() override {
-    w = new aws::Window(&sys, &sys);
-    w->setposition(1);
-    w->setbounds(20, 20, 500, 400);
+    w = mabotest::testwindow(&sys, 500, 400);
   }
   template <class T>
   T* add(int x, int y, int wi, int hi) {
-    T* c = new T(w, &sys);
-    c->setparent(w);
-    c->setbounds(x, y, wi, hi);
-    c->addeventhandler(&drawer);
-    return c;
+    return mabotest::placecontrol<T>(w, &sys, x, y, wi, hi, &drawer);
   }
   aws::ScrolledPainter* painter(int wi = 200, int hi = 150, int x = 10) {
     auto* p = add<aws::ScrolledPainter>(x, 10, wi, hi);
@@ -66,9 +60,7 @@ class AwwPaint : public testing::Test {
     return dynamic_cast<aww::awwScrolledPainter*>(peerof(p));
   }
   static aww::awwPaintControl* real(aws::PaintControl* p) { return dynamic_cast<aww::awwPaintControl*>(peerof(p)); }
-  void pump() {
-    for (int i = 0; i < 5; ++i) sys.processmessages();
-  }
+  void pump() { mabotest::pump(sys); }
   // Inner rows drawn as bands of colour.
   void drawbands() {
     drawer.draw = [](aws::Canvas& c) {

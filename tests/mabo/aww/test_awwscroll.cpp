@@ -129,23 +129,13 @@ TEST(ScrollAxis, BothAxesAnswerWhetherEitherMoved) {
 class AwwScrollBox : public testing::Test {
  protected:
   void SetUp() override {
-    w = new aws::Window(&sys, &sys);
-    w->setposition(1);
-    w->setbounds(20, 20, 500, 400);
-    box = new aws::ScrollBox(w, &sys);
-    box->setparent(w);
-    box->setbounds(10, 10, 200, 100);
+    w = mabotest::testwindow(&sys, 500, 400);
+    box = mabotest::placecontrol<aws::ScrollBox>(w, &sys, 10, 10, 200, 100, nullptr);
   }
   aws::Place* child(int x, int y, int wi, int hi) {
-    auto* p = new aws::Place(box, &sys);
-    p->setparent(box);
-    p->setbounds(x, y, wi, hi);
-    return p;
+    return mabotest::placecontrol<aws::Place>(box, &sys, x, y, wi, hi, nullptr);
   }
   aww::awwScrollBox* peer() { return dynamic_cast<aww::awwScrollBox*>(peerof(box)); }
-  void pump() {
-    for (int i = 0; i < 5; ++i) sys.processmessages();
-  }
   mabotest::ControlSystem sys;
   aws::Window* w = nullptr;
   aws::ScrollBox* box = nullptr;

@@ -1,0 +1,106 @@
+#!/bin/bash
+# End-to-end runs of the painted controls: a paint box drawn by a script's
+# onpaint handler inside a scroll box (fixture folder "painted").
+#
+#   painted.sh PROGRAMDIR FIXTUREDIR WORKDIR CASE
+#
+# CASE: staves (five equally spaced lines per staff and the note heads),
+#       scroll (the scroll bar down and back gives the first picture again),
+#       click (a click on a staff, through the handler, shows a new note).
+set -u
+program=$1 fixture=$2 work=$3 case=$4
+source "$(dirname "$0")/e2elib.sh"
+
+startprogram
+win=$(waitwindow '^painted$' 90) || fail "no window"
+sleep 3
+
+# A picture of the program's window; its name in $last.
+take() {
+  screenshot
+  last=$work/win$shot.png
+  import -window "$win" "$last" >/dev/null 2>&1 || fail "no picture of the window"
+}
+# "y r g b" for every pixel of column $2 of picture $1.
+column() {
+  convert "$1" -crop "1x$(identify -format %h "$1")+$2+0" +repage -depth 8 txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 { print $2, $3, $4, $5 }'
+}
+# "x r g b" for every pixel of row $2.
+row() {
+  convert "$1" -crop "$(identify -format %w "$1")x1+0+$2" +repage -depth 8 txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 { print $1, $3, $4, $5 }'
+}
+pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | awk -F'[ ,:()]+' 'NR == 2 { print $3, $4, $5 }'; }
+# The first rows of the whole staves in column $2: a black row with black
+# rows 10, 20, 30 and 40 below and none 10 above or 50 below.
+stafftops() {
+  column "$1" "$2" | awk '$2 + $3 + $4 < 60 { dark[$1] = 1 }
+    END { for (y in dark) if (dark[y+10] && dark[y+20] && dark[y+30] && dark[y+40] && !dark[y-10] && !dark[y+50])
+            print y }' | sort -n
+}
+# Where the paint box's (0, 0) is in the window's picture, from the first
+# staff (its top line at 30, from x = 10): "$ox $oy".
+findorigin() {
+  local x=$(($(identify -format %w "$1") / 2)) top
+  top=$(stafftops "$1" "$x" | head -1)
+  [ -n "$top" ] || fail "no staff in the picture"
+  local left
+  left=$(row "$1" "$top" | awk '$2 + $3 + $4 < 60 { run = run + 1; if (run == 100) { print $1 - 99; exit } } $2 + $3 + $4 >= 60 { run = 0 }')
+  [ -n "$left" ] || fail "no staff line in row $top"
+  ox=$((left - 10)) oy=$((top - 30))
+}
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+click() {
+  xdotool mousemove --window "$win" "$1" "$2" click 1 2>/dev/null
+  sleep 0.4
+}
+
+take
+first=$last
+findorigin "$first"
+
+case $case in
+  staves)
+    tops=$(stafftops "$first" $((ox + 200)) | tr '\n' ' ')
+    set -- $tops
+    [ $# -ge 2 ] || fail "fewer than two whole staves: $tops"
+    [ $(($2 - $1)) = 120 ] || fail "staves not 120 apart: $tops"
+    # The note heads of the first two staves.
+    for s in 0 1; do
+      p=$(pixel "$first" $((ox + 66 + s * 12)) $((oy + 30 + s * 120 + 19)))
+      [ "$p" = "0 0 0" ] || fail "no note head on staff $((s + 1)): $p"
+    done
+    ;;
+  scroll)
+    # The box's client area is 396 x 296 with the vertical bar at its right.
+    barx=$((ox + 388))
+    for _ in $(seq 10); do click "$barx" $((oy + 288)); done
+    take
+    same "$first" "$last" && fail "the line steps did not scroll"
+    [ -n "$(stafftops "$last" $((ox + 200)))" ] || fail "no whole staff after scrolling"
+    for _ in $(seq 15); do click "$barx" $((oy + 8)); done
+    take
+    same "$first" "$last" || fail "line steps down and back differ from the first picture"
+    click "$barx" $((oy + 270))
+    take
+    same "$first" "$last" && fail "the page step did not scroll"
+    click "$barx" $((oy + 20))
+    take
+    same "$first" "$last" || fail "a page down and back differs from the first picture"
+    ;;
+  click)
+    x=$((ox + 200)) y=$((oy + 150 + 20))
+    [ "$(pixel "$first" "$x" "$y")" != "0 0 255" ] || fail "blue before the click"
+    click "$x" "$y"
+    sleep 1
+    take
+    p=$(pixel "$last" "$x" "$y")
+    [ "$p" = "0 0 255" ] || fail "no note where the click was: $p"
+    ;;
+  *) fail "unknown case" ;;
+esac
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+rm -f "$work"/shot*.png "$work"/win*.png
+echo "e2e $case: ok"
