@@ -13,47 +13,19 @@ source "$(dirname "$0")/e2elib.sh"
 
 startprogram
 win=$(waitwindow '^painted$' 90) || fail "no window"
+source "$(dirname "$0")/picturelib.sh"
 sleep 3
 
-# A picture of the program's window; its name in $last.
-take() {
-  screenshot
-  last=$work/win$shot.png
-  import -window "$win" "$last" >/dev/null 2>&1 || fail "no picture of the window"
-}
-# "y r g b" for every pixel of column $2 of picture $1.
-column() {
-  convert "$1" -crop "1x$(identify -format %h "$1")+$2+0" +repage -depth 8 txt:- |
-    awk -F'[ ,:()]+' 'NR > 1 { print $2, $3, $4, $5 }'
-}
-# "x r g b" for every pixel of row $2.
-row() {
-  convert "$1" -crop "$(identify -format %w "$1")x1+0+$2" +repage -depth 8 txt:- |
-    awk -F'[ ,:()]+' 'NR > 1 { print $1, $3, $4, $5 }'
-}
-pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | awk -F'[ ,:()]+' 'NR == 2 { print $3, $4, $5 }'; }
-# The first rows of the whole staves in column $2: a black row with black
-# rows 10, 20, 30 and 40 below and none 10 above or 50 below.
-stafftops() {
-  column "$1" "$2" | awk '$2 + $3 + $4 < 60 { dark[$1] = 1 }
-    END { for (y in dark) if (dark[y+10] && dark[y+20] && dark[y+30] && dark[y+40] && !dark[y-10] && !dark[y+50])
-            print y }' | sort -n
-}
 # Where the paint box's (0, 0) is in the window's picture, from the first
 # staff (its top line at 30, from x = 10): "$ox $oy".
 findorigin() {
   local x=$(($(identify -format %w "$1") / 2)) top
-  top=$(stafftops "$1" "$x" | head -1)
+  top=$(stafftops "$1" "$x" | awk '$2 == 10 { print $1; exit }')
   [ -n "$top" ] || fail "no staff in the picture"
   local left
   left=$(row "$1" "$top" | awk '$2 + $3 + $4 < 60 { run = run + 1; if (run == 100) { print $1 - 99; exit } } $2 + $3 + $4 >= 60 { run = 0 }')
   [ -n "$left" ] || fail "no staff line in row $top"
   ox=$((left - 10)) oy=$((top - 30))
-}
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
-click() {
-  xdotool mousemove --window "$win" "$1" "$2" click 1 2>/dev/null
-  sleep 0.4
 }
 
 take
@@ -62,7 +34,7 @@ findorigin "$first"
 
 case $case in
   staves)
-    tops=$(stafftops "$first" $((ox + 200)) | tr '\n' ' ')
+    tops=$(stafftops "$first" $((ox + 200)) | awk '$2 == 10 { print $1 }' | tr '\n' ' ')
     set -- $tops
     [ $# -ge 2 ] || fail "fewer than two whole staves: $tops"
     [ $(($2 - $1)) = 120 ] || fail "staves not 120 apart: $tops"
@@ -75,24 +47,24 @@ case $case in
   scroll)
     # The box's client area is 396 x 296 with the vertical bar at its right.
     barx=$((ox + 388))
-    for _ in $(seq 10); do click "$barx" $((oy + 288)); done
+    for _ in $(seq 10); do press "$barx" $((oy + 288)); done
     take
     same "$first" "$last" && fail "the line steps did not scroll"
     [ -n "$(stafftops "$last" $((ox + 200)))" ] || fail "no whole staff after scrolling"
-    for _ in $(seq 15); do click "$barx" $((oy + 8)); done
+    for _ in $(seq 15); do press "$barx" $((oy + 8)); done
     take
     same "$first" "$last" || fail "line steps down and back differ from the first picture"
-    click "$barx" $((oy + 270))
+    press "$barx" $((oy + 270))
     take
     same "$first" "$last" && fail "the page step did not scroll"
-    click "$barx" $((oy + 20))
+    press "$barx" $((oy + 20))
     take
     same "$first" "$last" || fail "a page down and back differs from the first picture"
     ;;
   click)
     x=$((ox + 200)) y=$((oy + 150 + 20))
     [ "$(pixel "$first" "$x" "$y")" != "0 0 255" ] || fail "blue before the click"
-    click "$x" "$y"
+    press "$x" "$y"
     sleep 1
     take
     p=$(pixel "$last" "$x" "$y")

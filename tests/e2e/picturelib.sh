@@ -1,0 +1,41 @@
+# Reading the program's window from pictures, for the run scripts of
+# painted controls: sourced after e2elib.sh and after $win is known. Colours
+# are "r g b" with 0 to 255 each; "dark" is nearly black.
+
+# A picture of the program's window; its name in $last.
+take() {
+  screenshot
+  last=$work/win$shot.png
+  import -window "$win" "$last" >/dev/null 2>&1 || fail "no picture of the window"
+}
+# "y r g b" for every pixel of column $2 of picture $1.
+column() {
+  convert "$1" -crop "1x$(identify -format %h "$1")+$2+0" +repage -depth 8 txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 { print $2, $3, $4, $5 }'
+}
+# "x r g b" for every pixel of row $2.
+row() {
+  convert "$1" -crop "$(identify -format %w "$1")x1+0+$2" +repage -depth 8 txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 { print $1, $3, $4, $5 }'
+}
+pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | awk -F'[ ,:()]+' 'NR == 2 { print $3, $4, $5 }'; }
+# The first rows of the whole staves in column $2 as "top spacing": a dark
+# row with dark rows 1 to 4 spacings below and none a spacing above or five
+# below, for spacings of 4 to 20 rows.
+stafftops() {
+  column "$1" "$2" | awk '$2 + $3 + $4 < 60 { dark[$1] = 1 }
+    END { for (y in dark) for (g = 4; g <= 20; g++)
+            if (dark[y+g] && dark[y+2*g] && dark[y+3*g] && dark[y+4*g] && !dark[y-g] && !dark[y+5*g]) print y, g }' |
+    sort -n
+}
+# Whether two pictures are the same pixel for pixel.
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+# How many pixels of the w x h area at ($3, $4) differ between two pictures.
+differing() { compare -metric AE <(convert "$1" -crop "$5x$6+$3+$4" +repage png:-) \
+  <(convert "$2" -crop "$5x$6+$3+$4" +repage png:-) null: 2>&1 | awk '{ print int($1) }'; }
+# A press and release of mouse button $3 (1 left, 4 wheel up, 5 wheel down)
+# at ($1, $2) in the window.
+press() {
+  xdotool mousemove --window "$win" "$1" "$2" click "${3:-1}" 2>/dev/null
+  sleep 0.4
+}
