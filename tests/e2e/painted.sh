@@ -74,5 +74,5 @@ case $case in
 esac
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
-rm -f "$work"/shot*.png "$work"/win*.png
+rm -f "$work"/shot*.png "$work"/win*.png "$work"/area*.png
 echo "e2e $case: ok"
