@@ -13,6 +13,8 @@ MABO_PACKAGES+=(midicsv abcmidi abcm2ps)
 # The end-to-end runs of the Windows program: windows by name, screenshots,
 # the display's state.
 MABO_PACKAGES+=(xdotool imagemagick x11-utils locales)
+# A window manager's close request in the end-to-end runs.
+MABO_PACKAGES+=(python3-xlib)
 
 mabo_install_packages() {
   local missing=()

@@ -22,17 +22,6 @@ ATOM propatom = 0;
 // The atom as a property name (MAKEINTATOM is the narrow form).
 LPCWSTR propname() { return reinterpret_cast<LPCWSTR>(ULONG_PTR(propatom)); }
 
-// The text Windows gives for the last error, for the raised awsError.
-string lasterrortext() {
-  DWORD code = GetLastError();
-  wchar_t* text = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  string r = n ? mabo::widetocp1250(text, int(n)) : mabo::fmtstr("Windows error %u", unsigned(code));
-  if (text) LocalFree(text);
-  return r;
-}
-
 // Shift state of a mouse message's key flags. Alt has no flag of its own,
 // so it is read from the keyboard.
 aws::ShiftState mouseshift(WPARAM keys) {

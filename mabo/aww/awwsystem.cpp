@@ -4,29 +4,22 @@
 
 #include "mabo/aws/awsstdctrls.h"
 #include "mabo/aws/awswindow.h"
+#include "mabo/aww/awwconsole.h"
 #include "mabo/aww/awwdialogs.h"
 #include "mabo/aww/awwmenu.h"
+#include "mabo/aww/awwmidi.h"
 #include "mabo/aww/awwpicture.h"
+#include "mabo/aww/awwprint.h"
 #include "mabo/aww/w32dci.h"
 #include "mabo/aww/w32gr.h"
 #include "mabo/aww/w32init.h"
 #include "mabo/com/cp1250.h"
+#include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 
 namespace aww {
 
 namespace {
-
-// The system's text for the last error, in the user's language.
-string lasterrortext() {
-  wchar_t* text = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, GetLastError(), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                           reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  string out = n && text ? mabo::widetocp1250(text, int(n)) : string("Error");
-  if (text) LocalFree(text);
-  return out;
-}
 
 // A second system object (the tests make one per case) finds the class
 // registered already; anything else is an error.
@@ -36,6 +29,16 @@ void registerclass(const char* name, WNDPROC proc, const char* options) {
 }
 
 }  // namespace
+
+string lasterrortext() {
+  DWORD code = GetLastError();
+  wchar_t* text = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  string r = n ? mabo::widetocp1250(text, int(n)) : mabo::fmtstr("Windows error %u", unsigned(code));
+  if (text) LocalFree(text);
+  return r;
+}
 
 awwSystem::awwSystem() {
   if (!wlib::w32instance()) wlib::w32init(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOW);
@@ -85,6 +88,7 @@ void awwSystem::removecomponent(aws::Component* c) {
   System::removecomponent(c);
   if (static_cast<aws::Component*>(mainwindow) == c) mainwindow = nullptr;
   if (current && static_cast<aws::Component*>(current->owner) == c) current = nullptr;
+  if (static_cast<aws::Component*>(console) == c) console = nullptr;
 }
 
 aws::RealWindow* awwSystem::createwindow(aws::Window* w) {
@@ -108,6 +112,25 @@ aws::MenuItem* awwSystem::createmenuitem(aws::Component* owner) { return new aww
 aws::OpenDialog* awwSystem::createopendialog() { return new awwOpenDialog(this); }
 aws::SaveDialog* awwSystem::createsavedialog() { return new awwSaveDialog(this); }
 aws::ColorDialog* awwSystem::createcolordialog() { return new awwColorDialog(this); }
+aws::Printer* awwSystem::createprinter() { return new awwPrinter(this); }
+
+aws::MidiOut* awwSystem::createmidiout() {
+  auto* device = new awwMidiOut;
+  if (device->isopen()) return device;
+  delete device;
+  return nullptr;
+}
+
+aws::Console* awwSystem::getconsole() {
+  if (!console) console = new awwStdConsole(this);
+  return console;
+}
+
+const awwPrintDriver& awwSystem::getprinters() {
+  if (!printers) printers.reset(new awwPrintDriver);
+  return *printers;
+}
+
 mabo::string awwSystem::gettitle() {
   if (!appwindow) return string();
   int n = GetWindowTextLengthW(appwindow);

@@ -1,7 +1,8 @@
 // The Win32 system object as far as the window peers and the drawing need
 // it: the factory of window peers, pictures and fonts, the window being
 // dispatched, the main and application windows, passes of the message loop,
-// the screen's resolution and the font cache.
+// the screen's resolution and the font cache, and the maker of the devices
+// (printers, the MIDI output device, the process console).
 #pragma once
 
 #include <memory>
@@ -14,6 +15,12 @@
 #include "mabo/com/rcobject.h"
 
 namespace aww {
+
+class awwPrintDriver;
+class awwStdConsole;
+
+// The system's text for the last error, for a raised awsError.
+string lasterrortext();
 
 class awwSystem : public aws::System, public awwObject {
  public:
@@ -73,6 +80,12 @@ class awwSystem : public aws::System, public awwObject {
   // The index of the chosen text entry (separators not counted), or -1.
   int popupmenu(const mabo::string& entries, int x, int y) override;
   int popupmenuatcursor(const mabo::string& entries) override;
+  aws::Printer* createprinter() override;
+  // The MIDI mapper; null when it cannot be opened.
+  aws::MidiOut* createmidiout() override;
+  aws::Console* getconsole() override;
+  // The local printers, enumerated on the first call.
+  const awwPrintDriver& getprinters();
   void sleep(float seconds) override;
   void sleepms(int ms) override;
   double getppmmx() override { return ppix / 25.4; }
@@ -123,6 +136,9 @@ class awwSystem : public aws::System, public awwObject {
   mabo::PtrTo<awwFont> fixedfont;
   // Shown by the hover steps of the controls.
   std::unique_ptr<awwHintWindow> hint;
+  std::unique_ptr<awwPrintDriver> printers;
+  // Made on first use; a component of the system, which deletes it.
+  awwStdConsole* console = nullptr;
 };
 
 }  // namespace aww
