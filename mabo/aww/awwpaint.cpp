@@ -131,12 +131,12 @@ void awwPaintControl::fitbuffer() {
   buffer.resize(r.right, r.bottom);
 }
 
-void awwPaintControl::paintinto(HDC dc, const RECT* update) {
+void awwPaintControl::paintinto(HDC dc, const RECT& update) {
   SetBkMode(dc, TRANSPARENT);
   SelectedFont selected(dc, font->handle());
   // Goes before the font is put back: the DC ends as it was given.
   awwCanvas canvas(dc);
-  if (update) canvas.cliprect = Rect::corners(update->left, update->top, update->right, update->bottom);
+  canvas.cliprect = Rect::corners(update.left, update.top, update.right, update.bottom);
   Point o = paintorigin();
   aws::Canvas handle(canvas.getsmartptr(), o.x, o.y);
   aws::awsEvent empty;
@@ -156,17 +156,19 @@ void awwPaintControl::paintbuffered(HDC dc, const RECT& update) {
     // rectangle's corner.
     WindowOrigin origin(mem.dc, update.left, update.top);
     if (erase) fillgray(mem.dc, update);
-    paintinto(mem.dc, &update);
+    paintinto(mem.dc, update);
   }
   BitBlt(dc, update.left, update.top, pw, ph, mem.dc, 0, 0, SRCCOPY);
-  SelectClipRgn(mem.dc, nullptr);
 }
 
 void awwPaintControl::render() {
   if (!buffer.bitmap) return;
   BufferDC mem(buffer);
-  if (erase) fillgray(mem.dc, RECT{0, 0, buffer.width, buffer.height});
-  paintinto(mem.dc, nullptr);
+  // The whole buffer is the update: an owner that draws only what its clip
+  // rectangle holds draws it all.
+  RECT all = {0, 0, buffer.width, buffer.height};
+  if (erase) fillgray(mem.dc, all);
+  paintinto(mem.dc, all);
 }
 
 void awwPaintControl::onpaint(awwMessage& m) {
@@ -183,7 +185,7 @@ void awwPaintControl::onpaint(awwMessage& m) {
     buffer.blit(scope.dc, 0, 0);
   } else {
     if (erase) fillgray(scope.dc, update);
-    paintinto(scope.dc, &update);
+    paintinto(scope.dc, update);
   }
 }
 

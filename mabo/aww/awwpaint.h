@@ -40,9 +40,9 @@ class awwPaintControl : public awwControl {
   // Where the owner's (0, 0) is in the window.
   virtual Point paintorigin() { return Point(0, 0); }
 
-  // The owner's paint into a DC, clipped to the update rectangle when there
-  // is one.
-  void paintinto(HDC dc, const RECT* update);
+  // The owner's paint into a DC; the update rectangle (window coordinates)
+  // becomes the canvas's clip rectangle as it is.
+  void paintinto(HDC dc, const RECT& update);
   // Mode 1: the update rectangle painted into the buffer, then copied.
   void paintbuffered(HDC dc, const RECT& update);
   // Mode 2: the whole control painted into the kept buffer.

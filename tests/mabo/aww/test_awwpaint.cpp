@@ -164,6 +164,7 @@ TEST_F(AwwPaint, ModesKeepGrowAndFreeTheBuffer) {
   ASSERT_NE(peer->buffer.bitmap, nullptr);
   EXPECT_EQ(Size(peer->buffer.width, peer->buffer.height), Size(120, 80));
   EXPECT_EQ(drawer.paints, before + 1);  // rendered at once
+  EXPECT_EQ(drawer.clip, Rect::corners(-1, -1, 121, 81));  // all of it
   // A repaint request renders; WM_PAINT only copies.
   pc->repaint();
   EXPECT_EQ(drawer.paints, before + 2);
