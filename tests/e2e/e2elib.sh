@@ -20,9 +20,13 @@ while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
 Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=:$n
+# The prefix (over a gigabyte) goes with the run; a failed run keeps its
+# screenshots, "stderr" and logs, which are outside it.
 cleanup() {
   wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
   kill $xvfb 2>/dev/null
+  rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
