@@ -32,11 +32,15 @@
 #include "mabo/aws/headless/hsystem.h"
 #include "mabo/com/sfile.h"
 #include "mabo/com/stdsystem.h"
+#include "editorbench.h"
 #include "peertool.h"
 #include "scoregen.h"
 #include "timereporter.h"
 
 namespace {
+
+using editorbench::CountingCanvas;
+using editorbench::paintall;
 
 const std::vector<int> SIZES = {1000, 4000, 16000, 64000};
 
@@ -84,36 +88,6 @@ void BM_Layout(benchmark::State& st) {
   st.counters["state"] = part->getstate();
 }
 
-// A device that only counts what it is asked to draw, as cheap as a canvas
-// can be, so the repaint measures the score's own drawing.
-class CountingCanvas : public aws::RealCanvas {
- public:
-  ~CountingCanvas() = default;
-  aws::Canvas canvas() { return aws::Canvas(getsmartptr(), 0, 0); }
-  aws::Rect getcliprect() override { return aws::Rect(0, 0, 1 << 20, 1 << 20); }
-  void setfgcolor(Color) override { ++calls; }
-  void setbgcolor(Color) override { ++calls; }
-  void setpenwi(int) override { ++calls; }
-  void drawline(int, int, int, int) override { ++calls; }
-  void drawrect(int, int, int, int) override { ++calls; }
-  void drawellipse(int, int, int, int) override { ++calls; }
-  void drawtext(int, int, const mabo::string&) override { ++calls; }
-  bool drawpicture(const aws::PictureDraw&, aws::Picture*) override {
-    ++calls;
-    return true;
-  }
-  bool stretchpicture(const aws::PictureStretch&, aws::Picture*) override {
-    ++calls;
-    return true;
-  }
-  void nextband(aws::Canvas& cnv, int height, const mabo::string& name) override {
-    ++calls;
-    RealCanvas::nextband(cnv, height, name);
-  }
-
-  int64_t calls = 0;
-};
-
 // A generated score of n notes, laid out and drawn once.
 struct DrawnScore {
   explicit DrawnScore(int n) : part(new notes::NotePart) {
@@ -150,12 +124,6 @@ void BM_EditRelayoutRepaint(benchmark::State& st) {
   st.counters["state"] = score.part->getstate();
 }
 
-// Paints until the editor asks for nothing more.
-void paintall(aws::NoteEditor* ed, aws::Canvas& k) {
-  do ed->paint(&k, nullptr);
-  while (ed->relayoutpending);
-}
-
 void BM_EditorInsert(benchmark::State& st) {
   EditorOptions e;
   aws::NoteEditor* ed = new aws::NoteEditor(&e.sys, &e.sys);
@@ -169,27 +137,12 @@ void BM_EditorInsert(benchmark::State& st) {
   CountingCanvas device;
   aws::Canvas k = device.canvas();
   paintall(ed, k);
-  // A point in the middle system, above the first staff, where a note goes
-  // in: tried along the row until an insertion is accepted, then undone.
-  notes::LineSegment* s = part->systems.item(part->systems.count() / 2);
-  int x = -1, y = s->y + ed->options.midy - 5 * ed->options.linehi2;
-  mabo::MessageCallback quiet = mabo::messagecallback;
-  mabo::messagecallback = nullptr;
-  for (notes::NPElem* el : s->items.item(0)->elems) {
-    int at = ed->options.leftmargin + el->x + el->getwi(ed->options) + 1;
-    try {
-      ed->mouseinsertnote(at, y, 144);
-    } catch (const notes::EMusic&) {
-    }
-    if (part->lastinserted) {
-      x = at;
-      delete part->lastinserted;
-      paintall(ed, k);
-      break;
-    }
-    paintall(ed, k);
+  int x, y;
+  if (!editorbench::insertpoint(ed, k, x, y)) {
+    st.SkipWithError("no point takes a note");
+    delete ed;
+    return;
   }
-  mabo::messagecallback = quiet;
   int64_t passes = 0;
   for (auto _ : st) {
     int before = ed->paintpasses;

@@ -2,6 +2,7 @@
 
 #include "app/bind/klmusic.h"
 #include "app/glyphs/noteimages.h"
+#include "app/notobjs/klnoteeditor.h"
 #include "mabo/aws/awsstdcreator.h"
 #include "mabo/com/msystem.h"
 #include "mabo/com/utils.h"
@@ -63,8 +64,9 @@ void appmain(aws::System* system, int argc, char** argv) {
     system->getoptions().setname("options");
   }
   libfolder = mabo::programfolder.join("data").join("lib");
-  // The note-editor type registers here (registercomponenttype) when it
-  // arrives.
+  // Forms build "brevist" elements through the creator this first
+  // registration adds; the registry owns the type until the run's end.
+  kelo::registercomponenttype(new BrevistType, system);
 
   startscripts();
 

@@ -71,7 +71,32 @@ KELO_NATIVE("NPNote_op_new_0", NPNote_op_new_0)
 // ---- NPPause (klnpelem.cpp) ----
 KELO_NATIVE("NPPause_op_new_0", NPPause_op_new_0)
 
-// ---- NoteEditor: not built yet (25 natives) ----
+// ---- NoteEditor (klnoteeditor.cpp) ----
+KELO_NATIVE("NoteEditor_elemAt_2_int_int", NoteEditor_elemAt_2_int_int)
+KELO_NATIVE("NoteEditor_mouseInsertNote_3_int_int_int", NoteEditor_mouseInsertNote_3_int_int_int)
+KELO_NATIVE("NoteEditor_mouseInsertPause_3_int_int_int", NoteEditor_mouseInsertPause_3_int_int_int)
+KELO_NATIVE("NoteEditor_get_mouseMoveMode_0", NoteEditor_get_mouseMoveMode_0)
+KELO_NATIVE("NoteEditor_set_mouseMoveMode_1_string", NoteEditor_set_mouseMoveMode_1_string)
+KELO_NATIVE("NoteEditor_get_notepart_0", NoteEditor_get_notepart_0)
+KELO_NATIVE("NoteEditor_set_notepart_1_Notepart", NoteEditor_set_notepart_1_Notepart)
+KELO_NATIVE("NoteEditor_get_modified_0", NoteEditor_get_modified_0)
+KELO_NATIVE("NoteEditor_set_modified_1_bool", NoteEditor_set_modified_1_bool)
+KELO_NATIVE("NoteEditor_get_kbLine_0", NoteEditor_get_kbLine_0)
+KELO_NATIVE("NoteEditor_set_kbLine_1_int", NoteEditor_set_kbLine_1_int)
+KELO_NATIVE("NoteEditor_get_kbStart_0", NoteEditor_get_kbStart_0)
+KELO_NATIVE("NoteEditor_set_kbStart_1_int", NoteEditor_set_kbStart_1_int)
+KELO_NATIVE("NoteEditor_kbInsert_2_NPElem_bool", NoteEditor_kbInsert_2_NPElem_bool)
+KELO_NATIVE("NoteEditor_beginMouseSelect_2_int_int", NoteEditor_beginMouseSelect_2_int_int)
+KELO_NATIVE("NoteEditor_get_selBeginLine_0", NoteEditor_get_selBeginLine_0)
+KELO_NATIVE("NoteEditor_get_selEndLine_0", NoteEditor_get_selEndLine_0)
+KELO_NATIVE("NoteEditor_get_selBeginPos_0", NoteEditor_get_selBeginPos_0)
+KELO_NATIVE("NoteEditor_get_selEndPos_0", NoteEditor_get_selEndPos_0)
+KELO_NATIVE("NoteEditor_get_selBeginStart_0", NoteEditor_get_selBeginStart_0)
+KELO_NATIVE("NoteEditor_get_selEndStart_0", NoteEditor_get_selEndStart_0)
+KELO_NATIVE("NoteEditor_get_wrap_0", NoteEditor_get_wrap_0)
+KELO_NATIVE("NoteEditor_set_wrap_1_bool", NoteEditor_set_wrap_1_bool)
+KELO_NATIVE("NoteEditor_get_viewSize_0", NoteEditor_get_viewSize_0)
+KELO_NATIVE("NoteEditor_set_viewSize_1_int", NoteEditor_set_viewSize_1_int)
 
 // ---- Tone (kltone.cpp) ----
 KELO_NATIVE("Tone_op_new_1_int", Tone_op_new_1_int)

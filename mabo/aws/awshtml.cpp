@@ -113,7 +113,8 @@ void HTMLView::parsetext() {
 }
 
 void HTMLView::addpicture(const string& name, Picture* p) {
-  if (findpicture(name)) return;
+  // An empty entry would hide every later registration of the name.
+  if (!p || findpicture(name)) return;
   pictures.add(new PictureItem{name, p});
 }
 

@@ -69,7 +69,8 @@ class HTMLView : public ScrolledPainter {
   // A parse error ("Identifier expected", "Markup nested too deeply")
   // leaves here, with the nodes read before it kept.
   void parsetext();
-  // The first registration of a name stays.
+  // The first registration of a name stays; a null picture registers
+  // nothing.
   void addpicture(const mabo::string& name, Picture* p);
   Picture* findpicture(const mabo::string& name);
   // A registered picture, else the one that "onfindpicture"'s handler

@@ -1,10 +1,13 @@
 #include "mabo/aws/awsstdcreator.h"
 
+#include "mabo/aws/awschecklist.h"
+#include "mabo/aws/awscolortable.h"
 #include "mabo/aws/awsextctrls.h"
 #include "mabo/aws/awsform.h"
 #include "mabo/aws/awshtml.h"
 #include "mabo/aws/awslayout.h"
 #include "mabo/aws/awslist.h"
+#include "mabo/aws/awspager.h"
 #include "mabo/aws/awspaint.h"
 #include "mabo/aws/awsproplist.h"
 #include "mabo/aws/awssettings.h"
@@ -18,17 +21,22 @@ namespace {
 
 bool native(System* system, int kind) { return system && system->capabilities->native[kind] != 0; }
 
+// A check list without boxes stands in for a list box the back end lacks.
+CheckList* boxlesslist(Component* owner, System* system) {
+  CheckList* list = new CheckList(owner, system);
+  list->setvisiblecheck(false);
+  return list;
+}
+
 }  // namespace
 
-// The drawn list ("list" without a native list box, a CheckList with its
-// check boxes hidden), the drawn pager (awsPager) and the advanced views
-// "checklist" and "colortable" are not part of this build: those
-// rows make nothing, and the form load reports the element.
 Component* StdCreator::create(const mabo::string& n, Component* owner, System* system) {
   if (n == "button")
     return native(system, CAP_BUTTON) ? static_cast<Component*>(new Button(owner, system))
                                       : new SpeedButton(owner, system);
-  if (n == "listbox" || n == "list") return native(system, CAP_LISTBOX) ? new ListBox(owner, system) : nullptr;
+  if (n == "listbox" || n == "list")
+    return native(system, CAP_LISTBOX) ? static_cast<Component*>(new ListBox(owner, system))
+                                       : boxlesslist(owner, system);
   if (n == "packedlist" || n == "combobox" || n == "combo") return new PackedList(owner, system);
   if (n == "place") return new Place(owner, system);
   if (n == "panel") return new Panel(owner, system);
@@ -51,12 +59,15 @@ Component* StdCreator::create(const mabo::string& n, Component* owner, System* s
   if (n == "inline") return new InlineControl(owner, system);
   if (n == "speedbutton") return new SpeedButton(owner, system);
   if (n == "pager" || n == "pagecontrol")
-    return native(system, CAP_PAGECONTROL) ? new PageControl(owner, system) : nullptr;
+    return native(system, CAP_PAGECONTROL) ? static_cast<Component*>(new PageControl(owner, system))
+                                           : new awsPager(owner, system);
   if (n == "speedgroup") return new SpeedGroup(owner, system);
   if (n == "trackbar") return new TrackBar(owner, system);
   if (n == "table") return new Table(owner, system);
   if (n == "tree") return new Tree(owner, system);
   if (n == "html") return new HTMLView(owner, system);
+  if (n == "checklist") return new CheckList(owner, system);
+  if (n == "colortable") return new ColorTable(owner, system);
   return nullptr;
 }
 

@@ -2,8 +2,8 @@
 // names into the standard controls (native or drawn ones, as the back end's
 // capability flags say) and "layout" values into layouts; InlineControl, the
 // element "inline", hosts a component the loading form registered by name.
-// Names whose controls are not part of this build make nothing, so a form
-// load names the element it could not create.
+// Any other name makes nothing, so a form load names the element it could
+// not create.
 #pragma once
 
 #include "mabo/aws/awsstdctrls.h"

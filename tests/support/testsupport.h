@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mabo/com/langman.h"
 #include "mabo/com/sfile.h"
 #include "mabo/com/stdsystem.h"
 
@@ -55,5 +56,15 @@ void cleardiagnostics();
 // Writes bytes to a file (binary), creating it.
 void putfile(const mabo::sFile& path, const std::string& bytes);
 std::string getfile(const mabo::sFile& path);
+
+// A translation table with the given entries for the length of a test.
+struct Translations {
+  explicit Translations(const char* text) {
+    if (!mabo::LanguageManager::instance) mabo::LanguageManager::init();
+    mabo::LanguageManager::instance->readfile("");
+    mabo::LanguageManager::instance->parse(text, testfolder());
+  }
+  ~Translations() { mabo::LanguageManager::instance->readfile(""); }
+};
 
 }  // namespace mabotest

@@ -7,11 +7,14 @@
 // natives use after casting their this to the wrapper class.
 #pragma once
 
+#include "mabo/aws/awschecklist.h"
+#include "mabo/aws/awscolortable.h"
 #include "mabo/aws/awsconsole.h"
 #include "mabo/aws/awscontrol.h"
 #include "mabo/aws/awsdialogs.h"
 #include "mabo/aws/awsextctrls.h"
 #include "mabo/aws/awsform.h"
+#include "mabo/aws/awshtml.h"
 #include "mabo/aws/awslist.h"
 #include "mabo/aws/awsmenu.h"
 #include "mabo/aws/awspaint.h"
@@ -63,6 +66,7 @@ KELO_WRAPPER(klWindow, klControl, aws::Window, getwindow)
 KELO_WRAPPER(klListBox, klControl, aws::ListBox, getlistbox)
 KELO_WRAPPER(klPackedList, klControl, aws::PackedList, getpackedlist)
 KELO_WRAPPER(klRadioGroup, klControl, aws::RadioGroup, getradiogroup)
+KELO_WRAPPER(klColorTable, klControl, aws::ColorTable, getcolortable)
 KELO_WRAPPER(klButton, klControl, aws::Button, getbutton)
 KELO_WRAPPER(klSpeedButton, klControl, aws::SpeedButton, getspeedbutton)
 KELO_WRAPPER(klSpeedGroup, klControl, aws::SpeedGroup, getspeedgroup)
@@ -78,6 +82,8 @@ KELO_WRAPPER(klConsole, klComponent, aws::Console, getconsole)
 KELO_WRAPPER(klPager, klControl, aws::PageControl, getpagecontrol)
 KELO_WRAPPER(klTrackBar, klControl, aws::TrackBar, gettrackbar)
 KELO_WRAPPER(klCheckBox, klControl, aws::CheckBox, getcheckbox)
+KELO_WRAPPER(klHTMLView, klControl, aws::HTMLView, gethtmlview)
+KELO_WRAPPER(klCheckList, klControl, aws::CheckList, getchecklist)
 KELO_WRAPPER(klScrolledPainter, klControl, aws::ScrolledPainter, getscrolledpainter)
 KELO_WRAPPER(klSettings, klControl, aws::Settings, getsettings)
 KELO_WRAPPER(klWaitWindow, klComponent, aws::WaitWindow, getwaitwindow)

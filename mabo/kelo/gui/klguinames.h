@@ -117,7 +117,13 @@ KELO_NATIVE("SpeedButton_set_color_1_string", SpeedButton_set_color)
 KELO_NATIVE("SpeedGroup_get_cur_0", SpeedGroup_get_cur)
 KELO_NATIVE("SpeedGroup_set_cur_1_int", SpeedGroup_set_cur)
 
-// ---- ColorTable: not built yet (6 natives) ----
+// ---- ColorTable (klviews.cpp) ----
+KELO_NATIVE("ColorTable_get_rows_0", ColorTable_get_rows)
+KELO_NATIVE("ColorTable_set_rows_1_int", ColorTable_set_rows)
+KELO_NATIVE("ColorTable_get_cols_0", ColorTable_get_cols)
+KELO_NATIVE("ColorTable_set_cols_1_int", ColorTable_set_cols)
+KELO_NATIVE("ColorTable_op_get_index_2_int_int", ColorTable_op_get_index)
+KELO_NATIVE("ColorTable_op_set_index_3_int_int_string", ColorTable_op_set_index)
 
 // ---- ListBox (klstdctrls.cpp) ----
 KELO_NATIVE("ListBox_get_items_0", ListBox_get_items)
@@ -175,7 +181,13 @@ KELO_NATIVE("Table_repaint_0", Table_repaint_0)
 KELO_NATIVE("Table_repaintLine_1_int", Table_repaintLine_1_int)
 KELO_NATIVE("Table_update_0", Table_update_0)
 
-// ---- CheckList: not built yet (6 natives) ----
+// ---- CheckList (klviews.cpp) ----
+KELO_NATIVE("CheckList_get_cur_0", CheckList_get_cur)
+KELO_NATIVE("CheckList_set_cur_1_int", CheckList_set_cur)
+KELO_NATIVE("CheckList_get_items_0", CheckList_get_items)
+KELO_NATIVE("CheckList_set_items_1_string", CheckList_set_items)
+KELO_NATIVE("CheckList_get_checked_0", CheckList_get_checked)
+KELO_NATIVE("CheckList_set_checked_1_string", CheckList_set_checked)
 
 // ---- TableCols ----
 KELO_NATIVE("TableCols_add_2_string_string", TableCols_add_2_string_string)
@@ -193,17 +205,36 @@ KELO_NATIVE("Tree_set_active_1_MultiIndex", Tree_set_active_1_MultiIndex)
 KELO_NATIVE("Tree_expand_1_MultiIndex", Tree_expand_1_MultiIndex)
 KELO_NATIVE("Tree_collapse_1_MultiIndex", Tree_collapse_1_MultiIndex)
 
-// ---- PaintBox: not built yet (3 natives) ----
+// ---- PaintBox (klviews.cpp) ----
+KELO_NATIVE("PaintBox_get_onpaint_0", PaintBox_get_onpaint)
+KELO_NATIVE("PaintBox_set_onpaint_1_String", PaintBox_set_onpaint)
+KELO_NATIVE("PaintBox_repaint_0", PaintBox_repaint)
 
-// ---- ScrolledPainter: not built yet (4 natives) ----
+// ---- ScrolledPainter (klviews.cpp) ----
+KELO_NATIVE("ScrolledPainter_get_onpaint_0", ScrolledPainter_get_onpaint)
+KELO_NATIVE("ScrolledPainter_set_onpaint_1_String", ScrolledPainter_set_onpaint)
+KELO_NATIVE("ScrolledPainter_setInSize_2_int_int", ScrolledPainter_setInSize)
+KELO_NATIVE("ScrolledPainter_repaint_0", ScrolledPainter_repaint)
 
-// ---- PropertyList: not built yet (6 natives) ----
+// ---- PropertyList (klviews.cpp) ----
+KELO_NATIVE("PropertyList_save_1_VarList", PropertyList_save)
+KELO_NATIVE("PropertyList_load_1_VarList", PropertyList_load)
+KELO_NATIVE("PropertyList_addVar_1_string", PropertyList_addVar)
+KELO_NATIVE("PropertyList_eraseVar_0", PropertyList_eraseVar)
+KELO_NATIVE("PropertyList_get_modified_0", PropertyList_get_modified)
+KELO_NATIVE("PropertyList_set_modified_1_bool", PropertyList_set_modified)
 
-// ---- Pager: not built yet (2 natives) ----
+// ---- Pager (klviews.cpp) ----
+KELO_NATIVE("Pager_get_cur_0", Pager_get_cur)
+KELO_NATIVE("Pager_set_cur_1_int", Pager_set_cur)
 
-// ---- Settings: not built yet (1 natives) ----
+// ---- Settings (klviews.cpp) ----
+KELO_NATIVE("Settings_createAll_0", Settings_createAll)
 
-// ---- HTMLView: not built yet (3 natives) ----
+// ---- HTMLView (klviews.cpp) ----
+KELO_NATIVE("HTMLView_get_text_0", HTMLView_get_text)
+KELO_NATIVE("HTMLView_set_text_1_string", HTMLView_set_text)
+KELO_NATIVE("HTMLView_searchedPicture_2_string_Picture", HTMLView_searchedPicture)
 
 // ---- Canvas (klcanvas.cpp) ----
 KELO_NATIVE("Canvas_line_4_int_int_int_int", Canvas_line)

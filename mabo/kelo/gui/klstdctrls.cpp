@@ -8,6 +8,7 @@
 #include "mabo/kelo/gui/klcreate.h"
 #include "mabo/kelo/gui/klgui.h"
 #include "mabo/kelo/gui/klnative.h"
+#include "mabo/kelo/gui/klproperty.h"
 #include "mabo/kelo/vm/klrt.h"
 
 namespace kelo {
@@ -19,74 +20,14 @@ using nativeresult::number;
 using nativeresult::text;
 using nativeresult::truth;
 
-// A text, integer or truth property read and written through the control's
-// operations.
-template <class W, auto Get, auto Read>
-bool gettext(Interpreter* ip, int argc) {
-  klObject** a;
-  auto* c = acceptwrapped<W, Get>(ip, argc, a);
-  return c && text(ip, argc, (c->*Read)());
-}
-
-template <class W, auto Get, auto Write>
-bool settext(Interpreter* ip, int argc) {
-  klObject** a;
-  auto* c = acceptwrapped<W, Get, AnyArg>(ip, argc, a);
-  if (!c) return false;
-  (c->*Write)(a[0]->tostring());
-  return none(ip, argc);
-}
-
-template <class W, auto Get, auto Read>
-bool getint(Interpreter* ip, int argc) {
-  klObject** a;
-  auto* c = acceptwrapped<W, Get>(ip, argc, a);
-  return c && number(ip, argc, (c->*Read)());
-}
-
-template <class W, auto Get, auto Write>
-bool setint(Interpreter* ip, int argc) {
-  klObject** a;
-  auto* c = acceptwrapped<W, Get, AnyArg>(ip, argc, a);
-  if (!c) return false;
-  (c->*Write)(a[0]->toint());
-  return none(ip, argc);
-}
-
-template <class W, auto Get, auto Read>
-bool getbool(Interpreter* ip, int argc) {
-  klObject** a;
-  auto* c = acceptwrapped<W, Get>(ip, argc, a);
-  return c && truth(ip, argc, (c->*Read)());
-}
-
-template <class W, auto Get, auto Write>
-bool setbool(Interpreter* ip, int argc) {
-  klObject** a;
-  auto* c = acceptwrapped<W, Get, AnyArg>(ip, argc, a);
-  if (!c) return false;
-  (c->*Write)(a[0]->tobool());
-  return none(ip, argc);
-}
-
-// The handler text of an event value of the control; an empty text means
-// no handler (EventValue::ifset).
-template <class W, auto Get, auto Value>
-bool gethandler(Interpreter* ip, int argc) {
-  klObject** a;
-  auto* c = acceptwrapped<W, Get>(ip, argc, a);
-  return c && text(ip, argc, (c->*Value).text);
-}
-
-template <class W, auto Get, auto Value>
-bool sethandler(Interpreter* ip, int argc) {
-  klObject** a;
-  auto* c = acceptwrapped<W, Get, AnyArg>(ip, argc, a);
-  if (!c) return false;
-  (c->*Value).text = a[0]->tostring();
-  return none(ip, argc);
-}
-
+using property::getbool;
+using property::gethandler;
+using property::getint;
+using property::gettext;
+using property::setbool;
+using property::sethandler;
+using property::setint;
+using property::settext;
 
 }  // namespace
 

@@ -36,16 +36,16 @@ struct ClassRow {
   const char* interfacename;
 };
 
-// Subclasses before their bases: SpeedButton (a PaintControl) before
-// PaintControl, every control before Control. The views' rows (ColorTable
-// after RadioGroup; HTMLView and CheckList after CheckBox) join with the
-// views.
+// Subclasses before their bases: Table, ColorTable and SpeedButton
+// (PaintControls) before PaintControl; Tree, HTMLView and CheckList
+// (ScrolledPainters) before ScrolledPainter; every control before Control.
 const ClassRow CLASSROWS[] = {
     {wrapas<aws::Window, klWindow>, "Window.instance"},
     {wrapas<aws::Form, klForm>, "Form.instance"},
     {wrapas<aws::ListBox, klListBox>, "ListBox.instance"},
     {wrapas<aws::PackedList, klPackedList>, "PackedList.instance"},
     {wrapas<aws::RadioGroup, klRadioGroup>, "RadioGroup.instance"},
+    {wrapas<aws::ColorTable, klColorTable>, "ColorTable.instance"},
     {wrapas<aws::Button, klButton>, "Button.instance"},
     {wrapas<aws::SpeedButton, klSpeedButton>, "SpeedButton.instance"},
     {wrapas<aws::SpeedGroup, klSpeedGroup>, "SpeedGroup.instance"},
@@ -64,6 +64,8 @@ const ClassRow CLASSROWS[] = {
     {wrapas<aws::PageControl, klPager>, "Pager.instance"},
     {wrapas<aws::TrackBar, klTrackBar>, "TrackBar.instance"},
     {wrapas<aws::CheckBox, klCheckBox>, "CheckBox.instance"},
+    {wrapas<aws::HTMLView, klHTMLView>, "HTMLView.instance"},
+    {wrapas<aws::CheckList, klCheckList>, "CheckList.instance"},
     {wrapas<aws::ScrolledPainter, klScrolledPainter>, "ScrolledPainter.instance"},
     {wrapas<aws::Settings, klSettings>, "Settings.instance"},
     {wrapas<aws::Control, klControl>, "Control.instance"},

@@ -80,7 +80,10 @@ double readnumber(gram::TextCursor& c) {
 Code::Code(Runtime* rt) : runtime(rt) {}
 
 // Call instructions keep records by their address: none may outlive the code.
-Code::~Code() { ++Interface::generation; }
+Code::~Code() {
+  ++Interface::generation;
+  for (Step& s : steps) delete s.path;
+}
 
 void Code::load(gram::TextCursor& c) {
   if (!mabo::strbegins(klc::CODE, c.cur)) c.error("code expected");
@@ -255,6 +258,7 @@ bool assignidiom(const Instruction* w) { return variableidiom(w, OP_ASSIGNPROP) 
 void Code::derive() {
   const Instruction* w = words.items;
   int n = words.count();
+  for (Step& s : steps) delete s.path;
   steps.assign(size_t(n), Step());
   // Where execution may arrive other than from the word before.
   std::vector<bool> target(size_t(n) + 1, false);
@@ -274,12 +278,18 @@ void Code::derive() {
     if (variableidiom(at, OP_GETPROP) && !inside(i + 1, i + 6)) {
       s.kind = Step::READ;
       s.name = reinterpret_cast<const char*>(at[3]);
+      s.mask = int32_t(at[2]);
     } else if (assignidiom(at) && !inside(i + 1, i + 8)) {
       s.kind = Step::ASSIGN;
       s.name = reinterpret_cast<const char*>(at[3]);
+      s.mask = int32_t(at[2]);
     } else if (at[0] == OP_PUSHTHIS && at[1] == OP_PUSHLOCALS && at[2] == OP_JOIN && at[3] == OP_POLYPOP && at[4] == 2 &&
                !inside(i + 1, i + 5)) {
       s.kind = Step::SCOPE;
+    } else if (at[0] == OP_PUSHPARAM && at[2] == OP_PUSHLOCALS && at[3] == OP_JOIN && at[4] == OP_POLYPOP && at[5] == 2 &&
+               !inside(i + 1, i + 6)) {
+      s.kind = Step::JOINPARAM;
+      s.slot = int32_t(at[1]);
     } else if ((at[0] == OP_PUSHPARAM || at[0] == OP_PUSHOBJ) && at[2] == OP_PUSHLOCALS && at[3] == OP_INITPROP &&
                at[5] == OP_POLYPOP && at[6] == 2 && !inside(i + 1, i + 7)) {
       s.kind = at[0] == OP_PUSHPARAM ? Step::INITPARAM : Step::INITCONST;

@@ -39,6 +39,26 @@ void skipspaces(gram::TextCursor& c);
 int readdigits(gram::TextCursor& c);
 }  // namespace klcline
 
+class klInstance;
+
+// Where a variable site last found a variable that is not the frame's own:
+// the search went from the locals into their first joined objects (top),
+// met these instances in that order, each with the shape it had, and
+// the last of them holds the variable at slot. While the locals join the
+// same objects first and every shape is the same, the search would go the
+// same way and end at the same record. Each object is held by the one the
+// search came from, so it is alive while that one keeps its shape.
+struct ScopePath {
+  static constexpr int MAXTOP = 4;
+  static constexpr int MAXSEEN = 12;
+  int32_t tops = 0;
+  int32_t seen = 0;  // 0: nothing recorded
+  int32_t slot = 0;
+  klObject* top[MAXTOP];
+  klInstance* objects[MAXSEEN];
+  uint64_t shapes[MAXSEEN];
+};
+
 // The derived form of a word that starts an instruction: how the
 // interpreter runs it. Most run as their own word; a fixed idiom of the
 // compiler runs as one operation over several words, with what it learnt
@@ -55,13 +75,14 @@ struct Step {
     OPERATEINTO,         // the same, then ASSIGN of the result
     BRANCH,              // the same, then condjmp or condnotjmp
     SCOPE,               // pushthis; pushlocals; join; polypop 2
+    JOINPARAM,           // pushparam i; pushlocals; join; polypop 2
     INITPARAM,           // pushparam i; pushlocals; initprop x; polypop 2
     INITCONST,           // pushobj c; pushlocals; initprop x; polypop 2
     KINDCOUNT
   };
   uint16_t kind = OP_END;
   bool jumpiftrue = false;  // BRANCH: condjmp
-  int32_t slot = 0;         // where the variable's record was found last; INITPARAM: the argument
+  int32_t slot = 0;         // where the variable's record was found last; INITPARAM, JOINPARAM: the argument
   int32_t distance = 0;     // BRANCH: from the first word to the target
   const char* name = nullptr;       // the variable
   const char* operation = nullptr;  // the operator method's name
@@ -72,7 +93,9 @@ struct Step {
   int count = -1;
   uint32_t generation = 0;
   int numberop = 0;
-  int32_t misses = 0;  // READ and ASSIGN: times the variable was not the frame's own
+  int32_t misses = 0;  // READ and ASSIGN: times neither the frame's own nor a cached search served
+  int32_t mask = 0;    // READ and ASSIGN: find's flags
+  ScopePath* path = nullptr;  // READ and ASSIGN: made at the first search, owned by the code
 
   static constexpr int MAXMISSES = 8;
   void missed();

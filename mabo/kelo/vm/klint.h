@@ -201,13 +201,19 @@ class Interpreter {
   void threaded();
   // The fused operations: false when a check fails and nothing changed.
   NamedVar* ownvariable(Step& s);
+  NamedVar* ownvariable(klInstance* locals, Step& s);
+  NamedVar* scopevariable(klInstance* locals, Step& s);
   bool readfused(Step& s);
   bool assignfused(Step& s);
   int operatefused(Step& s, double* out);
   bool operateinto(Step& s);
   bool pushoperated(Step& s);
   bool branchfused(Step& s);
-  bool scopefused();
+  bool joinfused(klObject* obj, int length);
+  bool pushed(klObject* v, int length);
+  bool dropped(int n, int length);
+  bool popjump(bool jumpiftrue);
+  klObject* argument(int i) const;
   bool initfused(Step& s, klObject* value);
   void droptwo() {  // the caller checked the depth
     (*--basew)->release();

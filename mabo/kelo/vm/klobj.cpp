@@ -261,7 +261,7 @@ klObject* klInstance::findmember(int flags, const char* name, klObject* origin) 
 
 bool klInstance::join(klObject* obj) {
   if (obj->isjoined(this)) return false;  // it is this object or already holds it
-  joined.add(obj);
+  addjoined(obj);
   return true;
 }
 
@@ -296,6 +296,7 @@ void klInstance::droprefs() {
     joined.items[i] = nullptr;
   }
   joined.clear();
+  props.renew();
 }
 
 const char* klInstance::classname() const { return "kelo::klInstance"; }

@@ -150,8 +150,30 @@ class NamedVar {
 };
 
 // The properties of an instance in creation order; names compare exactly.
+// Each change to the set of names, and each change to its instance's joined
+// objects, gives it a new shape: a number no namespace had before. A cached
+// scope search that finds the shapes it saw finds the same names and joins.
+// The array's other ways of changing it are closed, so none can skip that.
 class Namespace : public mabo::IObjArray<NamedVar> {
  public:
+  Namespace() = default;
+  Namespace(const Namespace&) = delete;
+  Namespace& operator=(const Namespace&) = delete;
+
+  void add(NamedVar* v) {
+    IObjArray::add(v);
+    renew();
+  }
+  void clear() {
+    IObjArray::clear();
+    renew();
+  }
+  void eraselast(int n) {
+    IObjArray::eraselast(n);
+    renew();
+  }
+  void renew() { shape = ++lastshape; }
+
   NamedVar* findnamedvar(const char* name) const;
   klObject* getnamedvar(const char* name) const;
   bool hasnamedvar(const char* name) const { return findnamedvar(name) != nullptr; }
@@ -160,6 +182,20 @@ class Namespace : public mabo::IObjArray<NamedVar> {
   bool assignnamedvar(const char* name, klObject* value);
   // Removes the last n records, or nothing when there are fewer.
   bool popnamedvars(int n);
+
+  // 64 bits: a run making a billion frames a minute never comes round.
+  static inline uint64_t lastshape = 0;
+  uint64_t shape = ++lastshape;
+
+ private:
+  using IObjArray::_add;
+  using IObjArray::_insert;
+  using IObjArray::erase;
+  using IObjArray::exchange;
+  using IObjArray::pop;
+  using IObjArray::quickerase;
+  using IObjArray::reverse;
+  using IObjArray::swap;
 };
 
 class klInstance : public klObject {
@@ -187,6 +223,11 @@ class klInstance : public klObject {
   // Releases the joined objects, then deletes the properties (a call frame's
   // locals are emptied this way when the frame is left).
   void clear();
+  // Appends to the joined objects without join's test.
+  void addjoined(klObject* obj) {
+    joined.add(obj);
+    props.renew();
+  }
 
   Namespace props;
   mabo::TRCArray<klObject> joined;

@@ -19,7 +19,10 @@ namespace kelo {
 inline NamedVar* Interpreter::ownvariable(Step& s) {
   if (framew == framestack) return nullptr;
   klInstance* locals = framew[-1].locals;
-  if (!locals) return nullptr;
+  return locals ? ownvariable(locals, s) : nullptr;
+}
+
+inline NamedVar* Interpreter::ownvariable(klInstance* locals, Step& s) {
   const Namespace& props = locals->props;
   int n = props.count();
   if (s.slot < n && sametext(props.items[s.slot]->name.cstr(), s.name)) return props.items[s.slot];
@@ -31,14 +34,73 @@ inline NamedVar* Interpreter::ownvariable(Step& s) {
   return nullptr;
 }
 
-// A site whose variable is seldom the frame's own (a field, a function of
-// the module) runs its words from then on.
+// A site whose variable is seldom found by the fused operation runs its
+// words from then on.
 void Step::missed() {
   if (++misses >= MAXMISSES) kind = OP_PUSHLOCALS;
 }
 
+namespace {
+
+// The index of the first record of the name, or -1.
+int recordof(const Namespace& props, const char* name) {
+  for (int k = 0; k < props.count(); ++k)
+    if (sametext(props.items[k]->name.cstr(), name)) return k;
+  return -1;
+}
+
+// One object of find's depth-first search for a property, recorded into
+// the path: 1 found, 0 not there, -1 a search the path cannot stand for (a
+// chain back to the locals, an object other than an instance, too long).
+int searchrecorded(klObject* obj, klInstance* origin, const char* name, ScopePath& p) {
+  if (obj == origin || p.seen == ScopePath::MAXSEEN) return -1;
+  klInstance* inst = typeid(*obj) == typeid(klInstance) ? static_cast<klInstance*>(obj) : dynamic_cast<klInstance*>(obj);
+  if (!inst) return -1;
+  p.objects[p.seen] = inst;
+  p.shapes[p.seen++] = inst->props.shape;
+  int k = recordof(inst->props, name);
+  if (k >= 0) {
+    p.slot = k;
+    return 1;
+  }
+  for (klObject* j : inst->joined)
+    if (int r = searchrecorded(j, origin, name, p)) return r;
+  return 0;
+}
+
+}  // namespace
+
+// The record that find and getprop (or assignprop) would reach through the
+// joined objects of the locals, which do not hold the name themselves; null
+// when the site's path does not stand for the search and none can be
+// recorded: the words then search.
+NamedVar* Interpreter::scopevariable(klInstance* locals, Step& s) {
+  if (!(s.mask & klObject::JOINEDBIT)) return nullptr;
+  ScopePath* p = s.path;
+  if (p && p->seen > 0 && locals->joined.count() >= p->tops) {
+    bool same = true;
+    for (int k = 0; same && k < p->tops; ++k) same = locals->joined.items[k] == p->top[k];
+    for (int k = 0; same && k < p->seen; ++k) same = p->objects[k]->props.shape == p->shapes[k] && p->objects[k] != locals;
+    if (same) return p->objects[p->seen - 1]->props.items[p->slot];
+  }
+  if (!p) p = s.path = new ScopePath;
+  p->tops = p->seen = 0;
+  for (klObject* j : locals->joined) {
+    if (p->tops == ScopePath::MAXTOP) break;
+    p->top[p->tops++] = j;
+    if (int r = searchrecorded(j, locals, s.name, *p)) {
+      if (r > 0) return p->objects[p->seen - 1]->props.items[p->slot];
+      break;
+    }
+  }
+  p->seen = 0;
+  return nullptr;
+}
+
 inline bool Interpreter::readfused(Step& s) {
-  NamedVar* v = hasroom(1) ? ownvariable(s) : nullptr;
+  klInstance* locals = framew > framestack && hasroom(1) ? framew[-1].locals : nullptr;
+  NamedVar* v = nullptr;
+  if (locals && !(v = ownvariable(locals, s))) v = scopevariable(locals, s);
   if (!v || !v->value) {
     s.missed();
     return false;
@@ -49,7 +111,9 @@ inline bool Interpreter::readfused(Step& s) {
 }
 
 inline bool Interpreter::assignfused(Step& s) {
-  NamedVar* v = basew > basestack && hasroom(1) ? ownvariable(s) : nullptr;
+  klInstance* locals = framew > framestack && basew > basestack && hasroom(1) ? framew[-1].locals : nullptr;
+  NamedVar* v = nullptr;
+  if (locals && !(v = ownvariable(locals, s))) v = scopevariable(locals, s);
   if (!v) {
     s.missed();
     return false;
@@ -126,17 +190,23 @@ inline bool Interpreter::branchfused(Step& s) {
   return true;
 }
 
-// A method's locals join "this" first. Locals that only their frame holds
-// are in no object's joined chain, so the join cannot make a cycle.
-inline bool Interpreter::scopefused() {
+// A method's locals join "this" first, an inline method's its context and
+// its arguments next. Locals that only their frame holds are in no object's
+// joined chain and are no argument, so the join cannot make a cycle and
+// join's tests would pass.
+inline bool Interpreter::joinfused(klObject* obj, int length) {
   if (framew == framestack || !hasroom(2)) return false;
-  CallFrame* f = framew - 1;
-  klInstance* locals = f->locals;
-  if (!locals || locals->refcnt != 1 || locals == f->self || isnullpointer(f->self) || f->self->objcheck != ACTIVEOBJ)
-    return false;
-  locals->joined.add(f->self);
-  ip += 5;
+  klInstance* locals = framew[-1].locals;
+  if (!locals || locals->refcnt != 1 || locals == obj || isnullpointer(obj) || obj->objcheck != ACTIVEOBJ) return false;
+  locals->addjoined(obj);
+  ip += length;
   return true;
+}
+
+// The frame's argument i, or null where pushparam would fail.
+inline klObject* Interpreter::argument(int i) const {
+  if (framew == framestack || i < 0 || framew[-1].argbase + i >= basew) return nullptr;
+  return framew[-1].argbase[i];
 }
 
 // An argument or a constant becomes a new variable of the frame.
@@ -146,6 +216,32 @@ inline bool Interpreter::initfused(Step& s, klObject* value) {
   if (!locals || isnullpointer(value) || value->objcheck != ACTIVEOBJ || !locals->props.initnamedvar(s.name, value))
     return false;
   ip += 7;
+  return true;
+}
+
+// The plain words the loop does itself: their usual case, with the checks
+// of their handlers; false, having changed nothing, where the handler is to
+// run and raise.
+inline bool Interpreter::pushed(klObject* v, int length) {
+  if (!hasroom(1) || isnullpointer(v)) return false;
+  putvalue(v->addref());
+  ip += length;
+  return true;
+}
+
+inline bool Interpreter::dropped(int n, int length) {
+  if (n < 0 || basew - basestack < n) return false;
+  while (n-- > 0) (*--basew)->release();
+  ip += length;
+  return true;
+}
+
+// condjmp (jumpiftrue) or condnotjmp: only null is false.
+inline bool Interpreter::popjump(bool jumpiftrue) {
+  if (basew == basestack) return false;
+  bool t = basew[-1] != runtime->getnull();
+  (*--basew)->release();
+  ip += t == jumpiftrue ? ip[1] : 2;
   return true;
 }
 
@@ -180,6 +276,7 @@ void Interpreter::threaded() {
     labels[Step::OPERATEINTO] = &&operateinto;
     labels[Step::BRANCH] = &&branch;
     labels[Step::SCOPE] = &&scope;
+    labels[Step::JOINPARAM] = &&joinparam;
     labels[Step::INITPARAM] = &&initparam;
     labels[Step::INITCONST] = &&initconst;
   }
@@ -189,6 +286,19 @@ void Interpreter::threaded() {
   size_t size = 0;
   Step* steps = nullptr;
   Step* s;
+  const Instruction* was;
+// An operation that stays in its code and ends on an instruction start goes
+// on to that instruction's record at once; any other goes through next.
+#define KELO_ONWARD     \
+  {                     \
+    s += ip - was;      \
+    goto* labels[s->kind]; \
+  }
+#define KELO_FUSED(call, fallback) \
+  was = ip;                        \
+  if (call) KELO_ONWARD            \
+  fallback;                        \
+  goto next;
 next:
   if (!ip) return;
   {
@@ -215,20 +325,27 @@ cm:
   cm();
   goto next;
 jmp:
-  jmp();
-  goto next;
+  was = ip;
+  ip += ip[1];
+  KELO_ONWARD
 condjmp:
-  condjmp();
-  goto next;
+  KELO_FUSED(popjump(true), condjmp())
 condnotjmp:
-  condnotjmp();
-  goto next;
+  KELO_FUSED(popjump(false), condnotjmp())
 pop:
-  pop();
-  goto next;
+  KELO_FUSED(dropped(1, 1), pop())
+polypop:
+  KELO_FUSED(dropped(int(ip[1]), 2), polypop())
 pushobj:
-  pushobj();
-  goto next;
+  KELO_FUSED(pushed(reinterpret_cast<klObject*>(ip[1]), 2), pushobj())
+pushthis:
+  KELO_FUSED(framew > framestack && pushed(framew[-1].self, 1), pushthis())
+pushnull:
+  KELO_FUSED(pushed(runtime->getnull(), 1), pushnull())
+pushparam:
+  KELO_FUSED(pushed(argument(int(ip[1])), 2), pushparam())
+dup:
+  KELO_FUSED(ip[1] > 0 && ip[1] <= basew - basestack && pushed(basew[-ip[1]], 2), dup())
 doret:
   doret();
   goto next;
@@ -238,26 +355,11 @@ getprop:
 initprop:
   initprop();
   goto next;
-pushthis:
-  pushthis();
-  goto next;
-pushnull:
-  pushnull();
-  goto next;
 pushlocals:
   pushlocals();
   goto next;
 xchg:
   xchg();
-  goto next;
-polypop:
-  polypop();
-  goto next;
-pushparam:
-  pushparam();
-  goto next;
-dup:
-  dup();
   goto next;
 find:
   find();
@@ -269,31 +371,25 @@ testeq:
   testeq();
   goto next;
 read:
-  if (!readfused(*s)) pushlocals();
-  goto next;
+  KELO_FUSED(readfused(*s), pushlocals())
 assign:
-  if (!assignfused(*s)) pushlocals();
-  goto next;
+  KELO_FUSED(assignfused(*s), pushlocals())
 operate:
-  if (!pushoperated(*s)) cm();
-  goto next;
+  KELO_FUSED(pushoperated(*s), cm())
 operateinto:
-  if (!operateinto(*s)) cm();
-  goto next;
+  KELO_FUSED(operateinto(*s), cm())
 branch:
-  if (!branchfused(*s)) cm();
-  goto next;
+  KELO_FUSED(branchfused(*s), cm())
 scope:
-  if (!scopefused()) pushthis();
-  goto next;
+  KELO_FUSED(framew > framestack && joinfused(framew[-1].self, 5), pushthis())
+joinparam:
+  KELO_FUSED(joinfused(argument(s->slot), 6), pushparam())
 initparam:
-  if (framew == framestack || s->slot < 0 || framew[-1].argbase + s->slot >= basew ||
-      !initfused(*s, framew[-1].argbase[s->slot]))
-    pushparam();
-  goto next;
+  KELO_FUSED(initfused(*s, argument(s->slot)), pushparam())
 initconst:
-  if (!initfused(*s, s->constant)) pushobj();
-  goto next;
+  KELO_FUSED(initfused(*s, s->constant), pushobj())
+#undef KELO_FUSED
+#undef KELO_ONWARD
 }
 
 }  // namespace kelo

@@ -53,7 +53,7 @@ const std::vector<Block>& blocks() {
      {
       "NPPause_op_new_0"
      }},
-    {"NoteEditor", false,
+    {"NoteEditor", true,
      {
       "NoteEditor_elemAt_2_int_int", "NoteEditor_mouseInsertNote_3_int_int_int",
       "NoteEditor_mouseInsertPause_3_int_int_int", "NoteEditor_get_mouseMoveMode_0",

@@ -287,18 +287,8 @@ TEST(SettingsDialog, AnElementThatMakesNoSettingsLeavesTheDialogEmpty) {
   EXPECT_EQ(data.getvarstring("a"), "1");
 }
 
-// A translation table with the given entries for the length of a test.
-struct Translations {
-  explicit Translations(const char* text) {
-    if (!mabo::LanguageManager::instance) mabo::LanguageManager::init();
-    mabo::LanguageManager::instance->readfile("");
-    mabo::LanguageManager::instance->parse(text, mabotest::testfolder());
-  }
-  ~Translations() { mabo::LanguageManager::instance->readfile(""); }
-};
-
 TEST(WaitWindow, ShowsTheTitleAboveAndTheTranslatedMessageBelow) {
-  Translations table("busy=Saving the score\n");
+  mabotest::Translations table("busy=Saving the score\n");
   creatortest::StdCreatorSystem sys;
   sys.settitle("Notes");
   auto* w = new WaitWindow(&sys, &sys);
@@ -349,7 +339,7 @@ TEST(WaitWindow, ShowsTheTitleAboveAndTheTranslatedMessageBelow) {
 // left; the options file is written once, at exit, well formed, with the
 // language's id and no element twice.
 TEST(Session, SettingsConfirmedAndOptionsWrittenOnceAtExit) {
-  Translations table("");
+  mabotest::Translations table("");
   mabo::sFile saved = mabo::programfolder;
   mabo::programfolder = mabotest::testfolder();
   mabotest::freshfolder("data");

@@ -3,12 +3,16 @@
 // component.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <typeinfo>
 
 #include "creatorsupport.h"
+#include "mabo/aws/awschecklist.h"
+#include "mabo/aws/awscolortable.h"
 #include "mabo/aws/awsextctrls.h"
 #include "mabo/aws/awshtml.h"
 #include "mabo/aws/awslist.h"
+#include "mabo/aws/awspager.h"
 #include "mabo/aws/awspaint.h"
 #include "mabo/aws/awsproplist.h"
 #include "mabo/aws/awssettings.h"
@@ -25,14 +29,11 @@ struct Row {
   const std::type_info* drawn;   // with every capability flag 0
 };
 
-// Every name of the table in table order. The drawn list and pager and the
-// advanced views other than the HTML view, the table and the tree are not in
-// this build: they make
-// nothing.
+// Every name of the table in table order.
 const Row rows[] = {
     {"button", &typeid(Button), &typeid(SpeedButton)},
-    {"listbox", &typeid(ListBox), nullptr},
-    {"list", &typeid(ListBox), nullptr},
+    {"listbox", &typeid(ListBox), &typeid(CheckList)},
+    {"list", &typeid(ListBox), &typeid(CheckList)},
     {"packedlist", &typeid(PackedList), &typeid(PackedList)},
     {"combobox", &typeid(PackedList), &typeid(PackedList)},
     {"combo", &typeid(PackedList), &typeid(PackedList)},
@@ -56,15 +57,15 @@ const Row rows[] = {
     {"proplist", &typeid(PropertyList), &typeid(PropertyList)},
     {"inline", &typeid(InlineControl), &typeid(InlineControl)},
     {"speedbutton", &typeid(SpeedButton), &typeid(SpeedButton)},
-    {"pager", &typeid(PageControl), nullptr},
-    {"pagecontrol", &typeid(PageControl), nullptr},
+    {"pager", &typeid(PageControl), &typeid(awsPager)},
+    {"pagecontrol", &typeid(PageControl), &typeid(awsPager)},
     {"table", &typeid(Table), &typeid(Table)},
     {"tree", &typeid(Tree), &typeid(Tree)},
     {"speedgroup", &typeid(SpeedGroup), &typeid(SpeedGroup)},
     {"trackbar", &typeid(TrackBar), &typeid(TrackBar)},
     {"html", &typeid(HTMLView), &typeid(HTMLView)},
-    {"checklist", nullptr, nullptr},
-    {"colortable", nullptr, nullptr},
+    {"checklist", &typeid(CheckList), &typeid(CheckList)},
+    {"colortable", &typeid(ColorTable), &typeid(ColorTable)},
     {"Button", nullptr, nullptr},
     {"", nullptr, nullptr},
 };
@@ -86,6 +87,10 @@ TEST(StdCreator, MakesEveryElementNameUnderBothCapabilitySettings) {
       EXPECT_EQ(typeid(*c), *want) << r.name;
       EXPECT_NE(dynamic_cast<Control*>(c), nullptr) << r.name;
       EXPECT_EQ(c->owner, &owner) << r.name;
+      // Only the check list of its own name shows its boxes.
+      if (auto* list = dynamic_cast<CheckList*>(c)) {
+        EXPECT_EQ(list->visiblecheck, r.name == std::string("checklist")) << r.name;
+      }
     }
   }
 }
@@ -120,14 +125,13 @@ TEST(StdCreator, FormsLoadThroughIt) {
   EXPECT_EQ(typeid(*w->getlayout()), typeid(VListLayout));
   EXPECT_NE(dynamic_cast<Edit*>(form.search("e")), nullptr);
   EXPECT_EQ(typeid(*dynamic_cast<Place*>(form.search("p"))->getlayout()), typeid(GridLayout));
-  // A name without a class in this build makes no control, and the load
-  // says so.
+  // A name no creator knows makes no control, and the load says so.
   mabotest::cleardiagnostics();
-  Window* other = form.loadwindow(formtest::xml("<window><checklist name='scores'/></window>"));
+  Window* other = form.loadwindow(formtest::xml("<window><Checklist name='scores'/></window>"));
   mabo::TCntVec<Control*> kids;
   other->getcontrols(kids);
   EXPECT_EQ(kids.count(), 0);
-  EXPECT_EQ(mabotest::diagnostics(), "Form load: no creator knows the element \"checklist\" named \"scores\"\n");
+  EXPECT_EQ(mabotest::diagnostics(), "Form load: no creator knows the element \"Checklist\" named \"scores\"\n");
 }
 
 TEST(InlineControl, HostsTheRegisteredComponent) {

@@ -14,6 +14,8 @@
 //                       system object then loses again.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +142,31 @@ std::vector<std::string> run(const char* name, const std::string& body, F prepar
 
 inline std::vector<std::string> run(const char* name, const std::string& body) {
   return run(name, body, [](mabotest::AppHarness&) {});
+}
+
+// One row of a table of calls: statements, then the expression noted
+// ("f->x.a = 1; f->x.a"), and the text it must note.
+struct Row {
+  const char* code;
+  const char* expected;
+};
+
+// The rows as one script body, each row's last expression noted.
+inline std::string notingbody(const std::vector<Row>& rows) {
+  std::string body;
+  for (const Row& r : rows) {
+    std::string code = r.code;
+    size_t last = code.rfind("; ");
+    size_t at = last == std::string::npos ? 0 : last + 2;
+    body += code.substr(0, at) + "Test.note(" + code.substr(at) + ");\n";
+  }
+  return body;
+}
+
+// What the body of the rows noted, row by row.
+inline void expectnoted(const std::vector<Row>& rows, const std::vector<std::string>& got) {
+  ASSERT_EQ(got.size(), rows.size()) << testing::PrintToString(got);
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(got[i], rows[i].expected) << rows[i].code;
 }
 
 }  // namespace guiscript

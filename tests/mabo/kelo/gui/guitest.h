@@ -4,10 +4,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "mabo/aws/awsstdcreator.h"
 #include "mabo/aws/headless/hsystem.h"
 #include "mabo/kelo/gui/klgui.h"
+#include "mabo/kelo/gui/klwrap.h"
+#include "mabo/kelo/vm/klint.h"
 #include "tests/mabo/kelo/kelotest.h"
 
 namespace guitest {
@@ -52,5 +55,29 @@ struct Installed {
 // Declared after the runtime, so its components (and their klwProps) go
 // while the runtime still exists.
 struct System : Installed, awh::HSystem {};
+
+// Natives called directly on a runtime with the GUI preludes and a system.
+struct NativeCalls : testing::Test {
+  NativeCalls() {
+    startgui(rt);
+    kelo::setguisystem(&sys);
+    ip.runtime = &rt;
+  }
+  ~NativeCalls() override { kelo::freecomponenttypes(); }
+
+  // Calls the native on self with the arguments (none: a call without
+  // arguments); the references stay the caller's. True when it was taken.
+  bool call(kelo::NativeHandler native, kelo::klObject* self, std::vector<kelo::klObject*> args = {}) {
+    for (kelo::klObject* a : args) ip.push(a);
+    ip.push(self);  // "this" above the arguments
+    bool taken = native(&ip, int(args.size()));
+    ip.dopop(taken ? 1 : int(args.size()) + 1);  // the result, or all that was pushed
+    return taken;
+  }
+
+  kelo::Runtime rt;
+  System sys;
+  kelo::Interpreter ip;
+};
 
 }  // namespace guitest

@@ -1,5 +1,5 @@
 // The GUI registrar and its prelude: the registry's names in their order
-// (blocks not built yet marked), the model creators, and the GUI prelude
+// (every block built), the model creators, and the GUI prelude
 // read back from a loaded runtime: the wrappers' sections with their
 // includes, the class globals, every native bound where its name places
 // it, and the Application object filling the interface made for it.
@@ -71,7 +71,7 @@ const std::vector<Block>& blocks() {
      {
       "SpeedGroup_get_cur_0", "SpeedGroup_set_cur_1_int"
      }},
-    {"ColorTable", false,
+    {"ColorTable", true,
      {
       "ColorTable_get_rows_0", "ColorTable_set_rows_1_int", "ColorTable_get_cols_0", "ColorTable_set_cols_1_int",
       "ColorTable_op_get_index_2_int_int", "ColorTable_op_set_index_3_int_int_string"
@@ -112,7 +112,7 @@ const std::vector<Block>& blocks() {
       "Table_set_model_1_TableModel", "Table_get_selrow_0", "Table_set_selrow_1_int", "Table_get_selcol_0",
       "Table_set_selcol_1_string", "Table_repaint_0", "Table_repaintLine_1_int", "Table_update_0"
      }},
-    {"CheckList", false,
+    {"CheckList", true,
      {
       "CheckList_get_cur_0", "CheckList_set_cur_1_int", "CheckList_get_items_0", "CheckList_set_items_1_string",
       "CheckList_get_checked_0", "CheckList_set_checked_1_string"
@@ -126,29 +126,29 @@ const std::vector<Block>& blocks() {
       "Tree_set_source_1_TreeSource", "Tree_update_0", "Tree_get_active_0", "Tree_set_active_1_MultiIndex",
       "Tree_expand_1_MultiIndex", "Tree_collapse_1_MultiIndex"
      }},
-    {"PaintBox", false,
+    {"PaintBox", true,
      {
       "PaintBox_get_onpaint_0", "PaintBox_set_onpaint_1_String", "PaintBox_repaint_0"
      }},
-    {"ScrolledPainter", false,
+    {"ScrolledPainter", true,
      {
       "ScrolledPainter_get_onpaint_0", "ScrolledPainter_set_onpaint_1_String",
       "ScrolledPainter_setInSize_2_int_int", "ScrolledPainter_repaint_0"
      }},
-    {"PropertyList", false,
+    {"PropertyList", true,
      {
       "PropertyList_save_1_VarList", "PropertyList_load_1_VarList", "PropertyList_addVar_1_string",
       "PropertyList_eraseVar_0", "PropertyList_get_modified_0", "PropertyList_set_modified_1_bool"
      }},
-    {"Pager", false,
+    {"Pager", true,
      {
       "Pager_get_cur_0", "Pager_set_cur_1_int"
      }},
-    {"Settings", false,
+    {"Settings", true,
      {
       "Settings_createAll_0"
      }},
-    {"HTMLView", false,
+    {"HTMLView", true,
      {
       "HTMLView_get_text_0", "HTMLView_set_text_1_string", "HTMLView_searchedPicture_2_string_Picture"
      }},

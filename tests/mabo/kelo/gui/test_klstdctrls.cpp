@@ -43,16 +43,6 @@ const char* const FORM = R"xml(<?xml version="1.0"?>
 </window>
 )xml";
 
-// A translation table for the length of a test.
-struct Translations {
-  explicit Translations(const char* text) {
-    if (!mabo::LanguageManager::instance) mabo::LanguageManager::init();
-    mabo::LanguageManager::instance->readfile("");
-    mabo::LanguageManager::instance->parse(text, mabotest::testfolder());
-  }
-  ~Translations() { mabo::LanguageManager::instance->readfile(""); }
-};
-
 Lines runstd(const char* name, const std::string& body) {
   return guiscript::run(name, "var f = new Form();\nvar w = f.loadWindow(\"t.std\");\n" + body,
                         [](mabotest::AppHarness& h) { h.put("data/forms/std.xml", FORM); });
@@ -62,11 +52,8 @@ Lines runstd(const char* name, const std::string& body) {
 
 // Each row sets a property and reads it back through the natives.
 TEST(StandardControls, NativesAgainstControlState) {
-  Translations table("hello=Hallo\n");
-  struct Row {
-    const char* code;  // an expression noted after the statements before it
-    const char* expected;
-  } rows[] = {
+  mabotest::Translations table("hello=Hallo\n");
+  const std::vector<guiscript::Row> rows = {
       {"f->bt.text = \"$hello\"; f->bt.text", "Hallo"},
       {"f->bt.onclick = \"go()\"; f->bt.onclick", "go()"},
       {"f->rg.text = \"$hello\"; f->rg.text", "Hallo"},
@@ -101,16 +88,7 @@ TEST(StandardControls, NativesAgainstControlState) {
       {"f->tb.cur = 20; f->tb.cur", "20"},
       {"f->tb.frequency = 10; f->tb.frequency", "10"},
   };
-  std::string body;
-  for (const Row& r : rows) {
-    std::string code = r.code;
-    size_t last = code.rfind("; ");
-    size_t at = last == std::string::npos ? 0 : last + 2;
-    body += code.substr(0, at) + "Test.note(" + code.substr(at) + ");\n";
-  }
-  Lines got = runstd("stdtable", body);
-  ASSERT_EQ(got.size(), std::size(rows)) << testing::PrintToString(got);
-  for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(got[i], rows[i].expected) << rows[i].code;
+  guiscript::expectnoted(rows, runstd("stdtable", guiscript::notingbody(rows)));
 }
 
 TEST(StandardControls, SpeedButtonImagesColoursAndNewButtons) {
@@ -164,26 +142,7 @@ Harness.run();
 
 namespace {
 
-struct Wrappers : testing::Test {
-  Wrappers() {
-    guitest::startgui(rt);
-    setguisystem(&sys);
-    ip.runtime = &rt;
-  }
-  ~Wrappers() override { freecomponenttypes(); }
-
-  // Calls the native with "this" alone, as a call without arguments.
-  bool call(NativeHandler native, klObject* self) {
-    ip.push(self);
-    bool taken = native(&ip, 0);
-    ip.dopop(1);  // the result, or "this" again
-    return taken;
-  }
-
-  Runtime rt;
-  guitest::System sys;
-  Interpreter ip;
-};
+using Wrappers = guitest::NativeCalls;
 
 }  // namespace
 

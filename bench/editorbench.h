@@ -1,0 +1,79 @@
+// What the benchmarks of the note editor share: a device that only counts
+// what it is asked to draw, as cheap as a canvas can be, so a repaint
+// measures the score's own drawing; the editor's paint until it asks for
+// nothing more; and the point of an edit on a laid-out score.
+#pragma once
+
+#include <cstdint>
+
+#include "app/edit/noteeditor.h"
+#include "mabo/aws/awsgr.h"
+#include "mabo/aws/awsreal.h"
+#include "mabo/com/xerror.h"
+
+namespace editorbench {
+
+class CountingCanvas : public aws::RealCanvas {
+ public:
+  ~CountingCanvas() = default;
+  aws::Canvas canvas() { return aws::Canvas(getsmartptr(), 0, 0); }
+  aws::Rect getcliprect() override { return aws::Rect(0, 0, 1 << 20, 1 << 20); }
+  void setfgcolor(Color) override { ++calls; }
+  void setbgcolor(Color) override { ++calls; }
+  void setpenwi(int) override { ++calls; }
+  void drawline(int, int, int, int) override { ++calls; }
+  void drawrect(int, int, int, int) override { ++calls; }
+  void drawellipse(int, int, int, int) override { ++calls; }
+  void drawtext(int, int, const mabo::string&) override { ++calls; }
+  bool drawpicture(const aws::PictureDraw&, aws::Picture*) override {
+    ++calls;
+    return true;
+  }
+  bool stretchpicture(const aws::PictureStretch&, aws::Picture*) override {
+    ++calls;
+    return true;
+  }
+  void nextband(aws::Canvas& cnv, int height, const mabo::string& name) override {
+    ++calls;
+    RealCanvas::nextband(cnv, height, name);
+  }
+
+  int64_t calls = 0;
+};
+
+// Paints until the editor asks for nothing more.
+inline void paintall(aws::NoteEditor* ed, aws::Canvas& k) {
+  do ed->paint(&k, nullptr);
+  while (ed->relayoutpending);
+}
+
+// A point in the middle system of the painted editor, above the first
+// staff, where a note goes in: tried along the row until an insertion is
+// accepted, which is undone again. False when no point takes one.
+inline bool insertpoint(aws::NoteEditor* ed, aws::Canvas& k, int& x, int& y) {
+  notes::NotePart* part = ed->getnotepart();
+  notes::LineSegment* s = part->systems.item(part->systems.count() / 2);
+  x = -1;
+  y = s->y + ed->options.midy - 5 * ed->options.linehi2;
+  mabo::MessageCallback quiet = mabo::messagecallback;
+  mabo::messagecallback = nullptr;
+  for (notes::NPElem* el : s->items.item(0)->elems) {
+    int at = ed->options.leftmargin + el->x + el->getwi(ed->options) + 1;
+    try {
+      ed->mouseinsertnote(at, y, 144);
+    } catch (const notes::EMusic&) {
+    }
+    if (part->lastinserted) {
+      x = at;
+      delete part->lastinserted;
+      paintall(ed, k);
+      break;
+    }
+    paintall(ed, k);
+  }
+  mabo::messagecallback = quiet;
+  ed->modified = false;
+  return x >= 0;
+}
+
+}  // namespace editorbench
