@@ -30,12 +30,6 @@ stafftops() {
 }
 # Whether two pictures are the same pixel for pixel.
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
-# How many pixels of the w x h area at ($3, $4) differ between two pictures.
-differing() {
-  convert "$1" -crop "$5x$6+$3+$4" +repage "$work/area1.png"
-  convert "$2" -crop "$5x$6+$3+$4" +repage "$work/area2.png"
-  compare -metric AE "$work/area1.png" "$work/area2.png" null: 2>&1 | awk '{ print int($1) }'
-}
 # A press and release of mouse button $3 (1 left, 4 wheel up, 5 wheel down)
 # at ($1, $2) in the window.
 press() {
