@@ -58,19 +58,7 @@ case $case in
     for _ in $(seq 8); do press "$x" "$y" 4; done
     take
     same "$first" "$last" || fail "wheel down and back differs from the first picture"
-    barx=$((ox + 388))
-    for _ in $(seq 10); do press "$barx" $((oy + 288)); done
-    take
-    same "$first" "$last" && fail "the line steps did not scroll"
-    for _ in $(seq 15); do press "$barx" $((oy + 8)); done
-    take
-    same "$first" "$last" || fail "line steps down and back differ from the first picture"
-    press "$barx" $((oy + 270))
-    take
-    same "$first" "$last" && fail "the page step did not scroll"
-    press "$barx" $((oy + 20))
-    take
-    same "$first" "$last" || fail "a page down and back differs from the first picture"
+    barroundtrip $((ox + 388)) "$oy"
     ;;
   click)
     # The middle of the second (empty) staff; the note goes where the

@@ -46,20 +46,7 @@ case $case in
     ;;
   scroll)
     # The box's client area is 396 x 296 with the vertical bar at its right.
-    barx=$((ox + 388))
-    for _ in $(seq 10); do press "$barx" $((oy + 288)); done
-    take
-    same "$first" "$last" && fail "the line steps did not scroll"
-    [ -n "$(stafftops "$last" $((ox + 200)))" ] || fail "no whole staff after scrolling"
-    for _ in $(seq 15); do press "$barx" $((oy + 8)); done
-    take
-    same "$first" "$last" || fail "line steps down and back differ from the first picture"
-    press "$barx" $((oy + 270))
-    take
-    same "$first" "$last" && fail "the page step did not scroll"
-    press "$barx" $((oy + 20))
-    take
-    same "$first" "$last" || fail "a page down and back differs from the first picture"
+    barroundtrip $((ox + 388)) "$oy"
     ;;
   click)
     x=$((ox + 200)) y=$((oy + 150 + 20))

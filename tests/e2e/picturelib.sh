@@ -36,3 +36,22 @@ press() {
   xdotool mousemove --window "$win" "$1" "$2" click "${3:-1}" 2>/dev/null
   sleep 0.4
 }
+# The vertical scroll bar at column $1 of a box whose client area starts at
+# row $2 and is 296 rows high: ten line steps down and fifteen up, then a
+# page down and up in the trough. Each way down moves the picture; each way
+# back gives $first again.
+barroundtrip() {
+  local barx=$1 top=$2
+  for _ in $(seq 10); do press "$barx" $((top + 288)); done
+  take
+  same "$first" "$last" && fail "the line steps did not scroll"
+  for _ in $(seq 15); do press "$barx" $((top + 8)); done
+  take
+  same "$first" "$last" || fail "line steps down and back differ from the first picture"
+  press "$barx" $((top + 270))
+  take
+  same "$first" "$last" && fail "the page step did not scroll"
+  press "$barx" $((top + 20))
+  take
+  same "$first" "$last" || fail "a page down and back differs from the first picture"
+}
