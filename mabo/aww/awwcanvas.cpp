@@ -8,6 +8,8 @@
 
 namespace aww {
 
+DrawCounts drawcounts;
+
 awwCanvas* gdicanvas(aws::RealCanvas* device) {
   return device ? dynamic_cast<awwCanvas*>(device->getdevice()) : nullptr;
 }
@@ -35,6 +37,7 @@ Rect awwCanvas::getcliprect() {
 void awwCanvas::makepen() {
   // A width never set is one pixel; GDI takes 0 for that.
   int width = std::max(dc.penwidth, 0);
+  ++drawcounts.pens;
   dc.pen.own(CreatePen(Color(dc.pencolor) == NOCOLOR ? PS_NULL : PS_SOLID, width, COLORREF(dc.pencolor)));
 }
 
@@ -58,6 +61,7 @@ void awwCanvas::setbgcolor(Color c) {
     // owned until the next one replaces it.
     dc.brush.select(wlib::WStdGrObjs::instance ? wlib::WStdGrObjs::instance->nullbrush : GetStockObject(NULL_BRUSH));
   } else {
+    ++drawcounts.brushes;
     dc.brush.own(CreateSolidBrush(COLORREF(c)));
   }
 }

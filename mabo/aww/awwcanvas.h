@@ -14,6 +14,16 @@ using aws::Point;
 using aws::Rect;
 using mabo::string;
 
+// What the GDI canvases did since the start, for measurements that ask
+// where the drawing time goes: pens and brushes made, pictures copied or
+// stretched onto a canvas (glyphs are pictures).
+struct DrawCounts {
+  long pens = 0;
+  long brushes = 0;
+  long blits = 0;
+};
+extern DrawCounts drawcounts;
+
 class awwCanvas : public aws::RealCanvas {
  public:
   explicit awwCanvas(HDC dc) : dc(dc) {}

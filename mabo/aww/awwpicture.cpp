@@ -283,6 +283,7 @@ bool awwPicture::drawwith(aws::RealCanvas* device, const char* mode,
   else
     return false;
   HDC mem = bmp.opendc();
+  ++drawcounts.blits;
   blit(c->getdc(), mem, rop);
   bmp.closedc(mem);
   return true;

@@ -46,6 +46,10 @@ class awwSystem : public aws::System, public awwObject {
   aws::RealMemo* creatememo(aws::Memo* c) override;
   aws::RealWrapLabel* createwraplabel(aws::WrapLabel* c) override;
   aws::RealTrackBar* createtrackbar(aws::TrackBar* c) override;
+  // The painted controls' peers (awwpaint, awwscroll).
+  aws::RealPaintControl* createpaintcontrol(aws::PaintControl* c) override;
+  aws::RealScrolledPainter* createscrolledpainter(aws::ScrolledPainter* c) override;
+  aws::RealScrollBox* createscrollbox(aws::ScrollBox* c) override;
   // One pass: dispatches what is pending, tracks the hover, deletes the
   // queued components; with nothing pending it fires "onidle". It never
   // waits: scripts call it to refresh their wait windows.

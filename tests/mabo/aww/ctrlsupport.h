@@ -6,6 +6,7 @@
 
 #include "mabo/aws/awscontrol.h"
 #include "mabo/aws/awsevent.h"
+#include "mabo/aws/awswindow.h"
 #include "mabo/aww/awwcontrol.h"
 #include "mabo/aww/awwsystem.h"
 
@@ -18,6 +19,30 @@ class ControlSystem : public aww::awwSystem {
 };
 
 inline aww::awwControl* peerof(aws::Control* c) { return dynamic_cast<aww::awwControl*>(c->getrealcontrol()); }
+
+// A window where setbounds puts it, at (20, 20).
+inline aws::Window* testwindow(aws::System* sys, int w, int h) {
+  auto* win = new aws::Window(sys, sys);
+  win->setposition(1);
+  win->setbounds(20, 20, w, h);
+  return win;
+}
+
+// A control of that class on the parent, with the receiver listening.
+template <class T>
+T* placecontrol(aws::ParentControl* parent, aws::System* sys, int x, int y, int w, int h,
+                aws::EventHandler* receiver) {
+  T* c = new T(parent, sys);
+  c->setparent(parent);
+  c->setbounds(x, y, w, h);
+  if (receiver) c->addeventhandler(receiver);
+  return c;
+}
+
+// A few passes of the message loop.
+inline void pump(aws::System& sys) {
+  for (int i = 0; i < 5; ++i) sys.processmessages();
+}
 
 // The "onchange" and "onclick" events fired, by name, each followed by ';'.
 class Recorder : public aws::EventHandler {

@@ -38,6 +38,7 @@ class GdiCanvas : public testing::Test {
 
 TEST_F(GdiCanvas, PensAreMadeOnlyWhenAValueChanges) {
   awwCanvas c(m.dc);
+  long pens = aww::drawcounts.pens;
   c.setfgcolor(RED);
   HGDIOBJ first = GetCurrentObject(m.dc, OBJ_PEN);
   // A width never set is one pixel: GDI's 0.
@@ -56,12 +57,14 @@ TEST_F(GdiCanvas, PensAreMadeOnlyWhenAValueChanges) {
   EXPECT_EQ(GetCurrentObject(m.dc, OBJ_PEN), wide);
   c.setfgcolor(NOCOLOR);
   EXPECT_EQ(currentpen().lopnStyle, UINT(PS_NULL));
+  EXPECT_EQ(aww::drawcounts.pens, pens + 3) << "counted as made";
   // The text colour is the font's, not the pen's.
   EXPECT_EQ(GetTextColor(m.dc), BLACK);
 }
 
 TEST_F(GdiCanvas, NoColourSelectsTheSharedNullBrushWithoutOwningIt) {
   awwCanvas c(m.dc);
+  long brushes = aww::drawcounts.brushes;
   c.setbgcolor(BLUE);
   HGDIOBJ solid = GetCurrentObject(m.dc, OBJ_BRUSH);
   c.setbgcolor(BLUE);
@@ -74,6 +77,7 @@ TEST_F(GdiCanvas, NoColourSelectsTheSharedNullBrushWithoutOwningIt) {
   c.setbgcolor(NOCOLOR);
   c.setbgcolor(BLUE);
   EXPECT_NE(GetObjectType(wlib::WStdGrObjs::instance->nullbrush), DWORD(0)) << "the shared brush lives on";
+  EXPECT_EQ(aww::drawcounts.brushes, brushes + 3) << "solid brushes made";
 }
 
 TEST_F(GdiCanvas, ShapesTakeInclusiveCornersInAnyOrder) {

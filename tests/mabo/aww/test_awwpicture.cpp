@@ -200,7 +200,9 @@ TEST_F(Pictures, DrawnOnGdiCanvasesInTheirTwoModes) {
   MemDC m;
   aww::awwCanvas target(m.dc);
   aws::Canvas c = target.canvas();
+  long blits = aww::drawcounts.blits;
   c.drawpicture(3, 4, p.get());
+  EXPECT_EQ(aww::drawcounts.blits, blits + 1);
   EXPECT_EQ(m.at(3, 4), RED);
   EXPECT_EQ(m.at(4, 4), GREEN);
   EXPECT_EQ(m.at(3, 5), BLUE);

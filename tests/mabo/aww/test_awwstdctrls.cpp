@@ -48,22 +48,14 @@ class AwwStdCtrls : public testing::Test {
   void SetUp() override {
     BYTE keys[256] = {};
     SetKeyboardState(keys);
-    w = new aws::Window(&sys, &sys);
-    w->setposition(1);
-    w->setbounds(20, 20, 600, 500);
+    w = mabotest::testwindow(&sys, 600, 500);
   }
   // A control of that class on the window, with the recorder listening.
   template <class T>
   T* add(int x, int y, int wi, int hi) {
-    T* c = new T(w, &sys);
-    c->setparent(w);
-    c->setbounds(x, y, wi, hi);
-    c->addeventhandler(&events);
-    return c;
+    return mabotest::placecontrol<T>(w, &sys, x, y, wi, hi, &events);
   }
-  void pump() {
-    for (int i = 0; i < 5; ++i) sys.processmessages();
-  }
+  void pump() { mabotest::pump(sys); }
   ControlSystem sys;
   aws::Window* w = nullptr;
   Recorder events;

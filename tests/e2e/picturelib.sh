@@ -1,0 +1,57 @@
+# Reading the program's window from pictures, for the run scripts of
+# painted controls: sourced after e2elib.sh and after $win is known. Colours
+# are "r g b" with 0 to 255 each; "dark" is nearly black.
+
+# A picture of the program's window; its name in $last.
+take() {
+  screenshot
+  last=$work/win$shot.png
+  import -window "$win" "$last" >/dev/null 2>&1 || fail "no picture of the window"
+}
+# "y r g b" for every pixel of column $2 of picture $1.
+column() {
+  convert "$1" -crop "1x$(identify -format %h "$1")+$2+0" +repage -depth 8 txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 { print $2, $3, $4, $5 }'
+}
+# "x r g b" for every pixel of row $2.
+row() {
+  convert "$1" -crop "$(identify -format %w "$1")x1+0+$2" +repage -depth 8 txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 { print $1, $3, $4, $5 }'
+}
+pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | awk -F'[ ,:()]+' 'NR == 2 { print $3, $4, $5 }'; }
+# The first rows of the whole staves in column $2 as "top spacing": a dark
+# row with dark rows 1 to 4 spacings below and none a spacing above or five
+# below, for spacings of 4 to 20 rows.
+stafftops() {
+  column "$1" "$2" | awk '$2 + $3 + $4 < 60 { dark[$1] = 1 }
+    END { for (y in dark) for (g = 4; g <= 20; g++)
+            if (dark[y+g] && dark[y+2*g] && dark[y+3*g] && dark[y+4*g] && !dark[y-g] && !dark[y+5*g]) print y, g }' |
+    sort -n
+}
+# Whether two pictures are the same pixel for pixel.
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+# A press and release of mouse button $3 (1 left, 4 wheel up, 5 wheel down)
+# at ($1, $2) in the window.
+press() {
+  xdotool mousemove --window "$win" "$1" "$2" click "${3:-1}" 2>/dev/null
+  sleep 0.4
+}
+# The vertical scroll bar at column $1 of a box whose client area starts at
+# row $2 and is 296 rows high: ten line steps down and fifteen up, then a
+# page down and up in the trough. Each way down moves the picture; each way
+# back gives $first again.
+barroundtrip() {
+  local barx=$1 top=$2
+  for _ in $(seq 10); do press "$barx" $((top + 288)); done
+  take
+  same "$first" "$last" && fail "the line steps did not scroll"
+  for _ in $(seq 15); do press "$barx" $((top + 8)); done
+  take
+  same "$first" "$last" || fail "line steps down and back differ from the first picture"
+  press "$barx" $((top + 270))
+  take
+  same "$first" "$last" && fail "the page step did not scroll"
+  press "$barx" $((top + 20))
+  take
+  same "$first" "$last" || fail "a page down and back differs from the first picture"
+}
