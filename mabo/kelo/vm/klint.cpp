@@ -12,17 +12,6 @@ namespace {
 
 const char* const UNIT = "mabo/kelo/klint";
 
-// Counts the native calls in progress; refuses one more past the bound.
-struct NestingGuard {
-  NestingGuard() {
-    if (Interpreter::nesting >= Interpreter::MAXNESTING) throw StackOverflow();
-    ++Interpreter::nesting;
-  }
-  ~NestingGuard() { --Interpreter::nesting; }
-  NestingGuard(const NestingGuard&) = delete;
-  NestingGuard& operator=(const NestingGuard&) = delete;
-};
-
 // A value on an element of the state dump.
 void describe(mabo::XMLNode n, klObject* v) {
   if (!v) return;

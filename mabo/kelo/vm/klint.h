@@ -215,6 +215,7 @@ class Interpreter {
   bool popjump(bool jumpiftrue);
   klObject* argument(int i) const;
   bool initfused(Step& s, klObject* value);
+  bool calldirect(Step& s);
   void droptwo() {  // the caller checked the depth
     (*--basew)->release();
     (*--basew)->release();
@@ -305,6 +306,17 @@ class Interpreter {
   void faddc();
   void fmulc();
   void yield();
+};
+
+// Counts the native calls in progress; refuses one more past the bound.
+struct NestingGuard {
+  NestingGuard() {
+    if (Interpreter::nesting >= Interpreter::MAXNESTING) throw StackOverflow();
+    ++Interpreter::nesting;
+  }
+  ~NestingGuard() { --Interpreter::nesting; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
 // How a handler's registered name types its arguments, as C++ types: AnyArg
