@@ -215,7 +215,7 @@ class Interpreter {
   bool popjump(bool jumpiftrue);
   klObject* argument(int i) const;
   bool initfused(Step& s, klObject* value);
-  bool calldirect(Step& s);
+  bool calldirect(Step& s, bool tolerant);
   void droptwo() {  // the caller checked the depth
     (*--basew)->release();
     (*--basew)->release();
@@ -243,6 +243,7 @@ class Interpreter {
   // trycallmethod for the call instruction at site.
   bool callat(klObject* obj, const char* name, int argc, const Instruction* site);
   klNumber* recyclable(const char* name);
+  static bool operatorname(const char* name) { return name && name[0] == 'o' && name[1] == 'p' && name[2] == ':'; }
   Interface* interfaceat(const Instruction* site);
   void recycle(klObject* obj, const char* name, const Instruction* site, klNumber* into);
   klObject* variableowner(klInstance* locals, int mask, const char* name);

@@ -138,6 +138,20 @@ TEST_F(CallSites, RefusalsAndArgumentCounts) {
   EXPECT_EQ(wrong, "!" + std::string(kelo::methoderrortext(one, "f", 0).cstr())) << wrong;
 }
 
+// A tolerant call (xcm) that no method takes leaves the receiver and a
+// missing-member record, also at a site that went straight to a method
+// before; the next taken call clears the record.
+TEST_F(CallSites, TolerantCalls) {
+  global("a", vm.object("A.instance", sub("f", 0, "a")));
+  global("one", vm.object("One.instance", sub("f", 1, "1")));
+  const std::string XCALLF = "@2:\nxchg 1 2\nxcm f 0\njnx 3\npop\npushstr \"-\"\n@3:\nxchg 1 2\nretnear\n";
+  auto x = [](const std::string& global) { return "pushsys\ngetprop " + global + "\ncallnear 2\n"; };
+  EXPECT_EQ(vm.run(x("a") + x("one") + x("a") + "cat 3\njx 4\ndoret 1\n@4:\nxraise\n" + XCALLF), "a-a");
+  std::string missed = vm.run(x("a") + x("one") + "xraise\n" + XCALLF);
+  EXPECT_EQ(missed.rfind("!XError:symbol not found\ninterface=One.instance;type=kelo::klInstance;method=f\n", 0), 0u)
+      << missed;
+}
+
 // A method added to a receiver's table between two calls of the site takes
 // the call that the earlier one refused.
 bool addnativef(kelo::Interpreter* ip, int argc) {
