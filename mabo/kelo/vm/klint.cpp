@@ -279,9 +279,14 @@ Interface* Interpreter::interfaceat(const Instruction* site) {
 }
 
 bool Interpreter::callat(klObject* obj, const char* name, int argc, const Instruction* site) {
-  if (isnullpointer(obj) || obj->objcheck != ACTIVEOBJ) obj->checklive("klObject::trycallmethod", __LINE__);
+  return obj->trycallmethod(this, name, argc, site, sitecache(site));
+}
+
+bool klObject::trycallmethod(Interpreter* ip, const char* name, int argc, const Instruction* site,
+                             CallSiteCache& cache) {
+  if (isnullpointer(this) || objcheck != ACTIVEOBJ) checklive("klObject::trycallmethod", __LINE__);
   NestingGuard guard;
-  return obj->intf->callmethod(name, this, argc, site, sitecache(site));
+  return intf->callmethod(name, ip, argc, site, cache);
 }
 
 bool klObject::trycallmethod(Interpreter* ip, const char* name, int argc) {
