@@ -41,7 +41,7 @@ bool LoopCaller::trycall(klObject* obj, const char* name, klObject** args, int a
   ip->runtime = obj->runtime;
   for (int i = 0; i < argc; ++i) ip->push(args[i]);
   ip->push(obj);
-  if (!obj->trycallmethod(ip.get(), name, argc)) {
+  if (!obj->trycallmethod(ip.get(), name, argc, nullptr, lookup)) {
     ip->dopop(ip->depth());
     return false;
   }

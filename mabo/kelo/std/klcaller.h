@@ -9,6 +9,7 @@
 
 #include "mabo/com/rcobject.h"
 #include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klintf.h"
 
 namespace kelo {
 
@@ -39,6 +40,9 @@ class LoopCaller {
   std::unique_ptr<Interpreter> ip;
   klObject* lastcallable = nullptr;  // not counted: compared only
   bool lastdirect = false;
+  // The last call's lookup, which the next call of the same name on an
+  // object of the same interface uses while it is valid.
+  CallSiteCache lookup;
 };
 
 }  // namespace kelo

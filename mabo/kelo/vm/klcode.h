@@ -40,6 +40,7 @@ int readdigits(gram::TextCursor& c);
 }  // namespace klcline
 
 class klInstance;
+class Method;
 
 // Where a variable site last found a variable that is not the frame's own:
 // the search went from the locals into their first joined objects (top),
@@ -89,10 +90,14 @@ struct Step {
   klObject* constant = nullptr;     // INITCONST: held by the code
   // The operator site's last look: for that interface, table count and
   // generation the name's first method is the built-in operator numberop.
+  // A call site's: the name's methods are at positions, the first is callee
+  // (null where the call instruction itself is to run).
   const Interface* intf = nullptr;
   int count = -1;
   uint32_t generation = 0;
   int numberop = 0;
+  Method* callee = nullptr;
+  const std::vector<int32_t>* positions = nullptr;
   int32_t misses = 0;  // READ and ASSIGN: times neither the frame's own nor a cached search served
   int32_t mask = 0;    // READ and ASSIGN: find's flags
   ScopePath* path = nullptr;  // READ and ASSIGN: made at the first search, owned by the code

@@ -12,17 +12,6 @@ namespace {
 
 const char* const UNIT = "mabo/kelo/klint";
 
-// Counts the native calls in progress; refuses one more past the bound.
-struct NestingGuard {
-  NestingGuard() {
-    if (Interpreter::nesting >= Interpreter::MAXNESTING) throw StackOverflow();
-    ++Interpreter::nesting;
-  }
-  ~NestingGuard() { --Interpreter::nesting; }
-  NestingGuard(const NestingGuard&) = delete;
-  NestingGuard& operator=(const NestingGuard&) = delete;
-};
-
 // A value on an element of the state dump.
 void describe(mabo::XMLNode n, klObject* v) {
   if (!v) return;
@@ -290,9 +279,14 @@ Interface* Interpreter::interfaceat(const Instruction* site) {
 }
 
 bool Interpreter::callat(klObject* obj, const char* name, int argc, const Instruction* site) {
-  if (isnullpointer(obj) || obj->objcheck != ACTIVEOBJ) obj->checklive("klObject::trycallmethod", __LINE__);
+  return obj->trycallmethod(this, name, argc, site, sitecache(site));
+}
+
+bool klObject::trycallmethod(Interpreter* ip, const char* name, int argc, const Instruction* site,
+                             CallSiteCache& cache) {
+  if (isnullpointer(this) || objcheck != ACTIVEOBJ) checklive("klObject::trycallmethod", __LINE__);
   NestingGuard guard;
-  return obj->intf->callmethod(name, this, argc, site, sitecache(site));
+  return intf->callmethod(name, ip, argc, site, cache);
 }
 
 bool klObject::trycallmethod(Interpreter* ip, const char* name, int argc) {

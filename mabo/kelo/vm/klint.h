@@ -215,6 +215,7 @@ class Interpreter {
   bool popjump(bool jumpiftrue);
   klObject* argument(int i) const;
   bool initfused(Step& s, klObject* value);
+  bool calldirect(Step& s, bool tolerant);
   void droptwo() {  // the caller checked the depth
     (*--basew)->release();
     (*--basew)->release();
@@ -242,6 +243,7 @@ class Interpreter {
   // trycallmethod for the call instruction at site.
   bool callat(klObject* obj, const char* name, int argc, const Instruction* site);
   klNumber* recyclable(const char* name);
+  static bool operatorname(const char* name) { return name && name[0] == 'o' && name[1] == 'p' && name[2] == ':'; }
   Interface* interfaceat(const Instruction* site);
   void recycle(klObject* obj, const char* name, const Instruction* site, klNumber* into);
   klObject* variableowner(klInstance* locals, int mask, const char* name);
@@ -305,6 +307,17 @@ class Interpreter {
   void faddc();
   void fmulc();
   void yield();
+};
+
+// Counts the native calls in progress; refuses one more past the bound.
+struct NestingGuard {
+  NestingGuard() {
+    if (Interpreter::nesting >= Interpreter::MAXNESTING) throw StackOverflow();
+    ++Interpreter::nesting;
+  }
+  ~NestingGuard() { --Interpreter::nesting; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
 // How a handler's registered name types its arguments, as C++ types: AnyArg

@@ -368,11 +368,15 @@ bool Interface::callmethod(const char* methodname, Interpreter* ip, int argc, co
 }
 
 bool Interface::callpositions(const std::vector<int32_t>* at, const char* methodname, Interpreter* ip, int argc) {
+  return callpositions(at, 0, methods.count(), methodname, ip, argc);
+}
+
+bool Interface::callpositions(const std::vector<int32_t>* at, size_t from, int count, const char* methodname,
+                              Interpreter* ip, int argc) {
   klObject* obj = ip->getthis(argc);
   if (!at) return false;
-  int count = methods.count();
-  int next = 0;  // after the last method tried
-  for (size_t k = 0;; ++k) {
+  int next = from > 0 ? (*at)[from - 1] + 1 : 0;  // after the last method tried
+  for (size_t k = from;; ++k) {
     if (methods.count() != count) {
       // The table grew while a method refused (the index may be rebuilt):
       // read it afresh from there.
@@ -387,6 +391,13 @@ bool Interface::callpositions(const std::vector<int32_t>* at, const char* method
     next = i + 1;
     if (methods.items[i]->call(obj, ip, argc)) return true;
   }
+}
+
+Method* Interface::directcallee(const std::vector<int32_t>* at) {
+  if (!at || at->empty() || firstnumberoperator(methods, at)) return nullptr;
+  Method* first = methods.items[(*at)[0]];
+  auto* internal = dynamic_cast<InternalMethod*>(first);
+  return internal && internal->fieldname ? nullptr : first;
 }
 
 }  // namespace kelo

@@ -194,6 +194,18 @@ class Interface {
   // The built-in operator of numbers (NumberOperators) that a call of the
   // name would offer first, or 0.
   int numberoperator(const char* methodname);
+  // For a call site that keeps its own record: the positions of the name's
+  // methods in table order (null when there are none), valid while the
+  // table has its count and the generation is the same.
+  const std::vector<int32_t>* methodpositions(const char* methodname) { return positions(methodname); }
+  // The method a call site may enter at once: the first of the positions,
+  // unless the general call has a faster way for it (a built-in operator of
+  // numbers, a field's getter or setter) or there is none.
+  Method* directcallee(const std::vector<int32_t>* at);
+  // The call offered to the methods from at[from] on, the earlier ones
+  // having refused while the table had count methods.
+  bool callpositions(const std::vector<int32_t>* at, size_t from, int count, const char* methodname, Interpreter* ip,
+                     int argc);
 
   // Changes when compiled code or an interface is deleted, and when an
   // interface is made.

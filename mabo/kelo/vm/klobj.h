@@ -24,6 +24,7 @@ namespace kelo {
 
 class Interface;
 class Interpreter;
+struct CallSiteCache;
 class Runtime;
 
 // One word of compiled code: an opcode, an operand or a pointer.
@@ -83,6 +84,9 @@ class klObject {
   // Calls a method found by name with the object and its arguments on the
   // interpreter's stack; false when no method takes the call.
   bool trycallmethod(Interpreter* ip, const char* name, int argc);
+  // The same for a caller that keeps the record of its last lookup (a call
+  // instruction at site, or a native calling back once per item).
+  bool trycallmethod(Interpreter* ip, const char* name, int argc, const Instruction* site, CallSiteCache& cache);
   // Calls a script method from native code; MError when no method takes it.
   mabo::RefBase<klObject> callmethod(const char* name, klObject** args, int argc);
 

@@ -73,7 +73,7 @@ void Interpreter::recycle(klObject* obj, const char* name, const Instruction* si
 // instead of making a new one. ip is at the pushlocals (the caller tested).
 klNumber* Interpreter::recyclable(const char* name) {
   if (!(ip[1] == OP_FIND && ip[4] == OP_ASSIGNPROP && ip[6] == OP_POP && ip[7] == OP_POP)) return nullptr;
-  if (!(name && name[0] == 'o' && name[1] == 'p' && name[2] == ':')) return nullptr;
+  if (!operatorname(name)) return nullptr;
   if ((opint(2) & klObject::METHODBIT) || !sametext(opname(3), opname(5)) || framew == framestack) return nullptr;
   klInstance* locals = framew[-1].locals;
   NamedVar* own = locals ? locals->props.findnamedvar(opname(3)) : nullptr;

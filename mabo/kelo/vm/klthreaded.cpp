@@ -219,6 +219,52 @@ inline bool Interpreter::initfused(Step& s, klObject* value) {
   return true;
 }
 
+// A call (cm, or xcm when tolerant) whose receiver has the interface, table
+// count and generation of the site's last look goes to the name's first
+// method at once, as the lookup would; when it refuses, the others are
+// offered the call in table order. Where the call instruction has more to
+// do (an operator's result that may go into the variable, a receiver that
+// is not alive, the nesting limit) or the general call a faster way, the
+// instruction runs instead.
+inline bool Interpreter::calldirect(Step& s, bool tolerant) {
+  int argc = int(ip[2]);
+  if (argc < 0 || basew - basestack <= argc || nesting >= MAXNESTING) return false;
+  klObject* obj = basew[-1];
+  if (isnullpointer(obj) || obj->objcheck != ACTIVEOBJ) return false;
+  Interface* intf = obj->intf;
+  const char* name = opname(1);
+  if (intf != s.intf || intf->methods.count() != s.count || s.generation != Interface::generation) {
+    s.positions = intf->methodpositions(name);
+    // cm may let an operator's result go into the variable that takes it.
+    bool into = !tolerant && argc == 1 && ip[3] == OP_PUSHLOCALS && operatorname(name);
+    s.callee = into ? nullptr : intf->directcallee(s.positions);
+    s.intf = intf;
+    s.count = intf->methods.count();
+    s.generation = Interface::generation;
+  }
+  if (!s.callee) return false;
+  // A native may run this site again and renew its record.
+  Method* callee = s.callee;
+  const std::vector<int32_t>* at = s.positions;
+  int count = s.count;
+  ip += 3;  // an entered method returns to the next instruction
+  resultinto = nullptr;
+  bool taken;
+  {
+    NestingGuard guard;
+    taken = callee->call(obj, this, argc) || intf->callpositions(at, 1, count, name, this, argc);
+  }
+  if (tolerant) {
+    if (taken)
+      clearmissing();
+    else
+      pushmissing(obj, name, "method", argc, basew - argc - 1);
+  } else if (!taken) {
+    raiseerror(methoderrortext(obj, name, argc));
+  }
+  return true;
+}
+
 // The plain words the loop does itself: their usual case, with the checks
 // of their handlers; false, having changed nothing, where the handler is to
 // run and raise.
@@ -252,6 +298,7 @@ void Interpreter::threaded() {
   if (!labels[0]) {
     for (void*& l : labels) l = &&word;
     labels[OP_CM] = &&cm;
+    labels[OP_XCM] = &&xcm;
     labels[OP_JMP] = &&jmp;
     labels[OP_CONDJMP] = &&condjmp;
     labels[OP_CONDNOTJMP] = &&condnotjmp;
@@ -322,7 +369,10 @@ word:
   dispatch[*ip](this);
   goto next;
 cm:
-  cm();
+  if (!calldirect(*s, false)) cm();
+  goto next;
+xcm:
+  if (!calldirect(*s, true)) xcm();
   goto next;
 jmp:
   was = ip;

@@ -100,6 +100,18 @@ Print.line("not reached");
   EXPECT_NE(out[0].find("method=op:eq,parcnt=1"), std::string::npos) << out[0];
 }
 
+// The lookup kept from the items before does not hide the refusal of a later
+// one: the same method error as on the first item.
+TEST(ArraySearch, RefusalAfterTakenCalls) {
+  Lines out = run(R"(var s = new Array();
+s.push(2, 4, "x", 1);
+Print.line(s.search(1));
+Print.line("not reached");
+)");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find("method=op:eq,parcnt=1"), std::string::npos) << out[0];
+}
+
 TEST(ArraySearch, Segments) {
   EXPECT_EQ(run(R"(var a = new Array();
 a.push("a", "b", "c", "d", "e");

@@ -1,13 +1,17 @@
-// The derived form's variable sites: what a site learnt of where a variable
-// lives through the joined objects must give way whenever a search would
-// now end elsewhere. Each site below is a near-called block run several
-// times by one method, with the scope changed between the runs.
+// The derived form's variable and call sites: what a site learnt of where a
+// variable lives through the joined objects, or of which method takes a
+// call, must give way whenever a search would now end elsewhere. Each site
+// below is a near-called block run several times by one method, with the
+// scope or the receiver changed between the runs.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "mabo/kelo/vm/klint.h"
+#include "mabo/kelo/vm/klintf.h"
 #include "mabo/kelo/vm/klobj.h"
 #include "mabo/kelo/vm/klrt.h"
+#include "mabo/kelo/vm/klvalues.h"
 #include "tests/mabo/kelo/kelotest.h"
 
 namespace {
@@ -66,6 +70,106 @@ TEST(ScopeCache, AssignmentsFollowTheScope) {
   const std::string code = SCOPE + "pushnum 5\ncallnear 2\n" + setthis("0") + "pushnum 6\ncallnear 2\n" +
                            "pushthis\ngetprop x\npushsys\ngetprop x\ncat 2\ndoret 1\n" + BLOCKS;
   EXPECT_EQ(vm.run(code), "56");
+}
+
+// ---- call sites ----
+
+// Block 1 calls f without arguments on the top value; on(g) runs it on the
+// global g.
+const std::string CALLF = "@1:\nxchg 1 2\ncm f 0\nxchg 1 2\nretnear\n";
+std::string on(const std::string& global) { return "pushsys\ngetprop " + global + "\ncallnear 1\n"; }
+
+std::string sub(const std::string& name, int params, const std::string& result) {
+  return "sub " + name + " " + std::to_string(params) + "\ncode\npushstr \"" + result + "\"\ndoret 1\nend\n";
+}
+
+// A native f that refuses while refusing is set.
+bool refusing = false;
+int nativecalls = 0;
+bool nativef(kelo::Interpreter* ip, int argc) {
+  ++nativecalls;
+  if (refusing) return false;
+  ip->pushresult(kelo::makestring("n", ip->runtime), argc);
+  return true;
+}
+
+struct CallSites : ::testing::Test {
+  CallSites() {
+    refusing = false;
+    nativecalls = 0;
+    vm.rt.addsub("T_f_0", nativef);
+  }
+  void global(const char* name, kelo::klObject* value) { vm.rt.getsystem()->setprop(name, value); }
+
+  kelotest::Machine vm;
+};
+
+// One site meets script methods of several classes, an included method, a
+// subclass's own one that hides it, and a native.
+TEST_F(CallSites, ReceiversOfSeveralClasses) {
+  global("a", vm.object("A.instance", sub("f", 0, "a")));
+  global("b", vm.object("B.instance", sub("f", 0, "b")));
+  global("n", vm.object("N.instance", "native f T_f_0\n"));
+  kelotest::loadtext(vm.rt, ("interface I.instance\ninclude=A.instance\nbegin\nend\n"
+                             "interface S.instance\ninclude=A.instance\nbegin\n" + sub("f", 0, "s") + "end\n")
+                                .c_str());
+  vm.rt.loadall();  // links the includes
+  for (const char* name : {"I.instance", "S.instance"}) {
+    vm.objects.push_back(new klInstance(&vm.rt, name));
+    global(name[0] == 'I' ? "i" : "s", vm.objects.back());
+  }
+  std::string code = on("a") + on("b") + on("a") + on("n") + on("i") + on("s") + on("n") + on("a") + "cat 8\ndoret 1\n";
+  EXPECT_EQ(vm.run(code + CALLF), "ansanaba");  // cat puts the last first
+}
+
+// A first method that refuses passes the call to the next of its name in
+// table order; when all refuse, the error is the call instruction's own.
+TEST_F(CallSites, RefusalsAndArgumentCounts) {
+  kelo::klObject* m = vm.object("M.instance", "native f T_f_0\n" + sub("f", 0, "m"));
+  kelo::klObject* one = vm.object("One.instance", sub("f", 1, "1"));
+  global("m", m);
+  global("one", one);
+  EXPECT_EQ(vm.run(on("m") + on("m") + "cat 2\ndoret 1\n" + CALLF), "nn");
+  refusing = true;
+  nativecalls = 0;
+  EXPECT_EQ(vm.run(on("m") + on("m") + "cat 2\ndoret 1\n" + CALLF), "mm");
+  EXPECT_EQ(nativecalls, 2);  // asked once a call
+  std::string wrong = vm.run(on("m") + on("one") + "doret 1\n" + CALLF);
+  EXPECT_EQ(wrong, "!" + std::string(kelo::methoderrortext(one, "f", 0).cstr())) << wrong;
+}
+
+// A tolerant call (xcm) that no method takes leaves the receiver and a
+// missing-member record, also at a site that went straight to a method
+// before; the next taken call clears the record.
+TEST_F(CallSites, TolerantCalls) {
+  global("a", vm.object("A.instance", sub("f", 0, "a")));
+  global("one", vm.object("One.instance", sub("f", 1, "1")));
+  const std::string XCALLF = "@2:\nxchg 1 2\nxcm f 0\njnx 3\npop\npushstr \"-\"\n@3:\nxchg 1 2\nretnear\n";
+  auto x = [](const std::string& global) { return "pushsys\ngetprop " + global + "\ncallnear 2\n"; };
+  EXPECT_EQ(vm.run(x("a") + x("one") + x("a") + "cat 3\njx 4\ndoret 1\n@4:\nxraise\n" + XCALLF), "a-a");
+  std::string missed = vm.run(x("a") + x("one") + "xraise\n" + XCALLF);
+  EXPECT_EQ(missed.rfind("!XError:symbol not found\ninterface=One.instance;type=kelo::klInstance;method=f\n", 0), 0u)
+      << missed;
+}
+
+// A method added to a receiver's table between two calls of the site takes
+// the call that the earlier one refused.
+bool addnativef(kelo::Interpreter* ip, int argc) {
+  auto* m = new kelo::NativeMethod(ip->runtime);
+  m->setname("f");
+  m->handler = nativef;
+  ip->runtime->findinterface("One.instance")->methods.add(m);
+  ip->pushresult(kelo::makestring("+", ip->runtime), argc);
+  return true;
+}
+
+TEST_F(CallSites, MethodAddedBetweenCalls) {
+  vm.rt.addsub("T_grow_0", addnativef);
+  global("one", vm.object("One.instance", sub("f", 1, "1")));
+  global("g", vm.object("G.instance", "native grow T_grow_0\n"));
+  const std::string code = "pushtry 2\n" + on("one") + "poptry\n@2:\n"  // refused: the error is caught
+                           "pushsys\ngetprop g\ncm grow 0\n" + on("one") + "cat 2\ndoret 1\n" + CALLF;
+  EXPECT_EQ(vm.run(code), "n+");
 }
 
 }  // namespace
