@@ -17,7 +17,7 @@ class CountingCanvas : public aws::RealCanvas {
  public:
   ~CountingCanvas() = default;
   aws::Canvas canvas() { return aws::Canvas(getsmartptr(), 0, 0); }
-  aws::Rect getcliprect() override { return aws::Rect(0, 0, 1 << 20, 1 << 20); }
+  aws::Rect getcliprect() override { return clip; }
   void setfgcolor(Color) override { ++calls; }
   void setbgcolor(Color) override { ++calls; }
   void setpenwi(int) override { ++calls; }
@@ -39,6 +39,8 @@ class CountingCanvas : public aws::RealCanvas {
   }
 
   int64_t calls = 0;
+  // The update rectangle of a paint; the whole score unless a benchmark narrows it.
+  aws::Rect clip = aws::Rect(0, 0, 1 << 20, 1 << 20);
 };
 
 // Paints until the editor asks for nothing more.

@@ -122,11 +122,13 @@ struct Run : Prepared {
       st.SkipWithError("no point takes a note");
       return;
     }
-    int64_t passes = 0;
+    int64_t passes = 0, calls = 0;
     for (auto _ : st) {
       int before = ed->paintpasses;
+      int64_t drawn = device.calls;
       road();
       passes += ed->paintpasses - before;
+      calls += device.calls - drawn;
       st.PauseTiming();
       if (!part->lastinserted || !ed->modified) {
         st.SkipWithError("the edit inserted nothing");
@@ -138,6 +140,7 @@ struct Run : Prepared {
       st.ResumeTiming();
     }
     st.counters["passes"] = double(passes) / double(st.iterations());
+    st.counters["drawcalls"] = double(calls) / double(st.iterations());
   }
 
   awh::HSystem sys;
@@ -173,6 +176,23 @@ void BM_EngineInsert(benchmark::State& st) {
   });
 }
 
+// The engine path painting only around the new note, as a paint whose
+// update rectangle is the note's place does. Only whole systems are left
+// out, so this gains nothing while the form's editor lays the score out
+// as one system.
+void BM_ClippedInsert(benchmark::State& st) {
+  Run& r = run();
+  int reach = r.ed->options.rowhi;
+  r.measure(st, [&r, reach] {
+    // The device draws the score less the scroll position.
+    aws::Point at = aws::Point(r.x, r.y) - r.ed->getscrollpos();
+    r.device.clip = aws::Rect::corners(at.x - reach, at.y - reach, at.x + reach, at.y + reach);
+    r.ed->mouseinsertnote(r.x, r.y, 144);
+    paintall(r.ed, r.k);
+  });
+  r.device.clip = aws::Rect(0, 0, 1 << 20, 1 << 20);
+}
+
 double p95(const std::vector<double>& v) {
   std::vector<double> s = v;
   std::sort(s.begin(), s.end());
@@ -185,6 +205,11 @@ BENCHMARK(BM_ScriptInsert)
     ->ComputeStatistics("p95", p95)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineInsert)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(20)
+    ->ComputeStatistics("p95", p95)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClippedInsert)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(20)
     ->ComputeStatistics("p95", p95)

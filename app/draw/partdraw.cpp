@@ -2,16 +2,40 @@
 // each row drawn as staff lines, elements, beams and the hover preview; on
 // paper whole systems placed one under another, a new page where the next
 // one does not fit.
+#include <algorithm>
 #include <cstdint>
 
 #include "app/glyphs/noteimages.h"
 #include "app/glyphs/viewopts.h"
+#include "app/layout/layout.h"
 #include "app/score/notepart.h"
 #include "mabo/aws/awsprint.h"
 
 using aws::Canvas;
 
 namespace notes {
+
+namespace {
+
+// Heads, stems and beams stay inside a system's band; flags, ties,
+// accidentals, ledger lines and the marks may reach a little past it, so a
+// system counts as meeting the clip within two rows' height of it.
+int drawreach(const NoteViewOpts& opts) { return 2 * std::max(opts.rowhi, opts.staffhi); }
+
+// Whether drawing the system leaves the fill colour cleared: a selected
+// note's frame and a rest's preview do, and the previews after them fill
+// with what they left.
+bool clearsfill(const LineSegment* s) {
+  for (const LineSegmentItem* item : s->items) {
+    if (item->markcolor != NOCOLOR && item->markrest) return true;
+    for (NPElem* e : item->elems)
+      if (const NPNote* n = e->asnote())
+        if (n->selmark && n->image) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void NotePart::draw(Canvas canvas, const NoteViewOpts& opts) {
   completelayout(opts);
@@ -23,6 +47,39 @@ void NotePart::draw(Canvas canvas, const NoteViewOpts& opts) {
     band = band.nextband(s->gethi(opts), "");
   }
   for (NotePartElem* d : tempdrawables) d->draw(canvas, opts);
+}
+
+void NotePart::draw(Canvas canvas, const NoteViewOpts& opts, const aws::Rect& clip) {
+  completelayout(opts);
+  int reach = drawreach(opts);
+  auto meets = [&](int64_t top, int64_t bottom) { return top - reach <= clip.bottom && bottom + reach >= clip.top; };
+  auto beginmeets = [&](NotePartElem* d) {
+    auto* begin = dynamic_cast<NotePartBeginLine*>(d);
+    return !begin || meets(begin->y, int64_t(begin->y) + int64_t(count()) * opts.rowhi);
+  };
+  // The begin lines draw with the pen the last system leaves, so that one
+  // is drawn whenever one of them is.
+  bool beginlines = false;
+  for (NotePartElem* d : tempdrawables) beginlines = beginlines || beginmeets(d);
+  // Every row sets its colour and pen before it draws, but the fill colour
+  // runs on from system to system: a skipped system that would clear it
+  // still clears it.
+  Canvas band = canvas;
+  bool samedevice = true;
+  for (int k = 0; k < systems.count(); ++k) {
+    LineSegment* s = systems.items[k];
+    int hi = s->gethi(opts);
+    // A band on another device (a new page) has no place in this clip.
+    samedevice = samedevice && band.getreal() == canvas.getreal();
+    int dy = band.y - canvas.y;
+    if (!samedevice || (beginlines && k == systems.count() - 1) || meets(dy, int64_t(dy) + hi))
+      s->draw(band, opts);
+    else if (clearsfill(s))
+      band.setbgcolor(NOCOLOR);
+    band = band.nextband(hi, "");
+  }
+  for (NotePartElem* d : tempdrawables)
+    if (beginmeets(d)) d->draw(canvas, opts);
 }
 
 void NotePart::print(aws::Pageable& pages, const NoteViewOpts& opts) {

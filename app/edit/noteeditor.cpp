@@ -397,7 +397,8 @@ void NoteEditor::paintpass(Canvas& k) {
       score->drawselection(k, l, selbegincolumn, selendcolumn, SELECTIONCOLOR, options);
   }
   inlayout = true;
-  score->draw(k, options);
+  // Only what the paint updates: a glyph costs a blit on a real screen.
+  score->draw(k, options, k.getcliprect());
   inlayout = false;
   ++fulldraws;
   if (innersizedirty) {

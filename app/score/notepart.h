@@ -315,8 +315,11 @@ class NotePart : public mabo::RCObject {
   // origin, then the begin lines at their own y. print lays the score out
   // anew with the print options, puts whole systems on the pages and leaves
   // state 0 with the viewers told, also when it fails; a begun page is
-  // always ended.
+  // always ended. With a clip rectangle (in the canvas's coordinates) only
+  // the systems whose drawn extent may meet it are drawn; the pixels inside
+  // it stay those of the whole drawing.
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts, const aws::Rect& clip);
   void print(aws::Pageable& pages, const NoteViewOpts& opts);
 
   // XML "notepart" (notepartxml.cpp). save replaces what the node held;

@@ -446,3 +446,127 @@ TEST(PartRaster, EngravingCasesStayInsideTheScore) {
         }
   }
 }
+
+namespace {
+
+// The committed glyph set on a headless system, and options at u = 4 that
+// draw with it.
+struct CommittedGlyphs {
+  CommittedGlyphs() : set(new NoteImages(&sys)) {
+    set->load(mabo::sFile(MABO_DATA_DIR).join("images").join("index.xml").getpath());
+  }
+  void setup(NoteViewOpts& opts) {
+    opts.setsize(4);
+    opts.setimages(set.get());
+    opts.makeimages();
+  }
+
+  awh::HSystem sys;
+  mabo::RefTo<NoteImages> set;
+};
+
+}  // namespace
+
+// A drawing limited to a clip rectangle leaves inside it the pixels of the
+// whole drawing: on a score with beams, accidentals, notes far off the
+// staff whose signs and flags reach past their system, ties into the next
+// system, a selected note (whose frame clears the fill colour) and previews
+// of a rest and of a note (whose head fills with what the drawing before it
+// left), whether the clip cuts through a system, holds the seam of two
+// systems or lies just beside it, holds the last system, one note or nothing
+// of the score.
+TEST(PartRaster, AClippedDrawingMatchesTheWholeDrawingInsideTheClip) {
+  CommittedGlyphs glyphs;
+  NoteViewOpts opts;
+  glyphs.setup(opts);
+  opts.wrapwi = 260;
+  mabo::RefTo<NotePart> part(new NotePart);
+  NoteLine* upper = part->appendline();
+  NoteLine* lower = part->appendline();
+  const int tones[] = {61, 97, 66, 83, 58, 99, 70, 87};
+  // Pairs of eighths of one tone, every third pair tied.
+  for (int i = 0; i < 48; ++i) addnote(upper, tones[(i / 2) % 8], 72, 72 * i)->ligatura = i % 6 == 0;
+  for (int i = 0; i < 12; ++i) {
+    if (i % 3 == 2)
+      scoretest::addpause(lower, 288, 288 * i);
+    else
+      addnote(lower, 30 + 5 * i, 288, 288 * i)->ligatura = i % 3 == 1;
+  }
+  HCanvas probe(1000, 2000);
+  part->draw(probe.canvas(), opts);
+  ASSERT_GE(part->systems.count(), 4);
+  ASSERT_LT(part->getwi(), 1000);
+  ASSERT_LT(part->gethi(), 2000);
+  LineSegment* first = part->systems.item(0);
+  LineSegment* second = part->systems.item(1);
+  LineSegment* last = part->systems.item(part->systems.count() - 1);
+  for (NPElem* e : first->items.item(0)->elems)
+    if (NPNote* n = e->asnote()) {
+      n->selmark = true;
+      break;
+    }
+  LineSegmentItem* rest = second->items.item(1);
+  rest->markcolor = 0x0000ff;
+  rest->markrest = 1;
+  rest->markx = 40;
+  LineSegmentItem* note = last->items.item(0);
+  note->markcolor = 0xff0000;
+  note->markx = 30;
+  note->marky = opts.midy - 7 * opts.linehi2;
+  note->markstep = -7;
+  NPElem* middle = second->items.item(0)->elems.item(3);
+
+  HCanvas whole(1000, 2000, true);
+  for (int i = 0; i < whole.pixels.count(); ++i) whole.pixels[i] = WHITE;
+  // The fill colour the editor's background leaves.
+  const Color FILL = 0x00ffff;
+  part->draw(whole.canvas().setbgcolor(FILL), opts);
+  int wi = part->getwi(), hi = part->gethi();
+  int seam = second->y - second->top;
+  int mx = opts.leftmargin + middle->x, my = second->y + opts.midy;
+  struct Case {
+    const char* name;
+    aws::Rect clip;
+  } cases[] = {
+      {"ThroughASystem", aws::Rect::corners(0, second->y + opts.midy - 3, wi, second->y + opts.midy + 3)},
+      {"SeamOfTwoSystems", aws::Rect::corners(0, seam - 6, wi, seam + 6)},
+      {"JustAboveASystem", aws::Rect::corners(0, seam - 8, wi, seam - 1)},
+      {"JustBelowASystem", aws::Rect::corners(0, seam, wi, seam + 8)},
+      {"TheLastSystem", aws::Rect::corners(0, last->y - last->top, wi, hi)},
+      {"TheLastSystemsPreviewOnly", aws::Rect::corners(20, last->y + 4, 80, last->y + opts.midy)},
+      {"OneNote", aws::Rect::corners(mx - 10, my - 20, mx + 30, my + 20)},
+      {"BelowTheScore", aws::Rect::corners(0, hi + 1, wi, hi + 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HCanvas clipped(1000, 2000, true);
+    for (int i = 0; i < clipped.pixels.count(); ++i) clipped.pixels[i] = WHITE;
+    part->draw(clipped.canvas().setbgcolor(FILL), opts, c.clip);
+    EXPECT_LT(clipped.log.count(), whole.log.count());
+    for (int y = std::max(c.clip.top, 0); y <= std::min(c.clip.bottom, whole.height - 1); ++y)
+      for (int x = std::max(c.clip.left, 0); x <= std::min(c.clip.right, whole.width - 1); ++x)
+        ASSERT_EQ(clipped.pixels[y * whole.width + x], whole.pixels[y * whole.width + x]) << x << "," << y;
+  }
+}
+
+// A clip of one note on a long score draws one system or so, not all; a
+// clip holding the score draws as much as drawing without one.
+TEST(PartRaster, ASmallClipDrawsFarLess) {
+  CommittedGlyphs glyphs;
+  NoteViewOpts opts;
+  glyphs.setup(opts);
+  opts.wrapwi = 400;
+  mabo::RefTo<NotePart> part(new NotePart);
+  NoteLine* line = part->appendline();
+  for (int i = 0; i < 1600; ++i) addnote(line, 60 + i % 17, 72, 72 * i);
+  HCanvas whole(100, 100);
+  part->draw(whole.canvas(), opts);
+  ASSERT_GE(part->systems.count(), 80);
+  HCanvas all(100, 100);
+  part->draw(all.canvas(), opts, aws::Rect::corners(0, 0, part->getwi(), part->gethi()));
+  EXPECT_EQ(all.logtext(), whole.logtext());
+  LineSegment* s = part->systems.item(part->systems.count() / 2);
+  HCanvas small(100, 100);
+  part->draw(small.canvas(), opts, aws::Rect::corners(100, s->y + 30, 130, s->y + 60));
+  EXPECT_LT(small.log.count() * 10, whole.log.count()) << small.log.count() << " of " << whole.log.count();
+}

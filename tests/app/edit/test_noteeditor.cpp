@@ -422,6 +422,27 @@ TEST_F(Editor, OnePassPerEditWhenThePictureStays) {
   for (int i = 0; i < first.pixels.count(); ++i) ASSERT_EQ(first.pixels.items[i], again.pixels.items[i]) << i;
 }
 
+TEST_F(Editor, APaintOfPartOfTheControlShowsWhatAWholePaintShowsThere) {
+  // A selection and the hover preview of a note.
+  key(aws::KC_RIGHT, aws::SS_SHIFT);
+  ed->mousemovemode = "insnote";
+  sys.postmousemove(ed, 116, 144);
+  sys.processmessages();
+  awh::HCanvas whole(400, 200, true);
+  awh::paintnow(ed, whole);
+  ASSERT_NE(whole.logtext().find("ellipse"), -1);
+  const aws::Rect clips[] = {aws::Rect::corners(0, 0, 399, 20), aws::Rect::corners(100, 120, 140, 170),
+                             aws::Rect::corners(0, 90, 399, 110), aws::Rect::corners(0, 180, 399, 199)};
+  for (const aws::Rect& clip : clips) {
+    SCOPED_TRACE(clip.top);
+    awh::HCanvas some(400, 200, true);
+    awh::paintnow(ed, some, clip);
+    for (int y = clip.top; y <= clip.bottom; ++y)
+      for (int x = clip.left; x <= clip.right; ++x)
+        ASSERT_EQ(some.pixels[y * 400 + x], whole.pixels[y * 400 + x]) << x << "," << y;
+  }
+}
+
 TEST_F(Editor, PartChangedDefersTheCursorToThePaint) {
   key(aws::KC_RIGHT);
   ed->partchanged();
