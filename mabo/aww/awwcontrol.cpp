@@ -186,6 +186,9 @@ void awwControl::dispatch(awwMessage& m) {
     case WM_ERASEBKGND:
       onerasebkgnd(m);
       break;
+    case WM_ACTIVATE:
+      onactivate(m, LOWORD(wp) != WA_INACTIVE);
+      break;
     case WM_SETCURSOR:
       if (LOWORD(lp) == HTCLIENT) {
         awwControl* c = controlof(HWND(wp));
@@ -670,6 +673,21 @@ void awwWindow::onsize(awwMessage& m, int width, int height) {
     minimizestep(false);
   else if (m.wparam == SIZE_RESTORED && hwnd)
     SetActiveWindow(hwnd);
+}
+
+void awwWindow::onactivate(awwMessage& m, bool active) {
+  if (!active) {
+    HWND f = GetFocus();
+    lastfocus = f && IsChild(hwnd, f) ? f : nullptr;
+    return;
+  }
+  // A message box or dialog over this window, or another program, took the
+  // activation; the control that had the keys gets them again.
+  if (lastfocus && IsWindow(lastfocus) && IsChild(hwnd, lastfocus) && !IsIconic(hwnd)) {
+    SetFocus(lastfocus);
+    m.result = 0;
+    m.done = true;
+  }
 }
 
 void awwWindow::minimizestep(bool self) {

@@ -138,6 +138,7 @@ class awwControl : public awwObject, public aws::RealComplex {
   virtual void onsetfocus(awwMessage& m);
   virtual void onkillfocus(awwMessage& m);
   virtual void onerasebkgnd(awwMessage& m) {}
+  virtual void onactivate(awwMessage& m, bool active) {}
   virtual void childresized() {}
   virtual void onmousewheel(awwMessage& m, int x, int y, int delta, aws::ShiftState shift);
   virtual void ondestroy(awwMessage& m);
@@ -227,6 +228,7 @@ class awwWindow : public awwControl {
   void onclose(awwMessage& m) override;
   void onkeydown(awwMessage& m, aws::awsKey key) override;
   void onsize(awwMessage& m, int width, int height) override;
+  void onactivate(awwMessage& m, bool active) override;
   void forwardkeydown(awwMessage& m, aws::awsKey key) override;
   void show() override;
   void requestfocus(awwControl* child) override;
@@ -263,6 +265,10 @@ class awwWindow : public awwControl {
   // The window disabled while this one is shown modally. Kept as a handle:
   // the window may go while the modal loop runs.
   HWND modalowner = nullptr;
+  // The child that had the keyboard focus when the window was deactivated:
+  // it gets it back when the window is active again (Windows would give it
+  // to the window itself). A handle, as the child may go meanwhile.
+  HWND lastfocus = nullptr;
 
  private:
   void applystate();

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/bind/appmain.h"
-#include "app/bind/klmusic.h"
 #include "app/edit/noteeditor.h"
 #include "app/glyphs/noteimages.h"
 #include "app/notobjs/klnotepart.h"
@@ -32,11 +31,6 @@
 #include "mabo/com/xmlrep.h"
 #include "mabo/kelo/olek/olekgram.h"
 #include "mabo/kelo/olek/olekmodcode.h"
-#include "mabo/kelo/gui/klcomponent.h"
-#include "mabo/kelo/gui/klwprop.h"
-#include "mabo/kelo/gui/klwrap.h"
-#include "mabo/kelo/vm/klint.h"
-#include "mabo/kelo/vm/klrt.h"
 #include "support/apptest.h"
 #include "support/testsupport.h"
 
@@ -257,117 +251,6 @@ TEST(DataFolder, ExampleScorePlays) {
   EXPECT_TRUE(mabotest::testsystem().shown.empty());
 }
 
-namespace standin {
-
-// While the note editor's own type and natives are not built, the run uses
-// this stand-in over the engine's editor: the type that forms build by the
-// element name "brevist" and the natives the program calls, each as the
-// editor's script object does it.
-using kelo::Interpreter;
-using kelo::klObject;
-using kelo::nativeresult::none;
-using kelo::nativeresult::number;
-using kelo::nativeresult::result;
-using kelo::nativeresult::text;
-using kelo::nativeresult::truth;
-
-class klEditor : public kelo::klControl {
- public:
-  using klControl::klControl;
-};
-
-aws::NoteEditor* editorof(Interpreter* ip, int argc) {
-  return dynamic_cast<aws::NoteEditor*>(static_cast<klEditor*>(ip->getthis(argc))->getcomponent());
-}
-
-template <class... Args>
-klObject** accept(Interpreter* ip, int argc) {
-  klObject** a = kelo::acceptnative<klEditor, Args...>(ip, argc);
-  return a && editorof(ip, argc) ? a : nullptr;
-}
-
-class Type : public kelo::ComponentType {
- public:
-  mabo::string gettypename() override { return "brevist"; }
-  kelo::klComponent* makewrapper(aws::Component* c, kelo::Runtime* rt) override {
-    if (!dynamic_cast<aws::NoteEditor*>(c)) return nullptr;
-    return new klEditor(rt, kelo::klwProp::obtain(c), "NoteEditor.instance");
-  }
-  aws::Component* create(aws::Component* parent, aws::System* system) override {
-    aws::NoteEditor* e = new aws::NoteEditor(parent, system);
-    e->setimages(notes::appimages);
-    return e;
-  }
-};
-
-const std::vector<std::pair<const char*, kelo::NativeHandler>> natives = {
-    {"NoteEditor_get_mouseMoveMode_0",
-     [](Interpreter* ip, int argc) { return accept(ip, argc) && text(ip, argc, editorof(ip, argc)->mousemovemode); }},
-    {"NoteEditor_set_mouseMoveMode_1_string",
-     [](Interpreter* ip, int argc) {
-       klObject** a = accept<kelo::AnyArg>(ip, argc);
-       if (!a) return false;
-       editorof(ip, argc)->mousemovemode = a[0]->tostring();
-       return none(ip, argc);
-     }},
-    {"NoteEditor_get_notepart_0",
-     [](Interpreter* ip, int argc) {
-       return accept(ip, argc) &&
-              result(ip, argc, new notes::klNotepart(editorof(ip, argc)->getnotepart(), ip->runtime));
-     }},
-    {"NoteEditor_set_notepart_1_Notepart",
-     [](Interpreter* ip, int argc) {
-       klObject** a = accept<notes::klNotepart>(ip, argc);
-       if (!a) return false;
-       editorof(ip, argc)->setnotepart(static_cast<notes::klNotepart*>(a[0])->score.get());
-       return none(ip, argc);
-     }},
-    {"NoteEditor_get_modified_0",
-     [](Interpreter* ip, int argc) { return accept(ip, argc) && truth(ip, argc, editorof(ip, argc)->modified); }},
-    {"NoteEditor_set_modified_1_bool",
-     [](Interpreter* ip, int argc) {
-       klObject** a = accept<kelo::AnyArg>(ip, argc);
-       if (!a) return false;
-       editorof(ip, argc)->modified = a[0]->tobool();
-       return none(ip, argc);
-     }},
-    {"NoteEditor_get_kbLine_0",
-     [](Interpreter* ip, int argc) { return accept(ip, argc) && number(ip, argc, editorof(ip, argc)->getkbline()); }},
-    {"NoteEditor_kbInsert_2_NPElem_bool",
-     [](Interpreter* ip, int argc) {
-       klObject** a = accept<notes::klNPElem, kelo::AnyArg>(ip, argc);
-       if (!a) return false;
-       editorof(ip, argc)->kbinsert(static_cast<notes::klNPElem*>(a[0])->getelem(), a[1]->tobool());
-       return none(ip, argc);
-     }},
-    {"NoteEditor_mouseInsertNote_3_int_int_int",
-     [](Interpreter* ip, int argc) {
-       klObject** a = accept<kelo::AnyArg, kelo::AnyArg, kelo::AnyArg>(ip, argc);
-       if (!a) return false;
-       editorof(ip, argc)->mouseinsertnote(a[0]->toint(), a[1]->toint(), a[2]->toint());
-       return none(ip, argc);
-     }},
-    {"NoteEditor_get_viewSize_0",
-     [](Interpreter* ip, int argc) { return accept(ip, argc) && number(ip, argc, editorof(ip, argc)->viewsize); }},
-    {"NoteEditor_set_viewSize_1_int",
-     [](Interpreter* ip, int argc) {
-       klObject** a = accept<kelo::AnyArg>(ip, argc);
-       if (!a) return false;
-       editorof(ip, argc)->setviewsize(a[0]->toint());
-       return none(ip, argc);
-     }},
-};
-
-// "native get:modified NoteEditor_get_modified_0" for its registered name.
-std::string declaration(const std::string& name) {
-  std::string member = name.substr(name.find('_') + 1);
-  member = member.substr(0, member.rfind('_', member.find_first_of("0123456789") - 1));
-  if (member.compare(0, 4, "get_") == 0 || member.compare(0, 4, "set_") == 0) member[3] = ':';
-  return "native " + member + " " + name + "\n";
-}
-
-}  // namespace standin
-
 namespace {
 
 // Answers the "ync" questions from a list (0 yes, 1 no, 2 cancel) and
@@ -420,24 +303,6 @@ struct EditorRun : testing::Test {
       EXPECT_FALSE(ec) << part;
     }
     app.put("options.xml", readall(DATA + "/options.xml"));
-    kelo::Runtime rt;
-    notes::registermusicmodule(&rt);
-    if (!rt.findsub("NoteEditor_get_modified_0")) {
-      // The music prelude's empty section of the editor's class declares the
-      // stand-in natives.
-      std::string prelude = app.get("data/lib/musicnatives.klc");
-      std::string section = "interface NoteEditor.instance\ninclude=Control.instance\nbegin\n";
-      size_t at = prelude.find(section);
-      EXPECT_NE(at, std::string::npos);
-      std::string declared;
-      for (const auto& n : standin::natives) declared += standin::declaration(n.first);
-      if (at != std::string::npos) prelude.insert(at + section.size(), declared);
-      app.put("data/lib/musicnatives.klc", prelude);
-      app.beforeload([](kelo::Runtime* rt) {
-        for (const auto& n : standin::natives) rt->addsub(n.first, n.second);
-        kelo::registercomponenttype(new standin::Type, notes::appsystem);
-      });
-    }
   }
 
   static aws::NoteEditor* editor(awh::HSystem& sys) {

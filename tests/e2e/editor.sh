@@ -14,7 +14,6 @@
 #             ends the run),
 #       nooptions (without options.xml the editor starts, and the file
 #             exists after the run).
-# Exits 77 (skipped) while the program folder has no note editor control.
 set -u
 program=$1 work=$2 case=$3
 fixture=$(mktemp -d)
@@ -26,52 +25,88 @@ cp "$(dirname "$0")/../../data/options.xml" "$folder/options.xml"
 [ "$case" = nooptions ] && rm -f "$folder/options.xml"
 startprogram
 
-main=""
-for _ in $(seq 400); do
-  main=$(xdotool search --name '^example\.xml - Mabo$' 2>/dev/null | head -1)
-  [ -n "$main" ] && break
-  if grep -q 'no creator knows the element "brevist"' "$folder/stderr" 2>/dev/null; then
-    echo "e2e $case: skipped, the program has no note editor control"
-    exit 77
-  fi
+main=$(waitwindow '^example\.xml - Mabo$' 120)
+if [ -z "$main" ]; then
+  [ -s "$folder/stderr" ] && fail "the main window could not be made: $(head -1 "$folder/stderr")"
   kill -0 "$pid" 2>/dev/null || fail "the program ended at its start"
-  sleep 0.3
-done
-[ -n "$main" ] || fail "no main window on the example"
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
-sleep 2
-
-# The window's frame and menu bar are drawn by Wine inside its X window:
-# the client area starts below them.
+  fail "no main window on the example"
+fi
+win=$main
+source "$(dirname "$0")/picturelib.sh"
 eval "$(xdotool getwindowgeometry --shell "$main")"
-menux=$((X + 20)) menuy=$((Y + 32))
-clientx=$((X + 8)) clienty=$((Y + 60))
 
-# Opens the menu at $1 (x offset from the window) and chooses its item $2
-# (1 = the first, separators not counted).
+# Waits up to $1 seconds for whole staves in the window's picture ($last);
+# "top spacing" of the first in $staves.
+waitstaves() {
+  local end=$((SECONDS + $1))
+  while [ $SECONDS -lt $end ]; do
+    take
+    staves=$(stafftops "$last" $((WIDTH / 8)) | head -1)
+    [ -n "$staves" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+waitstaves 60 || fail "no staves in the main window"
+# Without a window manager the X window holds the menu bar and the client
+# area, no frame. The bar ends where the editor's sunken edge begins: the
+# first row of the left column unlike the bar's own first row.
+bar=$(column "$last" 3 | awk 'NR == 1 { c = $2 " " $3 " " $4 } $2 " " $3 " " $4 != c { print $1; exit }')
+[ -n "$bar" ] && [ "$bar" -gt 8 ] || fail "no menu bar above the editor"
+menuy=$((bar / 2))
+# The first menu's caption: the first dark column in the bar.
+filex=$(convert "$last" -crop "$((WIDTH / 2))x${bar}+0+0" +repage -depth 8 txt:- |
+  awk -F'[ ,:()]+' 'NR > 1 && $3 + $4 + $5 < 200 && (min == "" || $1 < min) { min = $1 } END { print min }')
+[ -n "$filex" ] || fail "no menu caption in the bar"
+menux=$((filex + 4))
+set -- $staves
+stafftop=$1 gap=$2 first=$last
+
+# Waits up to $2 seconds until no window's name matches $1.
+waitgone() {
+  local end=$((SECONDS + $2))
+  while [ $SECONDS -lt $end ]; do
+    xdotool search --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+visible() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+# Opens the File menu and chooses its item $1 (1 = the first, separators
+# not counted). The menu is a popup window of its own.
 menu() {
-  xdotool mousemove $((X + $1)) $menuy click 1
-  sleep 0.5
-  xdotool key --repeat "$2" --delay 100 Down
+  local before end
+  before=$(visible)
+  xdotool windowfocus --sync "$main" >/dev/null 2>&1
+  xdotool mousemove --window "$main" $menux $menuy click 1
+  end=$((SECONDS + 10))
+  until [ "$(visible)" -gt "$before" ]; do
+    [ $SECONDS -lt $end ] || fail "the File menu did not open"
+    sleep 0.2
+  done
+  [ "$1" -gt 0 ] || return 0
+  xdotool key --repeat "$1" --delay 100 Down
   xdotool key Return
 }
-# Types a path into the focused file dialog of name $1 and confirms it.
+# Types a path into the file dialog (named "Save..." or "Open...", $1) and
+# confirms it; waits for the dialog to go.
 dialogpath() {
   local d
   d=$(waitwindow "$1" 60) || fail "no dialog $1"
-  xdotool windowactivate --sync "$d" >/dev/null 2>&1
+  xdotool windowfocus --sync "$d" >/dev/null 2>&1
   xdotool key ctrl+a
   xdotool type --delay 20 "$2"
   xdotool key Return
+  waitgone "$1" 30 || fail "the dialog $1 stays"
 }
 # Waits up to $2 seconds for a message box named $1; answers it with key $3.
 answer() {
   local box
   box=$(waitwindow "$1" "$2") || fail "no message box $1"
   screenshot
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1
+  xdotool windowfocus --sync "$box" >/dev/null 2>&1
   xdotool key --window "$box" "$3"
-  sleep 1
+  waitgone "$1" 30 || fail "the message box $1 stays"
 }
 # A window manager's close request, which the program may refuse.
 closemain() { /usr/bin/python3 "$(dirname "$0")/closewindow.py" "$main" || fail "no close request"; }
@@ -82,10 +117,7 @@ untilerror() {
   while [ $SECONDS -lt $end ]; do
     box=$(xdotool search --name '^Error$' 2>/dev/null | head -1)
     if [ -n "$box" ]; then
-      screenshot
-      xdotool windowactivate --sync "$box" >/dev/null 2>&1
-      xdotool key --window "$box" Return
-      sleep 1
+      answer '^Error$' 5 Return
       return 0
     fi
     other=$(xdotool getactivewindow 2>/dev/null)
@@ -95,61 +127,82 @@ untilerror() {
   fail "no error box"
 }
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
-modified() { waitwindow '^example\.xml \* - Mabo$' "$1" >/dev/null; }
 typenotes() {
-  xdotool mousemove $((clientx + 5)) $((clienty + 5))
+  xdotool windowfocus --sync "$main" >/dev/null 2>&1
   xdotool type --delay 150 "$1"
+}
+# Waits up to $2 seconds for file $1 to be there and keep its size.
+waitfile() {
+  local end=$((SECONDS + $2)) size=-1 now
+  while [ $SECONDS -lt $end ]; do
+    now=$(stat -c %s "$1" 2>/dev/null || echo -1)
+    [ "$now" -gt 0 ] && [ "$now" = "$size" ] && return 0
+    size=$now
+    sleep 0.5
+  done
+  return 1
+}
+
+# A click on the top staff's middle line, halfway between its left end and
+# its first bar line (a bar line is dark in every row of the staff): the
+# editor takes the keyboard focus and inserts a note.
+clickstaff() {
+  local left barx
+  left=$(row "$first" "$stafftop" | awk '$2 + $3 + $4 < 60 { print $1; exit }')
+  barx=$(convert "$first" -crop "${WIDTH}x$((4 * gap + 1))+0+$stafftop" +repage -depth 8 txt:- |
+    awk -F'[ ,:()]+' -v l=$((left + 4 * gap)) -v h=$((4 * gap + 1)) 'NR > 1 && $1 > l && $3 + $4 + $5 < 60 { n[$1]++ }
+      END { for (x in n) if (n[x] == h && (min == "" || x + 0 < min)) min = x + 0; print min }')
+  [ -n "$left" ] && [ -n "$barx" ] || fail "no bar on the top staff"
+  xdotool windowfocus --sync "$main" >/dev/null 2>&1
+  xdotool mousemove --window "$main" $(((left + barx) / 2)) $((stafftop + 2 * gap)) click 1
+  waitwindow ' \* - Mabo$' 20 >/dev/null || fail "the click on the staff inserted nothing"
+}
+# Save As work/out.xml, which must be well-formed and hold $1 notes.
+saveas() {
+  local notes
+  menu 4
+  dialogpath '^Save' "$(winpath "$work/out.xml")"
+  waitwindow '^out\.xml - Mabo$' 60 >/dev/null || fail "the title does not show the saved file"
+  xmllint --noout "$work/out.xml" || fail "out.xml is not well-formed"
+  notes=$(xmllint --xpath 'count(//note)' "$work/out.xml")
+  [ "$notes" -eq "$1" ] || fail "out.xml holds $notes notes, not the example's 39 and $(($1 - 39)) inserted"
 }
 
 case $case in
   start)
+    menu 0
     screenshot
-    # The menu bar: its first menu opens a popup window of its own.
-    before=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
-    xdotool mousemove $menux $menuy click 1
-    sleep 1
-    after=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
-    screenshot
-    [ "$after" -gt "$before" ] || fail "the File menu did not open"
     xdotool key Escape Escape
     ;;
   edit)
-    # A note on the top staff under the first bar, then four typed letters.
-    xdotool mousemove $((clientx + 200)) $((clienty + 60)) click 1
-    sleep 1
+    clickstaff
     typenotes "cdef"
-    modified 20 || fail "no modified mark after the edits"
     screenshot
-    menu 20 4
-    dialogpath 'Save' "$(winpath "$work/out.xml")"
-    waitwindow '^out\.xml - Mabo$' 60 >/dev/null || fail "the title does not show the saved file"
-    xmllint --noout "$work/out.xml" || fail "out.xml is not well-formed"
-    notes=$(xmllint --xpath 'count(//note)' "$work/out.xml")
-    [ "$notes" -ge 43 ] || fail "out.xml holds $notes notes, not the example's 39 and the inserted ones"
+    saveas 44
     ;;
   midi)
-    menu 20 5
-    dialogpath 'Save' "$(winpath "$work/out.mid")"
-    for _ in $(seq 60); do [ -s "$work/out.mid" ] && break; sleep 0.5; done
+    menu 5
+    dialogpath '^Save' "$(winpath "$work/out.mid")"
+    waitfile "$work/out.mid" 30 || fail "no out.mid"
     ons=$(midicsv "$work/out.mid" 2>/dev/null | grep -c 'Note_on_c, [0-9]*, [0-9]*, [1-9]')
     [ "$ons" -eq 39 ] || fail "midicsv lists $ons notes, not 39"
     ;;
   devices)
+    xdotool windowfocus --sync "$main" >/dev/null 2>&1
     xdotool key F5
     untilerror 60
-    typenotes "c"
-    modified 20 || fail "editing stopped after Play"
-    menu 20 6
+    grep -q 'Midi Device Error' "$folder/stderr" || fail "Play reported no missing device"
+    clickstaff
+    menu 6
     untilerror 90
+    grep -q 'No printer available' "$folder/stderr" || fail "Print reported no missing printer"
     typenotes "d"
-    xdotool search --name '^example\.xml \* - Mabo$' >/dev/null || fail "the window is gone after Print"
+    saveas 41
     ;;
   close)
-    typenotes "c"
-    modified 20 || fail "no modified mark"
+    clickstaff
     closemain
     answer '^Question$' 60 Escape
-    sleep 2
     xdotool search --name '^example\.xml \* - Mabo$' >/dev/null || fail "Cancel did not keep the window"
     closemain
     answer '^Question$' 60 n
@@ -165,5 +218,5 @@ case $case in
   *) fail "unknown case" ;;
 esac
 [ -s "$folder/stderr" ] && [ "$case" != devices ] && fail "reports in stderr"
-rm -f "$work"/shot*.png
+rm -f "$work"/shot*.png "$work"/win*.png
 echo "e2e $case: ok"

@@ -527,6 +527,21 @@ TEST_F(AwwStdCtrls, FocusSelectsTheWholeEdit) {
   EXPECT_EQ(e, 6u);
 }
 
+// A message box or another window takes the activation; the control that
+// had the keys has them again when the window is active again.
+TEST_F(AwwStdCtrls, AWindowActiveAgainGivesTheKeysBackToItsControl) {
+  add<aws::Edit>(5, 5, 150, 20);
+  auto* second = add<aws::Edit>(5, 40, 150, 20);
+  w->show();
+  SetFocus(hwndof(second));
+  aws::Window* other = mabotest::testwindow(&sys, 200, 100);
+  other->show();
+  SetActiveWindow(peerof(other)->hwnd);
+  EXPECT_NE(GetFocus(), hwndof(second));
+  SetActiveWindow(peerof(w)->hwnd);
+  EXPECT_EQ(GetFocus(), hwndof(second));
+}
+
 }  // namespace
 
 namespace {
