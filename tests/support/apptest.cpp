@@ -209,7 +209,9 @@ void AppHarness::run(const std::vector<std::string>& args) {
   notes::appsystem = nullptr;
   for (const mabo::string& s : testsystem().shown) shown.push_back(s.cstr());
   diagnostics = get("stderr");
-  if (!starvedok) EXPECT_EQ(diagnostics.find("Message loop starved"), std::string::npos) << diagnostics;
+  if (!starvedok) {
+    EXPECT_EQ(diagnostics.find("Message loop starved"), std::string::npos) << diagnostics;
+  }
 }
 
 }  // namespace mabotest
