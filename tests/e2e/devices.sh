@@ -20,10 +20,7 @@ startprogram
 
 case $case in
   print)
-    box=$(waitwindow 'rror' 90) || fail "no error box"
-    screenshot
-    xdotool windowactivate --sync "$box" >/dev/null 2>&1
-    xdotool key --window "$box" Return 2>/dev/null
+    answerbox 'rror' 90
     waitexit 90
     [ "$status" -eq 0 ] || fail "exit status $status"
     grep -q 'No printer available' "$folder/stderr" || fail "the missing printer is not in stderr"

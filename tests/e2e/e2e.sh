@@ -30,20 +30,14 @@ case $case in
     [ "$count" = 5 ] || fail "options.xml holds idles='$count'"
     ;;
   badoptions)
-    box=$(waitwindow '^Fatal error$' 90) || fail "no Fatal error box"
-    screenshot
-    xdotool windowactivate --sync "$box" >/dev/null 2>&1
-    xdotool key --window "$box" Return 2>/dev/null
+    answerbox '^Fatal error$' 90
     waitexit 60
     [ "$status" -eq 0 ] || fail "exit status $status"
     cmp -s "$work/options.before" "$folder/options.xml" || fail "options.xml changed"
     ;;
   xerror)
     # The report's box: Return closes it and the run goes on.
-    box=$(waitwindow 'rror' 90) || fail "no error box"
-    screenshot
-    xdotool windowactivate --sync "$box" >/dev/null 2>&1
-    xdotool key --window "$box" Return 2>/dev/null
+    answerbox 'rror' 90
     waitexit 90
     [ "$status" -eq 0 ] || fail "exit status $status"
     grep -q 'index=8' "$folder/stderr" || fail "the error is not in stderr"

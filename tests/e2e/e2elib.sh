@@ -67,6 +67,15 @@ waitexit() {
   status=$?
 }
 
+# Waits up to $2 seconds for a box whose name matches $1, keeps a
+# screenshot of it and answers it with key $3 (Return by default).
+answerbox() {
+  local box
+  box=$(waitwindow "$1" "$2") || fail "no box $1"
+  screenshot
+  xdotool windowfocus --sync "$box" >/dev/null 2>&1
+  xdotool key --window "$box" "${3:-Return}" 2>/dev/null
+}
 # Starts app.exe in the program folder; its process id in $pid.
 startprogram() {
   (cd "$folder" && exec wine ./app.exe "$@") >"$work/wine.log" 2>&1 &

@@ -38,14 +38,8 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 # Waits up to $1 seconds for whole staves in the window's picture ($last);
 # "top spacing" of the first in $staves.
 waitstaves() {
-  local end=$((SECONDS + $1))
-  while [ $SECONDS -lt $end ]; do
-    take
-    staves=$(stafftops "$last" $((WIDTH / 8)) | head -1)
-    [ -n "$staves" ] && return 0
-    sleep 0.5
-  done
-  return 1
+  firststaff() { staves=$(stafftops "$last" $((WIDTH / 8)) | head -1); [ -n "$staves" ]; }
+  waitfor "$1" firststaff
 }
 waitstaves 60 || fail "no staves in the main window"
 # Without a window manager the X window holds the menu bar and the client
@@ -101,11 +95,7 @@ dialogpath() {
 }
 # Waits up to $2 seconds for a message box named $1; answers it with key $3.
 answer() {
-  local box
-  box=$(waitwindow "$1" "$2") || fail "no message box $1"
-  screenshot
-  xdotool windowfocus --sync "$box" >/dev/null 2>&1
-  xdotool key --window "$box" "$3"
+  answerbox "$1" "$2" "$3"
   waitgone "$1" 30 || fail "the message box $1 stays"
 }
 # A window manager's close request, which the program may refuse.

@@ -14,7 +14,6 @@ source "$(dirname "$0")/e2elib.sh"
 startprogram
 win=$(waitwindow '^noteeditor$' 90) || fail "no window"
 source "$(dirname "$0")/picturelib.sh"
-sleep 4
 
 # The editor's client area starts inside its 2-pixel edge and is 396 x 296
 # less the scroll bars.
@@ -38,9 +37,11 @@ glyphcolumns() {
           n = 0; for (x in c) n++; print n }'
 }
 
-take
+# Two staves drawn, and the paint over.
+twostaves() { findstaves "$last" >/dev/null && settled; }
+waitfor 60 twostaves || fail "no two whole staves of one spacing"
 first=$last
-staves=$(findstaves "$first") || fail "no two whole staves of one spacing"
+staves=$(findstaves "$first")
 set -- $staves
 col=$1 g=$2 top1=$3 top2=$4
 
@@ -53,26 +54,26 @@ case $case in
   scroll)
     x=$((ox + 150)) y=$((oy + 150))
     for _ in $(seq 4); do press "$x" "$y" 5; done
-    take
-    same "$first" "$last" && fail "the wheel did not scroll"
+    waitmoved || fail "the wheel did not scroll"
     for _ in $(seq 8); do press "$x" "$y" 4; done
-    take
-    same "$first" "$last" || fail "wheel down and back differs from the first picture"
+    waitback || fail "wheel down and back differs from the first picture"
     barroundtrip $((ox + 388)) "$oy"
     ;;
   click)
     # The middle of the second (empty) staff; the note goes where the
     # editor puts the first note of an empty line.
     x=$((ox + 120)) y=$((top2 + 2 * g))
-    press "$x" "$y"
-    sleep 1
-    take
     # A note head stacks dark rows in several columns; the caret is one.
     area="300x$((12 * g))+$ox+$((top2 - 4 * g))"
     convert "$first" -crop "$area" +repage "$work/area1.png"
-    convert "$last" -crop "$area" +repage "$work/area2.png"
-    before=$(glyphcolumns "$work/area1.png") after=$(glyphcolumns "$work/area2.png")
-    [ "$after" -ge $((before + 5)) ] || fail "no note on the clicked staff ($before, then $after glyph columns)"
+    before=$(glyphcolumns "$work/area1.png")
+    press "$x" "$y"
+    noteshown() {
+      convert "$last" -crop "$area" +repage "$work/area2.png"
+      after=$(glyphcolumns "$work/area2.png")
+      [ "$after" -ge $((before + 5)) ]
+    }
+    waitfor 10 noteshown || fail "no note on the clicked staff ($before, then $after glyph columns)"
     ;;
   *) fail "unknown case" ;;
 esac

@@ -14,7 +14,6 @@ source "$(dirname "$0")/e2elib.sh"
 startprogram
 win=$(waitwindow '^painted$' 90) || fail "no window"
 source "$(dirname "$0")/picturelib.sh"
-sleep 3
 
 # Where the paint box's (0, 0) is in the window's picture, from the first
 # staff (its top line at 30, from x = 10): "$ox $oy".
@@ -28,7 +27,9 @@ findorigin() {
   ox=$((left - 10)) oy=$((top - 30))
 }
 
-take
+# The first staff drawn, and the paint over.
+paintedstaff() { stafftops "$last" $(($(identify -format %w "$last") / 2)) | awk '$2 == 10' | grep -q . && settled; }
+waitfor 60 paintedstaff || fail "no staff in the window"
 first=$last
 findorigin "$first"
 
@@ -52,10 +53,8 @@ case $case in
     x=$((ox + 200)) y=$((oy + 150 + 20))
     [ "$(pixel "$first" "$x" "$y")" != "0 0 255" ] || fail "blue before the click"
     press "$x" "$y"
-    sleep 1
-    take
-    p=$(pixel "$last" "$x" "$y")
-    [ "$p" = "0 0 255" ] || fail "no note where the click was: $p"
+    blue() { [ "$(pixel "$last" "$x" "$y")" = "0 0 255" ]; }
+    waitfor 10 blue || fail "no note where the click was: $(pixel "$last" "$x" "$y")"
     ;;
   *) fail "unknown case" ;;
 esac

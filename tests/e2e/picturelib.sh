@@ -8,6 +8,27 @@ take() {
   last=$work/win$shot.png
   import -window "$win" "$last" >/dev/null 2>&1 || fail "no picture of the window"
 }
+# Takes pictures of the window until the command "$2..." (which reads
+# $last) succeeds, for up to $1 seconds: a paint shows some time after the
+# input that asks for it.
+waitfor() {
+  local end=$((SECONDS + $1))
+  shift
+  while :; do
+    take
+    "$@" && return 0
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.3
+  done
+}
+# Whether the last picture equals the one before it (after waitfor: the
+# paint is over).
+settled() {
+  local r=1
+  [ -n "${previous:-}" ] && same "$previous" "$last" && r=0
+  previous=$last
+  return $r
+}
 # "y r g b" for every pixel of column $2 of picture $1.
 column() {
   convert "$1" -crop "1x$(identify -format %h "$1")+$2+0" +repage -depth 8 txt:- |
@@ -43,15 +64,21 @@ press() {
 barroundtrip() {
   local barx=$1 top=$2
   for _ in $(seq 10); do press "$barx" $((top + 288)); done
-  take
-  same "$first" "$last" && fail "the line steps did not scroll"
+  waitmoved || fail "the line steps did not scroll"
   for _ in $(seq 15); do press "$barx" $((top + 8)); done
-  take
-  same "$first" "$last" || fail "line steps down and back differ from the first picture"
+  waitback || fail "line steps down and back differ from the first picture"
   press "$barx" $((top + 270))
-  take
-  same "$first" "$last" && fail "the page step did not scroll"
+  waitmoved || fail "the page step did not scroll"
   press "$barx" $((top + 20))
-  take
-  same "$first" "$last" || fail "a page down and back differs from the first picture"
+  waitback || fail "a page down and back differs from the first picture"
+}
+# Waits for a settled picture other than $first, or for $first again.
+waitmoved() {
+  previous=
+  moved() { ! same "$first" "$last" && settled; }
+  waitfor 10 moved
+}
+waitback() {
+  back() { same "$first" "$last"; }
+  waitfor 10 back
 }
