@@ -37,13 +37,7 @@ gridlines() {
 # Dark pixels of row $2 of picture $1 between columns $3 and $4.
 darkin() { row "$1" "$2" | awk -v a="$3" -v b="$4" '$1 >= a && $1 <= b && $2 + $3 + $4 < 200' | wc -l; }
 title() { xdotool getwindowname "$win" 2>/dev/null; }
-waittitle() {
-  local end=$((SECONDS + 10))
-  until [ "$(title)" = "$1" ]; do
-    [ $SECONDS -ge $end ] && fail "title '$(title)', not '$1'"
-    sleep 0.3
-  done
-}
+waittitle() { waitwindow "^$1\$" 10 >/dev/null || fail "title '$(title)', not '$1'"; }
 
 # Rows drawn: ten grid lines at least, and the paint over.
 drawn() { [ "$(gridlines "$last" | wc -l)" -ge 10 ] && settled; }
