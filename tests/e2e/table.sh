@@ -1,7 +1,7 @@
 #!/bin/bash
 # End-to-end runs of the table view: 100,000 rows from a script model that
-# is bound after the window shows and held only by the table (fixture folder
-# "table"). The window's title shows the row of the last chosen cell.
+# is bound after the window's first paint and held only by the table
+# (fixture folder "table"). The window's title shows the row of the last chosen cell.
 #
 #   table.sh PROGRAMDIR FIXTUREDIR WORKDIR CASE
 #
@@ -31,8 +31,9 @@ gridlines() {
       for (d in count) if (d > 1 && count[d] > best) { best = count[d]; pitch = d }
       if (!pitch) exit
       for (i = 0; i < n; i++) { len[i] = 1; for (j = 0; j < i; j++) if (ys[i] - ys[j] == pitch) len[i] = len[j] + 1 }
-      for (i = 0; i < n; i++) if (len[i] > len[end] || !seen++) end = i
-      for (k = len[end] - 1; k >= 0; k--) print ys[end] - k * pitch }'
+      top = 0
+      for (i = 1; i < n; i++) if (len[i] > len[top]) top = i
+      for (k = len[top] - 1; k >= 0; k--) print ys[top] - k * pitch }'
 }
 # Dark pixels of row $2 of picture $1 between columns $3 and $4.
 darkin() { row "$1" "$2" | awk -v a="$3" -v b="$4" '$1 >= a && $1 <= b && $2 + $3 + $4 < 200' | wc -l; }
