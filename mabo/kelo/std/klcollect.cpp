@@ -27,18 +27,17 @@ class StoreCalls {
   StoreCalls(klObject* f, Runtime* rt) : f(f), store(makestore(rt)) { store->release(); }
 
   void set(const char* key, klObject* value) { store->setprop(key, value); }
-  // "index": a new Number that only the Store holds.
-  void setindex(int i) {
-    klObject* n = makenumber(i, store->runtime);
-    store->setprop("index", n);
-    n->release();
-  }
+  void setvalue(klObject* item) { store->set(value, item); }
+  // "index": a Number that only the Store holds.
+  void setindex(int i) { store->setnumber(index, i); }
   // Null when the call left nothing.
   mabo::RefBase<klObject> call() { return caller.opcall(f, store.get()); }
 
   klObject* f;  // held by the calling interpreter's stack
   mabo::RefBase<klStore> store;
   LoopCaller caller;
+  StoreSlot value{"value"};
+  StoreSlot index{"index"};
 };
 
 bool istrue(const mabo::RefBase<klObject>& r) { return r && r->tobool(); }
@@ -51,7 +50,7 @@ int eachitem(klArray* array, StoreCalls& calls, bool withindex, Use use) {
   for (int i = 0; i < array->items.count(); ++i) {
     if (withindex) calls.setindex(i);
     mabo::RefBase<klObject> item(array->items[i]);
-    calls.set("value", item.get());
+    calls.setvalue(item.get());
     mabo::RefBase<klObject> r = calls.call();
     if (use(i, item.get(), r)) return i;
   }

@@ -20,8 +20,11 @@ int ObjCmp::operator()(klObject* a, klObject* b) {
   return r ? r->toint() : 0;
 }
 
+// Unchanged since this filled it, the Store holds just the two.
 bool InlCmp::reusable() const {
-  if (!store || store->refcnt != 1 || store->joined.count() || store->count() != 2) return false;
+  if (!store || store->refcnt != 1) return false;
+  if (store->holds(left) && store->holds(right)) return true;
+  if (store->joined.count() || store->count() != 2) return false;
   return store->keyat(0) == "left" && store->keyat(1) == "right";
 }
 
@@ -30,8 +33,8 @@ int InlCmp::operator()(klObject* a, klObject* b) {
     store = makestore(ip->runtime);
     store->release();
   }
-  store->setprop("left", a);
-  store->setprop("right", b);
+  store->set(left, a);
+  store->set(right, b);
   mabo::RefBase<klObject> r = caller.opcall(inl.get(), store.get());
   return r ? r->toint() : 0;
 }

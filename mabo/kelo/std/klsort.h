@@ -41,6 +41,8 @@ struct InlCmp {
   Interpreter* ip;  // not owned; its Runtime makes the Stores
   LoopCaller caller;
   mabo::RefBase<klStore> store;  // the last comparison's
+  StoreSlot left{"left"};
+  StoreSlot right{"right"};
 
  private:
   bool reusable() const;

@@ -4,10 +4,13 @@
 // and an iterator past the end give null.
 #include "mabo/kelo/std/klstore.h"
 
+#include <typeinfo>
+
 #include "mabo/kelo/std/klarray.h"
 #include "mabo/kelo/std/klstd.h"
 #include "mabo/kelo/vm/klint.h"
 #include "mabo/kelo/vm/klrt.h"
+#include "mabo/kelo/vm/klvalues.h"
 
 namespace kelo {
 
@@ -16,6 +19,31 @@ namespace kelo {
 klStore::klStore(Runtime* rt, const char* interfacename) : klInstance(rt, interfacename) {}
 
 const char* klStore::classname() const { return "kelo::klStore"; }
+
+void klStore::set(StoreSlot& slot, klObject* value) {
+  if (holds(slot)) return slot.var->setvalue(value);
+  props.setnamedvar(slot.key, value);
+  slot.var = props.findnamedvar(slot.key);
+  slot.shape = props.shape;
+}
+
+void klStore::setnumber(StoreSlot& slot, double value) {
+  if (holds(slot)) {
+    klObject* old = slot.var->value;
+    if (old && old->refcnt == 1 && old->objcheck == ACTIVEOBJ && typeid(*old) == typeid(klNumber)) {
+      static_cast<klNumber*>(old)->value = value;
+      return;
+    }
+  }
+  klObject* n = makenumber(value, runtime);
+  try {
+    set(slot, n);
+  } catch (...) {
+    n->release();
+    throw;
+  }
+  n->release();
+}
 
 klStore* makestore(Runtime* rt) { return new klStore(rt); }
 

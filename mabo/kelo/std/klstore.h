@@ -18,6 +18,17 @@
 
 namespace kelo {
 
+// A native's hold on one key of a Store it fills once per item: the entry
+// found last, used while the Store's names are as they were then (a shape
+// is never shared, so it also names the Store). The script the native calls
+// may add, delete or join: the next fill then looks the key up again.
+struct StoreSlot {
+  explicit StoreSlot(const char* k) : key(k) {}
+  const char* key;
+  uint64_t shape = 0;
+  NamedVar* var = nullptr;
+};
+
 class klStore : public klInstance {
  public:
   // "Store.instance": the interface comes with the standard prelude.
@@ -29,6 +40,13 @@ class klStore : public klInstance {
   // Stores value (a new reference) under key: the old value is released,
   // or the key is appended.
   void set(const char* key, klObject* value) { props.setnamedvar(key, value); }
+  // set(slot.key, value), by the slot's entry when it is still valid.
+  void set(StoreSlot& slot, klObject* value);
+  // A new Number under the slot's key. The Number it replaces is written
+  // over instead when only this entry holds it: nobody can tell.
+  void setnumber(StoreSlot& slot, double value);
+  // The slot's entry is valid.
+  bool holds(const StoreSlot& slot) const { return slot.shape == props.shape; }
   int count() const { return props.count(); }
   const mabo::string& keyat(int i) const { return props.items[i]->name; }
 };

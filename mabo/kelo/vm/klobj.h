@@ -158,7 +158,11 @@ class NamedVar {
 // objects, gives it a new shape: a number no namespace had before. A cached
 // scope search that finds the shapes it saw finds the same names and joins.
 // The array's other ways of changing it are closed, so none can skip that.
-class Namespace : public mabo::IObjArray<NamedVar> {
+// Its buffer, as that of the joined objects, comes from the small-buffer
+// pool: most instances hold a few records.
+class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjArrayBase<NamedVar>>> {
+  typedef mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjArrayBase<NamedVar>>> IObjArray;
+
  public:
   Namespace() = default;
   Namespace(const Namespace&) = delete;
@@ -234,7 +238,7 @@ class klInstance : public klObject {
   }
 
   Namespace props;
-  mabo::TRCArray<klObject> joined;
+  mabo::MemoryArray<klObject*, SmallBuffered<mabo::RCItems<klObject>>> joined;
 };
 
 class klCodeAddress : public klObject {

@@ -106,7 +106,13 @@ void Interpreter::doret() {
   // The kept values go down to the argument base, the rest above them.
   klObject** keep = basew - n;
   int drop = int(keep - f->argbase);
-  std::rotate(f->argbase, keep, basew);
+  if (n == 1) {  // the usual one result: the others move up a place
+    klObject* r = *keep;
+    for (klObject** p = keep; p > f->argbase; --p) *p = p[-1];
+    *f->argbase = r;
+  } else {
+    std::rotate(f->argbase, keep, basew);
+  }
   dopop(drop);
   const Instruction* ret = f->retip;
   dropframe(f);

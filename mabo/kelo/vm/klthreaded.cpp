@@ -83,6 +83,18 @@ NamedVar* Interpreter::scopevariable(klInstance* locals, Step& s) {
     for (int k = 0; same && k < p->seen; ++k) same = p->objects[k]->props.shape == p->shapes[k] && p->objects[k] != locals;
     if (same) return p->objects[p->seen - 1]->props.items[p->slot];
   }
+  // Else, found last in the first joined object's own records: a field of
+  // "this", a new object at every constructor call. The search looks there
+  // right after the locals, and a namespace holds a name once, so the
+  // record of that name at the slot is what it would find, whatever the
+  // object.
+  if (p && p->seen == 1 && locals->joined.count() > 0) {
+    klObject* j = locals->joined.items[0];
+    if (j != locals && typeid(*j) == typeid(klInstance)) {
+      const Namespace& props = static_cast<klInstance*>(j)->props;
+      if (p->slot < props.count() && sametext(props.items[p->slot]->name.cstr(), s.name)) return props.items[p->slot];
+    }
+  }
   if (!p) p = s.path = new ScopePath;
   p->tops = p->seen = 0;
   for (klObject* j : locals->joined) {

@@ -24,8 +24,9 @@ class klNumber : public klObject {
   double tofloat() override;
   const char* classname() const override;
 
-  // Never changes while anything but one variable of a frame holds the
-  // number: an operator's result may be written over it then.
+  // Never changes while anything but one variable of a frame, or one entry
+  // of a Store that a native fills per item, holds the number: an
+  // operator's result or the next index may be written over it then.
   double value;
 };
 

@@ -99,6 +99,35 @@ Print.line(b.count);
             (Lines{"1;2", "1;2", "x", "0"}));
 }
 
+// One Store serves every call of a search: an index the callable keeps is
+// never written over by the next, and keys it adds leave "value" and
+// "index" right.
+TEST(ArrayCallables, TheStoreOfASearch) {
+  EXPECT_EQ(run(R"(class Noter {
+  readonly notes, stores;
+  constructor() { notes = new Array(); stores = new Array(); }
+  operator (s) {
+    notes.push(s->value & ":" & s->index);
+    s[s->index] = s->value;
+    stores.push(s);
+    return false;
+  }
+}
+var a = new Array();
+a.push(3, 8, 5, 8);
+var kept = new Array();
+Print.line(a.searchIfIndex({ var k = kept.push(index); return false; }));
+Print.line(show(kept));
+var n = new Noter();
+Print.line(a.searchIfIndex(n));
+Print.line(show(n.notes));
+var s = n.stores[0];
+Print.line(s === n.stores[3]);
+Print.line(s->value & ":" & s->index & ":" & s[0] & s[1] & s[2] & s[3]);
+)"),
+            (Lines{"-1", "0;1;2;3", "-1", "3:0;8:1;5:2;8:3", "true", "8:3:3858"}));
+}
+
 // An error inside a callable leaves the native and ends the run; collect,
 // convert, join and searchExtrem take InlineMethods only, the searches any
 // object, which then needs an "op:call".

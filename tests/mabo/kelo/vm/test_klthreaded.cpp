@@ -72,6 +72,46 @@ TEST(ScopeCache, AssignmentsFollowTheScope) {
   EXPECT_EQ(vm.run(code), "56");
 }
 
+// One method run on several receivers of a class: its sites learn where
+// "this" holds x, and each receiver must still be searched as it is (x in
+// another record, x only in the global, x assigned anew).
+TEST(ScopeCache, FieldsOfEachReceiver) {
+  kelotest::Machine vm;
+  const std::string join = "pushthis\npushlocals\njoin\npolypop 2\npushsys\npushlocals\njoin\npolypop 2\n";
+  const std::string get = "sub get 0\ncode\n" + join + "pushlocals\nfind 01 x\ngetprop x\ndoret 1\nend\n";
+  const std::string put = "sub put 1\ncode\n" + join +
+                          "pushparam 0\npushlocals\nfind 01 x\nassignprop x\npop\npop\npushnull\ndoret 1\nend\n";
+  klInstance* a = static_cast<klInstance*>(vm.object("F.instance", get + put));
+  auto receiver = [&vm](const char* name) {
+    auto* r = new klInstance(&vm.rt, "F.instance");
+    vm.objects.push_back(r);
+    vm.rt.getsystem()->setprop(name, r);
+    return r;
+  };
+  vm.rt.getsystem()->setprop("a", a);
+  klInstance* b = receiver("b");
+  receiver("c");  // no x of its own
+  auto setnumber = [&vm](klInstance* o, const char* name, double v) {
+    kelo::klObject* n = kelo::makenumber(v, &vm.rt);
+    o->setprop(name, n);
+    n->release();
+  };
+  setnumber(a, "x", 1);
+  setnumber(b, "y", 0);
+  setnumber(b, "x", 2);
+  setnumber(vm.rt.getsystem(), "x", 9);
+  auto read = [](const char* r) { return std::string("pushsys\ngetprop ") + r + "\ncm get 0\n"; };
+  auto write = [](const char* r, const char* v) {
+    return std::string("pushnum ") + v + "\npushsys\ngetprop " + r + "\ncm put 1\npop\n";
+  };
+  EXPECT_EQ(vm.run(read("a") + read("b") + read("a") + read("c") + read("a") + "cat 5\ndoret 1\n"), "19121");
+  EXPECT_EQ(vm.run(write("a", "5") + write("b", "6") + write("c", "7") + write("a", "8") + read("b") + read("c") +
+                   read("a") + "cat 3\ndoret 1\n"),
+            "876");
+  EXPECT_EQ(b->props.count(), 2);
+  EXPECT_EQ(b->getprop("y")->tostring(), "0");
+}
+
 // ---- call sites ----
 
 // Block 1 calls f without arguments on the top value; on(g) runs it on the
