@@ -129,6 +129,11 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   // The sorted selection, or zeros without one.
   std::array<int, 5> selectionkey();
 
+  // The control's area in the score's coordinates.
+  Rect visiblearea();
+
+  bool painting = false;     // relayout asks the paint's loop, not the window
+  bool repaintafter = false;  // a relayout was asked for during the paint
   bool hovering = false;    // the hover's notification is no change
   bool inlayout = false;    // notifications come from the layout itself
   bool changedoutside = false;
