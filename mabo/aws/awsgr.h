@@ -266,6 +266,18 @@ class MetaCanvas : public RealCanvas {
   // Replays the items present when it begins, in recording order; only a
   // replay onto this canvas itself adds to the recording.
   void draw(Canvas* target);
+  // Where the recording stands: its item count and, for each kind of
+  // drawing state (colours, pen width, font), the last item that set it
+  // (-1 for none).
+  struct Mark {
+    int at = 0;
+    int state[4] = {-1, -1, -1, -1};
+  };
+  Mark mark() const;
+  // Replays the items from the mark up to (not including) item to, after
+  // the state items the mark names, in their order: they draw what a replay
+  // of the whole recording draws.
+  void draw(Canvas* target, const Mark& from, int to);
   void clear();
   // Text items whose whole text equals from get the text to.
   void replacetext(const mabo::string& from, const mabo::string& to);
@@ -273,7 +285,10 @@ class MetaCanvas : public RealCanvas {
 
  private:
   void additem(Item* it);
+  // Adds a state item of that kind (Mark::state's index).
+  void addstate(int kind, Item* it);
   mabo::IObjArray<Item> items;
+  int laststate[4] = {-1, -1, -1, -1};
 };
 
 // Stands in front of another device and scales every coordinate and size by

@@ -1,5 +1,6 @@
 // The toolkit's own devices: the recording MetaCanvas and the scaling
 // ResizeCanvas.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -114,15 +115,20 @@ void MetaCanvas::additem(Item* it) {
   hold.release();
 }
 
-void MetaCanvas::setfgcolor(Color c) { additem(new FgItem(c)); }
-void MetaCanvas::setbgcolor(Color c) { additem(new BgItem(c)); }
-void MetaCanvas::setpenwi(int width) { additem(new SetPenWiItem(width)); }
+void MetaCanvas::addstate(int kind, Item* it) {
+  additem(it);
+  laststate[kind] = items.count() - 1;
+}
+
+void MetaCanvas::setfgcolor(Color c) { addstate(0, new FgItem(c)); }
+void MetaCanvas::setbgcolor(Color c) { addstate(1, new BgItem(c)); }
+void MetaCanvas::setpenwi(int width) { addstate(2, new SetPenWiItem(width)); }
 void MetaCanvas::drawpixel(int x, int y, Color c) { additem(new PixelItem(x, y, c)); }
 void MetaCanvas::drawline(int x1, int y1, int x2, int y2) { additem(new LineItem(x1, y1, x2, y2)); }
 void MetaCanvas::drawrect(int x1, int y1, int x2, int y2) { additem(new RectItem(x1, y1, x2, y2)); }
 void MetaCanvas::drawellipse(int x1, int y1, int x2, int y2) { additem(new EllItem(x1, y1, x2, y2)); }
 void MetaCanvas::drawpolygon(const Point* points, int count) { additem(new PolygonItem(points, count)); }
-void MetaCanvas::setfont(Font* f) { additem(new FontItem(f)); }
+void MetaCanvas::setfont(Font* f) { addstate(3, new FontItem(f)); }
 void MetaCanvas::drawtext(int x, int y, const string& text) { additem(new TextItem(x, y, text)); }
 
 bool MetaCanvas::drawpicture(const PictureDraw& req, Picture* p) {
@@ -151,7 +157,28 @@ void MetaCanvas::draw(Canvas* target) {
   for (int i = 0; i < n; ++i) items[i]->draw(target);
 }
 
-void MetaCanvas::clear() { items.clear(); }
+MetaCanvas::Mark MetaCanvas::mark() const {
+  Mark m;
+  m.at = items.count();
+  for (int k = 0; k < 4; ++k) m.state[k] = laststate[k];
+  return m;
+}
+
+void MetaCanvas::draw(Canvas* target, const Mark& from, int to) {
+  const int n = items.count();
+  if (to > n) to = n;
+  int state[4];
+  for (int k = 0; k < 4; ++k) state[k] = from.state[k];
+  std::sort(state, state + 4);
+  for (int i : state)
+    if (i >= 0 && i < from.at && i < n) items[i]->draw(target);
+  for (int i = from.at < 0 ? 0 : from.at; i < to; ++i) items[i]->draw(target);
+}
+
+void MetaCanvas::clear() {
+  items.clear();
+  for (int& k : laststate) k = -1;
+}
 
 void MetaCanvas::replacetext(const string& from, const string& to) {
   for (int i = 0; i < items.count(); ++i)

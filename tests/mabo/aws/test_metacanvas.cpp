@@ -83,6 +83,45 @@ TEST(MetaCanvas, ReplayTwiceAndClear) {
   EXPECT_EQ(meta.getcount(), 1);
 }
 
+TEST(MetaCanvas, APartOfTheRecordingIsReplayedWithTheStateItHadThere) {
+  MetaCanvas meta;
+  Canvas rec(meta.getsmartptr(), 0, 0);
+  HFont serif, mono;
+  serif.name = "Serif";
+  mono.name = "Mono";
+  EXPECT_EQ(meta.mark().at, 0);
+  rec.setfont(&serif).setfgcolor(1).setpenwi(3).setfgcolor(2).drawtext(0, 0, "a");
+  MetaCanvas::Mark second = meta.mark();
+  rec.setbgcolor(4).drawline(0, 0, 1, 1).setfont(&mono).drawtext(0, 1, "b");
+  MetaCanvas::Mark third = meta.mark();
+  rec.drawtext(0, 2, "c");
+  struct Case {
+    MetaCanvas::Mark from;
+    int to;
+    const char* log;
+  };
+  const Case cases[] = {
+      // From the start: the items only.
+      {MetaCanvas::Mark(), meta.getcount(),
+       "font Serif 10 00000000\nfg 00000001\npenwi 3\nfg 00000002\ntext 0,0 'a'\nbg 00000004\nline 0,0,1,1\n"
+       "font Mono 10 00000000\ntext 0,1 'b'\ntext 0,2 'c'\n"},
+      // The last font, pen and colour set before, in recording order.
+      {second, third.at,
+       "font Serif 10 00000000\npenwi 3\nfg 00000002\nbg 00000004\nline 0,0,1,1\nfont Mono 10 00000000\n"
+       "text 0,1 'b'\n"},
+      {third, meta.getcount() + 5, "penwi 3\nfg 00000002\nbg 00000004\nfont Mono 10 00000000\ntext 0,2 'c'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from.at);
+    HCanvas dev;
+    Canvas target(dev.getsmartptr(), 0, 0);
+    meta.draw(&target, c.from, c.to);
+    EXPECT_EQ(dev.logtext(), string(c.log));
+  }
+  meta.clear();
+  EXPECT_EQ(meta.mark().state[3], -1);
+}
+
 TEST(MetaCanvas, RefusesWhatItCannotRecord) {
   MetaCanvas meta;
   struct Op {
