@@ -228,6 +228,10 @@ class MetaCanvas : public RealCanvas {
   struct Item {
     virtual ~Item() = default;
     virtual void draw(Canvas* target) = 0;
+    // Moves what it draws by dx, dy.
+    virtual void shift(int dx, int dy) {}
+    // The kind of drawing state it sets (Mark::state's index), -1 for none.
+    virtual int statekind() const { return -1; }
   };
   struct FgItem;
   struct BgItem;
@@ -278,6 +282,10 @@ class MetaCanvas : public RealCanvas {
   // the state items the mark names, in their order: they draw what a replay
   // of the whole recording draws.
   void draw(Canvas* target, const Mark& from, int to);
+  // Moves the items to the end of dest, shifted by dx, dy, and leaves this
+  // recording empty: what a replay onto dest at that offset records,
+  // without copying. dest must be another recording.
+  void moveinto(MetaCanvas& dest, int dx, int dy);
   void clear();
   // Text items whose whole text equals from get the text to.
   void replacetext(const mabo::string& from, const mabo::string& to);
@@ -285,8 +293,8 @@ class MetaCanvas : public RealCanvas {
 
  private:
   void additem(Item* it);
-  // Adds a state item of that kind (Mark::state's index).
-  void addstate(int kind, Item* it);
+  // Adds a state item.
+  void addstate(Item* it);
   mabo::IObjArray<Item> items;
   int laststate[4] = {-1, -1, -1, -1};
 };

@@ -1,8 +1,9 @@
 #include "mabo/aws/awshtmldoc.h"
 
+#include <cstdint>
+
 #include "mabo/aws/system.h"
 #include "mabo/com/colors.h"
-#include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 
 namespace aws {
@@ -183,9 +184,10 @@ void HTMLCenterOff::render(HTMLCanvas& cv) {
 HTMLMeasures::Table* HTMLMeasures::table(Font* f) {
   string name = f->getname();
   std::string key(name.cstr(), size_t(name.length()));
-  key += mabo::fmtstr("\n%d %d%d%d%d %x", f->getsize(), int(f->getbold()), int(f->getitalic()),
-                      int(f->getunderline()), int(f->getstrikeout()), unsigned(f->getcolor()))
-             .cstr();
+  int32_t numbers[] = {f->getsize(), f->getbold(), f->getitalic(), f->getunderline(), f->getstrikeout(),
+                       int32_t(f->getcolor())};
+  key.push_back('\0');
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
   return &tables[key];
 }
 
@@ -256,10 +258,14 @@ void HTMLCanvas::popfont() {
 void HTMLCanvas::newline() {
   int offset = center > 0 ? (width - x) / 2 : 0;
   int base = y + lineheight;
-  Canvas at(target, offset, base);
   MetaCanvas::Mark from;
   if (bands) from = recording->mark();
-  line.draw(&at);
+  if (bands && target.getreal() == recording && target.x == 0 && target.y == 0) {
+    line.moveinto(*recording, offset, base);
+  } else {
+    Canvas at(target, offset, base);
+    line.draw(&at);
+  }
   band(base + linetop, base + linebottom, from);
   line.clear();
   x = margin;

@@ -61,6 +61,25 @@ TEST(MetaCanvas, ReplayAtAnOriginMatchesDirectDrawing) {
   Canvas target2(replayed2.getsmartptr(), 20, 25);
   meta2.draw(&target2);
   EXPECT_EQ(replayed2.logtext(), direct.logtext());
+
+  // Moved into another recording at an offset: what a replay there records,
+  // after what that recording held; the state marks move along.
+  MetaCanvas moved, into;
+  drawscene(Canvas(moved.getsmartptr(), 0, 0));
+  Canvas(into.getsmartptr(), 0, 0).setpenwi(7).drawtext(0, 0, "before");
+  int count = moved.getcount();
+  moved.moveinto(into, 30, 40);
+  EXPECT_EQ(moved.getcount(), 0);
+  EXPECT_EQ(into.getcount(), count + 2);
+  MetaCanvas::Mark from;
+  from.at = 2;
+  HCanvas movedout;
+  Canvas target3(movedout.getsmartptr(), 0, 0);
+  into.draw(&target3, from, into.getcount());
+  EXPECT_EQ(movedout.logtext(), direct.logtext());
+  EXPECT_EQ(into.mark().state[2], 4);  // the scene's own pen width, after the two items
+  EXPECT_THROW(into.moveinto(into, 1, 1), mabo::XAssertionFailed);
+  mabotest::cleardiagnostics();
 }
 
 TEST(MetaCanvas, ReplayTwiceAndClear) {
