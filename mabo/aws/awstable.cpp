@@ -312,6 +312,9 @@ void Table::layoutcolumns() {
 void Table::update() {
   paintfailed = false;
   layoutcolumns();
+  // The titles may have changed too: a model bound after the window showed
+  // would otherwise leave the header as it was painted, without columns.
+  repaintheader();
   content->repaint();
 }
 

@@ -150,8 +150,8 @@ class Table : public PaintControl, public AbstractImplementation, public EventHa
   void onmousewheel(int x, int y, int delta, ShiftState shift, awsEvent* message) override;
   void onkeydown(awsKey key, awsEvent* message) override;
   // The model-view hook, also run by setmodel and by a model's destruction:
-  // columns and rows read again, the cells repainted, and a failed paint
-  // forgotten.
+  // columns and rows read again, the header and the cells repainted, and a
+  // failed paint forgotten.
   void update() override;
 
   // Matches the items to the model's columns and reads the row count; no

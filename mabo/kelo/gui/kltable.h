@@ -8,9 +8,10 @@
 // the column list a script's getCols fills (TableCols), the error the
 // overrides raise, and the wrappers of the table and the tree.
 //
-// A table does not own its script model: the script keeps it alive, and a
-// model that goes leaves its tables without rows. A tree holds references
-// on its source nodes.
+// A table holds a reference on its script model while bound, so a model
+// made in the assignment itself ("t.model = new Rows()") outlives the
+// statement; a model that still goes (the script world torn down) leaves
+// its tables without rows. A tree holds references on its source nodes.
 #pragma once
 
 #include <memory>
@@ -63,6 +64,10 @@ class klTableModel : public klInstance, public aws::TableModel {
   // The tables still showing the model lose it first, then the properties go.
   ~klTableModel() noexcept override;
   const char* classname() const override;
+  // One reference per binding. A caller that binds the same model again
+  // holds one of its own meanwhile: detach runs before attach.
+  void attach() override { addref(); }
+  void detach() override { release(); }
 
   virtual int rowcount() = 0;
   virtual mabo::string celltext(const mabo::string& id, int row) = 0;

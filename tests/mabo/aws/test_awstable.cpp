@@ -4,6 +4,7 @@
 // saved column state, and a model that fails or goes away.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -372,6 +373,55 @@ TEST_F(TableTest, Keys) {
   EXPECT_EQ(events.take(), (std::vector<std::string>{"oncellcheck done 29", "oncellclick done 29", "onkeydown"}));
 }
 
+// A long model is read only where it shows: binding asks no cell, and a
+// paint of the visible area after page steps asks the rows in it and the
+// one row the clip's edge may reach, not the rows scrolled past.
+TEST_F(TableTest, PageStepsAskOnlyTheVisibleRows) {
+  model.rows = 100000;
+  table->update();
+  EXPECT_EQ(model.asked, 0);
+  const Size view = table->content->getsize();
+  const int visible = view.h / table->content->rowheight, cols = 2;
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    key("PgDn");
+    const Point at = table->content->getscrollpos();
+    EXPECT_EQ(table->selrow, page * (visible - 1));
+    EXPECT_GE(at.y, (table->selrow + 1) * table->content->rowheight - view.h) << "the selection is in view";
+    model.asked = 0;
+    events.colorasks = 0;
+    paintcells(Rect(at, view));
+    EXPECT_GT(model.asked, 0);
+    EXPECT_LE(model.asked, (visible + 2) * cols);
+    EXPECT_LE(events.colorasks, visible + 2);
+  }
+}
+
+// Binding a model after the header was painted brings its titles: the
+// header band is repainted as well as the cells.
+TEST_F(TableTest, BindingAndUpdatesRepaintTheHeader) {
+  awh::Peer* peer = stdtest::peerof(table);
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+  };
+  Model other;
+  other.cols = {TableCol("Age", "age", 0)};
+  const Case cases[] = {
+      {"another model", [&] { table->setmodel(&other); }},
+      {"an update", [&] { table->update(); }},
+      {"no model", [&] { table->setmodel(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    peer->lastrepaint = Rect();
+    int before = peer->repaints;
+    c.step();
+    EXPECT_GT(peer->repaints, before);
+    EXPECT_EQ(peer->lastrepaint, Rect(0, 2, 204, 20));
+  }
+}
+
 TEST_F(TableTest, KeysWithoutVisibleColumnsMoveNothing) {
   model.cols.clear();
   table->update();
@@ -559,7 +609,7 @@ TEST_F(ColumnState, AnEmptyRootNeitherSavesNorLoads) {
   awh::Peer* peer = stdtest::peerof(table);
   int before = peer->repaints;
   table->update();
-  EXPECT_EQ(peer->repaints, before) << "no header repaint on this road";
+  EXPECT_EQ(peer->repaints, before + 1) << "the header repaints at every update";
 }
 
 TEST(TableEvents, RecordClassesForScripts) {

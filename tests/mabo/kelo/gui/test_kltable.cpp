@@ -47,7 +47,7 @@ const char* const KEEPSECTION =
     "end\n";
 
 // Kept in this order: 0 Names, 1 Mute, 2 a three-level tree, 3 a node that
-// answers no tree source as a child, 4 a NoValue model.
+// answers no tree source as a child, 4 a Binder, 5 a NoValue model.
 const std::string MODELS = "program module Models;\n" + mabotest::TABLE_MODEL_CLASSES +
                            R"(class Odd extends TreeSource {
   constructor() {}
@@ -56,11 +56,16 @@ const std::string MODELS = "program module Models;\n" + mabotest::TABLE_MODEL_CL
   function getNodeAt(i) { return 5; }
   function equalTo(other) { return true; }
 }
+class Binder {
+  constructor() {}
+  function bind(t) { t.model = new Names(); return true; }
+}
 Keep.add(new Names());
 Keep.add(new Mute());
 Keep.add(new Node("root").add(new Node("a").add(new Node("a0")).add(new Node("a1").add(new Node("deep"))))
                          .add(new Node("b")));
 Keep.add(new Odd());
+Keep.add(new Binder());
 )";
 
 // getCols that adds a column and leaves nothing: written as compiled text,
@@ -162,7 +167,7 @@ TEST_F(ScriptModels, AScriptModelFillsTheTable) {
   ASSERT_NE(dynamic_cast<kloverride_TableModel*>(model), nullptr) << "made by TableModel.creator";
   int refs = model->refcnt;
   EXPECT_EQ(call(tablew, "set:model", {model}), "null");
-  EXPECT_EQ(model->refcnt, refs) << "the table takes no reference";
+  EXPECT_EQ(model->refcnt, refs + 1) << "the table holds its model";
   // "Check" is not "check".
   EXPECT_EQ(columns(table), (std::vector<std::string>{"name:Name:0", "done:Done:1", "odd:Odd:0"}));
   EXPECT_EQ(table->content->rowcount, 3);
@@ -208,7 +213,7 @@ TEST_F(ScriptModels, GetColsWithoutAValueKeepsTheOldItems) {
   call(tablew, "set:model", {obj(0)});
   std::vector<std::string> before = columns(table);
   try {
-    call(tablew, "set:model", {obj(4)});
+    call(tablew, "set:model", {obj(5)});
     ADD_FAILURE() << "no error";
   } catch (const mabo::MException& e) {
     EXPECT_EQ(std::string(e.getmessage().cstr()).rfind("Function should return value", 0), 0u) << e.getmessage().cstr();
@@ -216,15 +221,30 @@ TEST_F(ScriptModels, GetColsWithoutAValueKeepsTheOldItems) {
   EXPECT_EQ(columns(table), before) << "the column added before the failure is not taken";
 }
 
-TEST_F(ScriptModels, AModelThatGoesLeavesTheTableWithoutRows) {
+// "t.model = new Names()": nothing but the table holds the model after the
+// statement, and its rows stay.
+TEST_F(ScriptModels, AModelMadeInTheAssignmentStays) {
+  call(obj(4), "bind", {tablew});
+  ASSERT_NE(dynamic_cast<klTableModel*>(table->model), nullptr);
+  EXPECT_EQ(table->content->rowcount, 3);
+  EXPECT_NE(paintcells().find("'name0'"), std::string::npos);
+}
+
+TEST_F(ScriptModels, TheTableGivesItsReferenceBack) {
   klTableModel* model = dynamic_cast<klTableModel*>(obj(0));
+  int refs = model->refcnt;
   call(tablew, "set:model", {model});
-  kept()[0] = nullptr;
-  kept().erase(kept().begin());
-  model->release();
-  EXPECT_EQ(table->model, nullptr);
-  EXPECT_EQ(table->content->rowcount, 0);
-  paintcells();
+  EXPECT_EQ(model->refcnt, refs + 1);
+  // The same model again: one reference still.
+  call(tablew, "set:model", {model});
+  EXPECT_EQ(model->refcnt, refs + 1);
+  call(tablew, "set:model", {obj(1)});
+  EXPECT_EQ(model->refcnt, refs);
+  // And the table's end.
+  int muterefs = obj(1)->refcnt;
+  delete table;
+  table = nullptr;
+  EXPECT_EQ(obj(1)->refcnt, muterefs - 1);
 }
 
 TEST_F(ScriptModels, AScriptTreeSource) try {
@@ -292,9 +312,10 @@ TEST_F(ScriptModels, DroppingTheScriptWorldUnbindsTheViews) {
   klObject* root = obj(2);
   call(tablew, "set:model", {obj(0)});
   call(treew, "set:source", {root});
-  int refs = root->refcnt;
+  int refs = root->refcnt, modelrefs = obj(0)->refcnt;
   dropscriptmodels(table);
   dropscriptmodels(tree);
+  EXPECT_EQ(obj(0)->refcnt, modelrefs - 1);
   EXPECT_EQ(table->model, nullptr);
   EXPECT_EQ(table->content->rowcount, 0);
   EXPECT_EQ(tree->getroot(), nullptr);
