@@ -415,16 +415,18 @@ void NoteEditor::paintpass(Canvas& k) {
 
 namespace {
 
-// Set for the life of a paint, also when it leaves by an exception.
+// Set for the life of a paint, also when it leaves by an exception; a
+// paint inside it (a message box's loop) gives it back as it was.
 class Flag {
  public:
-  explicit Flag(bool& flag) : flag(flag) { flag = true; }
-  ~Flag() { flag = false; }
+  explicit Flag(bool& flag) : flag(flag), was(flag) { flag = true; }
+  ~Flag() { flag = was; }
   Flag(const Flag&) = delete;
   Flag& operator=(const Flag&) = delete;
 
  private:
   bool& flag;
+  bool was;
 };
 
 }  // namespace
