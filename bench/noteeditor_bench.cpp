@@ -96,6 +96,10 @@ struct Run : Prepared {
     window.parse(FORM);
     form->loadwindow(window)->show();
     ed = dynamic_cast<aws::NoteEditor*>(form->search("ed"));
+    // The size the window system reports when the window shows, which the
+    // headless back end does not: the score wraps into systems as it does
+    // under Win32.
+    ed->onresize(ed->getsize().w, ed->getsize().h);
     auto* f = static_cast<kelo::klForm*>(kelo::wrapcomponent(form, &rt));
     f->sethandler(rt.getsystem()->getprop("handler"));
     f->release();
@@ -177,9 +181,8 @@ void BM_EngineInsert(benchmark::State& st) {
 }
 
 // The engine path painting only around the new note, as a paint whose
-// update rectangle is the note's place does. Only whole systems are left
-// out, so this gains nothing while the form's editor lays the score out
-// as one system.
+// update rectangle is the note's place does: only the systems meeting it
+// are drawn.
 void BM_ClippedInsert(benchmark::State& st) {
   Run& r = run();
   int reach = r.ed->options.rowhi;

@@ -49,6 +49,7 @@ namespace {
 
 const int REPEATS = 20;
 const double TIMEOUT = 60;  // seconds for any one wait
+const int DOUBLECLICK = 600;  // ms; the system's double-click time is 500
 
 std::string env(const char* name) {
   const char* v = std::getenv(name);
@@ -203,8 +204,12 @@ class Program {
     events.clear();
   }
   bool key(const std::string& name) { return run("xdotool key --clearmodifiers " + name) == 0; }
-  // A click in the middle of the window.
+  // A click in the middle of the window. Two clicks at one place within
+  // the double-click time make the second a double-click, which no control
+  // takes as a press: a click comes at least that long after the last one.
   bool clickmiddle() {
+    std::this_thread::sleep_until(lastclick + std::chrono::milliseconds(DOUBLECLICK));
+    lastclick = std::chrono::steady_clock::now();
     std::string geo = output("xdotool getwindowgeometry --shell " + wid);
     size_t wat = geo.find("WIDTH="), hat = geo.find("HEIGHT=");
     int w = 0, h = 0;
@@ -244,6 +249,7 @@ class Program {
   unsigned long long launch = 0;
   pid_t pid = -1;
   std::string wid;
+  std::chrono::steady_clock::time_point lastclick;
 };
 
 // ---- the cases' program folders -------------------------------------------------
@@ -458,10 +464,13 @@ void startup(benchmark::State& st, const std::string& key, const std::function<P
 }
 
 // The input of a run: a key, or without one a click in the middle of the
-// window; a click first can give the control under it the focus.
+// window; a click first can give the control under it the focus. With undo
+// a second, untimed click follows each run (a click on the note a click put
+// there takes it out again), so every run edits the same score.
 struct Input {
   std::string key;
   bool clickfirst = false;
+  bool undo = false;
 };
 const unsigned KEYDOWN = 0x0100, BUTTONDOWN = 0x0201;
 
@@ -472,10 +481,14 @@ void input(benchmark::State& st, const std::string& key, const std::function<Pro
   Side& side = sides[key];
   if (side.failed) return st.SkipWithError("failed in an earlier repetition");
   Measure m{in.key.empty() ? BUTTONDOWN : KEYDOWN, ""};
-  auto once = [&]() {
+  auto press = [&]() {
     side.program->mark();
     if (!(in.key.empty() ? side.program->clickmiddle() : side.program->key(in.key))) return -1.0;
     return side.program->wait(m);
+  };
+  auto once = [&]() {
+    double t = press();
+    return t >= 0 && in.undo && press() < 0 ? -1.0 : t;
   };
   if (!side.program) {
     side.program.reset(make());
@@ -578,7 +591,7 @@ void BM_InsertOwn(benchmark::State& st) {
         writescore(dir + "/score.xml");
         return new Program(dir, {"./app.exe"}, "bench notes");
       },
-      Input{});
+      Input{"", false, true});
 }
 
 void BM_InsertPeer(benchmark::State& st) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks without sanitizers (optimised) and runs them all, or
-# those whose names are given: scripts/bench.sh bench_xml bench_arrays
+# builds and runs only those whose names are given:
+# scripts/bench.sh bench_xml bench_arrays. MABO_BENCH_ARGS goes to each
+# benchmark program, e.g. MABO_BENCH_ARGS=--benchmark_filter=Html.
 #
 # bench_wine measures the Windows program under Wine: for it the program is
 # also cross-built with its timing log (win32-timing, beside the Win32 peer),
@@ -13,8 +15,12 @@ JOBS=${MABO_JOBS:-$(nproc)}
 source "$ROOT/scripts/env.sh"
 mabo_install_packages || exit 1
 cmake -S "$ROOT" -B "$BUILD/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMABO_TESTS=OFF >/dev/null || exit 1
-cmake --build "$BUILD/release" -j "$JOBS" || exit 1
 names=("$@")
+if [ ${#names[@]} -gt 0 ]; then
+  cmake --build "$BUILD/release" -j "$JOBS" --target "${names[@]}" || exit 1
+else
+  cmake --build "$BUILD/release" -j "$JOBS" || exit 1
+fi
 [ ${#names[@]} -gt 0 ] || mapfile -t names < <(find "$BUILD/release/bench" -maxdepth 1 -type f -name 'bench_*' -executable -printf '%f\n' | sort)
 
 # Sets up bench_wine's programs, display and Wine; the driver's cores in
@@ -43,13 +49,13 @@ for b in "${names[@]}"; do
   echo "=== $b ==="
   if [ "$b" = bench_wine ]; then
     if wine_setup; then
-      taskset -c "$driver_cpus" "$BUILD/release/bench/$b" || status=1
+      taskset -c "$driver_cpus" "$BUILD/release/bench/$b" ${MABO_BENCH_ARGS:-} || status=1
     else
       echo "bench_wine: set-up failed"; status=1
     fi
     mabo_wine_stop
     continue
   fi
-  "$BUILD/release/bench/$b" || status=1
+  "$BUILD/release/bench/$b" ${MABO_BENCH_ARGS:-} || status=1
 done
 exit $status

@@ -245,7 +245,12 @@ int NoteEditor::getselendstart() {
 
 void NoteEditor::relayout() {
   relayoutpending = true;
-  repaint();
+  // Inside a paint its own loop draws the new layout; invalidating the
+  // control there would only paint it all over again afterwards.
+  if (painting)
+    repaintafter = true;
+  else
+    repaint();
 }
 
 void NoteEditor::setkbcursor(bool on) {
@@ -408,6 +413,24 @@ void NoteEditor::paintpass(Canvas& k) {
   if (updatepending) applycursor();
 }
 
+namespace {
+
+// Set for the life of a paint, also when it leaves by an exception; a
+// paint inside it (a message box's loop) gives it back as it was.
+class Flag {
+ public:
+  explicit Flag(bool& flag) : flag(flag), was(flag) { flag = true; }
+  ~Flag() { flag = was; }
+  Flag(const Flag&) = delete;
+  Flag& operator=(const Flag&) = delete;
+
+ private:
+  bool& flag;
+  bool was;
+};
+
+}  // namespace
+
 void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
   ScrolledPainter::paint(canvas, message);
   Canvas& k = *canvas;
@@ -416,6 +439,10 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
     background(k);
     return;
   }
+  Flag inpaint(painting);
+  repaintafter = false;
+  bool repeated = false;
+  Point scrolled = getscrollpos();
   do {
     relayoutpending = false;
     changedoutside = false;
@@ -445,7 +472,20 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
     // a cursor update waits or the selection moved.
     if (coalesce && relayoutpending && !changedoutside && !updatepending && selectionkey() == drawn)
       relayoutpending = false;
+    repeated = repeated || relayoutpending;
   } while (relayoutpending);
+  // A pass repeated because the picture changed drew only this paint's
+  // clip; whatever else shows of the control waits for a paint of its own.
+  // A paint that scrolled (the cursor brought into view) drew at the old
+  // position: all of it again.
+  Rect clip = k.getcliprect(), shown = visiblearea();
+  bool covered = clip.contains(shown.topleft()) && clip.contains(Point(shown.right, shown.bottom));
+  if (getscrollpos() != scrolled || (repeated && repaintafter && !covered)) repaint();
+}
+
+Rect NoteEditor::visiblearea() {
+  Size s = getsize();
+  return Rect(getscrollpos(), Size(s.w, s.h));
 }
 
 void NoteEditor::partchanged() {

@@ -70,8 +70,12 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   void onchar(char ch, awsEvent* message) override;
   void onresize(int w, int h) override;
   // Repeats layout, drawing and the pending cursor update while a relayout
-  // is pending. An error there is reported once; until the score or the
-  // view changes, later paints draw only the background.
+  // is pending. A relayout asked for meanwhile (the layout's own
+  // notifications, the cursor update) is drawn by that loop and does not
+  // invalidate the control; only a paint that scrolled, or whose picture
+  // changed while its clip leaves part of the control out, asks for
+  // another. An error there is reported once; until the score or the view
+  // changes, later paints draw only the background.
   void paint(Canvas* canvas, awsEvent* message) override;
   void partchanged() override;
   void partresized() override;
@@ -129,6 +133,11 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   // The sorted selection, or zeros without one.
   std::array<int, 5> selectionkey();
 
+  // The control's area in the score's coordinates.
+  Rect visiblearea();
+
+  bool painting = false;     // relayout asks the paint's loop, not the window
+  bool repaintafter = false;  // a relayout was asked for during the paint
   bool hovering = false;    // the hover's notification is no change
   bool inlayout = false;    // notifications come from the layout itself
   bool changedoutside = false;

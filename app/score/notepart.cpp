@@ -193,7 +193,9 @@ int NoteLine::getactivevelocity(int) const {
 string NoteLine::getactivecleftype(int) const { return cleftype.isempty() ? string("violin") : cleftype; }
 
 Tone NoteLine::getcleftone(int tick) const {
-  Tone t = getactivecleftype(tick) == "bas" ? Tone(2, 0) : Tone(11, 1);
+  // The stored type read directly (an empty one is the treble clef): the
+  // layout asks for every note.
+  Tone t = cleftype == "bas" ? Tone(2, 0) : Tone(11, 1);
   // Held in the int range, however many octaves the text asks for.
   int64_t v = int64_t(t) + int64_t(12) * getactivedoctava(tick);
   return Tone(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v));

@@ -228,6 +228,10 @@ class MetaCanvas : public RealCanvas {
   struct Item {
     virtual ~Item() = default;
     virtual void draw(Canvas* target) = 0;
+    // Moves what it draws by dx, dy.
+    virtual void shift(int dx, int dy) {}
+    // The kind of drawing state it sets (Mark::state's index), -1 for none.
+    virtual int statekind() const { return -1; }
   };
   struct FgItem;
   struct BgItem;
@@ -266,6 +270,22 @@ class MetaCanvas : public RealCanvas {
   // Replays the items present when it begins, in recording order; only a
   // replay onto this canvas itself adds to the recording.
   void draw(Canvas* target);
+  // Where the recording stands: its item count and, for each kind of
+  // drawing state (colours, pen width, font), the last item that set it
+  // (-1 for none).
+  struct Mark {
+    int at = 0;
+    int state[4] = {-1, -1, -1, -1};
+  };
+  Mark mark() const;
+  // Replays the items from the mark up to (not including) item to, after
+  // the state items the mark names, in their order: they draw what a replay
+  // of the whole recording draws.
+  void draw(Canvas* target, const Mark& from, int to);
+  // Moves the items to the end of dest, shifted by dx, dy, and leaves this
+  // recording empty: what a replay onto dest at that offset records,
+  // without copying. dest must be another recording.
+  void moveinto(MetaCanvas& dest, int dx, int dy);
   void clear();
   // Text items whose whole text equals from get the text to.
   void replacetext(const mabo::string& from, const mabo::string& to);
@@ -273,7 +293,10 @@ class MetaCanvas : public RealCanvas {
 
  private:
   void additem(Item* it);
+  // Adds a state item.
+  void addstate(Item* it);
   mabo::IObjArray<Item> items;
+  int laststate[4] = {-1, -1, -1, -1};
 };
 
 // Stands in front of another device and scales every coordinate and size by

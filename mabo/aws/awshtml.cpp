@@ -1,6 +1,7 @@
 #include "mabo/aws/awshtml.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "mabo/aws/system.h"
@@ -132,13 +133,54 @@ Picture* HTMLView::requestpicture(const string& src) {
   return findpicture(src);
 }
 
+namespace {
+
+// More texts than a long document has words kept measured: the table
+// starts again.
+const int MEASURESKEPT = 200000;
+
+}  // namespace
+
 int HTMLView::layout(Canvas* canvas) {
   width = getsize().w;
   laidout = true;
   recording.clear();
-  HTMLCanvas state(canvas->real, Canvas(recording.getsmartptr(), 0, 0), width - 32, system, &main);
+  bands.clear();
+  banded = false;
+  if (measures.count() > MEASURESKEPT) measures.clear();
+  HTMLCanvas state(canvas->real, Canvas(recording.getsmartptr(), 0, 0), width - 32, system, &main, &measures);
+  state.notebands(&recording, &bands);
   root.render(state);
-  return state.finish();
+  int height = state.finish();
+  int at = 0;
+  for (const HTMLBand& b : bands) {
+    if (b.from.at != at) return height;
+    at = b.to;
+  }
+  banded = at == recording.getcount();
+  return height;
+}
+
+void HTMLView::replay(Canvas* canvas, const Rect& clip) {
+  if (!banded) {
+    recording.draw(canvas);
+    return;
+  }
+  auto meets = [&clip](const HTMLBand& b) {
+    int reach = b.bottom - b.top + 2;
+    return int64_t(b.top) - reach <= clip.bottom && int64_t(b.bottom) + reach >= clip.top;
+  };
+  size_t n = bands.size();
+  for (size_t i = 0; i < n;) {
+    if (!meets(bands[i])) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j + 1 < n && meets(bands[j + 1])) ++j;
+    recording.draw(canvas, bands[i].from, bands[j].to);
+    i = j + 1;
+  }
 }
 
 void HTMLView::firelink(const string& href) {
@@ -178,7 +220,7 @@ void HTMLView::paint(Canvas* canvas, awsEvent*) {
     int h = layout(canvas);
     setinsize(Size(width - 32, h));
   }
-  recording.draw(canvas);
+  replay(canvas, clip);
 }
 
 }  // namespace aws

@@ -89,15 +89,22 @@ class HTMLView : public ScrolledPainter {
   // again) and lays it out at the next paint; a change of height alone
   // changes nothing.
   void onresize(int w, int h) override;
-  // Fills the clip white, lays out when stale and replays the recording;
-  // raises no "onpaint".
+  // Fills the clip white, lays out when stale and replays the lines of the
+  // recording that may show in the clip; raises no "onpaint".
   void paint(Canvas* canvas, awsEvent* message) override;
+  // Replays the lines that may draw inside clip: every line whose rows,
+  // widened by its own height for glyphs reaching past their cells, meet
+  // it; all of the recording when the lines do not cover it.
+  void replay(Canvas* canvas, const Rect& clip);
 
   EventValue onfindpicture;
   EventValue onlink;
   mabo::IObjArray<PictureItem> pictures;
   HTMLPoly root;
   MetaCanvas recording;
+  std::vector<HTMLBand> bands;  // of the recording, in its order
+  bool banded = false;          // the bands cover the recording
+  HTMLMeasures measures;
   HTMLViewMain main;
   mabo::string text;
   bool laidout = false;

@@ -1,5 +1,7 @@
 #include "mabo/aws/awshtmldoc.h"
 
+#include <cstdint>
+
 #include "mabo/aws/system.h"
 #include "mabo/com/colors.h"
 #include "mabo/com/xerror.h"
@@ -177,10 +179,27 @@ void HTMLCenterOff::render(HTMLCanvas& cv) {
   cv.centeroff();
 }
 
+// ---- HTMLMeasures ----------------------------------------------------------
+
+HTMLMeasures::Table* HTMLMeasures::table(Font* f) {
+  string name = f->getname();
+  std::string key(name.cstr(), size_t(name.length()));
+  int32_t numbers[] = {f->getsize(), f->getbold(), f->getitalic(), f->getunderline(), f->getstrikeout(),
+                       int32_t(f->getcolor())};
+  key.push_back('\0');
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  return &tables[key];
+}
+
+void HTMLMeasures::clear() {
+  tables.clear();
+  entries = 0;
+}
+
 // ---- HTMLCanvas ------------------------------------------------------------
 
-HTMLCanvas::HTMLCanvas(SPCanvas m, Canvas t, int w, System* s, HTMLData* d)
-    : target(t), measure(m), system(s), data(d), width(w) {
+HTMLCanvas::HTMLCanvas(SPCanvas m, Canvas t, int w, System* s, HTMLData* d, HTMLMeasures* sz)
+    : target(t), measure(m), sizes(sz ? sz : &ownsizes), system(s), data(d), width(w) {
   Font* f = system->createfont();
   data->basestyle()->apply(f);
   setfont(f);
@@ -190,8 +209,40 @@ HTMLCanvas::~HTMLCanvas() = default;
 
 void HTMLCanvas::setfont(Font* f) {
   font = f;
-  if (RealCanvas* m = measure.get()) m->setfont(f);
+  sized = sizes->table(f);
+  // Selected on the device when a text must be measured in it.
+  selected = false;
   line.setfont(f);
+}
+
+Size HTMLCanvas::measured(const string& text) {
+  RealCanvas* m = measure.get();
+  if (!m) return Size();
+  std::string key(text.cstr(), size_t(text.length()));
+  auto found = sized->find(key);
+  if (found != sized->end()) return found->second;
+  if (!selected) {
+    m->setfont(font.get());
+    selected = true;
+  }
+  Size size(m->gettextwi(text), m->gettexthi(text));
+  sized->emplace(std::move(key), size);
+  sizes->added();
+  return size;
+}
+
+void HTMLCanvas::notebands(MetaCanvas* r, std::vector<HTMLBand>* out) {
+  recording = r;
+  bands = out;
+}
+
+void HTMLCanvas::reach(int top, int bottom) {
+  if (top < linetop) linetop = top;
+  if (bottom > linebottom) linebottom = bottom;
+}
+
+void HTMLCanvas::band(int top, int bottom, const MetaCanvas::Mark& from) {
+  if (bands && recording->getcount() > from.at) bands->push_back(HTMLBand{top, bottom, from, recording->getcount()});
 }
 
 void HTMLCanvas::pushfont() { fonts.add(font->clone()); }
@@ -206,13 +257,22 @@ void HTMLCanvas::popfont() {
 
 void HTMLCanvas::newline() {
   int offset = center > 0 ? (width - x) / 2 : 0;
-  Canvas at(target, offset, y + lineheight);
-  line.draw(&at);
+  int base = y + lineheight;
+  MetaCanvas::Mark from;
+  if (bands) from = recording->mark();
+  if (bands && target.getreal() == recording && target.x == 0 && target.y == 0) {
+    line.moveinto(*recording, offset, base);
+  } else {
+    Canvas at(target, offset, base);
+    line.draw(&at);
+  }
+  band(base + linetop, base + linebottom, from);
   line.clear();
   x = margin;
   y += lineheight;
   lineheight = 0;
   linestart = true;
+  linetop = linebottom = 0;
 }
 
 // The item is already recorded at x; it moves the cursor past itself.
@@ -229,20 +289,20 @@ Rect HTMLCanvas::additem(int w, int h) {
 }
 
 Rect HTMLCanvas::addword(const string& text) {
-  RealCanvas* m = measure.get();
-  int w = m ? m->gettextwi(text) : 0;
-  if (x + w > width) newline();
-  int h = m ? m->gettexthi(text) : 0;
-  line.drawtext(x, -h, text);
-  return additem(w, h);
+  Size size = measured(text);
+  if (x + size.w > width) newline();
+  line.drawtext(x, -size.h, text);
+  reach(-size.h, 0);
+  return additem(size.w, size.h);
 }
 
 Rect HTMLCanvas::addspace() {
   Rect r = Rect::corners(x, y, x, y + lineheight);
   if (!linestart) {
     line.drawtext(x, -lineheight, spacetext());
-    RealCanvas* m = measure.get();
-    x += m ? m->gettextwi(spacetext()) : 0;
+    Size size = measured(spacetext());
+    reach(-lineheight, size.h - lineheight);
+    x += size.w;
   }
   r.right = x;
   return r;
@@ -252,19 +312,23 @@ Rect HTMLCanvas::addimage(Picture* p) {
   int w = p->getwi(), h = p->gethi();
   if (x + w > width) newline();
   Canvas(line.getsmartptr(), 0, 0).drawpicture(x, -h, p);
+  reach(-h, 0);
   return additem(w, h);
 }
 
 void HTMLCanvas::drawbullet() {
-  RealCanvas* m = measure.get();
-  int hh = (m ? m->gettexthi(bullettext()) : 0) / 2;
+  int hh = measured(bullettext()).h / 2;
   line.setfgcolor(0);
   line.drawellipse(x - 11, -hh - 3, x - 5, -hh + 3);
+  reach(-hh - 3, -hh + 3);
 }
 
 void HTMLCanvas::drawrule() {
+  MetaCanvas::Mark from;
+  if (bands) from = recording->mark();
   target.setfgcolor(0);
   target.drawline(10, y + 10, width - 10, y + 10);
+  band(y + 10, y + 10, from);
   y += 20;
 }
 

@@ -8,6 +8,10 @@
 // finished line and painting never measures text again.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "mabo/aws/awsgr.h"
 #include "mabo/com/arrays.h"
 #include "mabo/com/gram.h"
@@ -200,14 +204,44 @@ class HTMLCenterOff : public HTMLNode {
   void render(HTMLCanvas& cv) override;
 };
 
+// Text sizes measured once per font and text: a layout asks the device only
+// for texts it has not met in that font before, so laying out again (a new
+// text of the same words, another width) measures nothing twice. A view
+// keeps one across its layouts, all measured on the screen.
+class HTMLMeasures {
+ public:
+  typedef std::unordered_map<std::string, Size> Table;
+  // The table of a font: its name, size, styles and colour.
+  Table* table(Font* f);
+  void clear();
+  int count() const { return entries; }
+  void added() { ++entries; }
+
+ private:
+  std::unordered_map<std::string, Table> tables;
+  int entries = 0;
+};
+
+// A finished line (or rule) of a layout in the document's recording: the
+// rows it draws on (inclusive) and its items, so a paint replays only the
+// lines it shows.
+struct HTMLBand {
+  int top;
+  int bottom;
+  MetaCanvas::Mark from;
+  int to;
+};
+
 // The layout of one pass: a cursor that fills lines from the left margin up
 // to width, the line being filled (x absolute, y from the line's bottom
 // edge), and the font stack the styled elements push and pop.
 class HTMLCanvas {
  public:
-  // measure measures text; finished lines go to target. Starts with a font
-  // of the system's factory with the base style applied.
-  HTMLCanvas(SPCanvas measure, Canvas target, int width, System* system, HTMLData* data);
+  // measure measures text, asked only for what sizes does not hold yet (a
+  // table of the state's own without it); finished lines go to target.
+  // Starts with a font of the system's factory with the base style applied.
+  HTMLCanvas(SPCanvas measure, Canvas target, int width, System* system, HTMLData* data,
+             HTMLMeasures* sizes = nullptr);
   ~HTMLCanvas();
   HTMLCanvas(const HTMLCanvas&) = delete;
   HTMLCanvas& operator=(const HTMLCanvas&) = delete;
@@ -238,15 +272,32 @@ class HTMLCanvas {
   void centeroff();
   // Ends the last line; the height of the document.
   int finish();
+  // Each finished line and rule drawn into recording, which target draws
+  // into, is noted in out.
+  void notebands(MetaCanvas* recording, std::vector<HTMLBand>* out);
 
  private:
   Rect additem(int w, int h);
+  // The size of text in the current font, from the table when it is there.
+  Size measured(const mabo::string& text);
+  // The line being filled draws on rows top..bottom of its own (0 is its
+  // bottom edge).
+  void reach(int top, int bottom);
+  void band(int top, int bottom, const MetaCanvas::Mark& from);
 
   mabo::IObjArray<Font> fonts;
   mabo::PtrTo<Font> font;
   MetaCanvas line;
   Canvas target;
   SPCanvas measure;
+  HTMLMeasures ownsizes;
+  HTMLMeasures* sizes;
+  HTMLMeasures::Table* sized = nullptr;  // the current font's
+  bool selected = false;                 // the current font is the measuring device's
+  MetaCanvas* recording = nullptr;
+  std::vector<HTMLBand>* bands = nullptr;
+  int linetop = 0;
+  int linebottom = 0;
   System* system;
   HTMLData* data;
   int x = 10;

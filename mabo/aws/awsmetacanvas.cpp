@@ -1,5 +1,6 @@
 // The toolkit's own devices: the recording MetaCanvas and the scaling
 // ResizeCanvas.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -13,22 +14,41 @@ static const char* const UNIT = "aws/awsgr";
 
 // ---- MetaCanvas items -------------------------------------------------------
 
+namespace {
+
+// As a replay through a canvas at that offset adds it.
+void move(int32_t& x, int32_t& y, int dx, int dy) {
+  Point p = Point(x, y) + Point(dx, dy);
+  x = p.x;
+  y = p.y;
+}
+
+void move(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int dx, int dy) {
+  move(x1, y1, dx, dy);
+  move(x2, y2, dx, dy);
+}
+
+}  // namespace
+
 struct MetaCanvas::FgItem : Item {
   Color color;
   explicit FgItem(Color c) : color(c) {}
   void draw(Canvas* t) override { t->setfgcolor(color); }
+  int statekind() const override { return 0; }
 };
 
 struct MetaCanvas::BgItem : Item {
   Color color;
   explicit BgItem(Color c) : color(c) {}
   void draw(Canvas* t) override { t->setbgcolor(color); }
+  int statekind() const override { return 1; }
 };
 
 struct MetaCanvas::SetPenWiItem : Item {
   int32_t width;
   explicit SetPenWiItem(int w) : width(w) {}
   void draw(Canvas* t) override { t->setpenwi(width); }
+  int statekind() const override { return 2; }
 };
 
 struct MetaCanvas::PixelItem : Item {
@@ -36,24 +56,28 @@ struct MetaCanvas::PixelItem : Item {
   Color color;
   PixelItem(int x, int y, Color c) : x(x), y(y), color(c) {}
   void draw(Canvas* t) override { t->drawpixel(x, y, color); }
+  void shift(int dx, int dy) override { move(x, y, dx, dy); }
 };
 
 struct MetaCanvas::LineItem : Item {
   int32_t x1, y1, x2, y2;
   LineItem(int x1, int y1, int x2, int y2) : x1(x1), y1(y1), x2(x2), y2(y2) {}
   void draw(Canvas* t) override { t->drawline(x1, y1, x2, y2); }
+  void shift(int dx, int dy) override { move(x1, y1, x2, y2, dx, dy); }
 };
 
 struct MetaCanvas::RectItem : Item {
   int32_t x1, y1, x2, y2;
   RectItem(int x1, int y1, int x2, int y2) : x1(x1), y1(y1), x2(x2), y2(y2) {}
   void draw(Canvas* t) override { t->drawrect(x1, y1, x2, y2); }
+  void shift(int dx, int dy) override { move(x1, y1, x2, y2, dx, dy); }
 };
 
 struct MetaCanvas::EllItem : Item {
   int32_t x1, y1, x2, y2;
   EllItem(int x1, int y1, int x2, int y2) : x1(x1), y1(y1), x2(x2), y2(y2) {}
   void draw(Canvas* t) override { t->drawellipse(x1, y1, x2, y2); }
+  void shift(int dx, int dy) override { move(x1, y1, x2, y2, dx, dy); }
 };
 
 struct MetaCanvas::PolygonItem : Item {
@@ -63,12 +87,16 @@ struct MetaCanvas::PolygonItem : Item {
     for (int i = 0; i < n; ++i) points[i] = p[i];
   }
   void draw(Canvas* t) override { t->drawpolygon(points.get(), count); }
+  void shift(int dx, int dy) override {
+    for (int i = 0; i < count; ++i) points[i] = points[i] + Point(dx, dy);
+  }
 };
 
 struct MetaCanvas::FontItem : Item {
   std::unique_ptr<Font> font;  // own copy; null records "no font"
   explicit FontItem(Font* f) : font(f ? f->clone() : nullptr) {}
   void draw(Canvas* t) override { t->setfont(font.get()); }
+  int statekind() const override { return 3; }
 };
 
 struct MetaCanvas::TextItem : Item {
@@ -76,6 +104,7 @@ struct MetaCanvas::TextItem : Item {
   string text;
   TextItem(int x, int y, const string& s) : x(x), y(y), text(s) {}
   void draw(Canvas* t) override { t->drawtext(x, y, text); }
+  void shift(int dx, int dy) override { move(x, y, dx, dy); }
 };
 
 struct MetaCanvas::PictureItem : Item {
@@ -85,6 +114,7 @@ struct MetaCanvas::PictureItem : Item {
   void draw(Canvas* t) override {
     t->drawpicture(req.pos.x, req.pos.y, req.src, picture.get(), req.mode, req.extra);
   }
+  void shift(int dx, int dy) override { req.pos = req.pos + Point(dx, dy); }
 };
 
 struct MetaCanvas::StretchPictureItem : Item {
@@ -92,6 +122,7 @@ struct MetaCanvas::StretchPictureItem : Item {
   mabo::RefTo<Picture> picture;
   StretchPictureItem(const PictureStretch& r, Picture* p) : req(r), picture(p) {}
   void draw(Canvas* t) override { t->stretchpicture(req.dst, req.src, picture.get(), req.mode, req.extra); }
+  void shift(int dx, int dy) override { req.dst += Point(dx, dy); }
 };
 
 struct MetaCanvas::CharItem : Item {
@@ -100,6 +131,7 @@ struct MetaCanvas::CharItem : Item {
   int32_t extra;
   CharItem(int x, int y, char ch, int extra) : x(x), y(y), ch(ch), extra(extra) {}
   void draw(Canvas* t) override { t->drawchar(x, y, ch, extra); }
+  void shift(int dx, int dy) override { move(x, y, dx, dy); }
 };
 
 // ---- MetaCanvas --------------------------------------------------------------
@@ -114,15 +146,20 @@ void MetaCanvas::additem(Item* it) {
   hold.release();
 }
 
-void MetaCanvas::setfgcolor(Color c) { additem(new FgItem(c)); }
-void MetaCanvas::setbgcolor(Color c) { additem(new BgItem(c)); }
-void MetaCanvas::setpenwi(int width) { additem(new SetPenWiItem(width)); }
+void MetaCanvas::addstate(Item* it) {
+  additem(it);
+  laststate[it->statekind()] = items.count() - 1;
+}
+
+void MetaCanvas::setfgcolor(Color c) { addstate(new FgItem(c)); }
+void MetaCanvas::setbgcolor(Color c) { addstate(new BgItem(c)); }
+void MetaCanvas::setpenwi(int width) { addstate(new SetPenWiItem(width)); }
 void MetaCanvas::drawpixel(int x, int y, Color c) { additem(new PixelItem(x, y, c)); }
 void MetaCanvas::drawline(int x1, int y1, int x2, int y2) { additem(new LineItem(x1, y1, x2, y2)); }
 void MetaCanvas::drawrect(int x1, int y1, int x2, int y2) { additem(new RectItem(x1, y1, x2, y2)); }
 void MetaCanvas::drawellipse(int x1, int y1, int x2, int y2) { additem(new EllItem(x1, y1, x2, y2)); }
 void MetaCanvas::drawpolygon(const Point* points, int count) { additem(new PolygonItem(points, count)); }
-void MetaCanvas::setfont(Font* f) { additem(new FontItem(f)); }
+void MetaCanvas::setfont(Font* f) { addstate(new FontItem(f)); }
 void MetaCanvas::drawtext(int x, int y, const string& text) { additem(new TextItem(x, y, text)); }
 
 bool MetaCanvas::drawpicture(const PictureDraw& req, Picture* p) {
@@ -151,7 +188,43 @@ void MetaCanvas::draw(Canvas* target) {
   for (int i = 0; i < n; ++i) items[i]->draw(target);
 }
 
-void MetaCanvas::clear() { items.clear(); }
+MetaCanvas::Mark MetaCanvas::mark() const {
+  Mark m;
+  m.at = items.count();
+  for (int k = 0; k < 4; ++k) m.state[k] = laststate[k];
+  return m;
+}
+
+void MetaCanvas::draw(Canvas* target, const Mark& from, int to) {
+  const int n = items.count();
+  if (to > n) to = n;
+  int state[4];
+  for (int k = 0; k < 4; ++k) state[k] = from.state[k];
+  std::sort(state, state + 4);
+  for (int i : state)
+    if (i >= 0 && i < from.at && i < n) items[i]->draw(target);
+  for (int i = from.at < 0 ? 0 : from.at; i < to; ++i) items[i]->draw(target);
+}
+
+void MetaCanvas::moveinto(MetaCanvas& dest, int dx, int dy) {
+  if (&dest == this) mabo::raiseassert(UNIT, "MetaCanvas::moveinto", __LINE__, "&dest!=this");
+  const int n = items.count();
+  for (int i = 0; i < n; ++i) {
+    Item* it = items[i];
+    dest.items.add(it);
+    // Owned by dest from here on; this array deletes null.
+    items[i] = nullptr;
+    it->shift(dx, dy);
+    int kind = it->statekind();
+    if (kind >= 0) dest.laststate[kind] = dest.items.count() - 1;
+  }
+  clear();
+}
+
+void MetaCanvas::clear() {
+  items.clear();
+  for (int& k : laststate) k = -1;
+}
 
 void MetaCanvas::replacetext(const string& from, const string& to) {
   for (int i = 0; i < items.count(); ++i)

@@ -443,6 +443,82 @@ TEST_F(Editor, APaintOfPartOfTheControlShowsWhatAWholePaintShowsThere) {
   }
 }
 
+// Paints the control as a window system does: each paint covers what was
+// invalidated before it began, until a paint invalidates nothing. The
+// number of paints.
+int paintinvalid(NoteEditor* ed, awh::Peer* peer, awh::HCanvas& screen, aws::Rect clip) {
+  int paints = 0;
+  for (;;) {
+    int before = peer->repaints;
+    awh::paintnow(ed, screen, clip);
+    ++paints;
+    if (peer->repaints == before || paints == 5) return paints;
+    clip = peer->lastrepaint;
+  }
+}
+
+void expectsame(const awh::HCanvas& a, const awh::HCanvas& b) {
+  ASSERT_EQ(a.pixels.count(), b.pixels.count());
+  for (int i = 0; i < a.pixels.count(); ++i) ASSERT_EQ(a.pixels.items[i], b.pixels.items[i]) << "pixel " << i;
+}
+
+TEST_F(Editor, AnEditIsPaintedOnceAndShowsWhatAFreshPaintShows) {
+  // The narrowest wrap width that still holds both bars in one system.
+  int tight = 100;
+  for (; tight < 400; ++tight) {
+    ed->options.wrapwi = tight;
+    part->invalidate();
+    part->completelayout(ed->options);
+    if (part->systems.count() == 1) break;
+  }
+  ASSERT_LT(tight, 400);
+  struct Case {
+    const char* name;
+    int wrap;
+    int systemsafter;  // the new column moves the second bar on, or not
+  };
+  const Case cases[] = {{"one bar per system", 1, 2}, {"both bars in one system", 380, 1}, {"moved on", tight, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rebuild();
+    ed->setnotepart(part.get());
+    ed->options.wrapwi = c.wrap;
+    part->invalidate();
+    awh::HCanvas screen(400, 200, true);
+    paintinvalid(ed, peer(), screen, aws::Rect(0, 0, 400, 200));
+    // Two eighths above the bass line's first quarter, as its second voice:
+    // the second opens a column of its own in the first bar.
+    int before = peer()->repaints;
+    part->insertnote(1, 0, 72, 53);
+    part->insertnote(1, 72, 72, 53);
+    part->changed();
+    ASSERT_GT(peer()->repaints, before);
+    // The paint's layout notifies the editor, which asks for no paint more.
+    EXPECT_EQ(paintinvalid(ed, peer(), screen, peer()->lastrepaint), 1);
+    EXPECT_EQ(part->systems.count(), c.systemsafter);
+    awh::HCanvas fresh(400, 200, true);
+    awh::paintnow(ed, fresh);
+    expectsame(screen, fresh);
+  }
+}
+
+TEST_F(Editor, APartialPaintThatChangesThePictureAsksForTheRest) {
+  awh::HCanvas screen(400, 200, true);
+  paintinvalid(ed, peer(), screen, aws::Rect(0, 0, 400, 200));
+  // A relayout, and before its paint a key that extends the selection: the
+  // selection moves during the paint, which covers one strip only.
+  ed->relayout();
+  press(aws::KC_RIGHT, aws::SS_SHIFT);
+  int before = peer()->repaints;
+  int paints = paintinvalid(ed, peer(), screen, aws::Rect::corners(0, 0, 399, 9));
+  EXPECT_GT(peer()->repaints, before);
+  EXPECT_EQ(paints, 2);
+  ASSERT_TRUE(ed->hasselection());
+  awh::HCanvas fresh(400, 200, true);
+  awh::paintnow(ed, fresh);
+  expectsame(screen, fresh);
+}
+
 TEST_F(Editor, PartChangedDefersTheCursorToThePaint) {
   key(aws::KC_RIGHT);
   ed->partchanged();

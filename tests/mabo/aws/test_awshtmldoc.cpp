@@ -4,6 +4,7 @@
 // once hung it or cut documents short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "formsupport.h"
 #include "mabo/aws/awshtml.h"
@@ -474,4 +476,105 @@ TEST_F(HtmlDocTest, RenderStateOperations) {
   // "g" is centred in (100 - 16) / 2.
   EXPECT_NE(dev.logtext().find("text 52,42 'g'"), std::string::npos) << dev.logtext().cstr();
   mabotest::cleardiagnostics();
+}
+
+namespace {
+
+// A measuring device that counts what it is asked to measure.
+struct CountingMeasure : RealCanvas {
+  ~CountingMeasure() = default;
+  void setfont(Font* f) override { device.setfont(f); }
+  int gettextwi(const string& text) override {
+    ++asked;
+    return device.gettextwi(text);
+  }
+  int gettexthi(const string& text) override {
+    ++asked;
+    return device.gettexthi(text);
+  }
+  awh::HCanvas device;
+  int asked = 0;
+};
+
+}  // namespace
+
+TEST_F(HtmlDocTest, MeasuredTextsAreKeptPerFontAndText) {
+  // Each document laid out with sizes a first one left behind, against a
+  // layout of its own: the same drawing, and the device asked only when a
+  // text or the font it is in is new.
+  const struct {
+    const char* first;
+    const char* then;
+    bool measures;
+  } rows[] = {
+      {"abc abc <b>x</b>", "<b>x</b> abc", false},
+      {"<b>abc</b>", "<h1>abc</h1>", true},  // another size
+      {"abc", "<b>abc</b>", true},     // another style
+      {"abc", "<a href='t'>abc</a>", true},
+      {"abc", "abcd", true},
+      {"<ul><li>a</ul>", "<ul><li>b <i>a</i></ul>", true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.then);
+    auto layout = [this](const char* text, HTMLMeasures* sizes, CountingMeasure& device) {
+      view->settext(text);
+      MetaCanvas rec;
+      HTMLCanvas cv(device.getsmartptr(), Canvas(rec.getsmartptr(), 0, 0), 200, &sys, &view->main, sizes);
+      view->root.render(cv);
+      cv.finish();
+      awh::HCanvas dev;
+      Canvas c = dev.canvas();
+      rec.draw(&c);
+      return drawing(dev);
+    };
+    HTMLMeasures kept;
+    CountingMeasure device;
+    layout(r.first, &kept, device);
+    EXPECT_GT(device.asked, 0);
+    device.asked = 0;
+    std::string cached = layout(r.then, &kept, device);
+    EXPECT_EQ(device.asked > 0, r.measures);
+    CountingMeasure other;
+    EXPECT_EQ(cached, layout(r.then, nullptr, other));
+  }
+}
+
+TEST_F(HtmlDocTest, APaintReplaysOnlyTheLinesItMayShow) {
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += "<h2>Part " + std::to_string(i) + "</h2><p>Some <b>bold and <i>italic</i> words</b> wrap over " +
+            "the width of the view <a href='x'>here</a>.</p><ul><li>one<li><tt>two</tt></ul>" +
+            "<center>mid</center><hr>";
+  view->settext(text.c_str());
+  // Every text as "font|text@x,y", from a paint of the whole document.
+  auto texts = [](const awh::HCanvas& dev) {
+    std::vector<std::string> r;
+    std::string font;
+    for (int i = 0; i < dev.log.count(); ++i) {
+      std::string l = dev.log[i].cstr();
+      if (l.rfind("font ", 0) == 0) font = l;
+      if (l.rfind("text ", 0) == 0) r.push_back(font + "|" + l);
+    }
+    return r;
+  };
+  awh::HCanvas whole(232, 600);
+  awh::paintnow(view, whole, Rect(0, 0, 232, 1 << 20));
+  ASSERT_TRUE(view->banded);
+  std::vector<std::string> all = texts(whole);
+  ASSERT_GT(view->getinsize().h, 3000);
+  for (const Rect& clip : {Rect(0, 0, 232, 40), Rect(0, 1500, 232, 3), Rect(0, 2990, 232, 100)}) {
+    SCOPED_TRACE(clip.top);
+    awh::HCanvas some(232, 600);
+    awh::paintnow(view, some, clip);
+    std::vector<std::string> part = texts(some);
+    EXPECT_LT(part.size() * 4, all.size());
+    // What meets the clip is drawn, in its font; nothing else is.
+    for (const std::string& t : all) {
+      int x = 0, y = 0;
+      std::sscanf(t.c_str() + t.find("|text ") + 6, "%d,%d", &x, &y);
+      if (y >= clip.top && y <= clip.bottom)
+        EXPECT_NE(std::find(part.begin(), part.end(), t), part.end()) << t;
+    }
+    for (const std::string& t : part) EXPECT_NE(std::find(all.begin(), all.end(), t), all.end()) << t;
+  }
 }

@@ -61,6 +61,25 @@ TEST(MetaCanvas, ReplayAtAnOriginMatchesDirectDrawing) {
   Canvas target2(replayed2.getsmartptr(), 20, 25);
   meta2.draw(&target2);
   EXPECT_EQ(replayed2.logtext(), direct.logtext());
+
+  // Moved into another recording at an offset: what a replay there records,
+  // after what that recording held; the state marks move along.
+  MetaCanvas moved, into;
+  drawscene(Canvas(moved.getsmartptr(), 0, 0));
+  Canvas(into.getsmartptr(), 0, 0).setpenwi(7).drawtext(0, 0, "before");
+  int count = moved.getcount();
+  moved.moveinto(into, 30, 40);
+  EXPECT_EQ(moved.getcount(), 0);
+  EXPECT_EQ(into.getcount(), count + 2);
+  MetaCanvas::Mark from;
+  from.at = 2;
+  HCanvas movedout;
+  Canvas target3(movedout.getsmartptr(), 0, 0);
+  into.draw(&target3, from, into.getcount());
+  EXPECT_EQ(movedout.logtext(), direct.logtext());
+  EXPECT_EQ(into.mark().state[2], 4);  // the scene's own pen width, after the two items
+  EXPECT_THROW(into.moveinto(into, 1, 1), mabo::XAssertionFailed);
+  mabotest::cleardiagnostics();
 }
 
 TEST(MetaCanvas, ReplayTwiceAndClear) {
@@ -81,6 +100,45 @@ TEST(MetaCanvas, ReplayTwiceAndClear) {
   EXPECT_EQ(dev.log.count(), 0);
   rec.drawpixel(1, 1, 1);  // still records after clearing
   EXPECT_EQ(meta.getcount(), 1);
+}
+
+TEST(MetaCanvas, APartOfTheRecordingIsReplayedWithTheStateItHadThere) {
+  MetaCanvas meta;
+  Canvas rec(meta.getsmartptr(), 0, 0);
+  HFont serif, mono;
+  serif.name = "Serif";
+  mono.name = "Mono";
+  EXPECT_EQ(meta.mark().at, 0);
+  rec.setfont(&serif).setfgcolor(1).setpenwi(3).setfgcolor(2).drawtext(0, 0, "a");
+  MetaCanvas::Mark second = meta.mark();
+  rec.setbgcolor(4).drawline(0, 0, 1, 1).setfont(&mono).drawtext(0, 1, "b");
+  MetaCanvas::Mark third = meta.mark();
+  rec.drawtext(0, 2, "c");
+  struct Case {
+    MetaCanvas::Mark from;
+    int to;
+    const char* log;
+  };
+  const Case cases[] = {
+      // From the start: the items only.
+      {MetaCanvas::Mark(), meta.getcount(),
+       "font Serif 10 00000000\nfg 00000001\npenwi 3\nfg 00000002\ntext 0,0 'a'\nbg 00000004\nline 0,0,1,1\n"
+       "font Mono 10 00000000\ntext 0,1 'b'\ntext 0,2 'c'\n"},
+      // The last font, pen and colour set before, in recording order.
+      {second, third.at,
+       "font Serif 10 00000000\npenwi 3\nfg 00000002\nbg 00000004\nline 0,0,1,1\nfont Mono 10 00000000\n"
+       "text 0,1 'b'\n"},
+      {third, meta.getcount() + 5, "penwi 3\nfg 00000002\nbg 00000004\nfont Mono 10 00000000\ntext 0,2 'c'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from.at);
+    HCanvas dev;
+    Canvas target(dev.getsmartptr(), 0, 0);
+    meta.draw(&target, c.from, c.to);
+    EXPECT_EQ(dev.logtext(), string(c.log));
+  }
+  meta.clear();
+  EXPECT_EQ(meta.mark().state[3], -1);
 }
 
 TEST(MetaCanvas, RefusesWhatItCannotRecord) {
