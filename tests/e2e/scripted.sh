@@ -1,10 +1,10 @@
 # The scripted run of the editor, sourced by editor.sh for its case
-# "scripted" with the main window on the example: a new score of two lines,
-# the second given the bass clef in the line-properties dialog; notes
-# clicked on both staves at rows read from the picture and typed as
-# letters; Save As, Export MIDI and Exit; the files checked against what
-# was put in; a second run in the same program folder reopens the score
-# and shows the same picture.
+# "scripted" with the main window on the example: a new score whose second
+# line is removed, added again and given the bass clef in the
+# line-properties dialog; notes clicked on both staves at rows read from
+# the picture and typed as letters; Save As, Export MIDI and Exit; the
+# files checked against what was put in; a second run in the same program
+# folder reopens the score and shows the same picture.
 
 # The tone written $2 staff steps below the middle line of a line whose
 # middle line holds tone $1, without a key signature.
@@ -80,6 +80,12 @@ bassclef() {
       END { if (min != "") print int((min + max) / 2) }')
   [ -n "$okx" ] || fail "no OK button in the dialog"
   xdotool mousemove --window "$d" "$okx" $(((ok[0] + ok[1]) / 2)) click 1
+  waitgone '^Line properties$' 10 && return
+  # A click now and then goes nowhere; the dialog's Return is the same OK.
+  echo "e2e $case: the click on OK did not close the dialog; Return instead"
+  screenshot
+  xdotool windowfocus --sync "$d" >/dev/null 2>&1
+  xdotool key --window "$d" Return
   waitgone '^Line properties$' 20 || fail "OK did not close the dialog"
 }
 # The editor's area of the last picture (below the menu bar) as $1.
@@ -87,19 +93,37 @@ editorarea() { convert "$last" -crop "${WIDTH}x$((HEIGHT - bar))+0+$bar" +repage
 # The keys leave the program: no control of it has the focus or a caret.
 unfocus() { xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')" 2>/dev/null; }
 
-# 1. A new score, a second line, the bass clef for it. The line is chosen
-#    in select mode by a click on its clef (the cursor goes to the line).
+# Waits for $1 whole staves in the window; their tops in $tops, their
+# spacing in $gap.
+waitstavecount() {
+  count() { tops=($(staves "$last" | awk '{ print $1 }')); [ ${#tops[@]} -eq "$n" ]; }
+  local n=$1
+  waitfor 30 count || fail "no $n staves in the window"
+  gap=$(staves "$last" | awk 'NR == 1 { print $2 }')
+}
+# Makes line $1 (1 = the top one) the cursor's line: a click on its clef in
+# select mode.
+selectline() {
+  local top=${tops[$1 - 1]} left
+  left=$(row "$last" $((top + 2 * gap)) | awk '$2 + $3 + $4 < 60 { print $1; exit }')
+  menu 7 2
+  xdotool mousemove --window "$main" $((left + gap)) $((top + 2 * gap)) click 1
+  menu 7 2
+}
+
+# 1. A new score (a treble and a bass line); the second line removed and
+#    added again, and given the bass clef in the line-properties dialog.
+#    Each time the line is chosen by a click, away from the cursor's.
 menu 1
 waitwindow '^Untitled - Mabo$' 30 >/dev/null || fail "New did not give an untitled score"
+waitstavecount 2
+selectline 2
+menu 2 3
+waitwindow '^Untitled \* - Mabo$' 30 >/dev/null || fail "Remove line did not change the score"
+waitstavecount 1
 menu 1 3
-waitwindow '^Untitled \* - Mabo$' 30 >/dev/null || fail "Add line did not change the score"
-twostaves() { tops=($(staves "$last" | awk '{ print $1 }')); [ ${#tops[@]} -eq 2 ]; }
-waitfor 30 twostaves || fail "no two staves after Add line"
-gap=$(staves "$last" | awk 'NR == 1 { print $2 }')
-left=$(row "$last" $((tops[1] + 2 * gap)) | awk '$2 + $3 + $4 < 60 { print $1; exit }')
-menu 7 2
-xdotool mousemove --window "$main" $((left + gap)) $((tops[1] + 2 * gap)) click 1
-menu 7 2
+waitstavecount 2
+selectline 2
 before=$last
 menu 3 3
 bassclef
