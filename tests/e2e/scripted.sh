@@ -218,10 +218,13 @@ events() {
 startprogram
 main=$(waitwindow '^out\.xml - Mabo$' 120) || fail "the second run did not reopen out.xml"
 win=$main
-[ "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = "WIDTH=$WIDTH HEIGHT=$HEIGHT " ] ||
-  fail "the second run's window has another size"
-reopened() { editorarea "$work/after.png"; same "$work/before.png" "$work/after.png"; }
-waitfor 60 reopened || fail "the reopened score looks different (before.png, after.png)"
+# The window takes its size some time after it shows.
+size="WIDTH=$WIDTH HEIGHT=$HEIGHT "
+reopened() {
+  [ "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = "$size" ] &&
+    editorarea "$work/after.png" && same "$work/before.png" "$work/after.png"
+}
+waitfor 60 reopened || fail "the reopened score looks different (before.png, after.png), or its window has another size"
 closemain
 waitexit 60
 [ "$status" -eq 0 ] || fail "the second run's exit status $status"
