@@ -69,6 +69,9 @@ bassclef() {
   done
   treble=($(echo "$b" | sed -n 2p)) bass=($(echo "$b" | sed -n 3p)) ok=($(echo "$b" | tail -1))
   [ "${treble[2]}" -lt "${bass[2]}" ] || fail "the dialog does not show the treble clef checked"
+  # The dialog's activation must not come between a click's press and
+  # release.
+  xdotool windowfocus --sync "$d" >/dev/null 2>&1
   xdotool mousemove --window "$d" $((bass[2] + 4)) $(((bass[0] + bass[1]) / 2)) click 1
   until import -window "$d" "$pic" 2>/dev/null && b=$(bands "$pic") &&
     [ "$(echo "$b" | sed -n 3p | cut -d' ' -f3)" -lt "$(echo "$b" | sed -n 2p | cut -d' ' -f3)" ]; do
