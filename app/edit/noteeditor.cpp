@@ -179,6 +179,9 @@ void NoteEditor::beginmouseselect(int x, int y) {
   if (!mouseselecting) return;
   anchorline = endline = line;
   anchorcolumn = endcolumn = column;
+  // The cursor goes to the pressed line at once: the update below makes
+  // the selection end the cursor's place, which must not be the old line.
+  cursorline = line;
   cursorcolumn = column;
   updatecursor();
 }

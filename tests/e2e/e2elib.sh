@@ -5,7 +5,7 @@
 # (a crash is an exit status), and gives bounded waits. A failed run keeps
 # its screenshots and its "stderr" in the work folder.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/env.sh"
-MABO_PACKAGES=(xdotool imagemagick x11-utils locales)
+MABO_PACKAGES=(xdotool imagemagick x11-utils locales libxml2-utils midicsv)
 mabo_install_packages || { echo "e2e: packages missing"; exit 1; }
 
 rm -rf "$work" && mkdir -p "$work"
@@ -36,6 +36,8 @@ trap cleanup EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
 timeout 180 wine wineboot --init >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+# A caret that does not blink: pictures of a control with the keys settle.
+wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >/dev/null 2>&1
 
 shot=0
 screenshot() { shot=$((shot + 1)); import -window root "$work/shot$shot.png" >/dev/null 2>&1; }

@@ -13,7 +13,9 @@
 #       close (closing with unsaved changes asks; Cancel keeps the window, No
 #             ends the run),
 #       nooptions (without options.xml the editor starts, and the file
-#             exists after the run).
+#             exists after the run),
+#       scripted (a score made from New, saved, exported and reopened in a
+#             second run: scripted.sh).
 set -u
 program=$1 work=$2 case=$3
 fixture=$(mktemp -d)
@@ -48,11 +50,11 @@ waitstaves 60 || fail "no staves in the main window"
 bar=$(column "$last" 3 | awk 'NR == 1 { c = $2 " " $3 " " $4 } $2 " " $3 " " $4 != c { print $1; exit }')
 [ -n "$bar" ] && [ "$bar" -gt 8 ] || fail "no menu bar above the editor"
 menuy=$((bar / 2))
-# The first menu's caption: the first dark column in the bar.
-filex=$(convert "$last" -crop "$((WIDTH / 2))x${bar}+0+0" +repage -depth 8 txt:- |
-  awk -F'[ ,:()]+' 'NR > 1 && $3 + $4 + $5 < 200 && (min == "" || $1 < min) { min = $1 } END { print min }')
-[ -n "$filex" ] || fail "no menu caption in the bar"
-menux=$((filex + 4))
+# The menus' captions: runs of dark columns in the bar, more than eight
+# columns apart; the x of each one's first column.
+captions=($(convert "$last" -crop "${WIDTH}x${bar}+0+0" +repage -depth 8 txt:- |
+  awk -F'[ ,:()]+' 'NR > 1 && $3 + $4 + $5 < 200 { print $1 }' | sort -nu | awk 'NR == 1 || $1 > p + 8 { print } { p = $1 }'))
+[ ${#captions[@]} -gt 0 ] || fail "no menu caption in the bar"
 set -- $staves
 stafftop=$1 gap=$2 first=$last
 
@@ -66,16 +68,18 @@ waitgone() {
   return 1
 }
 visible() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
-# Opens the File menu and chooses its item $1 (1 = the first, separators
-# not counted). The menu is a popup window of its own.
+# Opens menu $2 of the bar (1, the default, is File) and chooses its item
+# $1 (1 = the first, separators not counted). The menu is a popup window of
+# its own.
 menu() {
-  local before end
+  local before end m=${2:-1}
+  [ "$m" -le ${#captions[@]} ] || fail "no menu $m in the bar"
   before=$(visible)
   xdotool windowfocus --sync "$main" >/dev/null 2>&1
-  xdotool mousemove --window "$main" $menux $menuy click 1
+  xdotool mousemove --window "$main" $((captions[m - 1] + 4)) $menuy click 1
   end=$((SECONDS + 10))
   until [ "$(visible)" -gt "$before" ]; do
-    [ $SECONDS -lt $end ] || fail "the File menu did not open"
+    [ $SECONDS -lt $end ] || fail "menu $m did not open"
     sleep 0.2
   done
   [ "$1" -gt 0 ] || return 0
@@ -119,7 +123,7 @@ untilerror() {
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 typenotes() {
   xdotool windowfocus --sync "$main" >/dev/null 2>&1
-  xdotool type --delay 150 "$1"
+  xdotool type --delay 150 -- "$1"
 }
 # Waits up to $2 seconds for file $1 to be there and keep its size.
 waitfile() {
@@ -198,6 +202,9 @@ case $case in
     answer '^Question$' 60 n
     waitexit 60
     [ "$status" -eq 0 ] || fail "exit status $status"
+    ;;
+  scripted)
+    source "$(dirname "$0")/scripted.sh"
     ;;
   nooptions)
     closemain

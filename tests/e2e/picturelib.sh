@@ -40,14 +40,26 @@ row() {
     awk -F'[ ,:()]+' 'NR > 1 { print $1, $3, $4, $5 }'
 }
 pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | awk -F'[ ,:()]+' 'NR == 2 { print $3, $4, $5 }'; }
-# The first rows of the whole staves in column $2 as "top spacing": a dark
-# row with dark rows 1 to 4 spacings below and none a spacing above or five
-# below, for spacings of 4 to 20 rows.
+# The rule for a whole staff, on lines "x y" of dark pixels: a dark pixel
+# with dark ones 1 to 4 spacings below and none a spacing above or five
+# below, for spacings of 4 to 20 rows; "x top spacing" for each.
+staffrule='{ dark[$1, $2] = 1 }
+  END { for (k in dark) { split(k, p, SUBSEP); x = p[1]; y = p[2]
+          for (g = 4; g <= 20; g++)
+            if (dark[x, y+g] && dark[x, y+2*g] && dark[x, y+3*g] && dark[x, y+4*g] && !dark[x, y-g] && !dark[x, y+5*g])
+              print x, y, g } }'
+# The first rows of the whole staves in column $2 as "top spacing".
 stafftops() {
-  column "$1" "$2" | awk '$2 + $3 + $4 < 60 { dark[$1] = 1 }
-    END { for (y in dark) for (g = 4; g <= 20; g++)
-            if (dark[y+g] && dark[y+2*g] && dark[y+3*g] && dark[y+4*g] && !dark[y-g] && !dark[y+5*g]) print y, g }' |
-    sort -n
+  column "$1" "$2" | awk '$2 + $3 + $4 < 60 { print 0, $1 }' | awk "$staffrule" | cut -d' ' -f2- | sort -n
+}
+# The whole staves of picture $1 as "top spacing", wherever they end: those
+# found in at least half as many columns of its left half as the most
+# frequent one (a glyph over the lines hides a staff in a few columns only,
+# and a few columns of glyphs look like staves).
+staves() {
+  convert "$1" -crop "$(($(identify -format %w "$1") / 2))x$(identify -format %h "$1")+0+0" +repage -depth 8 txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 && $3 + $4 + $5 < 60 { print $1, $2 }' | awk "$staffrule" |
+    awk '{ n[$2 " " $3]++ } END { for (k in n) if (n[k] > m) m = n[k]; for (k in n) if (2 * n[k] >= m) print k }' | sort -n
 }
 # Whether two pictures are the same pixel for pixel.
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }

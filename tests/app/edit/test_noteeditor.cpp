@@ -250,6 +250,26 @@ TEST_F(Editor, TheMouseSelectsColumns) {
   EXPECT_EQ(sys.focus, peer());
 }
 
+TEST_F(Editor, APressOnAnotherLineSelectsThere) {
+  // The cursor on the treble line, the press and release on the bass note:
+  // nothing is selected, and the cursor and Line properties go to the bass
+  // line, also when the update runs before the release.
+  for (bool pending : {false, true}) {
+    SCOPED_TRACE(pending);
+    ed->setkbline(0);
+    paint();
+    if (pending) ed->relayout();
+    ed->beginmouseselect(66, 144);
+    EXPECT_EQ(Point(ed->endline, ed->endcolumn), Point(1, 0));
+    if (pending) paint();
+    sys.postmouse(ed, aws::EV_MOUSEUP, 66, 144);
+    sys.processmessages();
+    paint();
+    EXPECT_EQ(cursor(), Point(1, 0));
+    EXPECT_FALSE(ed->hasselection());
+  }
+}
+
 TEST_F(Editor, ThePointerShowsTheHoverOfTheMode) {
   struct {
     const char* mode;
