@@ -43,6 +43,8 @@ fail() {
   echo "e2e $case: $*"
   screenshot
   [ -f "$folder/stderr" ] && { echo "--- stderr"; cat "$folder/stderr"; }
+  # A run of random input says how to repeat it.
+  [ -n "${repeat:-}" ] && echo "repeat it with: $repeat"
   exit 1
 }
 # Waits up to $2 seconds for a window whose name matches $1; prints its id.
@@ -80,4 +82,37 @@ answerbox() {
 startprogram() {
   (cd "$folder" && exec wine ./app.exe "$@") >"$work/wine.log" 2>&1 &
   pid=$!
+}
+# Waits up to $2 seconds until no window's name matches $1.
+waitgone() {
+  local end=$((SECONDS + $2))
+  while [ $SECONDS -lt $end ]; do
+    xdotool search --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+# Types a path into the file dialog (named "Save..." or "Open...", $1) and
+# confirms it; waits for the dialog to go.
+dialogpath() {
+  local d
+  d=$(waitwindow "$1" 60) || fail "no dialog $1"
+  xdotool windowfocus --sync "$d" >/dev/null 2>&1
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  waitgone "$1" 30 || fail "the dialog $1 stays"
+}
+# The Windows form of a path, on Wine's drive Z:.
+winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+# Waits up to $2 seconds for file $1 to be there and keep its size.
+waitfile() {
+  local end=$((SECONDS + $2)) size=-1 now
+  while [ $SECONDS -lt $end ]; do
+    now=$(stat -c %s "$1" 2>/dev/null || echo -1)
+    [ "$now" -gt 0 ] && [ "$now" = "$size" ] && return 0
+    size=$now
+    sleep 0.5
+  done
+  return 1
 }

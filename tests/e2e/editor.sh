@@ -35,12 +35,6 @@ win=$main
 source "$(dirname "$0")/picturelib.sh"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 
-# Waits up to $1 seconds for whole staves in the window's picture ($last);
-# "top spacing" of the first in $staves.
-waitstaves() {
-  firststaff() { staves=$(stafftops "$last" $((WIDTH / 8)) | head -1); [ -n "$staves" ]; }
-  waitfor "$1" firststaff
-}
 waitstaves 60 || fail "no staves in the main window"
 # Without a window manager the X window holds the menu bar and the client
 # area, no frame. The bar ends where the editor's sunken edge begins: the
@@ -56,15 +50,6 @@ menux=$((filex + 4))
 set -- $staves
 stafftop=$1 gap=$2 first=$last
 
-# Waits up to $2 seconds until no window's name matches $1.
-waitgone() {
-  local end=$((SECONDS + $2))
-  while [ $SECONDS -lt $end ]; do
-    xdotool search --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.2
-  done
-  return 1
-}
 visible() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 # Opens the File menu and chooses its item $1 (1 = the first, separators
 # not counted). The menu is a popup window of its own.
@@ -81,17 +66,6 @@ menu() {
   [ "$1" -gt 0 ] || return 0
   xdotool key --repeat "$1" --delay 100 Down
   xdotool key Return
-}
-# Types a path into the file dialog (named "Save..." or "Open...", $1) and
-# confirms it; waits for the dialog to go.
-dialogpath() {
-  local d
-  d=$(waitwindow "$1" 60) || fail "no dialog $1"
-  xdotool windowfocus --sync "$d" >/dev/null 2>&1
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$2"
-  xdotool key Return
-  waitgone "$1" 30 || fail "the dialog $1 stays"
 }
 # Waits up to $2 seconds for a message box named $1; answers it with key $3.
 answer() {
@@ -116,21 +90,9 @@ untilerror() {
   done
   fail "no error box"
 }
-winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 typenotes() {
   xdotool windowfocus --sync "$main" >/dev/null 2>&1
   xdotool type --delay 150 "$1"
-}
-# Waits up to $2 seconds for file $1 to be there and keep its size.
-waitfile() {
-  local end=$((SECONDS + $2)) size=-1 now
-  while [ $SECONDS -lt $end ]; do
-    now=$(stat -c %s "$1" 2>/dev/null || echo -1)
-    [ "$now" -gt 0 ] && [ "$now" = "$size" ] && return 0
-    size=$now
-    sleep 0.5
-  done
-  return 1
 }
 
 # A click on the top staff's middle line, halfway between its left end and

@@ -82,3 +82,9 @@ waitback() {
   back() { same "$first" "$last"; }
   waitfor 10 back
 }
+# Waits up to $1 seconds for whole staves in the window's picture ($last);
+# "top spacing" of the first in $staves.
+waitstaves() {
+  firststaff() { staves=$(stafftops "$last" $((WIDTH / 8)) | head -1); [ -n "$staves" ]; }
+  waitfor "$1" firststaff
+}
