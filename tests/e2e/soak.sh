@@ -7,12 +7,12 @@
 #
 # MABO_SOAK_SEED chooses the input (a random seed by default; the run logs
 # it) and MABO_SOAK_MINUTES its length (2 by default). The example is saved
-# as WORKDIR/files/soak.xml first; the input's Ctrl+S and the close boxes
-# may save over it. The run fails on an exit status other than 0, a "Fatal
-# error" box, an assertion, index or memory report in "stderr", a window
-# that does not repaint after a resize (checked once a minute), and a
-# soak.xml afterwards that is no score or does not open in a fresh run. An
-# exit of the editor's own starts it again.
+# as soak.xml in the fresh program folder first; the input's Ctrl+S and the
+# close boxes may save over it. The run fails on an exit status other than
+# 0, a "Fatal error" box, an assertion, index or memory report in "stderr",
+# a window that does not repaint after a resize (checked once a minute),
+# and a soak.xml afterwards that is no score or does not open in a fresh
+# run. An exit of the editor's own starts it again.
 #
 # Wine's file dialogs get letters and digits only, then Escape: typed paths
 # are never confirmed, so nothing outside the work folder can be written.
@@ -30,8 +30,7 @@ rmdir "$fixture"
 echo "e2e soak: seed $seed, $minutes minutes"
 
 cp "$here/../../data/options.xml" "$folder/options.xml"
-mkdir -p "$work/files"
-score=$work/files/soak.xml
+score=$folder/soak.xml
 
 # What "stderr" may hold after random input: the missing MIDI device and
 # printer, and the errors of the input itself. Reports of the failures
@@ -42,6 +41,11 @@ checkreports() {
   return 0
 }
 
+# The place of window $1 in X, Y, WIDTH and HEIGHT; fails for one that is gone.
+place() {
+  local g
+  g=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) && [ -n "$g" ] && eval "$g"
+}
 # Starts the editor and waits for its main window with staves (none on a
 # score without lines); the window in $main and $win, its size in $WIDTH
 # and $HEIGHT.
@@ -55,17 +59,19 @@ starteditor() {
     [ $SECONDS -lt $end ] || fail "the main window does not show"
     sleep 0.3
   done
-  eval "$(xdotool getwindowgeometry --shell "$main")"
+  place "$main" || fail "the main window went"
   if [ "$(xmllint --xpath 'count(//line)' "$score" 2>/dev/null || echo 1)" -gt 0 ]; then
     waitstaves 60 || fail "no staves in the main window"
   fi
 }
 starteditor
 
-# The example opens untitled: its first Ctrl+S asks for a file.
+# The example opens untitled: its first Ctrl+S asks for a file, in the
+# program folder, the dialog's first folder. The short name is typed
+# slowly: the soak runs beside other tests.
 xdotool windowfocus --sync "$main" >/dev/null 2>&1
 xdotool key ctrl+s
-dialogpath '^Save' "$(winpath "$score")"
+dialogpath '^Save' soak.xml 150
 waitwindow '^soak\.xml - Mabo$' 60 >/dev/null || fail "the title does not show the saved file"
 xmllint --noout "$score" || fail "soak.xml is not well-formed"
 
@@ -73,8 +79,7 @@ root=$(xwininfo -root -int | awk '/Window id:/ { print $4 }')
 # The window the next action goes to: a message box, then a dialog of
 # Wine's own, then one of the editor's forms, then an open menu, else the
 # main window. Sets $target, its $kind ("common" for Wine's dialogs, "menu"
-# for a menu, else "program") and its
-# place $tx $ty $tw $th on the screen.
+# for a menu, else "program") and its place $tx $ty $tw $th on the screen.
 pickwindow() {
   local id name rank best=0 X Y WIDTH HEIGHT
   target=$main kind=program
@@ -89,12 +94,12 @@ pickwindow() {
       *) rank=3 ;;
     esac
     [ $rank -gt $best ] || continue
-    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    place "$id" || continue
     [ "$WIDTH" -gt 4 ] && [ "$HEIGHT" -gt 4 ] || continue
     best=$rank target=$id
     case $rank in 1) kind=menu ;; 3) kind=common ;; *) kind=program ;; esac
   done
-  eval "$(xdotool getwindowgeometry --shell "$target" 2>/dev/null)" || return 1
+  place "$target" || return 1
   tx=$X ty=$Y tw=$WIDTH th=$HEIGHT
 }
 # The screen position of fractions $1 $2 of the target window.
@@ -155,11 +160,11 @@ hangcheck() {
   local X Y WIDTH HEIGHT w h
   # The grown window must fit the screen: beyond its edge a picture is black.
   xdotool windowmove "$main" 0 0 2>/dev/null || return 0
-  eval "$(xdotool getwindowgeometry --shell "$main" 2>/dev/null)" || return 0
+  place "$main" || return 0
   w=$WIDTH h=$HEIGHT
   repainted() {
     local size
-    eval "$(xdotool getwindowgeometry --shell "$main" 2>/dev/null)" || return 1
+    place "$main" || return 1
     size=$(identify -format '%w %h' "$last")
     [ "$size" = "$WIDTH $HEIGHT" ] && [ "$size" != "$w $h" ] &&
       [ "$(pixel "$last" $((WIDTH - 3)) $((HEIGHT - 3)))" != "0 0 0" ] && settled
