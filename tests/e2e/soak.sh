@@ -79,10 +79,11 @@ root=$(xwininfo -root -int | awk '/Window id:/ { print $4 }')
 # The window the next action goes to: a message box, then a dialog of
 # Wine's own, then one of the editor's forms, then an open menu, else the
 # main window. Sets $target, its $kind ("common" for Wine's dialogs, "menu"
-# for a menu, else "program") and its place $tx $ty $tw $th on the screen.
+# for a menu, else "program"), its $targetname and its place $tx $ty $tw
+# $th on the screen.
 pickwindow() {
   local id name rank best=0 X Y WIDTH HEIGHT
-  target=$main kind=program
+  target=$main kind=program targetname=main
   for id in $(xdotool search --maxdepth 1 --onlyvisible --name '' 2>/dev/null); do
     [ "$id" = "$main" ] || [ "$id" = "$root" ] && continue
     name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
@@ -96,7 +97,7 @@ pickwindow() {
     [ $rank -gt $best ] || continue
     place "$id" || continue
     [ "$WIDTH" -gt 4 ] && [ "$HEIGHT" -gt 4 ] || continue
-    best=$rank target=$id
+    best=$rank target=$id targetname=${name:-menu}
     case $rank in 1) kind=menu ;; 3) kind=common ;; *) kind=program ;; esac
   done
   place "$target" || return 1
@@ -154,7 +155,8 @@ apply() {
 }
 
 # A hang: the main window, made larger, must paint its new part within 30
-# seconds; a program that does not answer leaves it black. Then the window
+# seconds; a program that does not answer leaves it black (its corner, where
+# a score may draw black too but never a whole square). Then the window
 # gets its size back.
 hangcheck() {
   local X Y WIDTH HEIGHT w h
@@ -167,7 +169,8 @@ hangcheck() {
     place "$main" || return 1
     size=$(identify -format '%w %h' "$last")
     [ "$size" = "$WIDTH $HEIGHT" ] && [ "$size" != "$w $h" ] &&
-      [ "$(pixel "$last" $((WIDTH - 3)) $((HEIGHT - 3)))" != "0 0 0" ] && settled
+      [ "$(convert "$last" -crop "20x20+$((WIDTH - 23))+$((HEIGHT - 23))" +repage -format '%[fx:maxima]' info:)" != 0 ] &&
+      settled
   }
   xdotool windowsize "$main" $((w + 120)) $((h + 80)) 2>/dev/null || return 0
   previous=
@@ -178,6 +181,7 @@ hangcheck() {
 # The input runs for the minutes asked; the editor's own exit starts it again.
 exec 3< <(python3 "$here/soakinput.py" "$seed")
 end=$((SECONDS + minutes * 60)) check=$((SECONDS + 60)) actions=0 starts=1
+declare -A got
 while [ $SECONDS -lt $end ]; do
   if ! kill -0 "$pid" 2>/dev/null; then
     wait "$pid"
@@ -193,14 +197,15 @@ while [ $SECONDS -lt $end ]; do
   pickwindow || continue
   read -r line <&3 || fail "no input"
   apply $line
-  actions=$((actions + 1))
+  actions=$((actions + 1)) got[$targetname]=$((${got[$targetname]:-0} + 1))
   sleep 0.1
   if [ $SECONDS -ge $check ] && kill -0 "$pid" 2>/dev/null; then
     hangcheck
     check=$((SECONDS + 60))
   fi
 done
-echo "e2e soak: $actions actions, $starts starts"
+echo "e2e soak: $actions actions, $starts starts; actions by window:"
+for name in "${!got[@]}"; do echo "  $name: ${got[$name]}"; done
 
 # The end: the editor goes as a killed program does; soak.xml must be a
 # score whatever the input saved, and open in a fresh run.
