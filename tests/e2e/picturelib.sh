@@ -2,11 +2,12 @@
 # painted controls: sourced after e2elib.sh and after $win is known. Colours
 # are "r g b" with 0 to 255 each; "dark" is nearly black.
 
-# A picture of the program's window; its name in $last.
+# A picture of the program's window; its name in $last. (import waits for
+# ever on a window that is gone.)
 take() {
   screenshot
   last=$work/win$shot.png
-  import -window "$win" "$last" >/dev/null 2>&1 || fail "no picture of the window"
+  timeout 20 import -window "$win" "$last" >/dev/null 2>&1 || fail "no picture of the window"
 }
 # Takes pictures of the window until the command "$2..." (which reads
 # $last) succeeds, for up to $1 seconds: a paint shows some time after the
