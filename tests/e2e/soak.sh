@@ -173,8 +173,15 @@ hangcheck() {
       settled
   }
   xdotool windowsize "$main" $((w + 120)) $((h + 80)) 2>/dev/null || return 0
+  # Input still queued may end the editor meanwhile, which is no hang (and
+  # a picture of a window that is gone fails).
+  local end=$((SECONDS + 30))
   previous=
-  waitfor 30 repainted || fail "the window did not repaint after a resize: a hang"
+  until kill -0 "$pid" 2>/dev/null && grab && repainted; do
+    kill -0 "$pid" 2>/dev/null || return 0
+    [ $SECONDS -lt $end ] || fail "the window did not repaint after a resize: a hang"
+    sleep 0.3
+  done
   xdotool windowsize "$main" $w $h 2>/dev/null
 }
 
