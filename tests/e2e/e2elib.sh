@@ -108,14 +108,3 @@ dialogpath() {
 }
 # The Windows form of a path, on Wine's drive Z:.
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
-# Waits up to $2 seconds for file $1 to be there and keep its size.
-waitfile() {
-  local end=$((SECONDS + $2)) size=-1 now
-  while [ $SECONDS -lt $end ]; do
-    now=$(stat -c %s "$1" 2>/dev/null || echo -1)
-    [ "$now" -gt 0 ] && [ "$now" = "$size" ] && return 0
-    size=$now
-    sleep 0.5
-  done
-  return 1
-}

@@ -94,6 +94,17 @@ typenotes() {
   xdotool windowfocus --sync "$main" >/dev/null 2>&1
   xdotool type --delay 150 "$1"
 }
+# Waits up to $2 seconds for file $1 to be there and keep its size.
+waitfile() {
+  local end=$((SECONDS + $2)) size=-1 now
+  while [ $SECONDS -lt $end ]; do
+    now=$(stat -c %s "$1" 2>/dev/null || echo -1)
+    [ "$now" -gt 0 ] && [ "$now" = "$size" ] && return 0
+    size=$now
+    sleep 0.5
+  done
+  return 1
+}
 
 # A click on the top staff's middle line, halfway between its left end and
 # its first bar line (a bar line is dark in every row of the staff): the
