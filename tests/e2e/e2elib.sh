@@ -19,11 +19,13 @@ rm -f "$folder/stderr"
 cp -r "$fixture/." "$folder/"
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-n=140
-while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server chooses a free display itself and names it: runs that start
+# together would otherwise pick the same number and share one display.
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &
 xvfb=$!
-export DISPLAY=:$n
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.2; done
+[ -s "$work/display" ] || { echo "e2e $case: no display"; kill $xvfb; exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
 # The prefix (over a gigabyte) goes with the run; a failed run keeps its
 # screenshots, "stderr" and logs, which are outside it.
 cleanup() {
@@ -45,6 +47,8 @@ fail() {
   echo "e2e $case: $*"
   screenshot
   [ -f "$folder/stderr" ] && { echo "--- stderr"; cat "$folder/stderr"; }
+  # A run of random input says how to repeat it.
+  [ -n "${repeat:-}" ] && echo "repeat it with: $repeat"
   exit 1
 }
 # Waits up to $2 seconds for a window whose name matches $1; prints its id.
@@ -83,3 +87,26 @@ startprogram() {
   (cd "$folder" && exec wine ./app.exe "$@") >"$work/wine.log" 2>&1 &
   pid=$!
 }
+# Waits up to $2 seconds until no window's name matches $1.
+waitgone() {
+  local end=$((SECONDS + $2))
+  while [ $SECONDS -lt $end ]; do
+    xdotool search --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+# Types a path into the file dialog (named "Save..." or "Open...", $1) and
+# confirms it; waits for the dialog to go. $3: milliseconds between the
+# typed keys (20), more where the machine is busy.
+dialogpath() {
+  local d
+  d=$(waitwindow "$1" 60) || fail "no dialog $1"
+  xdotool windowfocus --sync "$d" >/dev/null 2>&1
+  xdotool key ctrl+a
+  xdotool type --delay "${3:-20}" "$2"
+  xdotool key Return
+  waitgone "$1" 30 || fail "the dialog $1 stays"
+}
+# The Windows form of a path, on Wine's drive Z:.
+winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }

@@ -37,12 +37,6 @@ win=$main
 source "$(dirname "$0")/picturelib.sh"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 
-# Waits up to $1 seconds for whole staves in the window's picture ($last);
-# "top spacing" of the first in $staves.
-waitstaves() {
-  firststaff() { staves=$(stafftops "$last" $((WIDTH / 8)) | head -1); [ -n "$staves" ]; }
-  waitfor "$1" firststaff
-}
 waitstaves 60 || fail "no staves in the main window"
 # Without a window manager the X window holds the menu bar and the client
 # area, no frame. The bar ends where the editor's sunken edge begins: the
@@ -58,15 +52,6 @@ captions=($(convert "$last" -crop "${WIDTH}x${bar}+0+0" +repage -depth 8 txt:- |
 set -- $staves
 stafftop=$1 gap=$2 first=$last
 
-# Waits up to $2 seconds until no window's name matches $1.
-waitgone() {
-  local end=$((SECONDS + $2))
-  while [ $SECONDS -lt $end ]; do
-    xdotool search --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.2
-  done
-  return 1
-}
 visible() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 # Opens menu $2 of the bar (1, the default, is File) and chooses its item
 # $1 (1 = the first, separators not counted). The menu is a popup window of
@@ -85,17 +70,6 @@ menu() {
   [ "$1" -gt 0 ] || return 0
   xdotool key --repeat "$1" --delay 100 Down
   xdotool key Return
-}
-# Types a path into the file dialog (named "Save..." or "Open...", $1) and
-# confirms it; waits for the dialog to go.
-dialogpath() {
-  local d
-  d=$(waitwindow "$1" 60) || fail "no dialog $1"
-  xdotool windowfocus --sync "$d" >/dev/null 2>&1
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$2"
-  xdotool key Return
-  waitgone "$1" 30 || fail "the dialog $1 stays"
 }
 # Waits up to $2 seconds for a message box named $1; answers it with key $3.
 answer() {
@@ -120,7 +94,6 @@ untilerror() {
   done
   fail "no error box"
 }
-winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 typenotes() {
   xdotool windowfocus --sync "$main" >/dev/null 2>&1
   xdotool type --delay 150 -- "$1"

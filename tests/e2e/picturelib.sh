@@ -2,12 +2,14 @@
 # painted controls: sourced after e2elib.sh and after $win is known. Colours
 # are "r g b" with 0 to 255 each; "dark" is nearly black.
 
-# A picture of the program's window; its name in $last.
-take() {
+# A picture of the program's window; its name in $last. grab fails for a
+# window that is gone (import would wait for ever), take ends the run.
+grab() {
   screenshot
   last=$work/win$shot.png
-  import -window "$win" "$last" >/dev/null 2>&1 || fail "no picture of the window"
+  timeout 20 import -window "$win" "$last" >/dev/null 2>&1
 }
+take() { grab || fail "no picture of the window"; }
 # Takes pictures of the window until the command "$2..." (which reads
 # $last) succeeds, for up to $1 seconds: a paint shows some time after the
 # input that asks for it.
@@ -93,4 +95,10 @@ waitmoved() {
 waitback() {
   back() { same "$first" "$last"; }
   waitfor 10 back
+}
+# Waits up to $1 seconds for whole staves in the window's picture ($last);
+# "top spacing" of the first in $staves.
+waitstaves() {
+  firststaff() { staves=$(stafftops "$last" $((WIDTH / 8)) | head -1); [ -n "$staves" ]; }
+  waitfor "$1" firststaff
 }
