@@ -170,8 +170,14 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   Namespace(const Namespace&) = delete;
   Namespace& operator=(const Namespace&) = delete;
 
+  // A record goes in place while the buffer has room: every call's locals
+  // come this way.
   void add(NamedVar* v) {
-    IObjArray::add(v);
+    typedef mabo::Array<NamedVar*> Items;
+    if (Items::count < getcapa())
+      Items::items[Items::count++] = v;
+    else
+      IObjArray::add(v);
     renew();
   }
   void clear() {
