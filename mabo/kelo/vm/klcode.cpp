@@ -296,6 +296,7 @@ void Code::derive() {
       s.slot = int32_t(at[1]);
       s.constant = reinterpret_cast<klObject*>(at[1]);
       s.name = reinterpret_cast<const char*>(at[4]);
+      s.text = mabo::string(s.name);
     } else if (at[0] == OP_CM && at[2] == 1 && mabo::strbegins("op:", reinterpret_cast<const char*>(at[1]))) {
       s.kind = Step::OPERATE;
       s.operation = reinterpret_cast<const char*>(at[1]);

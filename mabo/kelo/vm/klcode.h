@@ -86,6 +86,7 @@ struct Step {
   int32_t slot = 0;         // where the variable's record was found last; INITPARAM, JOINPARAM: the argument
   int32_t distance = 0;     // BRANCH: from the first word to the target
   const char* name = nullptr;       // the variable
+  mabo::string text;                // INITPARAM, INITCONST: the name, lent to each new record
   const char* operation = nullptr;  // the operator method's name
   klObject* constant = nullptr;     // INITCONST: held by the code
   // The operator site's last look: for that interface, table count and

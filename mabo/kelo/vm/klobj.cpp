@@ -173,7 +173,9 @@ mabo::string sharedname(const char* n) {
 
 }  // namespace
 
-NamedVar::NamedVar(const char* n, klObject* v) : name(sharedname(n)), value(v) {
+NamedVar::NamedVar(const char* n, klObject* v) : NamedVar(sharedname(n), v) {}
+
+NamedVar::NamedVar(const mabo::string& n, klObject* v) : name(n), value(v) {
   if (v) v->addref();
 }
 
@@ -208,6 +210,12 @@ void Namespace::setnamedvar(const char* name, klObject* value) {
 
 bool Namespace::initnamedvar(const char* name, klObject* value) {
   if (findnamedvar(name)) return false;
+  add(new NamedVar(name, value));
+  return true;
+}
+
+bool Namespace::initnamedvar(const mabo::string& name, klObject* value) {
+  if (findnamedvar(name.cstr())) return false;
   add(new NamedVar(name, value));
   return true;
 }

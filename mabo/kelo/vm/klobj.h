@@ -141,6 +141,8 @@ mabo::string methoderrortext(klObject* obj, const char* name, int argc);
 class NamedVar {
  public:
   NamedVar(const char* n, klObject* v);
+  // The name's buffer is shared, not copied.
+  NamedVar(const mabo::string& n, klObject* v);
   KELO_POOLED(NamedVar)
   NamedVar(const NamedVar&) = delete;
   NamedVar& operator=(const NamedVar&) = delete;
@@ -168,8 +170,14 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   Namespace(const Namespace&) = delete;
   Namespace& operator=(const Namespace&) = delete;
 
+  // A record goes in place while the buffer has room: every call's locals
+  // come this way.
   void add(NamedVar* v) {
-    IObjArray::add(v);
+    typedef mabo::Array<NamedVar*> Items;
+    if (Items::count < getcapa())
+      Items::items[Items::count++] = v;
+    else
+      IObjArray::add(v);
     renew();
   }
   void clear() {
@@ -187,6 +195,8 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   bool hasnamedvar(const char* name) const { return findnamedvar(name) != nullptr; }
   void setnamedvar(const char* name, klObject* value);
   bool initnamedvar(const char* name, klObject* value);
+  // The same with a name whose text the record shares.
+  bool initnamedvar(const mabo::string& name, klObject* value);
   bool assignnamedvar(const char* name, klObject* value);
   // Removes the last n records, or nothing when there are fewer.
   bool popnamedvars(int n);

@@ -108,8 +108,22 @@ void Interpreter::doret() {
   int drop = int(keep - f->argbase);
   if (n == 1) {  // the usual one result: the others move up a place
     klObject* r = *keep;
-    for (klObject** p = keep; p > f->argbase; --p) *p = p[-1];
-    *f->argbase = r;
+    klObject** b = f->argbase;
+    // A receiver and up to two arguments by hand: a loop becomes a call.
+    switch (drop) {
+      case 3:
+        b[3] = b[2];
+        [[fallthrough]];
+      case 2:
+        b[2] = b[1];
+        [[fallthrough]];
+      case 1:
+        b[1] = b[0];
+        break;
+      default:
+        for (klObject** p = keep; p > b; --p) *p = p[-1];
+    }
+    *b = r;
   } else {
     std::rotate(f->argbase, keep, basew);
   }

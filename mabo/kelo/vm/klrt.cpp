@@ -82,10 +82,8 @@ Runtime::~Runtime() {
 }
 
 klInstance* Runtime::takelocals() {
-  int n = sparelocals.count();
-  if (n == 0) return new klInstance(this, emptyiface);
-  klInstance* locals = sparelocals.items[n - 1];
-  sparelocals.eraselast(1);
+  if (sparecount == 0) return new klInstance(this, emptyiface);
+  klInstance* locals = sparelocals[--sparecount];
   // Listed again at the end, where a new object goes: the collector
   // destroys garbage in list order.
   gc->link(&locals->gcdata);
@@ -95,17 +93,16 @@ klInstance* Runtime::takelocals() {
 void Runtime::keeplocals(klInstance* locals) {
   if (locals->refcnt == 1 && locals->objcheck == ACTIVEOBJ && locals->runtime == this && locals->intf == emptyiface &&
       typeid(*locals) == typeid(klInstance) && locals->props.count() == 0 && locals->joined.count() == 0 &&
-      sparelocals.count() < MAXSPARELOCALS) {
-    sparelocals.add(locals);
+      sparecount < MAXSPARELOCALS) {
+    sparelocals[sparecount++] = locals;
     return;
   }
   locals->release();
 }
 
 void Runtime::dropsparelocals() {
-  while (sparelocals.count() > 0) {
-    klInstance* locals = sparelocals.items[sparelocals.count() - 1];
-    sparelocals.eraselast(1);
+  while (sparecount > 0) {
+    klInstance* locals = sparelocals[--sparecount];
     guarded([locals] { locals->release(); });
   }
 }

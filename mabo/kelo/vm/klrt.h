@@ -161,7 +161,9 @@ class Runtime {
   static constexpr int MAXSPARELOCALS = 32;
   Interface* newinterface(const char* name);
   void dropsparelocals();
-  mabo::TCntVec<klInstance*> sparelocals;  // empty, one reference each
+  // Empty, one reference each; a plain array: one goes in and out per call.
+  klInstance* sparelocals[MAXSPARELOCALS];
+  int sparecount = 0;
 };
 
 }  // namespace kelo

@@ -225,7 +225,7 @@ inline klObject* Interpreter::argument(int i) const {
 inline bool Interpreter::initfused(Step& s, klObject* value) {
   if (framew == framestack || !hasroom(2)) return false;
   klInstance* locals = framew[-1].locals;
-  if (!locals || isnullpointer(value) || value->objcheck != ACTIVEOBJ || !locals->props.initnamedvar(s.name, value))
+  if (!locals || isnullpointer(value) || value->objcheck != ACTIVEOBJ || !locals->props.initnamedvar(s.text, value))
     return false;
   ip += 7;
   return true;

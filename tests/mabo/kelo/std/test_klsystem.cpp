@@ -57,6 +57,42 @@ Print.line(st.getSub("locals").count > 0);
   EXPECT_EQ(out[2], "true");
 }
 
+// A frame's locals are complete whenever something looks at them: the
+// state dump, an inline method made mid-call, a catch in the frame; frames
+// given back at the "Stack overflow" limit serve the next calls.
+TEST(System, FrameLocalsWhenSeen) {
+  const std::string head = R"(function listed(st) {
+  var l = st.getSub("locals"); var t = "";
+  for (var i = 0; i < l.count; i = i + 1) t = t & l[i].getVar("name") & ";";
+  return t;
+}
+function dumped(a, b) { var c = a & b; var s = system; return c & ":" & listed(s.interpretState); }
+function late(n) {
+  var k = n; var h = ({ value + k }); k = k + 1;
+  var r = h(new (value = 10)); k = 100;
+  return r & "," & h(new (value = 1));
+}
+function caught(x) {
+  var y = x;
+  try { var z = 1 / 0; } catch (e) { y = y + x; }
+  var s = system; return y & ":" & listed(s.interpretState);
+}
+function deeper(n) { var k = n; return deeper(k + 1); }
+)";
+  const struct {
+    const char* body;
+    Lines out;
+  } cases[] = {
+      {"Print.line(dumped(\"x\", \"y\"));", {"xy:a;b;c;s;"}},
+      {"Print.line(late(1));", {"12,101"}},
+      {"Print.line(caught(2));", {"4:x;y;s;"}},
+      {"try { deeper(0); } catch (e) { Print.line((\"\" & e).beginsWith(\"Stack overflow\")); }\n"
+       "Print.line(dumped(1, 2)); Print.line(caught(3)); Print.line(late(2));",
+       {"true", "12:a;b;c;s;", "6:x;y;s;", "13,101"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run(head + c.body), c.out) << c.body;
+}
+
 TEST(System, ClockAndCommand) {
   double a = programclock();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
