@@ -227,6 +227,12 @@ bool Namespace::assignnamedvar(const char* name, klObject* value) {
   return true;
 }
 
+bool Namespace::smallroom() {
+  int c = smallcapa(count(), 2);
+  if (c) setcapa(c);
+  return c != 0;
+}
+
 bool Namespace::popnamedvars(int n) {
   if (n < 0 || n > count()) return false;
   eraselast(n);
@@ -239,6 +245,12 @@ klInstance::klInstance(Runtime* rt, const char* interfacename) : klObject(rt, in
 klInstance::klInstance(Runtime* rt, Interface* iface) : klObject(rt, iface) {}
 
 klInstance::~klInstance() { clear(); }
+
+bool klInstance::joinroom() {
+  int c = smallcapa(joined.count(), 1);
+  if (c) joined.setcapa(c);
+  return c != 0;
+}
 
 void klInstance::clear() {
   joined.clear();

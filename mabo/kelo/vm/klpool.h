@@ -6,6 +6,11 @@
 // block. Blocks are kept for reuse, never returned. One thread uses the VM,
 // so the lists need no lock. Builds with AddressSanitizer use the heap, so
 // it still sees every use after free.
+//
+// Memory per script object matters as much as speed: a tree of small
+// instances is mostly instances, their records and their two small arrays,
+// so the arrays of an instance grow through exact small sizes (smallcapa)
+// and their buffers come in size classes of 1, 2, 4 and 9 items.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +19,8 @@
 
 namespace kelo {
 
-template <size_t Size>
+// Blocks of Size bytes, each at a multiple of Align.
+template <size_t Size, size_t Align = alignof(std::max_align_t)>
 class BlockPool {
  public:
   static void* get(size_t n) {
@@ -45,9 +51,8 @@ class BlockPool {
   struct Free {
     Free* next;
   };
-  static_assert(Size >= sizeof(Free));
-  static constexpr size_t ALIGN = alignof(std::max_align_t);
-  static constexpr size_t STEP = (Size + ALIGN - 1) / ALIGN * ALIGN;
+  static_assert(Size >= sizeof(Free) && Align >= alignof(Free));
+  static constexpr size_t STEP = (Size + Align - 1) / Align * Align;
   static constexpr size_t CHUNK = STEP * 512;
   static void* carve() {
     if (rest == end) {
@@ -63,13 +68,22 @@ class BlockPool {
   static inline char* end = nullptr;
 };
 
+// The capacity an array of an instance (its properties or joined objects)
+// takes when it is full at count items: first (1 or 2), then 2, 4 and 9
+// exactly, then 0 for the array's own growth. Most instances hold one or
+// two of each.
+inline int smallcapa(int count, int first) {
+  return count < first ? first : count < 2 ? 2 : count < 4 ? 4 : count < 9 ? 9 : 0;
+}
+
 // The buffer policy of the arrays every instance holds (its properties and
-// joined objects): a buffer of up to SMALL items comes from a pool, a larger
-// one from the heap. Each buffer is preceded by its size, which freeing
-// needs and the array does not pass.
+// joined objects): a buffer of up to 9 items comes from the pool of its
+// size class (1, 2, 4 or 9 pointers), a larger one from the heap. Each
+// buffer is preceded by its size, which freeing needs and the array does
+// not pass.
 struct SmallBuffers {
   static void* reallocbuffer(void* p, size_t n) {
-    if (p && n <= SMALLBYTES && bytes(p) == SMALLBYTES) return p;  // the same block serves
+    if (p && sizeclass(n) == bytes(p)) return p;  // the same block serves
     void* q = allocate(n);
     if (!q) return nullptr;
     if (p) {
@@ -81,34 +95,54 @@ struct SmallBuffers {
   }
   static void freebuffer(void* p) noexcept {
     Header* h = static_cast<Header*>(p) - 1;
-    if (h->size <= SMALLBYTES)
-      BlockPool<sizeof(Header) + SMALLBYTES>::put(h, sizeof(Header) + SMALLBYTES);
-    else
-      ::operator delete(h, std::nothrow);
+    switch (h->size) {
+      case PTR:
+        return Pool<PTR>::put(h, sizeof(Header) + PTR);
+      case 2 * PTR:
+        return Pool<2 * PTR>::put(h, sizeof(Header) + 2 * PTR);
+      case 4 * PTR:
+        return Pool<4 * PTR>::put(h, sizeof(Header) + 4 * PTR);
+      case SMALLBYTES:
+        return Pool<SMALLBYTES>::put(h, sizeof(Header) + SMALLBYTES);
+      default:
+        ::operator delete(h, std::nothrow);
+    }
   }
 
  private:
+  static constexpr size_t PTR = sizeof(void*);
   // The first growth of an array of pointers makes room for 9 (arrays.h).
-  static constexpr size_t SMALLBYTES = 9 * sizeof(void*);
+  static constexpr size_t SMALLBYTES = 9 * PTR;
   struct Header {
     size_t size;
   };
+  // Pointer-aligned: a buffer holds pointers only.
+  template <size_t Bytes>
+  using Pool = BlockPool<sizeof(Header) + Bytes, alignof(Header)>;
   static size_t bytes(void* p) { return (static_cast<Header*>(p) - 1)->size; }
+  // The bytes of the block for n; n itself for the heap.
+  static size_t sizeclass(size_t n) {
+    return n <= PTR ? PTR : n <= 2 * PTR ? 2 * PTR : n <= 4 * PTR ? 4 * PTR : n <= SMALLBYTES ? SMALLBYTES : n;
+  }
+  template <size_t Bytes>
+  static Header* take() {
+    return static_cast<Header*>(Pool<Bytes>::get(sizeof(Header) + Bytes));
+  }
   // Null when there is no memory, as realloc gives.
   static void* allocate(size_t n) {
+    size_t c = sizeclass(n);
     Header* h;
-    if (n <= SMALLBYTES) {
+    if (c <= SMALLBYTES) {
       try {
-        h = static_cast<Header*>(BlockPool<sizeof(Header) + SMALLBYTES>::get(sizeof(Header) + SMALLBYTES));
+        h = c == PTR ? take<PTR>() : c == 2 * PTR ? take<2 * PTR>() : c == 4 * PTR ? take<4 * PTR>() : take<SMALLBYTES>();
       } catch (std::bad_alloc&) {
         return nullptr;
       }
-      h->size = SMALLBYTES;
     } else {
       h = static_cast<Header*>(::operator new(sizeof(Header) + n, std::nothrow));
       if (!h) return nullptr;
-      h->size = n;
     }
+    h->size = c;
     return h + 1;
   }
 };
