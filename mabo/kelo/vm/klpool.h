@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <new>
 
 namespace kelo {
@@ -82,69 +81,10 @@ inline int smallcapa(int count, int first) {
 // buffer is preceded by its size, which freeing needs and the array does
 // not pass.
 struct SmallBuffers {
-  static void* reallocbuffer(void* p, size_t n) {
-    if (p && sizeclass(n) == bytes(p)) return p;  // the same block serves
-    void* q = allocate(n);
-    if (!q) return nullptr;
-    if (p) {
-      size_t had = bytes(p);
-      std::memcpy(q, p, had < n ? had : n);
-      freebuffer(p);
-    }
-    return q;
-  }
-  static void freebuffer(void* p) noexcept {
-    Header* h = static_cast<Header*>(p) - 1;
-    switch (h->size) {
-      case PTR:
-        return Pool<PTR>::put(h, sizeof(Header) + PTR);
-      case 2 * PTR:
-        return Pool<2 * PTR>::put(h, sizeof(Header) + 2 * PTR);
-      case 4 * PTR:
-        return Pool<4 * PTR>::put(h, sizeof(Header) + 4 * PTR);
-      case SMALLBYTES:
-        return Pool<SMALLBYTES>::put(h, sizeof(Header) + SMALLBYTES);
-      default:
-        ::operator delete(h, std::nothrow);
-    }
-  }
-
- private:
-  static constexpr size_t PTR = sizeof(void*);
-  // The first growth of an array of pointers makes room for 9 (arrays.h).
-  static constexpr size_t SMALLBYTES = 9 * PTR;
-  struct Header {
-    size_t size;
-  };
-  // Pointer-aligned: a buffer holds pointers only.
-  template <size_t Bytes>
-  using Pool = BlockPool<sizeof(Header) + Bytes, alignof(Header)>;
-  static size_t bytes(void* p) { return (static_cast<Header*>(p) - 1)->size; }
-  // The bytes of the block for n; n itself for the heap.
-  static size_t sizeclass(size_t n) {
-    return n <= PTR ? PTR : n <= 2 * PTR ? 2 * PTR : n <= 4 * PTR ? 4 * PTR : n <= SMALLBYTES ? SMALLBYTES : n;
-  }
-  template <size_t Bytes>
-  static Header* take() {
-    return static_cast<Header*>(Pool<Bytes>::get(sizeof(Header) + Bytes));
-  }
-  // Null when there is no memory, as realloc gives.
-  static void* allocate(size_t n) {
-    size_t c = sizeclass(n);
-    Header* h;
-    if (c <= SMALLBYTES) {
-      try {
-        h = c == PTR ? take<PTR>() : c == 2 * PTR ? take<2 * PTR>() : c == 4 * PTR ? take<4 * PTR>() : take<SMALLBYTES>();
-      } catch (std::bad_alloc&) {
-        return nullptr;
-      }
-    } else {
-      h = static_cast<Header*>(::operator new(sizeof(Header) + n, std::nothrow));
-      if (!h) return nullptr;
-    }
-    h->size = c;
-    return h + 1;
-  }
+  // Out of line (klobj.cpp): the arrays that call them are inlined into the
+  // interpreter's loop, which needs them only when a buffer is full.
+  static void* reallocbuffer(void* p, size_t n);
+  static void freebuffer(void* p) noexcept;
 };
 
 // An array policy Items with its buffers from SmallBuffers.
