@@ -174,7 +174,7 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   // come this way.
   void add(NamedVar* v) {
     typedef mabo::Array<NamedVar*> Items;
-    if (Items::count < getcapa())
+    if (Items::count < getcapa() || smallroom())
       Items::items[Items::count++] = v;
     else
       IObjArray::add(v);
@@ -206,6 +206,9 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   uint64_t shape = ++lastshape;
 
  private:
+  // Room for one more record in a small buffer of exact size; false past
+  // those, where the array grows as it does.
+  bool smallroom();
   using IObjArray::_add;
   using IObjArray::_insert;
   using IObjArray::erase;
@@ -243,12 +246,21 @@ class klInstance : public klObject {
   void clear();
   // Appends to the joined objects without join's test.
   void addjoined(klObject* obj) {
-    joined.add(obj);
+    typedef mabo::Array<klObject*> Items;
+    if (joined.Items::count < joined.getcapa() || joinroom())
+      RCItems::assignitem(joined.items + joined.Items::count++, obj);
+    else
+      joined.add(obj);
     props.renew();
   }
 
   Namespace props;
-  mabo::MemoryArray<klObject*, SmallBuffered<mabo::RCItems<klObject>>> joined;
+  typedef mabo::RCItems<klObject> RCItems;
+  mabo::MemoryArray<klObject*, SmallBuffered<RCItems>> joined;
+
+ private:
+  // Room for one more joined object in a small buffer of exact size.
+  bool joinroom();
 };
 
 class klCodeAddress : public klObject {

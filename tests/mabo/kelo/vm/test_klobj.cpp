@@ -287,6 +287,37 @@ TEST_F(KlObject, LongPropertyNames) {
   b->release();
 }
 
+// An instance's records and joined objects grow through buffers of exact
+// small sizes, then the heap: every item stays in place and counted at each
+// size, and what is given back can be filled again.
+TEST_F(KlObject, RecordsAndJoinsAtEverySize) {
+  klInstance* i = new klInstance(&rt, "Object.instance");
+  std::vector<klObject*> values;
+  for (int k = 0; k < 20; ++k) values.push_back(new klObject(&rt, ""));
+  const int propcapas[] = {0, 2, 2, 4, 4, 9, 9, 9, 9, 9};  // after k items
+  const int joincapas[] = {0, 1, 2, 4, 4, 9, 9, 9, 9, 9};
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < 20; ++k) {
+      i->setprop(("p" + std::to_string(k)).c_str(), values[size_t(k)]);
+      i->addjoined(values[size_t(k)]);
+      if (round == 0 && k + 1 < 10) {  // emptying keeps the buffer
+        EXPECT_EQ(i->props.getcapa(), propcapas[k + 1]) << k;
+        EXPECT_EQ(i->joined.getcapa(), joincapas[k + 1]) << k;
+      }
+      for (int m = 0; m <= k; ++m) {
+        ASSERT_EQ(i->getprop(("p" + std::to_string(m)).c_str()), values[size_t(m)]) << k << " " << m;
+        ASSERT_EQ(i->joined[m], values[size_t(m)]) << k << " " << m;
+      }
+    }
+    for (klObject* v : values) EXPECT_EQ(v->refcnt, 3);
+    EXPECT_TRUE(i->deleteprops(20));
+    i->clear();
+    for (klObject* v : values) EXPECT_EQ(v->refcnt, 1);
+  }
+  i->release();
+  for (klObject* v : values) v->release();
+}
+
 // ---- joins and member search ----
 
 TEST_F(KlObject, Joins) {
