@@ -205,18 +205,18 @@ void Namespace::setnamedvar(const char* name, klObject* value) {
   if (NamedVar* v = findnamedvar(name))
     v->setvalue(value);
   else
-    add(new NamedVar(name, value));
+    addrecord(sharedname(name), value);
 }
 
 bool Namespace::initnamedvar(const char* name, klObject* value) {
   if (findnamedvar(name)) return false;
-  add(new NamedVar(name, value));
+  addrecord(sharedname(name), value);
   return true;
 }
 
 bool Namespace::initnamedvar(const mabo::string& name, klObject* value) {
   if (findnamedvar(name.cstr())) return false;
-  add(new NamedVar(name, value));
+  addrecord(name, value);
   return true;
 }
 
@@ -225,6 +225,12 @@ bool Namespace::assignnamedvar(const char* name, klObject* value) {
   if (!v) return false;
   v->setvalue(value);
   return true;
+}
+
+void Namespace::dropkept() {
+  int n = kept;
+  kept = 0;
+  for (int k = Items::count; k < Items::count + n; ++k) delete Items::items[k];
 }
 
 bool Namespace::popnamedvars(int n) {

@@ -127,11 +127,25 @@ void Interpreter::doret() {
   } else {
     std::rotate(f->argbase, keep, basew);
   }
-  dopop(drop);
+  // dopop's releases, top down, without its check: drop lies in the frame.
+  while (drop-- > 0) (*--basew)->release();
   const Instruction* ret = f->retip;
   dropframe(f);
   clearmissing();
   ip = ret;
+}
+
+// Here, beside its most frequent caller.
+void Interpreter::dropframe(CallFrame* frame) {
+  klInstance* locals = frame->locals;
+  klObject* self = frame->self;
+  frame->locals = nullptr;
+  frame->self = nullptr;
+  if (locals) {
+    locals->empty();
+    locals->runtime->keeplocals(locals);
+  }
+  if (self) self->release();
 }
 
 void Interpreter::callnear() {
