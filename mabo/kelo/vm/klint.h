@@ -216,6 +216,7 @@ class Interpreter {
   klObject* argument(int i) const;
   bool initfused(Step& s, klObject* value);
   bool calldirect(Step& s, bool tolerant);
+  void leave(CallFrame* frame);  // dropframe's work
   void droptwo() {  // the caller checked the depth
     (*--basew)->release();
     (*--basew)->release();

@@ -214,11 +214,7 @@ bool Namespace::initnamedvar(const char* name, klObject* value) {
   return true;
 }
 
-bool Namespace::initnamedvar(const mabo::string& name, klObject* value) {
-  if (findnamedvar(name.cstr())) return false;
-  addrecord(name, value);
-  return true;
-}
+void Namespace::addnew(const mabo::string& name, klObject* value) { add(new NamedVar(name, value)); }
 
 bool Namespace::assignnamedvar(const char* name, klObject* value) {
   NamedVar* v = findnamedvar(name);

@@ -193,7 +193,7 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   }
   // A new last record, a kept one where there is one.
   void addrecord(const mabo::string& name, klObject* value) {
-    if (kept == 0) return add(new NamedVar(name, value));
+    if (kept == 0) return addnew(name, value);
     NamedVar* r = Items::items[Items::count];
     if (r->name.getbuf() != name.getbuf()) r->name = name;
     r->setvalue(value);
@@ -233,8 +233,13 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   bool hasnamedvar(const char* name) const { return findnamedvar(name) != nullptr; }
   void setnamedvar(const char* name, klObject* value);
   bool initnamedvar(const char* name, klObject* value);
-  // The same with a name whose text the record shares.
-  bool initnamedvar(const mabo::string& name, klObject* value);
+  // The same with a name whose text the record shares: a call's arguments
+  // and constants become its variables this way.
+  bool initnamedvar(const mabo::string& name, klObject* value) {
+    if (Items::count > 0 && findnamedvar(name.cstr())) return false;
+    addrecord(name, value);
+    return true;
+  }
   bool assignnamedvar(const char* name, klObject* value);
   // Removes the last n records, or nothing when there are fewer.
   bool popnamedvars(int n);
@@ -246,6 +251,7 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   uint64_t shape = ++lastshape;
 
  private:
+  void addnew(const mabo::string& name, klObject* value);
   void dropkept();
   // Items [count, count + kept) of the buffer: records without a value.
   int32_t kept = 0;
@@ -294,9 +300,14 @@ class klInstance : public klObject {
     joined.clear();
     props.empty();
   }
-  // Appends to the joined objects without join's test.
+  // Appends to the joined objects without join's test; in place while the
+  // buffer has room, as every call's locals join "this".
   void addjoined(klObject* obj) {
-    joined.add(obj);
+    typedef mabo::Array<klObject*> Items;
+    if (joined.Items::count < joined.getcapa())
+      joined.Items::items[joined.Items::count++] = obj->addref();
+    else
+      joined.add(obj);
     props.renew();
   }
 
