@@ -285,20 +285,16 @@ void Namespace::setnamedvar(const char* name, klObject* value) {
   if (NamedVar* v = findnamedvar(name))
     v->setvalue(value);
   else
-    add(new NamedVar(name, value));
+    addrecord(sharedname(name), value);
 }
 
 bool Namespace::initnamedvar(const char* name, klObject* value) {
   if (findnamedvar(name)) return false;
-  add(new NamedVar(name, value));
+  addrecord(sharedname(name), value);
   return true;
 }
 
-bool Namespace::initnamedvar(const mabo::string& name, klObject* value) {
-  if (findnamedvar(name.cstr())) return false;
-  add(new NamedVar(name, value));
-  return true;
-}
+void Namespace::addnew(const mabo::string& name, klObject* value) { add(new NamedVar(name, value)); }
 
 bool Namespace::assignnamedvar(const char* name, klObject* value) {
   NamedVar* v = findnamedvar(name);
@@ -311,6 +307,12 @@ bool Namespace::smallroom() {
   int c = smallcapa(count(), 2);
   if (c) setcapa(c);
   return c != 0;
+}
+
+void Namespace::dropkept() {
+  int n = kept;
+  kept = 0;
+  for (int k = Items::count; k < Items::count + n; ++k) delete Items::items[k];
 }
 
 bool Namespace::popnamedvars(int n) {

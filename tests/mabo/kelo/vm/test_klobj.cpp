@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,50 @@ TEST_F(KlObject, PropertyOperations) {
   EXPECT_EQ(v2->refcnt, 1);
   v1->release();
   v2->release();
+}
+
+// Emptied as a frame's locals are, an instance lets go of its values and
+// joins at once and keeps its records out of every search; the next names
+// added take them in order, whichever names they are, and every other
+// change first lets the kept records go.
+TEST_F(KlObject, EmptiedRecordsServeTheNextNames) {
+  klInstance* i = new klInstance(&rt, "");
+  klObject* v = new klObject(&rt, "");
+  auto fill = [&] {
+    i->empty();
+    i->setprop("a", v);
+    i->setprop("b", v);
+    i->addjoined(v);
+    i->empty();
+  };
+  auto order = [&] {
+    std::string r;
+    for (kelo::NamedVar* n : i->props) r += std::string(n->name.cstr()) + " ";
+    return r + std::to_string(i->props.keptcount());
+  };
+  const struct {
+    std::function<void()> step;
+    const char* after;
+  } steps[] = {
+      {[] {}, "2"},
+      {[&] { i->initprop("b", v); }, "b 1"},
+      {[&] { i->initprop("b", v), i->setprop("c", v); }, "b c 0"},
+      {[&] { i->setprop("a", v), i->setprop("b", v), i->setprop("c", v); }, "a b c 0"},
+      {[&] { i->deleteprops(0); }, "0"},
+      {[&] { i->setprop("a", v), i->deleteprops(1); }, "0"},
+  };
+  for (const auto& s : steps) {
+    fill();
+    EXPECT_EQ(v->refcnt, 1);
+    uint64_t shape = i->props.shape;
+    s.step();
+    EXPECT_EQ(order(), s.after);
+    for (const char* n : {"a", "b"}) EXPECT_EQ(i->hasprop(n), std::string(s.after).find(n) != std::string::npos) << s.after;
+    EXPECT_EQ(v->refcnt, 1 + i->props.count());
+    EXPECT_TRUE(i->props.count() == 0 || i->props.shape != shape) << s.after;
+  }
+  i->release();  // the kept records go with it
+  v->release();
 }
 
 // Names are held whole: long keys that differ only past the 31st character
