@@ -6,8 +6,16 @@
 // scripts do by default; fib and the sum also run in "directly" blocks,
 // where the compiler writes number instructions instead. A 1 MB text is
 // built from 10^5 pieces with a StringBuffer, against Lua's table.concat.
+// The binary trees also run once each in a new run of this program, which
+// reports the peak resident size that runtime and trees added as the
+// counter peak_MB.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "kelomodule.h"
@@ -154,6 +162,66 @@ void run(benchmark::State& st, const char* fn, int arg, double expected) {
     if (vm.call(fn, arg) != expected) st.SkipWithError("wrong result");
 }
 
+// A size from /proc/self/status ("VmRSS:", "VmHWM:"), in kB; -1 when absent.
+long statuskb(const char* key) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  while (kb < 0 && std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, key, std::strlen(key)) == 0) kb = std::atol(line + std::strlen(key));
+  std::fclose(f);
+  return kb;
+}
+
+// The binary trees of depth 16 on the named side ("kelo" or "lua"), run
+// once in a program of its own; prints the peak resident size that the
+// runtime and the trees added to the program, in MB, or -1 when the result
+// was wrong.
+int peakchild(const char* side) {
+  long base = statuskb("VmRSS:");
+  bool right;
+  if (std::strcmp(side, "kelo") == 0) {
+    Kelo vm;
+    right = vm.call("trees", 16) == 131071;
+  } else {
+    Lua vm;
+    right = vm.call("trees", 16) == 131071;
+  }
+  std::printf("%.3f\n", right ? double(statuskb("VmHWM:") - base) / 1024 : -1.0);
+  return 0;
+}
+
+// peakchild in a new run of this program: the pools this process filled
+// before (kept for reuse, never returned) would hide what the trees take.
+double peakmb(const char* side) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    char self[] = "bench_kelo", flag[] = "--peak-of";
+    char* args[] = {self, flag, const_cast<char*>(side), nullptr};
+    execv("/proc/self/exe", args);
+    _exit(127);
+  }
+  close(out[1]);
+  char text[64] = {};
+  ssize_t n = pid > 0 ? read(out[0], text, sizeof text - 1) : -1;
+  close(out[0]);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return n > 0 ? std::atof(text) : -1;
+}
+
+void peak(benchmark::State& st, const char* side) {
+  double mb = -1;
+  for (auto _ : st) mb = peakmb(side);
+  if (mb < 0) st.SkipWithError("wrong result or no child");
+  st.counters["peak_MB"] = mb;
+}
+
 void BM_KeloFib30(benchmark::State& st) { run<Kelo>(st, "fib", 30, 832040); }
 void BM_KeloFib30Direct(benchmark::State& st) { run<Kelo>(st, "fibdirect", 30, 832040); }
 void BM_LuaFib30(benchmark::State& st) { run<Lua>(st, "fib", 30, 832040); }
@@ -164,6 +232,8 @@ void BM_KeloMethodCalls(benchmark::State& st) { run<Kelo>(st, "calls", -1, 10000
 void BM_LuaMethodCalls(benchmark::State& st) { run<Lua>(st, "calls", -1, 10000000); }
 void BM_KeloBinaryTrees16(benchmark::State& st) { run<Kelo>(st, "trees", 16, 131071); }
 void BM_LuaBinaryTrees16(benchmark::State& st) { run<Lua>(st, "trees", 16, 131071); }
+void BM_KeloBinaryTrees16Peak(benchmark::State& st) { peak(st, "kelo"); }
+void BM_LuaBinaryTrees16Peak(benchmark::State& st) { peak(st, "lua"); }
 void BM_KeloStringBuffer1MB(benchmark::State& st) { run<Kelo>(st, "buffer", -1, 1000000); }
 void BM_LuaTableConcat1MB(benchmark::State& st) { run<Lua>(st, "buffer", -1, 1000000); }
 
@@ -177,9 +247,18 @@ BENCHMARK(BM_KeloMethodCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaMethodCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeloBinaryTrees16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaBinaryTrees16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeloBinaryTrees16Peak)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaBinaryTrees16Peak)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeloStringBuffer1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaTableConcat1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--peak-of") == 0) return peakchild(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -35,13 +35,18 @@ mabo::RefBase<klObject> LoopCaller::call(klObject* obj, const char* name, klObje
   return r;
 }
 
-bool LoopCaller::trycall(klObject* obj, const char* name, klObject** args, int argc,
-                         mabo::RefBase<klObject>& result) {
+bool LoopCaller::trycall(klObject* obj, const char* name, klObject** args, int argc, mabo::RefBase<klObject>& result) {
   if (!ip || !idle(*ip)) ip.reset(new Interpreter);
   ip->runtime = obj->runtime;
-  for (int i = 0; i < argc; ++i) ip->push(args[i]);
-  ip->push(obj);
-  if (!obj->trycallmethod(ip.get(), name, argc, nullptr, lookup)) {
+  if (argc >= 0 && argc < Interpreter::VALUESTACKSIZE - 2) {
+    // The stack of an idle interpreter is empty: the layout fits.
+    for (int i = 0; i < argc; ++i) *ip->basew++ = args[i]->addref();
+    *ip->basew++ = obj->addref();
+  } else {
+    for (int i = 0; i < argc; ++i) ip->push(args[i]);
+    ip->push(obj);
+  }
+  if (!enter(obj, name, argc)) {
     ip->dopop(ip->depth());
     return false;
   }
@@ -49,6 +54,26 @@ bool LoopCaller::trycall(klObject* obj, const char* name, klObject** args, int a
   result = ip->top();
   ip->dopop(ip->depth());
   return true;
+}
+
+bool LoopCaller::enter(klObject* obj, const char* name, int argc) {
+  Interface* intf = obj->intf;  // obj is alive: its push took a reference
+  if (name != direct.name || intf != direct.intf || intf->methods.count() != direct.count ||
+      direct.generation != Interface::generation) {
+    direct.positions = intf->methodpositions(name);
+    direct.callee = intf->directcallee(direct.positions);
+    direct.name = name;
+    direct.intf = intf;
+    direct.count = intf->methods.count();
+    direct.generation = Interface::generation;
+  }
+  if (!direct.callee) return obj->trycallmethod(ip.get(), name, argc, nullptr, lookup);
+  Method* callee = direct.callee;
+  const std::vector<int32_t>* at = direct.positions;
+  int count = direct.count;
+  NestingGuard guard;
+  ip->resultinto = nullptr;
+  return callee->call(obj, ip.get(), argc) || intf->callpositions(at, 1, count, name, ip.get(), argc);
 }
 
 mabo::RefBase<klObject> LoopCaller::opcall(klObject* f, klObject* arg) {

@@ -2,10 +2,13 @@
 // (searches by equality, predicates, comparisons). It behaves as
 // klObject::callmethod, and InlineMethods as their "op:call", but keeps one
 // interpreter for all the calls, since making an interpreter costs more
-// than a short call itself.
+// than a short call itself, and enters the method its last lookup found
+// while that lookup holds, as a call instruction does.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "mabo/com/rcobject.h"
 #include "mabo/kelo/vm/klint.h"
@@ -23,7 +26,9 @@ class LoopCaller {
   // obj's method name called with the arguments, as klObject::callmethod
   // does: MError when no method takes the call, null when the call leaves
   // nothing. A call that leaves the interpreter in any state but empty
-  // (suspended, frames left) makes the next call take a new one.
+  // (suspended, frames left) makes the next call take a new one. Names are
+  // compared by address, as call sites compare theirs: a name's text must
+  // live as long as this caller.
   mabo::RefBase<klObject> call(klObject* obj, const char* name, klObject** args, int argc);
   // The same, but false when no method takes the call, so that the caller
   // raises an error of its own; result then stays empty.
@@ -37,11 +42,27 @@ class LoopCaller {
   mabo::RefBase<klObject> opcall(klObject* f, klObject* arg);
 
  private:
+  // obj's method name taking the call laid out on ip, as
+  // klObject::trycallmethod does it.
+  bool enter(klObject* obj, const char* name, int argc);
+
   std::unique_ptr<Interpreter> ip;
   klObject* lastcallable = nullptr;  // not counted: compared only
   bool lastdirect = false;
-  // The last call's lookup, which the next call of the same name on an
-  // object of the same interface uses while it is valid.
+  // The last call's lookup, valid for the same name on an object whose
+  // interface has the same table count and generation: the name's first
+  // method is entered at once, and when it refuses the others are offered
+  // the call in table order. No callee where the general call has a faster
+  // way (a built-in operator of numbers, a field's getter or setter).
+  struct Direct {
+    const char* name = nullptr;
+    Interface* intf = nullptr;
+    int count = 0;
+    uint32_t generation = 0;
+    const std::vector<int32_t>* positions = nullptr;
+    Method* callee = nullptr;
+  } direct;
+  // The general call's record of its last lookup.
   CallSiteCache lookup;
 };
 

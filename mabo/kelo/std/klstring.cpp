@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #include "mabo/com/langman.h"
 #include "mabo/com/msystem.h"
@@ -25,6 +26,22 @@ klStringBuffer::klStringBuffer(Runtime* rt, const char* interfacename) : klObjec
 mabo::string klStringBuffer::tostring() { return text; }
 
 const char* klStringBuffer::classname() const { return "kelo::klStringBuffer"; }
+
+void klStringBuffer::add(const mabo::string& t) {
+  int n = t.length();
+  char* b = text.getbuf();
+  if (b && n > 0) {
+    mabo::string::Rec* r = text.getrec();
+    // Not shared, so t is not in it; capa >= 0: a block of the heap.
+    if (r->refcnt == 1 && r->capa >= 0 && n <= r->capa - r->len) {
+      std::memcpy(b + r->len, t.cstr(), size_t(n));
+      r->len += n;
+      b[r->len] = 0;
+      return;
+    }
+  }
+  text.append(t);
+}
 
 klCharMap::klCharMap(Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {}
 
@@ -338,7 +355,12 @@ bool String_compare(Interpreter* ip, int argc) {
 bool StringBuffer_add(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klStringBuffer, AnyArg>(ip, argc);
   if (!a) return false;
-  static_cast<klStringBuffer*>(ip->getthis(argc))->text.append(a[0]->tostring());
+  klStringBuffer* buffer = static_cast<klStringBuffer*>(ip->getthis(argc));
+  // A String's text is read in place, without a reference of its own.
+  if (typeid(*a[0]) == typeid(klString))
+    buffer->add(static_cast<klString*>(a[0])->value);
+  else
+    buffer->add(a[0]->tostring());
   return none(ip, argc);
 }
 

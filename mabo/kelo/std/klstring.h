@@ -18,6 +18,9 @@ class klStringBuffer : public klObject {
   // copy first and leave it as it is.
   mabo::string tostring() override;
   const char* classname() const override;
+  // Appends t: in place while the block is the buffer's own and has room,
+  // the usual case of a text built piece by piece.
+  void add(const mabo::string& t);
 
   mabo::string text;
 };

@@ -231,23 +231,6 @@ void Interpreter::enter(klObject* self, const Instruction* code, int argc, const
   ip = code;
 }
 
-void Interpreter::dropframe(CallFrame* frame) {
-  klInstance* locals = frame->locals;
-  klObject* self = frame->self;
-  frame->locals = nullptr;
-  frame->self = nullptr;
-  if (locals) {
-    locals->clear();
-    locals->runtime->keeplocals(locals);
-  }
-  if (self) self->release();
-}
-
-CallFrame* Interpreter::frame(const char* func, int line) const {
-  need(framew > framestack, func, line, "framew>framestack");
-  return framew - 1;
-}
-
 namespace {
 
 // A call instruction's lookup records, by its address.
@@ -370,11 +353,6 @@ void Interpreter::pushmissing(klObject* obj, const char* name, const char* kind,
   }
   *missw++ = MissingRecord{obj, name, kind, argc, argbase};
   missing = 1;
-}
-
-void Interpreter::clearmissing() {
-  missw = missstack;
-  missing = 0;
 }
 
 mabo::string Interpreter::missingtext() {

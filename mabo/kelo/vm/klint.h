@@ -223,6 +223,7 @@ class Interpreter {
   klObject* argument(int i) const;
   bool initfused(Step& s, klObject* value);
   bool calldirect(Step& s, bool tolerant);
+  void leave(CallFrame* frame);  // dropframe's work
   void droptwo() {  // the caller checked the depth
     (*--basew)->release();
     (*--basew)->release();
@@ -234,7 +235,10 @@ class Interpreter {
   void need(bool ok, const char* func, int line, const char* cond) const {
     if (!ok) mabo::raiseassert("mabo/kelo/klint", func, line, cond);
   }
-  CallFrame* frame(const char* func, int line) const;
+  CallFrame* frame(const char* func, int line) const {
+    need(framew > framestack, func, line, "framew>framestack");
+    return framew - 1;
+  }
   void needpositions(const char* func, int a, int b) const;
   int opint(int k) const { return int(ip[k]); }
   // The innermost frame's local variables (a try record's localcount).
@@ -243,7 +247,10 @@ class Interpreter {
   void putvalue(klObject* v) { *basew++ = v; }  // room checked by the caller
   void replacetop(klObject* v);                 // v's reference passes to the stack
   void pushmissing(klObject* obj, const char* name, const char* kind, int argc, klObject** argbase);
-  void clearmissing();
+  void clearmissing() {
+    missw = missstack;
+    missing = 0;
+  }
   mabo::string missingtext();
   mabo::string searchedin(klObject* obj, klObject* origin) const;
   void notfound(const char* name, klObject* obj);

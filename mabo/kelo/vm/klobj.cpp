@@ -2,7 +2,9 @@
 
 #include <cinttypes>
 #include <cstddef>
+#include <cstring>
 #include <exception>
+#include <new>
 
 #include "mabo/com/strcom.h"
 #include "mabo/com/utils.h"
@@ -148,6 +150,84 @@ mabo::string methoderrortext(klObject* obj, const char* name, int argc) {
   return r;
 }
 
+// ---- small buffers ----
+
+namespace {
+
+// Each buffer is preceded by its size: its class, or its bytes on the heap.
+struct BufferHeader {
+  size_t size;
+};
+constexpr size_t PTR = sizeof(void*);
+// The first growth of an array of pointers makes room for 9 (arrays.h).
+constexpr size_t SMALLBYTES = 9 * PTR;
+// Pointer-aligned: a buffer holds pointers only.
+template <size_t Bytes>
+using BufferPool = BlockPool<sizeof(BufferHeader) + Bytes, alignof(BufferHeader)>;
+
+size_t bufferbytes(void* p) { return (static_cast<BufferHeader*>(p) - 1)->size; }
+
+// The bytes of the block for n; n itself for the heap.
+size_t sizeclass(size_t n) {
+  return n <= PTR ? PTR : n <= 2 * PTR ? 2 * PTR : n <= 4 * PTR ? 4 * PTR : n <= SMALLBYTES ? SMALLBYTES : n;
+}
+
+template <size_t Bytes>
+BufferHeader* takebuffer() {
+  return static_cast<BufferHeader*>(BufferPool<Bytes>::get(sizeof(BufferHeader) + Bytes));
+}
+
+// Null when there is no memory, as realloc gives.
+void* allocatebuffer(size_t n) {
+  size_t c = sizeclass(n);
+  BufferHeader* h;
+  if (c <= SMALLBYTES) {
+    try {
+      h = c == PTR         ? takebuffer<PTR>()
+          : c == 2 * PTR   ? takebuffer<2 * PTR>()
+          : c == 4 * PTR   ? takebuffer<4 * PTR>()
+                           : takebuffer<SMALLBYTES>();
+    } catch (std::bad_alloc&) {
+      return nullptr;
+    }
+  } else {
+    h = static_cast<BufferHeader*>(::operator new(sizeof(BufferHeader) + n, std::nothrow));
+    if (!h) return nullptr;
+  }
+  h->size = c;
+  return h + 1;
+}
+
+}  // namespace
+
+void* SmallBuffers::reallocbuffer(void* p, size_t n) {
+  if (p && sizeclass(n) == bufferbytes(p)) return p;  // the same block serves
+  void* q = allocatebuffer(n);
+  if (!q) return nullptr;
+  if (p) {
+    size_t had = bufferbytes(p);
+    std::memcpy(q, p, had < n ? had : n);
+    freebuffer(p);
+  }
+  return q;
+}
+
+void SmallBuffers::freebuffer(void* p) noexcept {
+  BufferHeader* h = static_cast<BufferHeader*>(p) - 1;
+  switch (h->size) {
+    case PTR:
+      return BufferPool<PTR>::put(h, sizeof(BufferHeader) + PTR);
+    case 2 * PTR:
+      return BufferPool<2 * PTR>::put(h, sizeof(BufferHeader) + 2 * PTR);
+    case 4 * PTR:
+      return BufferPool<4 * PTR>::put(h, sizeof(BufferHeader) + 4 * PTR);
+    case SMALLBYTES:
+      return BufferPool<SMALLBYTES>::put(h, sizeof(BufferHeader) + SMALLBYTES);
+    default:
+      ::operator delete(h, std::nothrow);
+  }
+}
+
 // ---- properties ----
 
 namespace {
@@ -205,26 +285,34 @@ void Namespace::setnamedvar(const char* name, klObject* value) {
   if (NamedVar* v = findnamedvar(name))
     v->setvalue(value);
   else
-    add(new NamedVar(name, value));
+    addrecord(sharedname(name), value);
 }
 
 bool Namespace::initnamedvar(const char* name, klObject* value) {
   if (findnamedvar(name)) return false;
-  add(new NamedVar(name, value));
+  addrecord(sharedname(name), value);
   return true;
 }
 
-bool Namespace::initnamedvar(const mabo::string& name, klObject* value) {
-  if (findnamedvar(name.cstr())) return false;
-  add(new NamedVar(name, value));
-  return true;
-}
+void Namespace::addnew(const mabo::string& name, klObject* value) { add(new NamedVar(name, value)); }
 
 bool Namespace::assignnamedvar(const char* name, klObject* value) {
   NamedVar* v = findnamedvar(name);
   if (!v) return false;
   v->setvalue(value);
   return true;
+}
+
+bool Namespace::smallroom() {
+  int c = smallcapa(count(), 2);
+  if (c) setcapa(c);
+  return c != 0;
+}
+
+void Namespace::dropkept() {
+  int n = kept;
+  kept = 0;
+  for (int k = Items::count; k < Items::count + n; ++k) delete Items::items[k];
 }
 
 bool Namespace::popnamedvars(int n) {
@@ -239,6 +327,12 @@ klInstance::klInstance(Runtime* rt, const char* interfacename) : klObject(rt, in
 klInstance::klInstance(Runtime* rt, Interface* iface) : klObject(rt, iface) {}
 
 klInstance::~klInstance() { clear(); }
+
+bool klInstance::joinroom() {
+  int c = smallcapa(joined.count(), 1);
+  if (c) joined.setcapa(c);
+  return c != 0;
+}
 
 void klInstance::clear() {
   joined.clear();

@@ -162,30 +162,69 @@ class NamedVar {
 // The array's other ways of changing it are closed, so none can skip that.
 // Its buffer, as that of the joined objects, comes from the small-buffer
 // pool: most instances hold a few records.
+//
+// Emptied as a call's locals are, the records stay past the end, valueless
+// and out of every search, and the next names added take them: the same
+// method called again declares the same names in the same order, so a call
+// neither makes nor frees a record.
 class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjArrayBase<NamedVar>>> {
   typedef mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjArrayBase<NamedVar>>> IObjArray;
+  typedef mabo::Array<NamedVar*> Items;
 
  public:
   Namespace() = default;
   Namespace(const Namespace&) = delete;
   Namespace& operator=(const Namespace&) = delete;
+  ~Namespace() override { dropkept(); }
 
   // A record goes in place while the buffer has room: every call's locals
-  // come this way.
+  // come this way. A kept record in its place goes.
   void add(NamedVar* v) {
-    typedef mabo::Array<NamedVar*> Items;
-    if (Items::count < getcapa())
+    // A full buffer holds no kept record.
+    if (Items::count < getcapa() || smallroom()) {
+      if (kept > 0) {
+        --kept;
+        delete Items::items[Items::count];
+      }
       Items::items[Items::count++] = v;
-    else
+    } else {
       IObjArray::add(v);
+    }
+    renew();
+  }
+  // A new last record, a kept one where there is one.
+  void addrecord(const mabo::string& name, klObject* value) {
+    if (kept == 0) return addnew(name, value);
+    NamedVar* r = Items::items[Items::count];
+    if (r->name.getbuf() != name.getbuf()) r->name = name;
+    r->setvalue(value);
+    ++Items::count;
+    --kept;
     renew();
   }
   void clear() {
+    dropkept();
     IObjArray::clear();
     renew();
   }
   void eraselast(int n) {
+    dropkept();
     IObjArray::eraselast(n);
+    renew();
+  }
+  // Releases the values in order and keeps the records for the next names.
+  // The count goes first: a value's destruction that reached this namespace
+  // would find it empty, not holding records on their way out.
+  void empty() {
+    int n = Items::count;
+    Items::count = 0;
+    kept += n;
+    for (int k = 0; k < n; ++k) {
+      NamedVar* r = Items::items[k];
+      klObject* v = r->value;
+      r->value = nullptr;
+      if (v) v->release();
+    }
     renew();
   }
   void renew() { shape = ++lastshape; }
@@ -195,19 +234,38 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   bool hasnamedvar(const char* name) const { return findnamedvar(name) != nullptr; }
   void setnamedvar(const char* name, klObject* value);
   bool initnamedvar(const char* name, klObject* value);
-  // The same with a name whose text the record shares.
-  bool initnamedvar(const mabo::string& name, klObject* value);
+  // The same with a name whose text the record shares: a call's arguments
+  // and constants become its variables this way.
+  bool initnamedvar(const mabo::string& name, klObject* value) {
+    if (Items::count > 0 && findnamedvar(name.cstr())) return false;
+    addrecord(name, value);
+    return true;
+  }
   bool assignnamedvar(const char* name, klObject* value);
   // Removes the last n records, or nothing when there are fewer.
   bool popnamedvars(int n);
+  // Records kept past the end.
+  int keptcount() const { return kept; }
 
   // 64 bits: a run making a billion frames a minute never comes round.
   static inline uint64_t lastshape = 0;
   uint64_t shape = ++lastshape;
 
  private:
+  // Room for one more record in a small buffer of exact size; false past
+  // those, where the array grows as it does.
+  bool smallroom();
+  void addnew(const mabo::string& name, klObject* value);
+  void dropkept();
+  // Items [count, count + kept) of the buffer: records without a value.
+  int32_t kept = 0;
+
   using IObjArray::_add;
   using IObjArray::_insert;
+  using IObjArray::adoptbuffer;
+  using IObjArray::constructitems;
+  using IObjArray::destroyitems;
+  using IObjArray::setcapa;
   using IObjArray::erase;
   using IObjArray::exchange;
   using IObjArray::pop;
@@ -238,17 +296,32 @@ class klInstance : public klObject {
   void droprefs() override;
   const char* classname() const override;
 
-  // Releases the joined objects, then deletes the properties (a call frame's
-  // locals are emptied this way when the frame is left).
+  // Releases the joined objects, then deletes the properties.
   void clear();
-  // Appends to the joined objects without join's test.
+  // The same, keeping the records for the next names: a call frame's locals
+  // are emptied this way when the frame is left.
+  void empty() {
+    joined.clear();
+    props.empty();
+  }
+  // Appends to the joined objects without join's test; in place while the
+  // buffer has room, as every call's locals join "this".
   void addjoined(klObject* obj) {
-    joined.add(obj);
+    typedef mabo::Array<klObject*> Items;
+    if (joined.Items::count < joined.getcapa() || joinroom())
+      RCItems::assignitem(joined.items + joined.Items::count++, obj);
+    else
+      joined.add(obj);
     props.renew();
   }
 
   Namespace props;
-  mabo::MemoryArray<klObject*, SmallBuffered<mabo::RCItems<klObject>>> joined;
+  typedef mabo::RCItems<klObject> RCItems;
+  mabo::MemoryArray<klObject*, SmallBuffered<RCItems>> joined;
+
+ private:
+  // Room for one more joined object in a small buffer of exact size.
+  bool joinroom();
 };
 
 class klCodeAddress : public klObject {

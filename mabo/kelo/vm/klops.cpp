@@ -96,6 +96,19 @@ void Interpreter::xcm() {
     pushmissing(obj, name, "method", argc, basew - argc - 1);
 }
 
+// Here, beside its most frequent caller, doret.
+inline void Interpreter::leave(CallFrame* frame) {
+  klInstance* locals = frame->locals;
+  klObject* self = frame->self;
+  frame->locals = nullptr;
+  frame->self = nullptr;
+  if (locals) {
+    locals->empty();
+    locals->runtime->keeplocals(locals);
+  }
+  if (self) self->release();
+}
+
 void Interpreter::doret() {
   CallFrame* f = frame("Interpreter::doret", __LINE__);
   int n = opint(1);
@@ -127,12 +140,15 @@ void Interpreter::doret() {
   } else {
     std::rotate(f->argbase, keep, basew);
   }
-  dopop(drop);
+  // dopop's releases, top down, without its check: drop lies in the frame.
+  while (drop-- > 0) (*--basew)->release();
   const Instruction* ret = f->retip;
-  dropframe(f);
+  leave(f);
   clearmissing();
   ip = ret;
 }
+
+void Interpreter::dropframe(CallFrame* frame) { leave(frame); }
 
 void Interpreter::callnear() {
   if (!hasroom(1)) return overflow();

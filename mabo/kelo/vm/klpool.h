@@ -6,15 +6,20 @@
 // block. Blocks are kept for reuse, never returned. One thread uses the VM,
 // so the lists need no lock. Builds with AddressSanitizer use the heap, so
 // it still sees every use after free.
+//
+// Memory per script object matters as much as speed: a tree of small
+// instances is mostly instances, their records and their two small arrays,
+// so the arrays of an instance grow through exact small sizes (smallcapa)
+// and their buffers come in size classes of 1, 2, 4 and 9 items.
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <new>
 
 namespace kelo {
 
-template <size_t Size>
+// Blocks of Size bytes, each at a multiple of Align.
+template <size_t Size, size_t Align = alignof(std::max_align_t)>
 class BlockPool {
  public:
   static void* get(size_t n) {
@@ -45,9 +50,8 @@ class BlockPool {
   struct Free {
     Free* next;
   };
-  static_assert(Size >= sizeof(Free));
-  static constexpr size_t ALIGN = alignof(std::max_align_t);
-  static constexpr size_t STEP = (Size + ALIGN - 1) / ALIGN * ALIGN;
+  static_assert(Size >= sizeof(Free) && Align >= alignof(Free));
+  static constexpr size_t STEP = (Size + Align - 1) / Align * Align;
   static constexpr size_t CHUNK = STEP * 512;
   static void* carve() {
     if (rest == end) {
@@ -63,54 +67,24 @@ class BlockPool {
   static inline char* end = nullptr;
 };
 
-// The buffer policy of the arrays every instance holds (its properties and
-// joined objects): a buffer of up to SMALL items comes from a pool, a larger
-// one from the heap. Each buffer is preceded by its size, which freeing
-// needs and the array does not pass.
-struct SmallBuffers {
-  static void* reallocbuffer(void* p, size_t n) {
-    if (p && n <= SMALLBYTES && bytes(p) == SMALLBYTES) return p;  // the same block serves
-    void* q = allocate(n);
-    if (!q) return nullptr;
-    if (p) {
-      size_t had = bytes(p);
-      std::memcpy(q, p, had < n ? had : n);
-      freebuffer(p);
-    }
-    return q;
-  }
-  static void freebuffer(void* p) noexcept {
-    Header* h = static_cast<Header*>(p) - 1;
-    if (h->size <= SMALLBYTES)
-      BlockPool<sizeof(Header) + SMALLBYTES>::put(h, sizeof(Header) + SMALLBYTES);
-    else
-      ::operator delete(h, std::nothrow);
-  }
+// The capacity an array of an instance (its properties or joined objects)
+// takes when it is full at count items: first (1 or 2), then 2, 4 and 9
+// exactly, then 0 for the array's own growth. Most instances hold one or
+// two of each.
+inline int smallcapa(int count, int first) {
+  return count < first ? first : count < 2 ? 2 : count < 4 ? 4 : count < 9 ? 9 : 0;
+}
 
- private:
-  // The first growth of an array of pointers makes room for 9 (arrays.h).
-  static constexpr size_t SMALLBYTES = 9 * sizeof(void*);
-  struct Header {
-    size_t size;
-  };
-  static size_t bytes(void* p) { return (static_cast<Header*>(p) - 1)->size; }
-  // Null when there is no memory, as realloc gives.
-  static void* allocate(size_t n) {
-    Header* h;
-    if (n <= SMALLBYTES) {
-      try {
-        h = static_cast<Header*>(BlockPool<sizeof(Header) + SMALLBYTES>::get(sizeof(Header) + SMALLBYTES));
-      } catch (std::bad_alloc&) {
-        return nullptr;
-      }
-      h->size = SMALLBYTES;
-    } else {
-      h = static_cast<Header*>(::operator new(sizeof(Header) + n, std::nothrow));
-      if (!h) return nullptr;
-      h->size = n;
-    }
-    return h + 1;
-  }
+// The buffer policy of the arrays every instance holds (its properties and
+// joined objects): a buffer of up to 9 items comes from the pool of its
+// size class (1, 2, 4 or 9 pointers), a larger one from the heap. Each
+// buffer is preceded by its size, which freeing needs and the array does
+// not pass.
+struct SmallBuffers {
+  // Out of line (klobj.cpp): the arrays that call them are inlined into the
+  // interpreter's loop, which needs them only when a buffer is full.
+  static void* reallocbuffer(void* p, size_t n);
+  static void freebuffer(void* p) noexcept;
 };
 
 // An array policy Items with its buffers from SmallBuffers.

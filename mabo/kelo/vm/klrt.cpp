@@ -1,7 +1,6 @@
 #include "mabo/kelo/vm/klrt.h"
 
 #include <cstring>
-#include <typeinfo>
 
 #include "mabo/com/msystem.h"
 #include "mabo/com/sfile.h"
@@ -79,25 +78,6 @@ Runtime::~Runtime() {
   interfaces.clear();
   creators.clear();
   gc = nullptr;
-}
-
-klInstance* Runtime::takelocals() {
-  if (sparecount == 0) return new klInstance(this, emptyiface);
-  klInstance* locals = sparelocals[--sparecount];
-  // Listed again at the end, where a new object goes: the collector
-  // destroys garbage in list order.
-  gc->link(&locals->gcdata);
-  return locals;
-}
-
-void Runtime::keeplocals(klInstance* locals) {
-  if (locals->refcnt == 1 && locals->objcheck == ACTIVEOBJ && locals->runtime == this && locals->intf == emptyiface &&
-      typeid(*locals) == typeid(klInstance) && locals->props.count() == 0 && locals->joined.count() == 0 &&
-      sparecount < MAXSPARELOCALS) {
-    sparelocals[sparecount++] = locals;
-    return;
-  }
-  locals->release();
 }
 
 void Runtime::dropsparelocals() {

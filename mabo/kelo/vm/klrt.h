@@ -134,8 +134,23 @@ class Runtime {
   // Call-frame locals: a frame's emptied locals that nothing else holds are
   // kept for the next call, which saves making an object and its two arrays
   // per call. takelocals gives one reference; keeplocals takes the frame's.
-  klInstance* takelocals();
-  void keeplocals(klInstance* locals);
+  // Every frame's locals come from takelocals of their own runtime: a plain
+  // klInstance of the empty interface, as a kept one must be.
+  klInstance* takelocals() {
+    if (sparecount == 0) return new klInstance(this, emptyiface);
+    klInstance* locals = sparelocals[--sparecount];
+    // Listed again at the end, where a new object goes: the collector
+    // destroys garbage in list order.
+    gc->link(&locals->gcdata);
+    return locals;
+  }
+  void keeplocals(klInstance* locals) {
+    if (locals->refcnt == 1 && locals->objcheck == ACTIVEOBJ && locals->props.count() == 0 &&
+        locals->joined.count() == 0 && sparecount < MAXSPARELOCALS)
+      sparelocals[sparecount++] = locals;
+    else
+      locals->release();
+  }
 
   mabo::string basedir;
   mabo::TDVSList<InitProcRequest> initrequests;

@@ -219,6 +219,14 @@ TEST_F(Strings, Buffers) {
       {abcdef + call("@String", "op:new", {local("b")}) + keep("t") + does(call(local("b"), "add", {S("g")})) +
            call(local("t"), "op:add", {local("b")}),
        "abcdefabcdefg"},
+      // The buffer's first text is the String's own block, which the next
+      // addition leaves as it was; a buffer added to itself doubles.
+      {S("abc") + keep("s") + newof("StringBuffer") + keep("b") + does(call(local("b"), "add", {local("s")})) +
+           does(call(local("b"), "add", {S("d")})) + call(local("s"), "op:add", {local("b")}),
+       "abcabcd"},
+      {abcdef + does(call(local("b"), "add", {local("b")})) + does(call(local("b"), "add", {local("b")})) +
+           local("b"),
+       "abcdefabcdefabcdefabcdef"},
   });
 }
 

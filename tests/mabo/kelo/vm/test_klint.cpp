@@ -608,3 +608,31 @@ Print.line(k & m);)",
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.body), c.expected) << c.body;
 }
+
+// A frame's locals go back emptied, their records kept for the next call:
+// whatever method takes them sees only its own names, and a value held by
+// a local is let go when the frame is left.
+TEST(Frames, LocalsOfAnEarlierCallAreGone) {
+  const kelotest::ModuleRunner run{"framelocals", "program module T;\n"
+                                                  "function one() { var r = 5; return r; }\n"
+                                                  "function two(p) { var q = p + 1; return p & q; }\n"
+                                                  "function seen() { var y = 8; try { return r; } catch (e) { return y; } }\n"};
+  const struct {
+    const char* body;
+    kelotest::Lines out;
+  } cases[] = {
+      {"Print.line(one()); Print.line(seen()); Print.line(two(1)); Print.line(seen());", {"5", "8", "12", "8"}},
+      {"Print.line(two(1)); Print.line(one()); Print.line(two(3)); Print.line(one());", {"12", "5", "34", "5"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run(c.body), c.out) << c.body;
+
+  Machine vm;
+  klObject* o = vm.object("K.instance", "sub keep 1\ncode\npushparam 0\npushlocals\ninitprop v\npolypop 2\n"
+                                        "pushnull\ndoret 1\nend\n");
+  klObject* arg = makestring("held", &vm.rt);
+  for (int i = 0; i < 2; ++i) {
+    o->callmethod("keep", &arg, 1);
+    EXPECT_EQ(arg->refcnt, 1) << i;
+  }
+  arg->release();
+}

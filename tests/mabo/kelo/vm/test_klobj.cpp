@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,50 @@ TEST_F(KlObject, PropertyOperations) {
   v2->release();
 }
 
+// Emptied as a frame's locals are, an instance lets go of its values and
+// joins at once and keeps its records out of every search; the next names
+// added take them in order, whichever names they are, and every other
+// change first lets the kept records go.
+TEST_F(KlObject, EmptiedRecordsServeTheNextNames) {
+  klInstance* i = new klInstance(&rt, "");
+  klObject* v = new klObject(&rt, "");
+  auto fill = [&] {
+    i->empty();
+    i->setprop("a", v);
+    i->setprop("b", v);
+    i->addjoined(v);
+    i->empty();
+  };
+  auto order = [&] {
+    std::string r;
+    for (kelo::NamedVar* n : i->props) r += std::string(n->name.cstr()) + " ";
+    return r + std::to_string(i->props.keptcount());
+  };
+  const struct {
+    std::function<void()> step;
+    const char* after;
+  } steps[] = {
+      {[] {}, "2"},
+      {[&] { i->initprop("b", v); }, "b 1"},
+      {[&] { i->initprop("b", v), i->setprop("c", v); }, "b c 0"},
+      {[&] { i->setprop("a", v), i->setprop("b", v), i->setprop("c", v); }, "a b c 0"},
+      {[&] { i->deleteprops(0); }, "0"},
+      {[&] { i->setprop("a", v), i->deleteprops(1); }, "0"},
+  };
+  for (const auto& s : steps) {
+    fill();
+    EXPECT_EQ(v->refcnt, 1);
+    uint64_t shape = i->props.shape;
+    s.step();
+    EXPECT_EQ(order(), s.after);
+    for (const char* n : {"a", "b"}) EXPECT_EQ(i->hasprop(n), std::string(s.after).find(n) != std::string::npos) << s.after;
+    EXPECT_EQ(v->refcnt, 1 + i->props.count());
+    EXPECT_TRUE(i->props.count() == 0 || i->props.shape != shape) << s.after;
+  }
+  i->release();  // the kept records go with it
+  v->release();
+}
+
 // Names are held whole: long keys that differ only past the 31st character
 // stay apart, and a name of any length is found again.
 TEST_F(KlObject, LongPropertyNames) {
@@ -285,6 +331,37 @@ TEST_F(KlObject, LongPropertyNames) {
   i->release();
   a->release();
   b->release();
+}
+
+// An instance's records and joined objects grow through buffers of exact
+// small sizes, then the heap: every item stays in place and counted at each
+// size, and what is given back can be filled again.
+TEST_F(KlObject, RecordsAndJoinsAtEverySize) {
+  klInstance* i = new klInstance(&rt, "Object.instance");
+  std::vector<klObject*> values;
+  for (int k = 0; k < 20; ++k) values.push_back(new klObject(&rt, ""));
+  const int propcapas[] = {0, 2, 2, 4, 4, 9, 9, 9, 9, 9};  // after k items
+  const int joincapas[] = {0, 1, 2, 4, 4, 9, 9, 9, 9, 9};
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < 20; ++k) {
+      i->setprop(("p" + std::to_string(k)).c_str(), values[size_t(k)]);
+      i->addjoined(values[size_t(k)]);
+      if (round == 0 && k + 1 < 10) {  // emptying keeps the buffer
+        EXPECT_EQ(i->props.getcapa(), propcapas[k + 1]) << k;
+        EXPECT_EQ(i->joined.getcapa(), joincapas[k + 1]) << k;
+      }
+      for (int m = 0; m <= k; ++m) {
+        ASSERT_EQ(i->getprop(("p" + std::to_string(m)).c_str()), values[size_t(m)]) << k << " " << m;
+        ASSERT_EQ(i->joined[m], values[size_t(m)]) << k << " " << m;
+      }
+    }
+    for (klObject* v : values) EXPECT_EQ(v->refcnt, 3);
+    EXPECT_TRUE(i->deleteprops(20));
+    i->clear();
+    for (klObject* v : values) EXPECT_EQ(v->refcnt, 1);
+  }
+  i->release();
+  for (klObject* v : values) v->release();
 }
 
 // ---- joins and member search ----
