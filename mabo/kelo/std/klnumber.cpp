@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <typeinfo>
 
 #include "mabo/com/utils.h"
 #include "mabo/kelo/std/klstd.h"
+#include "mabo/kelo/vm/klintf.h"
 #include "mabo/kelo/vm/klrt.h"
 #include "mabo/kelo/vm/klvalues.h"
 
@@ -42,46 +42,13 @@ bool divisionbyzero(Interpreter* ip) {
   return true;
 }
 
-enum { OP_NONE, OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD, OP_EQ, OP_NEQ, OP_LT, OP_GT, OP_LE, OP_GE };
-
 // r mod n with truncating division; n must not be 0.
 double truncremainder(int32_t a, int32_t b) { return double(mabo::intremainder(a, b)); }
-
-}  // namespace
-
-// l (op) r without a stack: the value, or a truth as 0 or 1; division and
-// remainder by zero give nothing.
-int evaluatenumberoperator(int op, double l, double r, double* out) {
-  switch (op) {
-    case OP_ADD: *out = l + r; return NUMBERRESULT;
-    case OP_SUB: *out = l - r; return NUMBERRESULT;
-    case OP_MUL: *out = l * r; return NUMBERRESULT;
-    case OP_DIV:
-      if (r == 0) return NORESULT;
-      *out = l / r;
-      return NUMBERRESULT;
-    case OP_MOD: {
-      int32_t b = mabo::roundint(r);
-      if (r == 0 || b == 0) return NORESULT;
-      *out = truncremainder(mabo::roundint(l), b);
-      return NUMBERRESULT;
-    }
-    case OP_EQ: *out = l == r; return TRUTHRESULT;
-    case OP_NEQ: *out = l != r; return TRUTHRESULT;
-    case OP_LT: *out = l < r; return TRUTHRESULT;
-    case OP_GT: *out = l > r; return TRUTHRESULT;
-    case OP_LE: *out = l <= r; return TRUTHRESULT;
-    case OP_GE: *out = l >= r; return TRUTHRESULT;
-    default: return NORESULT;
-  }
-}
-
-namespace {
 
 // l (op) r for a call with argc arguments: pushes the result or sets the error.
 bool operate(Interpreter* ip, int argc, int op, double l, double r, klNumber* into = nullptr) {
   double v;
-  switch (evaluatenumberoperator(op, l, r, &v)) {
+  switch (evaluatenumbers(op, l, r, &v)) {
     case NUMBERRESULT: return pushnumber(ip, argc, v, into);
     case TRUTHRESULT: return pushbool(ip, argc, v != 0);
     default: return divisionbyzero(ip);
@@ -128,17 +95,17 @@ namespace natives {
 
 // ---- operators ----
 
-bool Number_op_add(Interpreter* ip, int argc) { return binary<OP_ADD>(ip, argc); }
-bool Number_op_sub(Interpreter* ip, int argc) { return binary<OP_SUB>(ip, argc); }
-bool Number_op_mul(Interpreter* ip, int argc) { return binary<OP_MUL>(ip, argc); }
-bool Number_op_div(Interpreter* ip, int argc) { return binary<OP_DIV>(ip, argc); }
-bool Number_op_mod(Interpreter* ip, int argc) { return binary<OP_MOD>(ip, argc); }
-bool Number_op_eq(Interpreter* ip, int argc) { return binary<OP_EQ>(ip, argc); }
-bool Number_op_neq(Interpreter* ip, int argc) { return binary<OP_NEQ>(ip, argc); }
-bool Number_op_lt(Interpreter* ip, int argc) { return binary<OP_LT>(ip, argc); }
-bool Number_op_gt(Interpreter* ip, int argc) { return binary<OP_GT>(ip, argc); }
-bool Number_op_let(Interpreter* ip, int argc) { return binary<OP_LE>(ip, argc); }
-bool Number_op_get(Interpreter* ip, int argc) { return binary<OP_GE>(ip, argc); }
+bool Number_op_add(Interpreter* ip, int argc) { return binary<OPADD>(ip, argc); }
+bool Number_op_sub(Interpreter* ip, int argc) { return binary<OPSUB>(ip, argc); }
+bool Number_op_mul(Interpreter* ip, int argc) { return binary<OPMUL>(ip, argc); }
+bool Number_op_div(Interpreter* ip, int argc) { return binary<OPDIV>(ip, argc); }
+bool Number_op_mod(Interpreter* ip, int argc) { return binary<OPMOD>(ip, argc); }
+bool Number_op_eq(Interpreter* ip, int argc) { return binary<OPEQ>(ip, argc); }
+bool Number_op_neq(Interpreter* ip, int argc) { return binary<OPNEQ>(ip, argc); }
+bool Number_op_lt(Interpreter* ip, int argc) { return binary<OPLT>(ip, argc); }
+bool Number_op_gt(Interpreter* ip, int argc) { return binary<OPGT>(ip, argc); }
+bool Number_op_let(Interpreter* ip, int argc) { return binary<OPLE>(ip, argc); }
+bool Number_op_get(Interpreter* ip, int argc) { return binary<OPGE>(ip, argc); }
 
 bool Number_op_inc(Interpreter* ip, int argc) {
   return unary(ip, argc, [](double v) { return v + 1; });
@@ -245,9 +212,9 @@ int numberoperator(NativeHandler handler) {
   static const NativeHandler handlers[] = {nullptr,          Number_op_add, Number_op_sub, Number_op_mul,
                                            Number_op_div,    Number_op_mod, Number_op_eq,  Number_op_neq,
                                            Number_op_lt,     Number_op_gt,  Number_op_let, Number_op_get};
-  for (int op = OP_ADD; op <= OP_GE; ++op)
+  for (int op = OPADD; op <= OPGE; ++op)
     if (handler == handlers[op]) return op;
-  return OP_NONE;
+  return NOOPERATOR;
 }
 
 // Only the exact class: derived numbers go through the native's own test.
@@ -255,9 +222,9 @@ bool callnumberoperator(int op, Interpreter* ip) {
   if (ip->depth() < 2) return false;
   klObject* self = ip->getthis(1);
   klObject* arg = ip->getparams(1)[0];
-  if (!self || !arg || typeid(*self) != typeid(klNumber) || typeid(*arg) != typeid(klNumber)) return false;
+  if (!self || !arg || !klNumber::is(self) || !klNumber::is(arg)) return false;
   double l = valueof(self), r = valueof(arg);
-  if (op <= OP_NONE || op > OP_GE) return false;
+  if (op <= NOOPERATOR || op > OPGE) return false;
   ip->clearerror();
   return operate(ip, 1, op, l, r, ip->resultinto);
 }

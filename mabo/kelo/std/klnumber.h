@@ -18,9 +18,6 @@ int numberoperator(NativeHandler handler);
 // numeric result goes into the interpreter's resultinto when it is set.
 // False (nothing changed) for other operands: the call takes the general way.
 bool callnumberoperator(int op, Interpreter* ip);
-// That operator on two values, the natives' own arithmetic (see
-// NumberOperators::evaluate).
-int evaluatenumberoperator(int op, double l, double r, double* out);
 
 // The next draw, 0..32767: a linear congruential generator whose state
 // starts at 1 and is never reseeded by a script.

@@ -13,7 +13,7 @@ namespace kelo {
 void registerklstd(Runtime* rt) { registerklstdnatives(rt); }
 
 void registerklstdnatives(Runtime* rt) {
-  setnumberoperators({numberoperator, callnumberoperator, evaluatenumberoperator});
+  setnumberoperators({numberoperator, callnumberoperator});
 #define KELO_NATIVE(name, handler) rt->addsub(name, natives::handler);
 #include "mabo/kelo/std/klstdnames.h"
 #undef KELO_NATIVE

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "mabo/com/strcom.h"
 #include "mabo/com/xerror.h"
@@ -271,17 +273,25 @@ void Code::derive() {
       if (target[size_t(k)]) return true;
     return false;
   };
+  std::unordered_map<std::string_view, mabo::string> spellings;
+  auto variable = [&](Step& s, Instruction operand) {
+    const char* name = reinterpret_cast<const char*>(operand);
+    auto [at, added] = spellings.try_emplace(std::string_view(name));
+    if (added) at->second = mabo::string(name);
+    s.text = at->second;
+    s.name = s.text.cstr();
+  };
   for (int i = 0; w[i] != OP_END; i += instrset[w[i]].length) {
     Step& s = steps[size_t(i)];
     const Instruction* at = w + i;
     s.kind = uint16_t(w[i]);
     if (variableidiom(at, OP_GETPROP) && !inside(i + 1, i + 6)) {
       s.kind = Step::READ;
-      s.name = reinterpret_cast<const char*>(at[3]);
+      variable(s, at[3]);
       s.mask = int32_t(at[2]);
     } else if (assignidiom(at) && !inside(i + 1, i + 8)) {
       s.kind = Step::ASSIGN;
-      s.name = reinterpret_cast<const char*>(at[3]);
+      variable(s, at[3]);
       s.mask = int32_t(at[2]);
     } else if (at[0] == OP_PUSHTHIS && at[1] == OP_PUSHLOCALS && at[2] == OP_JOIN && at[3] == OP_POLYPOP && at[4] == 2 &&
                !inside(i + 1, i + 5)) {
@@ -295,20 +305,41 @@ void Code::derive() {
       s.kind = at[0] == OP_PUSHPARAM ? Step::INITPARAM : Step::INITCONST;
       s.slot = int32_t(at[1]);
       s.constant = reinterpret_cast<klObject*>(at[1]);
-      s.name = reinterpret_cast<const char*>(at[4]);
-      s.text = mabo::string(s.name);
+      variable(s, at[4]);
     } else if (at[0] == OP_CM && at[2] == 1 && mabo::strbegins("op:", reinterpret_cast<const char*>(at[1]))) {
       s.kind = Step::OPERATE;
       s.operation = reinterpret_cast<const char*>(at[1]);
       if (assignidiom(at + 3) && !inside(i + 1, i + 11)) {
         s.kind = Step::OPERATEINTO;
-        s.name = reinterpret_cast<const char*>(at[6]);
+        variable(s, at[6]);
+        s.mask = int32_t(at[5]);
       } else if ((at[3] == OP_CONDJMP || at[3] == OP_CONDNOTJMP) && !inside(i + 1, i + 5)) {
         s.kind = Step::BRANCH;
         s.jumpiftrue = at[3] == OP_CONDJMP;
         s.distance = int32_t(3 + at[4]);
       }
+    } else if (at[0] == OP_PUSHOBJ) {
+      s.constant = reinterpret_cast<klObject*>(at[1]);
     }
+  }
+  // Two operands and an operator site with no jump target inside: one step.
+  auto operand = [&](int i) { return steps[size_t(i)].kind == Step::READ || steps[size_t(i)].kind == OP_PUSHOBJ; };
+  auto length = [&](int i) { return steps[size_t(i)].kind == Step::READ ? 6 : 2; };
+  for (int i = 0; w[i] != OP_END; i += instrset[w[i]].length) {
+    if (!operand(i)) continue;
+    int j = i + length(i);
+    if (!operand(j)) continue;
+    int k = j + length(j);
+    Step& op = steps[size_t(k)];
+    int end = k + (op.kind == Step::OPERATE ? 3 : op.kind == Step::OPERATEINTO ? 11 : op.kind == Step::BRANCH ? 5 : 0);
+    if (end == k || inside(i + 1, end)) continue;
+    Step& s = steps[size_t(i)];
+    s.plain = s.kind;
+    s.kind = op.kind == Step::OPERATE       ? Step::COMPUTE
+             : op.kind == Step::OPERATEINTO ? Step::COMPUTEINTO
+                                            : Step::COMPUTEBRANCH;
+    s.second = int16_t(j - i);
+    s.third = int16_t(k - i);
   }
 }
 

@@ -79,16 +79,28 @@ struct Step {
     JOINPARAM,           // pushparam i; pushlocals; join; polypop 2
     INITPARAM,           // pushparam i; pushlocals; initprop x; polypop 2
     INITCONST,           // pushobj c; pushlocals; initprop x; polypop 2
+    // Two operands, each READ or a constant's pushobj, then the operator
+    // site of OPERATE, OPERATEINTO or BRANCH: the operands' values are used
+    // where they are, never pushed.
+    COMPUTE,
+    COMPUTEINTO,
+    COMPUTEBRANCH,
     KINDCOUNT
   };
   uint16_t kind = OP_END;
+  uint16_t plain = OP_END;  // COMPUTE*: the first operand's own kind, run when a check fails
+  int16_t second = 0;       // COMPUTE*: the words to the second operand's record
+  int16_t third = 0;        // COMPUTE*: the words to the operator's record
   bool jumpiftrue = false;  // BRANCH: condjmp
   int32_t slot = 0;         // where the variable's record was found last; INITPARAM, JOINPARAM: the argument
   int32_t distance = 0;     // BRANCH: from the first word to the target
-  const char* name = nullptr;       // the variable
-  mabo::string text;                // INITPARAM, INITCONST: the name, lent to each new record
+  // The variable: one text per spelling in a code, which the records that
+  // INITPARAM and INITCONST make share, so that a read finds its own
+  // variable by the pointer before comparing texts.
+  const char* name = nullptr;
+  mabo::string text;                // the text name points into
   const char* operation = nullptr;  // the operator method's name
-  klObject* constant = nullptr;     // INITCONST: held by the code
+  klObject* constant = nullptr;     // INITCONST, PUSHOBJ: held by the code
   // The operator site's last look: for that interface, table count and
   // generation the name's first method is the built-in operator numberop.
   // A call site's: the name's methods are at positions, the first is callee
@@ -99,12 +111,21 @@ struct Step {
   int numberop = 0;
   Method* callee = nullptr;
   const std::vector<int32_t>* positions = nullptr;
+  // A variable's record among the frame's own, found while the locals had
+  // that shape: while they have it, the record holds the variable.
+  uint64_t shape = 0;
+  NamedVar* record = nullptr;
   int32_t misses = 0;  // READ and ASSIGN: times neither the frame's own nor a cached search served
-  int32_t mask = 0;    // READ and ASSIGN: find's flags
-  ScopePath* path = nullptr;  // READ and ASSIGN: made at the first search, owned by the code
+  int32_t mask = 0;    // READ, ASSIGN and OPERATEINTO: find's flags
+  ScopePath* path = nullptr;  // READ, ASSIGN and OPERATEINTO: made at the first search, owned by the code
+
+  // The record of the word that many words on: records are by word index.
+  Step& after(int words) { return this[words]; }
 
   static constexpr int MAXMISSES = 8;
-  void missed();
+  // Counts a use whose checks failed; the site runs as kind to from the
+  // MAXMISSES-th on.
+  void missed(uint16_t to);
 };
 
 class Code {

@@ -200,12 +200,19 @@ class Interpreter {
   // Runs the derived form of the frame's code, the words of others.
   void threaded();
   // The fused operations: false when a check fails and nothing changed.
-  NamedVar* ownvariable(Step& s);
   NamedVar* ownvariable(klInstance* locals, Step& s);
+  void renewoperator(Step& s, Interface* intf);
   NamedVar* scopevariable(klInstance* locals, Step& s);
+  NamedVar* variable(klInstance* locals, Step& s);
   bool readfused(Step& s);
   bool assignfused(Step& s);
   int operatefused(Step& s, double* out);
+  int operatenumbers(Step& s, klObject* self, klObject* arg, double* out);
+  void store(NamedVar* var, int kind, double v);
+  bool operands(Step& s, klInstance*& locals, klObject*& arg, klObject*& self);
+  bool compute(Step& s);
+  bool computeinto(Step& s);
+  bool computebranch(Step& s);
   bool operateinto(Step& s);
   bool pushoperated(Step& s);
   bool branchfused(Step& s);

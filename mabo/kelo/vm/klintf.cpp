@@ -307,8 +307,11 @@ klObject* Interface::createinstance() {
 
 void setnumberoperators(const NumberOperators& ops) { numberoperators = ops; }
 
-int evaluatenumbers(int op, double l, double r, double* out) {
-  return numberoperators.evaluate ? numberoperators.evaluate(op, l, r, out) : NORESULT;
+int numberremainder(double l, double r, double* out) {
+  int32_t b = mabo::roundint(r);
+  if (r == 0 || b == 0) return NORESULT;
+  *out = double(mabo::intremainder(mabo::roundint(l), b));
+  return NUMBERRESULT;
 }
 
 int Interface::numberoperator(const char* methodname) { return firstnumberoperator(methods, positions(methodname)); }

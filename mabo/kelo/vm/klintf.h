@@ -141,16 +141,39 @@ struct CallSiteCache {
 // the call instruction sets it only when the variable about to take the
 // result is its one holder, so no script can tell the difference.
 enum { NORESULT, NUMBERRESULT, TRUTHRESULT };
+enum NumberOperator { NOOPERATOR, OPADD, OPSUB, OPMUL, OPDIV, OPMOD, OPEQ, OPNEQ, OPLT, OPGT, OPLE, OPGE };
 struct NumberOperators {
-  int (*classify)(NativeHandler handler) = nullptr;  // the operator, or 0 for any other handler
+  int (*classify)(NativeHandler handler) = nullptr;  // the NumberOperator, or 0 for any other handler
   bool (*call)(int op, Interpreter* ip) = nullptr;   // false: not two plain numbers, nothing changed
-  // The operator on two values: NUMBERRESULT or TRUTHRESULT (0 or 1) in
-  // out, or NORESULT where the native raises (division by zero).
-  int (*evaluate)(int op, double l, double r, double* out) = nullptr;
 };
 void setnumberoperators(const NumberOperators& ops);
-// evaluate of the installed operators; NORESULT while none are.
-int evaluatenumbers(int op, double l, double r, double* out);
+
+// The remainder of the truncated division of the rounded values; NORESULT
+// when either divisor is 0.
+int numberremainder(double l, double r, double* out);
+
+// l (op) r without a stack: NUMBERRESULT, or TRUTHRESULT with 0 or 1 in out,
+// or NORESULT where the native raises (division by zero) or op is none.
+// Inline: the run loop evaluates the common operators at their site.
+inline int evaluatenumbers(int op, double l, double r, double* out) {
+  switch (op) {
+    case OPADD: *out = l + r; return NUMBERRESULT;
+    case OPSUB: *out = l - r; return NUMBERRESULT;
+    case OPMUL: *out = l * r; return NUMBERRESULT;
+    case OPDIV:
+      if (r == 0) return NORESULT;
+      *out = l / r;
+      return NUMBERRESULT;
+    case OPMOD: return numberremainder(l, r, out);
+    case OPEQ: *out = l == r; return TRUTHRESULT;
+    case OPNEQ: *out = l != r; return TRUTHRESULT;
+    case OPLT: *out = l < r; return TRUTHRESULT;
+    case OPGT: *out = l > r; return TRUTHRESULT;
+    case OPLE: *out = l <= r; return TRUTHRESULT;
+    case OPGE: *out = l >= r; return TRUTHRESULT;
+    default: return NORESULT;
+  }
+}
 
 class Interface {
  public:

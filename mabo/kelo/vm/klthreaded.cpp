@@ -12,32 +12,42 @@
 #include "mabo/kelo/vm/klrt.h"
 #include "mabo/kelo/vm/klvalues.h"
 
+// An operator's common path is copied into each fused operation whole.
+#ifdef __GNUC__
+#define KELO_ALWAYSINLINE inline __attribute__((always_inline))
+#else
+#define KELO_ALWAYSINLINE inline
+#endif
+
 namespace kelo {
 
-// The frame's own variable of the record's name; the slot where it was found
-// last is tried first.
-inline NamedVar* Interpreter::ownvariable(Step& s) {
-  if (framew == framestack) return nullptr;
-  klInstance* locals = framew[-1].locals;
-  return locals ? ownvariable(locals, s) : nullptr;
-}
-
+// The frame's own variable of the record's name. In a loop the locals keep
+// their shape, and the record found last is theirs; in a new call of the
+// method the slot where it was found last holds it, its name the same text.
+// Else the texts are compared.
 inline NamedVar* Interpreter::ownvariable(klInstance* locals, Step& s) {
   const Namespace& props = locals->props;
+  if (props.shape == s.shape) return s.record;
   int n = props.count();
-  if (s.slot < n && sametext(props.items[s.slot]->name.cstr(), s.name)) return props.items[s.slot];
-  for (int k = 0; k < n; ++k)
-    if (sametext(props.items[k]->name.cstr(), s.name)) {
-      s.slot = k;
-      return props.items[k];
-    }
-  return nullptr;
+  NamedVar* v = s.slot < n ? props.items[s.slot] : nullptr;
+  if (!v || v->name.cstr() != s.name) {
+    v = nullptr;
+    for (int k = 0; !v && k < n; ++k)
+      if (sametext(props.items[k]->name.cstr(), s.name)) {
+        s.slot = k;
+        v = props.items[k];
+      }
+    if (!v) return nullptr;
+  }
+  s.shape = props.shape;
+  s.record = v;
+  return v;
 }
 
-// A site whose variable is seldom found by the fused operation runs its
-// words from then on.
-void Step::missed() {
-  if (++misses >= MAXMISSES) kind = OP_PUSHLOCALS;
+void Step::missed(uint16_t to) {
+  if (++misses < MAXMISSES) return;
+  kind = to;
+  misses = 0;
 }
 
 namespace {
@@ -109,12 +119,20 @@ NamedVar* Interpreter::scopevariable(klInstance* locals, Step& s) {
   return nullptr;
 }
 
+// The record a read or an assignment of the site's variable reaches, or
+// null where the words are to search.
+inline NamedVar* Interpreter::variable(klInstance* locals, Step& s) {
+  NamedVar* v = ownvariable(locals, s);
+  return v ? v : scopevariable(locals, s);
+}
+
+// A site whose variable is seldom found by the fused operation runs its
+// words from then on.
 inline bool Interpreter::readfused(Step& s) {
   klInstance* locals = framew > framestack && hasroom(1) ? framew[-1].locals : nullptr;
-  NamedVar* v = nullptr;
-  if (locals && !(v = ownvariable(locals, s))) v = scopevariable(locals, s);
+  NamedVar* v = locals ? variable(locals, s) : nullptr;
   if (!v || !v->value) {
-    s.missed();
+    s.missed(OP_PUSHLOCALS);
     return false;
   }
   putvalue(v->value->addref());
@@ -124,10 +142,9 @@ inline bool Interpreter::readfused(Step& s) {
 
 inline bool Interpreter::assignfused(Step& s) {
   klInstance* locals = framew > framestack && basew > basestack && hasroom(1) ? framew[-1].locals : nullptr;
-  NamedVar* v = nullptr;
-  if (locals && !(v = ownvariable(locals, s))) v = scopevariable(locals, s);
+  NamedVar* v = locals ? variable(locals, s) : nullptr;
   if (!v) {
-    s.missed();
+    s.missed(OP_PUSHLOCALS);
     return false;
   }
   v->setvalue(basew[-1]);
@@ -136,27 +153,41 @@ inline bool Interpreter::assignfused(Step& s) {
   return true;
 }
 
-// The operator of the site on the two top values when they are plain numbers
-// whose interface still offers the built-in operator first; a native could
-// not be called past the nesting limit, so neither is this.
-inline int Interpreter::operatefused(Step& s, double* out) {
-  if (basew - basestack < 2 || nesting >= MAXNESTING) return NORESULT;
-  klObject* self = basew[-1];
-  klObject* arg = basew[-2];
-  if (isnullpointer(self) || self->objcheck != ACTIVEOBJ || isnullpointer(arg) || arg->objcheck != ACTIVEOBJ)
-    return NORESULT;
-  if (typeid(*self) != typeid(klNumber) || typeid(*arg) != typeid(klNumber)) return NORESULT;
+namespace {
+
+// A live object of exactly klNumber.
+inline bool plainnumber(klObject* o) { return !isnullpointer(o) && o->objcheck == ACTIVEOBJ && klNumber::is(o); }
+
+inline double valueof(klObject* o) { return static_cast<klNumber*>(o)->value; }
+
+}  // namespace
+
+// What the operator site offers first on the interface now.
+void Interpreter::renewoperator(Step& s, Interface* intf) {
+  s.numberop = intf->numberoperator(s.operation);
+  s.intf = intf;
+  s.count = intf->methods.count();
+  s.generation = Interface::generation;
+}
+
+// self (op) arg for the operator site s, when both are plain numbers whose
+// interface still offers the built-in operator first; a native could not be
+// called past the nesting limit, so neither is this. NORESULT, having
+// changed nothing, where the call is to run.
+KELO_ALWAYSINLINE int Interpreter::operatenumbers(Step& s, klObject* self, klObject* arg, double* out) {
+  if (nesting >= MAXNESTING || !plainnumber(self) || !plainnumber(arg)) return NORESULT;
   Interface* intf = self->intf;
-  if (intf != s.intf || intf->methods.count() != s.count || s.generation != Interface::generation) {
-    s.numberop = intf->numberoperator(s.operation);
-    s.intf = intf;
-    s.count = intf->methods.count();
-    s.generation = Interface::generation;
-  }
-  if (!s.numberop) return NORESULT;
-  int kind = evaluatenumbers(s.numberop, static_cast<klNumber*>(self)->value, static_cast<klNumber*>(arg)->value, out);
+  if (intf != s.intf || intf->methods.count() != s.count || s.generation != Interface::generation)
+    renewoperator(s, intf);
+  int kind = evaluatenumbers(s.numberop, valueof(self), valueof(arg), out);
   if (kind != NORESULT) errorflag = 0;  // as the native clears it
   return kind;
+}
+
+// The operator of the site on the two top values.
+inline int Interpreter::operatefused(Step& s, double* out) {
+  if (basew - basestack < 2) return NORESULT;
+  return operatenumbers(s, basew[-1], basew[-2], out);
 }
 
 inline bool Interpreter::pushoperated(Step& s) {
@@ -170,23 +201,35 @@ inline bool Interpreter::pushoperated(Step& s) {
   return true;
 }
 
-// The variable's number is written over when nothing else holds it but the
-// operands, which go next: nobody can tell it from a new one.
-inline bool Interpreter::operateinto(Step& s) {
-  NamedVar* var = ownvariable(s);
-  double v;
-  int kind = var ? operatefused(s, &v) : NORESULT;
-  if (kind == NORESULT) return false;
+// An operator's result into the variable. Its number is written over when
+// the variable is its one holder: nobody can tell it from a new one. A
+// constant of the code is held by the code as well, so never written over.
+inline void Interpreter::store(NamedVar* var, int kind, double v) {
   klObject* old = var->value;
-  if (kind == NUMBERRESULT && old && old->objcheck == ACTIVEOBJ && typeid(*old) == typeid(klNumber) &&
-      old->refcnt == 1 + (basew[-1] == old) + (basew[-2] == old)) {
+  if (kind == NUMBERRESULT && !isnullpointer(old) && old->refcnt == 1 && old->objcheck == ACTIVEOBJ &&
+      klNumber::is(old)) {
     static_cast<klNumber*>(old)->value = v;
-  } else {
-    klObject* result = kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime);
-    var->setvalue(result);
-    result->release();
+    return;
   }
+  klObject* result = kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime);
+  var->setvalue(result);
+  result->release();
+}
+
+// The variable may be the frame's own or one that the scope search finds.
+// The operands go first: a number they held may then have one holder left.
+inline bool Interpreter::operateinto(Step& s) {
+  klInstance* locals = framew > framestack ? framew[-1].locals : nullptr;
+  NamedVar* var = locals ? variable(locals, s) : nullptr;
+  if (!var) {
+    s.missed(Step::OPERATE);
+    return false;
+  }
+  double v;
+  int kind = operatefused(s, &v);
+  if (kind == NORESULT) return false;
   droptwo();
+  store(var, kind, v);
   ip += 11;
   return true;
 }
@@ -199,6 +242,60 @@ inline bool Interpreter::branchfused(Step& s) {
   bool t = kind == NUMBERRESULT || v != 0;
   droptwo();
   ip += t == s.jumpiftrue ? s.distance : 5;
+  return true;
+}
+
+// The two operands of a COMPUTE step, where the words would push them: the
+// argument first, the receiver on top, with room for both. An operand is a
+// constant or a variable that READ would find with a value.
+inline bool Interpreter::operands(Step& s, klInstance*& locals, klObject*& arg, klObject*& self) {
+  if (framew == framestack || !hasroom(2) || !(locals = framew[-1].locals)) return false;
+  auto value = [&](Step& r) -> klObject* {
+    if (r.constant) return r.constant;
+    NamedVar* v = variable(locals, r);
+    return v ? v->value : nullptr;
+  };
+  return (arg = value(s)) != nullptr && (self = value(s.after(s.second))) != nullptr;
+}
+
+// Each COMPUTE kind in full: sharing more of them costs the loop a tenth
+// more instructions, as the compiler then inlines less.
+inline bool Interpreter::compute(Step& s) {
+  klInstance* locals;
+  klObject *arg, *self;
+  double v;
+  if (!operands(s, locals, arg, self)) return false;
+  int kind = operatenumbers(s.after(s.third), self, arg, &v);
+  if (kind == NORESULT) return false;
+  putvalue(kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime));
+  ip += s.third + 3;
+  return true;
+}
+
+inline bool Interpreter::computeinto(Step& s) {
+  klInstance* locals;
+  klObject *arg, *self;
+  double v;
+  if (!operands(s, locals, arg, self)) return false;
+  Step& op = s.after(s.third);
+  NamedVar* var = variable(locals, op);
+  int kind = var ? operatenumbers(op, self, arg, &v) : NORESULT;
+  if (kind == NORESULT) return false;
+  store(var, kind, v);
+  ip += s.third + 11;
+  return true;
+}
+
+inline bool Interpreter::computebranch(Step& s) {
+  klInstance* locals;
+  klObject *arg, *self;
+  double v;
+  if (!operands(s, locals, arg, self)) return false;
+  Step& op = s.after(s.third);
+  int kind = operatenumbers(op, self, arg, &v);
+  if (kind == NORESULT) return false;
+  bool t = kind == NUMBERRESULT || v != 0;
+  ip += t == op.jumpiftrue ? s.third + op.distance : s.third + 5;
   return true;
 }
 
@@ -338,6 +435,9 @@ void Interpreter::threaded() {
     labels[Step::JOINPARAM] = &&joinparam;
     labels[Step::INITPARAM] = &&initparam;
     labels[Step::INITCONST] = &&initconst;
+    labels[Step::COMPUTE] = &&compute;
+    labels[Step::COMPUTEINTO] = &&computeinto;
+    labels[Step::COMPUTEBRANCH] = &&computebranch;
   }
   // The code whose records are in use. A code is deleted only when nothing
   // runs in it, and one that takes its place is entered through a frame.
@@ -358,6 +458,12 @@ void Interpreter::threaded() {
   if (call) KELO_ONWARD            \
   fallback;                        \
   goto next;
+// Else the first operand runs as its own step.
+#define KELO_COMPUTE(call)      \
+  was = ip;                     \
+  if (call) KELO_ONWARD         \
+  s->missed(s->plain);          \
+  goto* labels[s->plain];
 next:
   if (!ip) return;
   {
@@ -450,6 +556,13 @@ initparam:
   KELO_FUSED(initfused(*s, argument(s->slot)), pushparam())
 initconst:
   KELO_FUSED(initfused(*s, s->constant), pushobj())
+compute:
+  KELO_COMPUTE(compute(*s))
+computeinto:
+  KELO_COMPUTE(computeinto(*s))
+computebranch:
+  KELO_COMPUTE(computebranch(*s))
+#undef KELO_COMPUTE
 #undef KELO_FUSED
 #undef KELO_ONWARD
 }

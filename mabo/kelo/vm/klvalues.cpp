@@ -1,6 +1,7 @@
 #include "mabo/kelo/vm/klvalues.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "mabo/com/utils.h"
 #include "mabo/kelo/vm/klrt.h"
@@ -9,7 +10,9 @@ namespace kelo {
 
 // ---- klNumber ----
 
-klNumber::klNumber(double v, Runtime* rt) : klObject(rt, rt->numberiface), value(v) {}
+klNumber::klNumber(double v, Runtime* rt) : klObject(rt, rt->numberiface), value(v) {
+  std::memcpy(&vtable, static_cast<const void*>(this), sizeof vtable);
+}
 
 mabo::string klNumber::tostring() { return mabo::floattostr(value); }
 mabo::string klNumber::typestr() { return mabo::string("Number"); }

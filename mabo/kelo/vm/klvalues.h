@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "mabo/com/arrays.h"
 #include "mabo/com/mstring.h"
@@ -13,10 +14,18 @@
 
 namespace kelo {
 
-class klNumber : public klObject {
+class klNumber final : public klObject {
  public:
   klNumber(double v, Runtime* rt);
   KELO_POOLED(klNumber)
+  // Exactly a klNumber (o not null): the class is final, so every number
+  // and nothing else has its vtable pointer. One compare where typeid
+  // takes three loads; false while no number was ever made.
+  static bool is(const klObject* o) {
+    const void* v;
+    std::memcpy(&v, static_cast<const void*>(o), sizeof v);
+    return v == vtable;
+  }
   // floattostr: fixed notation, at most six decimals ("3", "2.5", "0").
   mabo::string tostring() override;
   mabo::string typestr() override;
@@ -24,10 +33,14 @@ class klNumber : public klObject {
   double tofloat() override;
   const char* classname() const override;
 
-  // Never changes while anything but one variable of a frame, or one entry
-  // of a Store that a native fills per item, holds the number: an
-  // operator's result or the next index may be written over it then.
+  // Never changes while anything but one variable (of a frame, an instance
+  // or the globals), or one entry of a Store that a native fills per item,
+  // holds the number: an operator's result or the next index may be
+  // written over it then.
   double value;
+
+ private:
+  static inline const void* vtable = nullptr;  // noted by the constructor
 };
 
 class klString : public klObject {

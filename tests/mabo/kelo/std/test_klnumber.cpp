@@ -238,6 +238,55 @@ Print.line(divide(3));
   EXPECT_EQ(failure[0].rfind("!Division by zero\nStack:\nFused.module ... divide\n", 0), 0u) << failure[0];
 }
 
+// "x = a op b", "a op b" and compare-and-branch whose operands are
+// variables or constants use the values where they are, without pushing
+// them: a number is written over only while its variable, field or global
+// is its one holder, never while an array, another variable or the code
+// holds it too. A site whose operands were not numbers for a while goes on
+// right when they are; a missing operand raises the error of the words.
+TEST(FusedOperations, OperandsWhereTheyAre) {
+  const kelotest::ModuleRunner run{"kloperands", R"(program module Operands;
+var g = 1 + 0;
+class C {
+  readonly n;
+  constructor() { n = 0 + 0; }
+  function bump(x) { n = n + x; return n; }
+}
+function fields() {
+  var c = new C();
+  var a = [];
+  for (var i = 0; i < 4; i = i + 1) a.push(c.bump(1));
+  return a.join(",") + "/" + c.n;
+}
+function globals() {
+  var keep = g;
+  for (var i = 0; i < 3; i = i + 1) g = g + 2;
+  return "" + keep + "," + g;
+}
+function constants() {
+  var s = 0;
+  var t = "";
+  for (var i = 1; i <= 3; i = i + 1) { s = s + i; var lt = i < 2; if (lt) t = t + "<"; t = t + (1 + i); }
+  return t + s;
+}
+function join(a, b) { var t = a; t = t + b; return t; }
+function missing() { var s = 0; s = s + nothere; return s; }
+)"};
+  std::string mixed;
+  for (int k = 0; k < 12; ++k) mixed += k < 10 ? "join(\"a\", \"b\") + " : "join(3, 4) + ";
+  std::string line = "1,2,3,4/4;1,7;<2346;";
+  for (int k = 0; k < 10; ++k) line += "ab";
+  line += "77";
+  EXPECT_EQ(run("for (var k = 0; k < 3; k = k + 1) { g = 1 + 0; Print.line(fields() + \";\" + globals() + \";\" + "
+                "constants() + \";\" + " +
+                mixed + "\"\"); }"),
+            (kelotest::Lines{line, line, line}));
+  kelotest::Lines failure = run("missing();");
+  ASSERT_EQ(failure.size(), 1u);
+  EXPECT_EQ(failure[0].rfind("!Property not found:nothere,Searched in:\n", 0), 0u) << failure[0];
+  EXPECT_NE(failure[0].find("Operands.module ... missing\n"), std::string::npos) << failure[0];
+}
+
 TEST_F(Numbers, DivisionErrorText) {
   // Caught by a try block like any script error, with the call stack.
   std::string caught = m.run("pushtry 1\n" + call("1", "op:div", {"0"}) + "poptry\ndoret 1\n@1:\ndoret 1\n");
