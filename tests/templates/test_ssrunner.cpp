@@ -285,8 +285,9 @@ TEST_F(RunnerTest, HandlerTexts) {
     std::vector<std::string> want;
     for (auto& v : k.vars) want.push_back(v.first);
     Outcome out = runevent(rt, form, &controls, {text}, k.text, want);
-    if (*k.shown)
+    if (*k.shown) {
       EXPECT_EQ(out.shown.substr(0, strlen(k.shown)), k.shown) << k.text;
+    }
     EXPECT_EQ(out.vars, k.vars) << k.text;
   }
 }

@@ -109,7 +109,9 @@ TEST_F(Creating, ComponentsTheirOwnersAndVisibility) {
     EXPECT_EQ(typeid(*c), r.made);
     EXPECT_EQ(c->system, &sys);
     EXPECT_EQ(c->owner, &sys);
-    if (auto* ctl = dynamic_cast<aws::Control*>(c)) EXPECT_EQ(ctl->getvisible(), r.visible);
+    if (auto* ctl = dynamic_cast<aws::Control*>(c)) {
+      EXPECT_EQ(ctl->getvisible(), r.visible);
+    }
     w->release();
   }
   // The console made for a script has its window open at once.

@@ -353,7 +353,9 @@ TEST(GuiPrelude, ReadBackFromALoadedRuntime) {
     SCOPED_TRACE(s.name);
     Interface* i = rt.findinterface(s.name.c_str());
     EXPECT_TRUE(i->derivesfrom(object));
-    if (!s.include.empty()) EXPECT_TRUE(i->derivesfrom(rt.findinterface(s.include.c_str())));
+    if (!s.include.empty()) {
+      EXPECT_TRUE(i->derivesfrom(rt.findinterface(s.include.c_str())));
+    }
     // Every class has its class object as a global.
     std::string classname = s.name.substr(0, s.name.rfind('.'));
     klObject* global = rt.getsystem()->getprop(classname.c_str());
