@@ -145,9 +145,16 @@ KELO_ALWAYSINLINE NamedVar* Interpreter::variable(CallFrame* f, Step& s) {
   return f->locals ? localvariable(f->locals, s) : lazyvariable(f, s);
 }
 
-// The value a read of the site's variable finds, or null.
+// The value a read of the site's variable finds, or null. A lazy frame's
+// first argument is the usual case there.
 KELO_ALWAYSINLINE klObject* Interpreter::readvalue(CallFrame* f, Step& s) {
-  if (!f->locals) return lazyvalue(f, s);
+  if (!f->locals) {
+    if (f->lazy > 1) {
+      const Step& first = f->code->prologuestep(0);
+      if (first.name == s.name) return f->argbase[first.slot];
+    }
+    return lazyvalue(f, s);
+  }
   NamedVar* v = localvariable(f->locals, s);
   return v ? v->value : nullptr;
 }
