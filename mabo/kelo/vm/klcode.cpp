@@ -341,6 +341,14 @@ void Code::derive() {
     s.second = int16_t(j - i);
     s.third = int16_t(k - i);
   }
+  prologue = -1;
+  if (n <= Code::SCOPEWORDS || steps[0].kind != Step::SCOPE) return;
+  int args = 0;
+  for (int i = Code::SCOPEWORDS; i < n && steps[size_t(i)].kind == Step::INITPARAM && args < MAXLAZYARGS;
+       i += Code::PARAMWORDS, ++args)
+    for (int k = 0; k < args; ++k)
+      if (prologuestep(k).name == steps[size_t(i)].name) return;  // one text per spelling
+  prologue = args;
 }
 
 }  // namespace kelo

@@ -148,6 +148,16 @@ class Code {
   Runtime* runtime;
   // One record per word, by the word's index; those of operands are unused.
   mutable std::vector<Step> steps;
+  // The arguments of a plain prologue: the code starts by joining "this"
+  // (SCOPE) and making each argument a variable (INITPARAM, distinct names),
+  // so a frame may keep them in their slots until its locals can be seen
+  // (CallFrame::lazy). -1 for any other code.
+  static constexpr int SCOPEWORDS = 5;
+  static constexpr int PARAMWORDS = 7;
+  static constexpr int MAXLAZYARGS = 8;
+  int32_t prologue = -1;
+  // The INITPARAM record of the prologue's variable k.
+  const Step& prologuestep(int k) const { return steps[size_t(SCOPEWORDS + PARAMWORDS * k)]; }
 
  private:
   void derive();

@@ -2,6 +2,7 @@
 
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
+#include "mabo/kelo/vm/klcode.h"
 #include "mabo/kelo/vm/klintf.h"
 #include "mabo/kelo/vm/klrt.h"
 #include "mabo/kelo/vm/klvalues.h"
@@ -218,11 +219,12 @@ void Interpreter::enter(klObject* self, const Instruction* code, int argc, const
     overflow();
     return;
   }
-  klInstance* locals = self->runtime->takelocals();
+  bool lazy = loaded && loaded->prologue >= 0 && code == loaded->start();
   CallFrame* f = framew;
   f->retip = ip;
   f->self = self->addref();
-  f->locals = locals;
+  f->locals = lazy ? nullptr : self->runtime->takelocals();
+  f->lazy = lazy ? 0 : -1;
   f->methodname = methodname;
   f->argbase = basew - argc - 1;
   f->trylevel = tryw;
@@ -326,7 +328,7 @@ void Interpreter::doraise() {
   }
   // As when the blocks are left normally, their variables go.
   if (framew > framestack) {
-    klInstance* locals = framew[-1].locals;
+    klInstance* locals = localsof(framew - 1);
     if (locals && locals->props.count() > r->localcount) locals->props.popnamedvars(locals->props.count() - r->localcount);
   }
   ip = r->handler;
@@ -340,8 +342,21 @@ void Interpreter::doraise() {
 }
 
 int32_t Interpreter::localcount() const {
-  if (framew == framestack || !framew[-1].locals) return 0;
-  return framew[-1].locals->props.count();
+  klInstance* locals = framew > framestack ? localsof(framew - 1) : nullptr;
+  return locals ? locals->props.count() : 0;
+}
+
+klInstance* Interpreter::localsof(CallFrame* f) const {
+  if (f->lazy < 0) return f->locals;
+  int done = f->lazy;
+  f->lazy = -1;
+  klInstance* locals = f->locals = f->self->runtime->takelocals();
+  if (done > 0) locals->addjoined(f->self);
+  for (int k = 0; k + 1 < done; ++k) {
+    const Step& p = f->code->prologuestep(k);
+    locals->props.initnamedvar(p.text, f->argbase[p.slot]);
+  }
+  return locals;
 }
 
 // ---- missing members ----
@@ -399,8 +414,8 @@ void Interpreter::statexml(mabo::XMLNode node) const {
   node.setvarint("tryhi", int(tryw - trystack));
   mabo::XMLNode locals = node.add("locals");
   if (framew > framestack) {
-    const CallFrame* f = framew - 1;
-    if (f->locals) describeprops(locals, f->locals->props);
+    CallFrame* f = framew - 1;
+    if (klInstance* own = localsof(f)) describeprops(locals, own->props);
     if (klInstance* self = dynamic_cast<klInstance*>(f->self)) describeprops(node.add("this.fields"), self->props);
   }
   mabo::XMLNode stack = node.add("basestack");

@@ -56,11 +56,16 @@ struct TryRecord {
 struct CallFrame {
   const Instruction* retip;  // null when native code entered on an idle interpreter
   klObject* self;            // one reference
-  klInstance* locals;        // one reference
+  klInstance* locals;        // one reference; null while lazy
   const char* methodname;
   klObject** argbase;        // slot of argument 0; "this" at argbase + argc
   TryRecord* trylevel;  // tryw at entry
   const Code* code;     // the running code when known: its derived form is run
+  // A frame whose code has a plain prologue (Code::prologue) makes no locals
+  // object until something can observe one: meanwhile its arguments stay in
+  // their slots and this counts the prologue's steps done (the join of
+  // "this", then the arguments in order). -1 once the locals are made.
+  int32_t lazy;
 };
 
 struct MissingRecord {
@@ -153,6 +158,11 @@ class Interpreter {
   // Empties the frame's locals, releases them and "this".
   void dropframe(CallFrame* frame);
 
+  // The frame's locals, made (complete, in declaration order) where the
+  // frame was lazy: whatever looks at them sees what the words would have
+  // made by now.
+  klInstance* localsof(CallFrame* f) const;
+
   // The interpreter's own errors: seterror without the flag.
   void raiseerror(const mabo::string& message);
   // Raises the exception, whose reference passes to the interpreter.
@@ -202,14 +212,21 @@ class Interpreter {
   // The fused operations: false when a check fails and nothing changed.
   NamedVar* ownvariable(klInstance* locals, Step& s);
   void renewoperator(Step& s, Interface* intf);
-  NamedVar* scopevariable(klInstance* locals, Step& s);
-  NamedVar* variable(klInstance* locals, Step& s);
+  NamedVar* scopevariable(klObject* const* joined, int count, klInstance* origin, Step& s);
+  NamedVar* localvariable(klInstance* locals, Step& s);
+  NamedVar* variable(CallFrame* f, Step& s);
+  klObject* readvalue(CallFrame* f, Step& s);
+  NamedVar* lazyvariable(CallFrame* f, Step& s);
+  klObject* lazyvalue(CallFrame* f, Step& s);
+  klObject** lazyargument(const CallFrame* f, const Step& s) const;
+  bool lazyprologue(Step& s, klObject* value, int length);
+  bool scopefused(Step& s);
   bool readfused(Step& s);
   bool assignfused(Step& s);
   int operatefused(Step& s, double* out);
   int operatenumbers(Step& s, klObject* self, klObject* arg, double* out);
   void store(NamedVar* var, int kind, double v);
-  bool operands(Step& s, klInstance*& locals, klObject*& arg, klObject*& self);
+  bool operands(Step& s, CallFrame*& f, klObject*& arg, klObject*& self);
   bool compute(Step& s);
   bool computeinto(Step& s);
   bool computebranch(Step& s);

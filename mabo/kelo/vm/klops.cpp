@@ -239,11 +239,11 @@ void Interpreter::pushthis() {
 // one instruction at a time, without the locals' trips over the stack, and a
 // property of the frame's own locals is found by one lookup. A jump may land
 // inside a run: only its first word starts it. A frame's locals are always a
-// plain klInstance (enter makes them).
+// plain klInstance (enter or localsof makes them).
 void Interpreter::pushlocals() {
   CallFrame* f = frame("Interpreter::pushlocals", __LINE__);
   if (!hasroom(1)) return overflow();
-  klInstance* locals = f->locals;
+  klInstance* locals = localsof(f);
   if (locals && ip[1] == OP_FIND) {
     int mask = opint(2);
     const char* name = opname(3);

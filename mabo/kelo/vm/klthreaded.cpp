@@ -12,11 +12,14 @@
 #include "mabo/kelo/vm/klrt.h"
 #include "mabo/kelo/vm/klvalues.h"
 
-// An operator's common path is copied into each fused operation whole.
+// An operator's common path is copied into each fused operation whole; a
+// lazy frame's variables are found out of line.
 #ifdef __GNUC__
 #define KELO_ALWAYSINLINE inline __attribute__((always_inline))
+#define KELO_NOINLINE __attribute__((noinline))
 #else
 #define KELO_ALWAYSINLINE inline
+#define KELO_NOINLINE
 #endif
 
 namespace kelo {
@@ -81,16 +84,17 @@ int searchrecorded(klObject* obj, klInstance* origin, const char* name, ScopePat
 }  // namespace
 
 // The record that find and getprop (or assignprop) would reach through the
-// joined objects of the locals, which do not hold the name themselves; null
-// when the site's path does not stand for the search and none can be
-// recorded: the words then search.
-NamedVar* Interpreter::scopevariable(klInstance* locals, Step& s) {
+// joined objects of the locals (origin; null for a lazy frame's, which are
+// "this" alone), which do not hold the name themselves; null when the
+// site's path does not stand for the search and none can be recorded: the
+// words then search.
+NamedVar* Interpreter::scopevariable(klObject* const* joined, int count, klInstance* origin, Step& s) {
   if (!(s.mask & klObject::JOINEDBIT)) return nullptr;
   ScopePath* p = s.path;
-  if (p && p->seen > 0 && locals->joined.count() >= p->tops) {
+  if (p && p->seen > 0 && count >= p->tops) {
     bool same = true;
-    for (int k = 0; same && k < p->tops; ++k) same = locals->joined.items[k] == p->top[k];
-    for (int k = 0; same && k < p->seen; ++k) same = p->objects[k]->props.shape == p->shapes[k] && p->objects[k] != locals;
+    for (int k = 0; same && k < p->tops; ++k) same = joined[k] == p->top[k];
+    for (int k = 0; same && k < p->seen; ++k) same = p->objects[k]->props.shape == p->shapes[k] && p->objects[k] != origin;
     if (same) return p->objects[p->seen - 1]->props.items[p->slot];
   }
   // Else, found last in the first joined object's own records: a field of
@@ -98,19 +102,20 @@ NamedVar* Interpreter::scopevariable(klInstance* locals, Step& s) {
   // right after the locals, and a namespace holds a name once, so the
   // record of that name at the slot is what it would find, whatever the
   // object.
-  if (p && p->seen == 1 && locals->joined.count() > 0) {
-    klObject* j = locals->joined.items[0];
-    if (j != locals && typeid(*j) == typeid(klInstance)) {
+  if (p && p->seen == 1 && count > 0) {
+    klObject* j = joined[0];
+    if (j != origin && typeid(*j) == typeid(klInstance)) {
       const Namespace& props = static_cast<klInstance*>(j)->props;
       if (p->slot < props.count() && sametext(props.items[p->slot]->name.cstr(), s.name)) return props.items[p->slot];
     }
   }
   if (!p) p = s.path = new ScopePath;
   p->tops = p->seen = 0;
-  for (klObject* j : locals->joined) {
+  for (int k = 0; k < count; ++k) {
+    klObject* j = joined[k];
     if (p->tops == ScopePath::MAXTOP) break;
     p->top[p->tops++] = j;
-    if (int r = searchrecorded(j, locals, s.name, *p)) {
+    if (int r = searchrecorded(j, origin, s.name, *p)) {
       if (r > 0) return p->objects[p->seen - 1]->props.items[p->slot];
       break;
     }
@@ -119,30 +124,71 @@ NamedVar* Interpreter::scopevariable(klInstance* locals, Step& s) {
   return nullptr;
 }
 
-// The record a read or an assignment of the site's variable reaches, or
-// null where the words are to search.
-inline NamedVar* Interpreter::variable(klInstance* locals, Step& s) {
+// A lazy frame's argument slot that holds the site's variable, or null. The
+// names are the code's one text per spelling.
+inline klObject** Interpreter::lazyargument(const CallFrame* f, const Step& s) const {
+  for (int k = 0; k + 1 < f->lazy; ++k) {
+    const Step& p = f->code->prologuestep(k);
+    if (p.name == s.name) return f->argbase + p.slot;
+  }
+  return nullptr;
+}
+
+// The record a read or an assignment of the site's variable reaches from
+// the frame's locals, or null where the words are to search.
+KELO_ALWAYSINLINE NamedVar* Interpreter::localvariable(klInstance* locals, Step& s) {
   NamedVar* v = ownvariable(locals, s);
-  return v ? v : scopevariable(locals, s);
+  return v ? v : scopevariable(locals->joined.items, locals->joined.count(), locals, s);
+}
+
+KELO_ALWAYSINLINE NamedVar* Interpreter::variable(CallFrame* f, Step& s) {
+  return f->locals ? localvariable(f->locals, s) : lazyvariable(f, s);
+}
+
+// The value a read of the site's variable finds, or null. A lazy frame's
+// first argument is the usual case there.
+KELO_ALWAYSINLINE klObject* Interpreter::readvalue(CallFrame* f, Step& s) {
+  if (!f->locals) {
+    if (f->lazy > 1) {
+      const Step& first = f->code->prologuestep(0);
+      if (first.name == s.name) return f->argbase[first.slot];
+    }
+    return lazyvalue(f, s);
+  }
+  NamedVar* v = localvariable(f->locals, s);
+  return v ? v->value : nullptr;
+}
+
+// A lazy frame's variable: "this" is all its locals join, and an argument
+// has no record until the locals are made.
+KELO_NOINLINE NamedVar* Interpreter::lazyvariable(CallFrame* f, Step& s) {
+  if (f->lazy < 0) return nullptr;
+  if (f->lazy > 0 && !lazyargument(f, s)) return scopevariable(&f->self, 1, nullptr, s);
+  return localvariable(localsof(f), s);
+}
+
+KELO_NOINLINE klObject* Interpreter::lazyvalue(CallFrame* f, Step& s) {
+  if (f->lazy > 0)
+    if (klObject** a = lazyargument(f, s)) return *a;
+  NamedVar* v = lazyvariable(f, s);
+  return v ? v->value : nullptr;
 }
 
 // A site whose variable is seldom found by the fused operation runs its
 // words from then on.
 inline bool Interpreter::readfused(Step& s) {
-  klInstance* locals = framew > framestack && hasroom(1) ? framew[-1].locals : nullptr;
-  NamedVar* v = locals ? variable(locals, s) : nullptr;
-  if (!v || !v->value) {
+  klObject* v = framew > framestack && hasroom(1) ? readvalue(framew - 1, s) : nullptr;
+  if (!v) {
     s.missed(OP_PUSHLOCALS);
     return false;
   }
-  putvalue(v->value->addref());
+  putvalue(v->addref());
   ip += 6;
   return true;
 }
 
 inline bool Interpreter::assignfused(Step& s) {
-  klInstance* locals = framew > framestack && basew > basestack && hasroom(1) ? framew[-1].locals : nullptr;
-  NamedVar* v = locals ? variable(locals, s) : nullptr;
+  NamedVar* v = framew > framestack && basew > basestack && hasroom(1) ? variable(framew - 1, s) : nullptr;
   if (!v) {
     s.missed(OP_PUSHLOCALS);
     return false;
@@ -219,8 +265,7 @@ inline void Interpreter::store(NamedVar* var, int kind, double v) {
 // The variable may be the frame's own or one that the scope search finds.
 // The operands go first: a number they held may then have one holder left.
 inline bool Interpreter::operateinto(Step& s) {
-  klInstance* locals = framew > framestack ? framew[-1].locals : nullptr;
-  NamedVar* var = locals ? variable(locals, s) : nullptr;
+  NamedVar* var = framew > framestack ? variable(framew - 1, s) : nullptr;
   if (!var) {
     s.missed(Step::OPERATE);
     return false;
@@ -248,23 +293,20 @@ inline bool Interpreter::branchfused(Step& s) {
 // The two operands of a COMPUTE step, where the words would push them: the
 // argument first, the receiver on top, with room for both. An operand is a
 // constant or a variable that READ would find with a value.
-inline bool Interpreter::operands(Step& s, klInstance*& locals, klObject*& arg, klObject*& self) {
-  if (framew == framestack || !hasroom(2) || !(locals = framew[-1].locals)) return false;
-  auto value = [&](Step& r) -> klObject* {
-    if (r.constant) return r.constant;
-    NamedVar* v = variable(locals, r);
-    return v ? v->value : nullptr;
-  };
+inline bool Interpreter::operands(Step& s, CallFrame*& f, klObject*& arg, klObject*& self) {
+  if (framew == framestack || !hasroom(2)) return false;
+  f = framew - 1;
+  auto value = [&](Step& r) -> klObject* { return r.constant ? r.constant : readvalue(f, r); };
   return (arg = value(s)) != nullptr && (self = value(s.after(s.second))) != nullptr;
 }
 
 // Each COMPUTE kind in full: sharing more of them costs the loop a tenth
 // more instructions, as the compiler then inlines less.
-inline bool Interpreter::compute(Step& s) {
-  klInstance* locals;
+KELO_NOINLINE bool Interpreter::compute(Step& s) {
+  CallFrame* f;
   klObject *arg, *self;
   double v;
-  if (!operands(s, locals, arg, self)) return false;
+  if (!operands(s, f, arg, self)) return false;
   int kind = operatenumbers(s.after(s.third), self, arg, &v);
   if (kind == NORESULT) return false;
   putvalue(kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime));
@@ -272,13 +314,13 @@ inline bool Interpreter::compute(Step& s) {
   return true;
 }
 
-inline bool Interpreter::computeinto(Step& s) {
-  klInstance* locals;
+KELO_NOINLINE bool Interpreter::computeinto(Step& s) {
+  CallFrame* f;
   klObject *arg, *self;
   double v;
-  if (!operands(s, locals, arg, self)) return false;
+  if (!operands(s, f, arg, self)) return false;
   Step& op = s.after(s.third);
-  NamedVar* var = variable(locals, op);
+  NamedVar* var = variable(f, op);
   int kind = var ? operatenumbers(op, self, arg, &v) : NORESULT;
   if (kind == NORESULT) return false;
   store(var, kind, v);
@@ -287,10 +329,10 @@ inline bool Interpreter::computeinto(Step& s) {
 }
 
 inline bool Interpreter::computebranch(Step& s) {
-  klInstance* locals;
+  CallFrame* f;
   klObject *arg, *self;
   double v;
-  if (!operands(s, locals, arg, self)) return false;
+  if (!operands(s, f, arg, self)) return false;
   Step& op = s.after(s.third);
   int kind = operatenumbers(op, self, arg, &v);
   if (kind == NORESULT) return false;
@@ -318,10 +360,31 @@ inline klObject* Interpreter::argument(int i) const {
   return framew[-1].argbase[i];
 }
 
+// The first steps of a lazy frame's prologue are only counted: the join of
+// "this" at the code's start, then each argument, in order, at its place.
+inline bool Interpreter::lazyprologue(Step& s, klObject* value, int length) {
+  CallFrame* f = framew - 1;
+  int done = f->lazy;
+  bool next = done == 0 ? ip == f->code->start() : done <= f->code->prologue && &s == &f->code->prologuestep(done - 1);
+  if (!next || isnullpointer(value) || value->objcheck != ACTIVEOBJ) return false;
+  f->lazy = done + 1;
+  ip += length;
+  return true;
+}
+
+// "this" joined first (SCOPE).
+inline bool Interpreter::scopefused(Step& s) {
+  if (framew == framestack || !hasroom(2)) return false;
+  if (framew[-1].lazy >= 0 && lazyprologue(s, framew[-1].self, Code::SCOPEWORDS)) return true;
+  localsof(framew - 1);
+  return joinfused(framew[-1].self, Code::SCOPEWORDS);
+}
+
 // An argument or a constant becomes a new variable of the frame.
 inline bool Interpreter::initfused(Step& s, klObject* value) {
   if (framew == framestack || !hasroom(2)) return false;
-  klInstance* locals = framew[-1].locals;
+  if (framew[-1].lazy > 0 && lazyprologue(s, value, Code::PARAMWORDS)) return true;
+  klInstance* locals = localsof(framew - 1);
   if (!locals || isnullpointer(value) || value->objcheck != ACTIVEOBJ || !locals->props.initnamedvar(s.text, value))
     return false;
   ip += 7;
@@ -549,7 +612,7 @@ operateinto:
 branch:
   KELO_FUSED(branchfused(*s), cm())
 scope:
-  KELO_FUSED(framew > framestack && joinfused(framew[-1].self, 5), pushthis())
+  KELO_FUSED(scopefused(*s), pushthis())
 joinparam:
   KELO_FUSED(joinfused(argument(s->slot), 6), pushparam())
 initparam:

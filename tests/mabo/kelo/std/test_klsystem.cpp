@@ -93,6 +93,49 @@ function deeper(n) { var k = n; return deeper(k + 1); }
   for (const auto& c : cases) EXPECT_EQ(run(head + c.body), c.out) << c.body;
 }
 
+// A method whose code only joins "this" and takes its arguments keeps them
+// in their slots until its locals can be seen: whatever looks sees them
+// complete and current, and calls to and from methods with locals made at
+// entry, deep recursion and errors go as they would with the locals made.
+TEST(System, ArgumentsInSlotsWhenSeen) {
+  const std::string head = R"(var depth = 0;
+var st = system;
+function listed(state) {
+  var l = state.getSub("locals"); var t = "";
+  for (var i = 0; i < l.count; i = i + 1) t = t & l[i].getVar("name") & "=" & l[i].getSub("value").getVar("tostring") & ";";
+  return t;
+}
+function seen(a, b) { return listed(st.interpretState); }
+function missing(a, b) { return a & nothere; }
+function adder(a, b) { var f = ({ value + a }); return f(new (value = b)); }
+function down(n) { if (n == 0) return listed(st.interpretState); return plain(n - 1) & n; }
+function plain(n) { var m = n; return down(m) & m; }
+function thrower(a) { return a / 0; }
+function guarded(a) { try { return thrower(a); } catch (e) { return listed(st.interpretState); } }
+function lazydeep(n) { depth = n; return lazydeep(n + 1); }
+function madedeep(n) { var k = n; depth = k; return madedeep(k + 1); }
+)";
+  const struct {
+    const char* body;
+    Lines out;
+  } cases[] = {
+      {"Print.line(seen(1, \"two\"));", {"a=1;b=two;"}},
+      {"Print.line(adder(5, 2) & \",\" & adder(6, 3));", {"7,9"}},
+      {"Print.line(down(3));", {"n=0;011223"}},
+      {"Print.line(guarded(4));",
+       {"a=4;e=Division by zero\\nStack:\\nSys.module ... thrower\\nSys.module ... guarded\\nSys.module ... @init\\n;"}},
+      {"try { lazydeep(1); } catch (e) { Print.line(depth); }\n"
+       "try { madedeep(1); } catch (e) { Print.line(depth); }\n"
+       "Print.line(seen(3, 4)); Print.line(down(1));",
+       {"1023", "1023", "a=3;b=4;", "n=0;01"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run(head + c.body), c.out) << c.body;
+  // The search of a missing variable starts at the frame's locals.
+  Lines out = run(head + "try { missing(1, 2); } catch (e) { Print.line(\"\" & e); }");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].rfind("Property not found:nothere,Searched in:\n:Interface.empty:kelo::klInstance;", 0), 0u) << out[0];
+}
+
 TEST(System, ClockAndCommand) {
   double a = programclock();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
