@@ -348,6 +348,10 @@ void Code::derive() {
        i += Code::PARAMWORDS, ++args)
     for (int k = 0; k < args; ++k)
       if (prologuestep(k).name == steps[size_t(i)].name) return;  // one text per spelling
+  // An inline method joins its context and arguments next, and a ninth
+  // argument is taken next: either would make the locals at once.
+  int next = Code::SCOPEWORDS + Code::PARAMWORDS * args;
+  if (next < n && (steps[size_t(next)].kind == Step::JOINPARAM || steps[size_t(next)].kind == Step::INITPARAM)) return;
   prologue = args;
 }
 
