@@ -65,11 +65,12 @@ TEST(MidiStreams, SavedTwiceIdenticallyAndLeftAsTheyWere) {
   // Saving again after more saveMidi calls holds what they added.
   EXPECT_GT(mabotest::getfile(dir.join("c.mid")).size(), bytes.size());
 #ifndef _WIN32
-  if (miditest::hasmidicsv())
+  if (miditest::hasmidicsv()) {
     EXPECT_EQ(miditest::midicsvrows(dir.join("a.mid")),
               (Lines{"0, 0, Header, 1, 1, 144", "1, 0, Start_track", "1, 0, Tempo, 1000000",
                      "1, 0, Program_c, 0, 1", "1, 0, Note_on_c, 0, 60, 127", "1, 144, Note_off_c, 0, 60, 127",
                      "1, 144, End_track", "0, 0, End_of_file"}));
+  }
 #endif
 }
 

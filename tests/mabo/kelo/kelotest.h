@@ -219,4 +219,15 @@ inline void startsource(kelo::Runtime& rt, const char* folder, const char* file,
   }
 }
 
+// A native for call-site tests: counts its calls and refuses them while
+// refusing is set.
+inline bool refusing = false;
+inline int nativecalls = 0;
+inline bool nativef(kelo::Interpreter* ip, int argc) {
+  ++nativecalls;
+  if (refusing) return false;
+  ip->pushresult(kelo::makestring("n", ip->runtime), argc);
+  return true;
+}
+
 }  // namespace kelotest

@@ -22,6 +22,17 @@ using kelotest::Lines;
 
 const kelotest::ModuleRunner run{"klsystem", "program module Sys;\n"};
 
+// A script body run after a common head, with the lines it prints.
+struct ScriptCase {
+  const char* body;
+  Lines out;
+};
+
+template <size_t N>
+void runcases(const std::string& head, const ScriptCase (&cases)[N]) {
+  for (const auto& c : cases) EXPECT_EQ(run(head + c.body), c.out) << c.body;
+}
+
 TEST(System, ArraysAndGlobals) {
   EXPECT_EQ(run(R"(var e = [];
 Print.line(e.count);
@@ -79,10 +90,7 @@ function caught(x) {
 }
 function deeper(n) { var k = n; return deeper(k + 1); }
 )";
-  const struct {
-    const char* body;
-    Lines out;
-  } cases[] = {
+  const ScriptCase cases[] = {
       {"Print.line(dumped(\"x\", \"y\"));", {"xy:a;b;c;s;"}},
       {"Print.line(late(1));", {"12,101"}},
       {"Print.line(caught(2));", {"4:x;y;s;"}},
@@ -90,7 +98,7 @@ function deeper(n) { var k = n; return deeper(k + 1); }
        "Print.line(dumped(1, 2)); Print.line(caught(3)); Print.line(late(2));",
        {"true", "12:a;b;c;s;", "6:x;y;s;", "13,101"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(run(head + c.body), c.out) << c.body;
+  runcases(head, cases);
 }
 
 // A method whose code only joins "this" and takes its arguments keeps them
@@ -115,10 +123,7 @@ function guarded(a) { try { return thrower(a); } catch (e) { return listed(st.in
 function lazydeep(n) { depth = n; return lazydeep(n + 1); }
 function madedeep(n) { var k = n; depth = k; return madedeep(k + 1); }
 )";
-  const struct {
-    const char* body;
-    Lines out;
-  } cases[] = {
+  const ScriptCase cases[] = {
       {"Print.line(seen(1, \"two\"));", {"a=1;b=two;"}},
       {"Print.line(adder(5, 2) & \",\" & adder(6, 3));", {"7,9"}},
       {"Print.line(down(3));", {"n=0;011223"}},
@@ -129,7 +134,7 @@ function madedeep(n) { var k = n; depth = k; return madedeep(k + 1); }
        "Print.line(seen(3, 4)); Print.line(down(1));",
        {"1023", "1023", "a=3;b=4;", "n=0;01"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(run(head + c.body), c.out) << c.body;
+  runcases(head, cases);
   // The search of a missing variable starts at the frame's locals.
   Lines out = run(head + "try { missing(1, 2); } catch (e) { Print.line(\"\" & e); }");
   ASSERT_EQ(out.size(), 1u);

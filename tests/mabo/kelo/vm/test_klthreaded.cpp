@@ -123,15 +123,9 @@ std::string sub(const std::string& name, int params, const std::string& result) 
   return "sub " + name + " " + std::to_string(params) + "\ncode\npushstr \"" + result + "\"\ndoret 1\nend\n";
 }
 
-// A native f that refuses while refusing is set.
-bool refusing = false;
-int nativecalls = 0;
-bool nativef(kelo::Interpreter* ip, int argc) {
-  ++nativecalls;
-  if (refusing) return false;
-  ip->pushresult(kelo::makestring("n", ip->runtime), argc);
-  return true;
-}
+using kelotest::nativecalls;
+using kelotest::nativef;
+using kelotest::refusing;
 
 struct CallSites : ::testing::Test {
   CallSites() {
