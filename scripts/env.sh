@@ -63,11 +63,47 @@ mabo_wine_stop() {
   if [ -n "${MABO_XVFB_PID:-}" ]; then kill "$MABO_XVFB_PID" 2>/dev/null; unset MABO_XVFB_PID; unset DISPLAY; fi
 }
 
-mabo_wine32_works() {  # scratch folder: runs a tiny 32-bit program under Wine
-  local dir=$1 cxx
+# Whether 32-bit Wine can start a program here: it cannot where the kernel
+# does not execute 32-bit code. The argument is a scratch folder, which also
+# keeps the answer for this kernel and loader, so the test command and the
+# first command do not ask again. MABO_WINE32=0 (or 1) gives the answer
+# instead, to try the 64-bit road on a machine that has both.
+mabo_wine32_works() {
+  local dir=$1 cxx key
+  case ${MABO_WINE32:-} in
+    0) return 1 ;;
+    1) return 0 ;;
+  esac
+  key="$(uname -srvm) $(ls -lL /usr/lib/wine/wine 2>/dev/null)"
+  if [ -f "$dir/answer" ] && [ "$(head -1 "$dir/answer")" = "$key" ]; then
+    [ "$(sed -n 2p "$dir/answer")" = yes ]
+    return
+  fi
   cxx=$(command -v i686-w64-mingw32-g++-posix || command -v i686-w64-mingw32-g++) || return 1
   mkdir -p "$dir"
   printf 'int main() { return 0; }\n' > "$dir/probe.cpp"
   "$cxx" -static -o "$dir/probe.exe" "$dir/probe.cpp" || return 1
   timeout 120 wine "$dir/probe.exe" >/dev/null 2>&1
+  local rc=$?
+  # Kept: a run, and a loader the kernel cannot execute (126); a slow or
+  # odd failure is asked again next time.
+  case $rc in
+    0) printf '%s\nyes\n' "$key" > "$dir/answer" ;;
+    126) printf '%s\nno\n' "$key" > "$dir/answer" ;;
+  esac
+  [ $rc -eq 0 ]
+}
+
+# The Wine loader for a Windows program, from its PE header: Debian's "wine"
+# takes the 32-bit loader whenever it is installed, so a 64-bit program
+# needs the 64-bit loader by its own name.
+mabo_wine_loader() {  # program.exe
+  local offset machine
+  offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$offset" ] && machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" 2>/dev/null | tr -d ' ')
+  if [ "${machine:-}" = 8664 ] && [ -x /usr/lib/wine/wine64 ]; then
+    echo /usr/lib/wine/wine64
+  else
+    echo wine
+  fi
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Starts the editor under Wine on the caller's display: installs what it
-# needs, cross-builds the Windows program, lays out its program folder
+# needs, cross-builds the Windows program (32-bit, or 64-bit where 32-bit
+# Wine cannot start a program), lays out its program folder
 # (data/, the binding preludes and, only where none is there yet, a default
 # options.xml) and runs app.exe there in the build's Wine prefix. The score
 # of the last run opens, or the bundled example on the first.
@@ -20,12 +21,24 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 mabo_install_packages
-cmake -S "$ROOT" -B "$BUILD/win32" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$BUILD/win32" --target programfolder
-
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX="${MABO_WINEPREFIX:-$BUILD/wineprefix}"
 mkdir -p "$WINEPREFIX"
-cd "$BUILD/win32/program"
-exec wine ./app.exe "$@"
+# A fresh prefix is made first, quietly: its set-up talks (a 64-bit loader
+# alone misses syswow64's rundll32), which is none of the user's business.
+[ -f "$WINEPREFIX/system.reg" ] ||
+  /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || wine wineboot --init >/dev/null 2>&1 || true
+# The 32-bit program as shipped; where 32-bit Wine cannot start a program
+# (a kernel without 32-bit code), the 64-bit build of the same program.
+if mabo_wine32_works "$BUILD/probe"; then
+  dir=$BUILD/win32 toolchain=mingw-i686
+else
+  echo "run.sh: 32-bit Wine cannot run on this machine; building and running the 64-bit program"
+  dir=$BUILD/win64 toolchain=mingw-x86_64
+fi
+cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$toolchain.cmake" >/dev/null
+cmake --build "$dir" --target programfolder
+
+cd "$dir/program"
+exec "$(mabo_wine_loader app.exe)" ./app.exe "$@"

@@ -81,6 +81,24 @@ else
     echo "win64 build failed"; status=1; summary+=("wine (64-bit): build failed")
   fi
 fi
+
+# Where 32-bit Wine runs, the 64-bit road of the machines without it is still
+# taken once: the 64-bit program alone (not its tests) and one end-to-end
+# case on its program folder, started with the 64-bit loader.
+if mabo_wine32_works "$BUILD/probe"; then
+  if cmake -S "$ROOT" -B "$BUILD/win64" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" \
+       -DMABO_BENCH=OFF >/dev/null &&
+     cmake --build "$BUILD/win64" -j "$JOBS" --target programfolder; then
+    echo "=== tests: wine (64-bit program) ==="
+    if timeout 400 bash "$ROOT/tests/e2e/editor.sh" "$BUILD/win64/program" "$BUILD/win64/e2e_editor_edit" edit; then
+      summary+=("wine (64-bit program): end-to-end case editor edit passed")
+    else
+      status=1; summary+=("wine (64-bit program): end-to-end case editor edit FAILED")
+    fi
+  else
+    echo "win64 build failed"; status=1; summary+=("wine (64-bit program): build failed")
+  fi
+fi
 mabo_wine_stop
 
 echo

@@ -17,6 +17,9 @@ rm -f "$folder/stderr"
 # A fixture with a program of its own runs it in place of the editor's.
 [ -d "$fixture/data/lib" ] && rm -f "$folder"/data/lib/*.kl
 cp -r "$fixture/." "$folder/"
+# The Wine loader that fits the folder's app.exe, 32 or 64 bits: it runs the
+# prefix's tools and the program.
+wine=$(mabo_wine_loader "$folder/app.exe")
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # The server chooses a free display itself and names it: runs that start
@@ -36,10 +39,10 @@ cleanup() {
 }
 trap cleanup EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
-timeout 180 wine wineboot --init >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+timeout 180 "$wine" wineboot --init >/dev/null 2>&1
+"$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 # A caret that does not blink: pictures of a control with the keys settle.
-wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >/dev/null 2>&1
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >/dev/null 2>&1
 
 shot=0
 screenshot() { shot=$((shot + 1)); import -window root "$work/shot$shot.png" >/dev/null 2>&1; }
@@ -84,7 +87,7 @@ answerbox() {
 }
 # Starts app.exe in the program folder; its process id in $pid.
 startprogram() {
-  (cd "$folder" && exec wine ./app.exe "$@") >"$work/wine.log" 2>&1 &
+  (cd "$folder" && exec "$wine" ./app.exe "$@") >"$work/wine.log" 2>&1 &
   pid=$!
 }
 # Waits up to $2 seconds until no window's name matches $1.
