@@ -164,6 +164,12 @@ void scheduletimercall(float delay, klObject* callable, klObject** args, int cou
   pendingcalls().push_back(e.release());
 }
 
+void forgettimercalls(aws::System* system) {
+  std::vector<klSimpleTimerEvent*>& all = pendingcalls();
+  for (size_t i = all.size(); i-- > 0;)
+    if (all[i]->system == system) all.erase(all.begin() + std::ptrdiff_t(i));
+}
+
 void droptimercalls(aws::Component* c) {
   auto* system = dynamic_cast<aws::System*>(c);
   if (!system) return;

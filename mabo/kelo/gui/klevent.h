@@ -75,5 +75,9 @@ void scheduletimercall(float delay, klObject* callable, klObject** args, int cou
 // run are cancelled and freed without running. Their callables and
 // arguments are objects of the runtime, so this runs before it goes.
 void droptimercalls(aws::Component* c);
+// Lets go of the calls of a system object that ends before they were
+// dropped: a later system at the same address must not take them for its
+// own.
+void forgettimercalls(aws::System* system);
 
 }  // namespace kelo
