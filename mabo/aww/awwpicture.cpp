@@ -187,7 +187,8 @@ void awwBmp::load(const string& filename) {
   aws::BitmapData data;
   {
     string bytes = aws::readpicturefile(filename);
-    if (!aws::readbitmapfile(bytes.cstr(), bytes.length(), data)) throw MError(string("Cannot load picture:") + filename);
+    if (!aws::readbitmapfile(bytes.cstr(), bytes.length(), data))
+      throw MError(string("Cannot load picture:") + filename);
   }
   take(makebitmap(data), data.width, data.height);
   bpp = data.bpp;
