@@ -8,6 +8,7 @@
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "mabo/com/xmlrep.h"
+#include "mabo/kelo/gui/klevent.h"
 #include "mabo/kelo/gui/klgui.h"
 #include "mabo/kelo/gui/kltable.h"
 #include "mabo/kelo/gui/klwprop.h"
@@ -83,6 +84,7 @@ void appmain(aws::System* system, int argc, char** argv) {
 }
 
 void dropklwprop(void*, aws::Component* c) {
+  kelo::droptimercalls(c);
   kelo::dropscriptmodels(c);
   kelo::dropapplicationhandler(c);
   c->removeprop(kelo::klwProp::NAME);

@@ -43,8 +43,9 @@ void appmain(aws::System* system, int argc, char** argv);
 // (reported here once, whether an MException or an XError).
 bool startscripts();
 
-// Unbinds c from a script model or source, then removes its "klwProp"
-// (Component::forall callback; arg unused).
+// Drops the one-shot calls still pending on c when it is the system
+// object, unbinds c from a script model or source, then removes its
+// "klwProp" (Component::forall callback; arg unused).
 void dropklwprop(void* arg, aws::Component* c);
 
 // Natives of an embedding (the tests' harness): registered after every

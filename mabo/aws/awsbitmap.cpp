@@ -1,7 +1,11 @@
 #include "mabo/aws/awsbitmap.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+
+#include "mabo/com/bms.h"
 
 namespace aws {
 
@@ -136,6 +140,13 @@ bool readbitmapfile(const char* data, int size, BitmapData& out) {
   out.palette.swap(palette);
   out.pixels.swap(px);
   return true;
+}
+
+mabo::string readpicturefile(const mabo::string& filename) {
+  mabo::BINRFILE f(filename.cstr(), "rb");
+  int size = 0;
+  std::unique_ptr<char, void (*)(void*)> bytes(f.readall(&size), std::free);
+  return mabo::string(bytes.get(), size);
 }
 
 }  // namespace aws

@@ -9,6 +9,7 @@
 
 #include "mabo/com/arrays.h"
 #include "mabo/com/colors.h"
+#include "mabo/com/mstring.h"
 
 namespace aws {
 
@@ -26,5 +27,9 @@ bool isbitmapfile(const char* data, int size);
 // Decodes a whole bitmap file into out; false (out untouched) when the file
 // is not one of the forms above or does not hold all its headers promise.
 bool readbitmapfile(const char* data, int size, BitmapData& out);
+
+// The whole file a picture loads from; MError "Cannot open file for read:"
+// and the path when it cannot be opened, on every back end alike.
+mabo::string readpicturefile(const mabo::string& filename);
 
 }  // namespace aws

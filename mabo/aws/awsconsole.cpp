@@ -9,8 +9,7 @@ using mabo::string;
 
 ConsoleImpl::ConsoleImpl(Component* o, System* s) : Window(o, s) {
   setlayout(new Layout1(this));
-  memo = new Memo(this, s);
-  memo->setparent(this);
+  memo = addpart(new Memo(this, s));
   memo->setfont(s->getsystemfont(false));
   memo->addeventhandler(this);
   show();

@@ -226,11 +226,16 @@ void ParentControl::autosize() {
 
 void ParentControl::clearchilds() {
   mabo::TCntVec<Control*> childs;
-  getcontrols(childs);
+  auto given = [&] {
+    getcontrols(childs);
+    for (int i = childs.count() - 1; i >= 0; --i)
+      if (childs[i]->ownpart) childs.erase(i);
+  };
+  given();
   while (childs.count() > 0) {
     int before = childs.count();
     delete childs[0];
-    getcontrols(childs);
+    given();
     // A peer that keeps listing a deleted child would loop for ever.
     if (childs.count() >= before) break;
   }

@@ -118,6 +118,10 @@ class Control : public Component {
   RealControl* real = nullptr;
   mabo::string name;
   mabo::string tag;
+  // Made and kept by the composite control it belongs to (a table's cells,
+  // a pager's tabs): none of the children a form or a script gave it, so
+  // clearchilds leaves it.
+  bool ownpart = false;
   EventValue onmouseuphandler;
   EventValue onmousedownhandler;
   EventValue onmousemovehandler;
@@ -157,7 +161,8 @@ class ParentControl : public Control {
   // Sizes the children, stacks them under each other with 5 pixels after
   // each, and wraps the control around them inside its margins.
   void autosize() override;
-  // Deletes the children one after the other.
+  // Deletes the children one after the other, the control's own parts
+  // excepted.
   void clearchilds() override;
   // Arranges again when the control can update.
   void onresize(int w, int h) override;
@@ -172,6 +177,16 @@ class ParentControl : public Control {
   Layout* getlayout() const { return layout; }
   // Lets the layout read the child's layout attributes.
   void loadchildlayout(mabo::XMLNode element, Control* child);
+  // c becomes a child that is one of this control's own parts.
+  template <class C>
+  C* addpart(C* c) {
+    c->setparent(this);
+    c->ownpart = true;
+    return c;
+  }
+  // A child element this control reads itself (a property list's "vars"):
+  // the form makes no control of it.
+  virtual bool readschild(const mabo::XMLNode& element) { return false; }
 
   Layout* layout = nullptr;
   // Set by a subclass that creates its children itself: the loader then

@@ -179,8 +179,7 @@ WaitWindow::WaitWindow(Component* owner, System* system) : Window(owner, system)
   setstyle("simple");
   setposition(2);
   setlayout(new Layout1(this));
-  control = new WaitControl(this, system);
-  control->setparent(this);
+  control = addpart(new WaitControl(this, system));
   control->show();
   // Arranged here as well: the back end may tell of the new size only once
   // the window is shown.

@@ -207,10 +207,8 @@ void SpeedGroup::setcur(int index) { select(index >= 0 && index < buttons.count(
 // ---- LabeledEdit --------------------------------------------------------------
 
 LabeledEdit::LabeledEdit(Component* o, System* s) : Place(o, s) {
-  label = new Label(this, s);
-  edit = new Edit(this, s);
-  label->setparent(this);
-  edit->setparent(this);
+  label = addpart(new Label(this, s));
+  edit = addpart(new Edit(this, s));
   int lh = label->getsize().h;
   edit->setbounds(0, lh, 100, 0);
   setsize(100, lh + edit->getsize().h);

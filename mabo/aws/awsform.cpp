@@ -51,7 +51,10 @@ Component* Form::loadcomponent(XMLNode element) {
 }
 
 void Form::loadchildren(XMLNode element, ParentControl* parent) {
-  for (int i = 0; i < element.getcount(); ++i) loadelement(element.child(i), parent);
+  for (int i = 0; i < element.getcount(); ++i) {
+    XMLNode child = element.child(i);
+    if (!parent || !parent->readschild(child)) loadelement(child, parent);
+  }
 }
 
 namespace {

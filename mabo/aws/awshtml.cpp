@@ -84,7 +84,20 @@ HTMLStyle* HTMLViewMain::findstyle(const string& name) {
   return nullptr;
 }
 
-Picture* HTMLViewMain::findpicture(const string& src) { return view->requestpicture(src); }
+namespace {
+
+// Thrown past the nodes of a parse whose text a handler replaced.
+struct TextReplaced {};
+
+}  // namespace
+
+Picture* HTMLViewMain::findpicture(const string& src) {
+  const unsigned before = view->parses;
+  Picture* p = view->requestpicture(src);
+  // The handler set a text, which was parsed whole: this parse is over.
+  if (view->parses != before && view->parsing > 0) throw TextReplaced();
+  return p;
+}
 
 // ---- HTMLView --------------------------------------------------------------
 
@@ -105,11 +118,23 @@ void HTMLView::settext(const string& t) {
 
 void HTMLView::parsetext() {
   laidout = false;
+  ++parses;
   // The handle keeps the characters alive should a handler set another
   // text while this one is read.
   string reading = text;
   HTMLCursor c(reading.cstr());
-  root.parse(c, true);
+  ++parsing;
+  try {
+    root.parse(c, true);
+  } catch (const TextReplaced&) {
+    // The document is the new text's; its parse has asked for a paint.
+    --parsing;
+    return;
+  } catch (...) {
+    --parsing;
+    throw;
+  }
+  --parsing;
   repaint();
 }
 

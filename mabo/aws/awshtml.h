@@ -67,7 +67,9 @@ class HTMLView : public ScrolledPainter {
   mabo::string gettext() const { return text; }
   // Parses the text into the document again and marks the layout stale.
   // A parse error ("Identifier expected", "Markup nested too deeply")
-  // leaves here, with the nodes read before it kept.
+  // leaves here, with the nodes read before it kept. A text that an
+  // "onfindpicture" handler sets meanwhile is parsed whole, and this parse
+  // stops there.
   void parsetext();
   // The first registration of a name stays; a null picture registers
   // nothing.
@@ -109,6 +111,8 @@ class HTMLView : public ScrolledPainter {
   mabo::string text;
   bool laidout = false;
   int width = 0;
+  unsigned parses = 0;  // parsetext calls so far
+  int parsing = 0;      // of them running
 };
 
 }  // namespace aws

@@ -317,10 +317,13 @@ Rect HTMLCanvas::addimage(Picture* p) {
 }
 
 void HTMLCanvas::drawbullet() {
-  int hh = measured(bullettext()).h / 2;
+  int h = measured(bullettext()).h, hh = h / 2;
   line.setfgcolor(0);
   line.drawellipse(x - 11, -hh - 3, x - 5, -hh + 3);
   reach(-hh - 3, -hh + 3);
+  // The bullet's line is a line of text even when its item shows nothing,
+  // so the bullet never rises into the line above.
+  if (lineheight < h) lineheight = h;
 }
 
 void HTMLCanvas::drawrule() {

@@ -217,7 +217,11 @@ void HTMLList::parse(HTMLCursor& c) {
     }
     if (!*c.cur) break;
     const char* before = c.cur;
-    if (startsitem(c.cur)) {
+    // The list's own end first: an item that follows it belongs to the
+    // enclosing list.
+    if (last == "ul") {
+      break;
+    } else if (startsitem(c.cur)) {
       // "td" too: an item's content ends before either, and both start
       // the next item.
       if (item && (!implicit || item->children.count())) items.add(item.release());
@@ -225,8 +229,6 @@ void HTMLList::parse(HTMLCursor& c) {
       implicit = false;
       ++c.cur;
       skiptag(c);
-    } else if (last == "ul") {
-      break;
     } else {
       if (!item) {
         item.reset(new HTMLPoly(data));

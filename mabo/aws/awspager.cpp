@@ -54,8 +54,7 @@ void awsHeader::removecomponent(Component* c) {
 // ---- awsPager --------------------------------------------------------------
 
 awsPager::awsPager(Component* o, System* s) : Place(o, s) {
-  header = new awsHeader(this, s);
-  header->setparent(this);
+  header = addpart(new awsHeader(this, s));
 }
 
 void awsPager::setpage(int index) {

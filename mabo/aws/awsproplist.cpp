@@ -32,8 +32,7 @@ void PropertyEdit::onkillfocus(awsEvent*) { inner->select(-1); }
 // ---- PropertyListInner --------------------------------------------------------
 
 PropertyListInner::PropertyListInner(PropertyList* o, System* s) : PaintControl(o, s), list(o) {
-  edit = new PropertyEdit(this, s);
-  edit->setparent(this);
+  edit = addpart(new PropertyEdit(this, s));
   edit->hide();
 }
 
@@ -121,8 +120,7 @@ void PropertyListInner::paint(Canvas* canvas, awsEvent* message) {
 // ---- PropertyList -------------------------------------------------------------
 
 PropertyList::PropertyList(Component* o, System* s) : ScrollBox(o, s) {
-  inner = new PropertyListInner(this, s);
-  inner->setparent(this);
+  inner = addpart(new PropertyListInner(this, s));
 }
 
 void PropertyList::loadprops(XMLNode element, Form* form) {

@@ -63,6 +63,7 @@ class PropertyList : public ScrollBox {
 
   // The rows from the attributes of the child "vars", unsorted; "onchange".
   void loadprops(mabo::XMLNode element, Form* form) override;
+  bool readschild(const mabo::XMLNode& element) override { return element.hasname("vars"); }
   void onresize(int w, int h) override;
 
   // The rows become copies of v's, sorted by name in byte order when asked.

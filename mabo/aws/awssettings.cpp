@@ -117,10 +117,8 @@ void SettingsNode::savedata(XMLNode d) {
 
 Settings::Settings(Component* o, System* s) : Place(o, s) {
   ownchilds = true;
-  tree = new Tree(this, s);
-  panel = new Panel(this, s);
-  tree->setparent(this);
-  panel->setparent(this);
+  tree = addpart(new Tree(this, s));
+  panel = addpart(new Panel(this, s));
   tree->addeventhandler(this);
   root = new SettingsNode(description, this);
   root->addref();

@@ -132,18 +132,19 @@ void TableContent::paint(Canvas* canvas, awsEvent* message) {
   canvas->drawrect(clip.left, clip.top, clip.right + 1, clip.bottom + 1);
   canvas->setfgcolor(0);
   paintdata(table->paintfailed, [&] {
-    paintrows(*canvas, clip);
-    paintgrid(*canvas, clip);
+    if (paintrows(*canvas, clip)) paintgrid(*canvas, clip);
   });
 }
 
-void TableContent::paintrows(Canvas& canvas, const Rect& clip) {
+bool TableContent::paintrows(Canvas& canvas, const Rect& clip) {
   TableModel* model = table->tablemodel();
+  const unsigned mark = table->updates;
   int first = std::max(0, floordiv(clip.top, rowheight));
   int last = std::min(rowcount - 1, floordiv(clip.bottom, rowheight) + 1);
   for (int r = first; r <= last; ++r) {
     int y = r * rowheight;
     Color color = table->getlinecolor(r);
+    if (table->updates != mark) return false;
     int x = 0;
     for (int v = 0; v < viscount; ++v) {
       const int w = colwidth(v);
@@ -160,6 +161,8 @@ void TableContent::paintrows(Canvas& canvas, const Rect& clip) {
         canvas.setfgcolor(0).setpenwi(0);
       }
       string text = model ? model->getcelltext(item.id, r) : string("");
+      // The model may have rebound the table: it is no longer asked.
+      if (table->updates != mark) return false;
       if (item.check)
         canvas.drawcheck(x + textinset + 8, y + rowheight / 2, std::atol(text.cstr()) != 0);
       else
@@ -167,6 +170,7 @@ void TableContent::paintrows(Canvas& canvas, const Rect& clip) {
       x += w;
     }
   }
+  return true;
 }
 
 void TableContent::paintgrid(Canvas& canvas, const Rect& clip) {
@@ -201,8 +205,7 @@ void TableContent::onmousedown(int x, int y, MouseButton button, ShiftState shif
 
 Table::Table(Component* o, System* s) : PaintControl(o, s) {
   (void)registered;
-  content = new TableContent(this, s, this);
-  content->setparent(this);
+  content = addpart(new TableContent(this, s, this));
   content->setpos(hmargin, vmargin);
   content->addeventhandler(this);
 }
@@ -291,8 +294,12 @@ void Table::layoutcolumns() {
     content->setdims(0, 0);
     return;
   }
+  const unsigned mark = updates;
   mabo::TCntVec<TableCol> cols;
   m->getcols(cols);
+  // A model that rebinds the table while it lists its columns leaves the
+  // table to the update that binding ran.
+  if (updates != mark) return;
   for (int i = 0; i < items.count();) {
     int k = findtablecol(cols, items[i].id);
     if (k < 0) {
@@ -306,10 +313,13 @@ void Table::layoutcolumns() {
   for (const TableCol& c : cols) items.add(TableColItem(c, 50));
   applycolumnstate(rootpath());
   placecolumns();
-  content->setdims(m->getrowcount(), viscount);
+  int rows = m->getrowcount();
+  if (updates != mark) return;
+  content->setdims(rows, viscount);
 }
 
 void Table::update() {
+  ++updates;
   paintfailed = false;
   layoutcolumns();
   // The titles may have changed too: a model bound after the window showed

@@ -98,7 +98,8 @@ class TableContent : public ScrolledPainter {
  public:
   TableContent(Component* owner, System* system, Table* table);
 
-  // The rows; raises no "onpaint".
+  // The rows; raises no "onpaint". Stops when the model or a handler
+  // updated the table meanwhile.
   void paint(Canvas* canvas, awsEvent* message) override;
   // Left presses select; the table takes the focus.
   void onmousedown(int x, int y, MouseButton button, ShiftState shift, awsEvent* message) override;
@@ -124,7 +125,8 @@ class TableContent : public ScrolledPainter {
   int viscount = 0;
 
  private:
-  void paintrows(Canvas& canvas, const Rect& clip);
+  // False when the table was updated while the rows were asked for.
+  bool paintrows(Canvas& canvas, const Rect& clip);
   void paintgrid(Canvas& canvas, const Rect& clip);
 };
 
@@ -209,6 +211,11 @@ class Table : public PaintControl, public AbstractImplementation, public EventHa
   // A paint whose model failed was reported; no rows are painted until the
   // model is set or updated again.
   bool paintfailed = false;
+  // Counts the updates (a new model among them), so a paint or a layout
+  // that called out to the model or a handler can tell that the table
+  // changed meanwhile: what it still holds may be gone, and the update has
+  // asked for a paint of its own.
+  unsigned updates = 0;
 
  private:
   // x of a header position in the cell area's coordinates.

@@ -27,42 +27,72 @@ bool NodeImage::isunder(const NodeImage* node) const {
 
 int NodeImage::position() const { return parent ? parent->children.find(const_cast<NodeImage*>(this)) : -1; }
 
+mabo::string NodeImage::text() {
+  if (!source) return mabo::string("");
+  Tree::Asking asking(tree);
+  return source->gettext();
+}
+
+int NodeImage::count() {
+  if (!source) return 0;
+  Tree::Asking asking(tree);
+  return source->getcount();
+}
+
 void NodeImage::loadchildren() {
   // The active node must never be an image deleted here.
   if (tree->active && tree->active != this && tree->active->isunder(this)) tree->active = this;
   // The ancestors' sizes include this node's.
   for (NodeImage* a = this; a; a = a->parent) a->height = a->width = 0;
   ++tree->deletions;
+  if (tree->asking > 0) ++tree->changes;
+  for (int i = 0; i < children.count(); ++i) {
+    tree->discard(children[i]);
+    children[i] = nullptr;  // handed on
+  }
   children.clear();
+  const unsigned mark = tree->changes;
   int n = count();
-  for (int i = 0; i < n; ++i) {
-    mabo::RefBase<TreeSource> child = source->getnodeat(i);
+  for (int i = 0; i < n && tree->changes == mark; ++i) {
+    mabo::RefBase<TreeSource> child;
+    {
+      Tree::Asking asking(tree);
+      child = source->getnodeat(i);
+    }
+    // The source reloaded this node itself meanwhile.
+    if (tree->changes != mark) break;
     children.add(new NodeImage(child, tree, this));
   }
 }
 
 void NodeImage::refresh() {
-  if (count() != children.count()) loadchildren();
-  for (NodeImage* c : children) c->refresh();
+  const unsigned mark = tree->changes;
+  if (count() != children.count() && tree->changes == mark) loadchildren();
+  for (int i = 0; i < children.count() && tree->changes == mark; ++i) children[i]->refresh();
 }
 
+// A size taken while a source changed the tree is not kept.
 int NodeImage::getheight(const Canvas& canvas) {
   if (height) return height;
+  const unsigned mark = tree->changes;
   int h = tree->rowheight;
   if (!collapsed) {
-    if (count() != children.count()) loadchildren();
-    for (NodeImage* c : children) h += c->getheight(canvas);
+    if (count() != children.count() && tree->changes == mark) loadchildren();
+    for (int i = 0; i < children.count() && tree->changes == mark; ++i) h += children[i]->getheight(canvas);
   }
+  if (tree->changes != mark) return h;
   height = h;
   return height;
 }
 
 int NodeImage::getwidth(const Canvas& canvas) {
   if (width) return width;
+  const unsigned mark = tree->changes;
   getheight(canvas);
-  int w = canvas.gettextwi(text());
+  int w = tree->changes == mark ? canvas.gettextwi(text()) : 0;
   if (!collapsed)
-    for (NodeImage* c : children) w = std::max(w, c->getwidth(canvas));
+    for (int i = 0; i < children.count() && tree->changes == mark; ++i) w = std::max(w, children[i]->getwidth(canvas));
+  if (tree->changes != mark) return w + tree->indent();
   width = w + tree->indent();
   return width;
 }
@@ -142,15 +172,18 @@ NodeImage* NodeImage::nextvisible(bool descend) {
 
 Rect NodeImage::rowrect() const { return Rect(x, y, width, tree->rowheight); }
 
-void NodeImage::paint(Canvas& canvas, int px, int py) {
+bool NodeImage::paint(Canvas& canvas, int px, int py) {
+  const unsigned mark = tree->changes;
   x = px;
   y = py;
   Rect clip = canvas.getcliprect();
   int h = getheight(canvas);
+  if (tree->changes != mark) return false;
   // Nothing of this subtree shows: its positions stay those of the last paint.
-  if ((clip.top < 0 && clip.bottom < 0) || (clip.top >= h && clip.bottom >= h)) return;
+  if ((clip.top < 0 && clip.bottom < 0) || (clip.top >= h && clip.bottom >= h)) return true;
   const int rh = tree->rowheight, in = tree->indent(), half = tree->boxwidth / 2;
   mabo::string t = text();
+  if (tree->changes != mark) return false;
   if (tree->active == this) {
     canvas.setfgcolor(NOCOLOR).setbgcolor(HIGHLIGHT);
     canvas.drawrect(in, 0, in + canvas.gettextwi(t), rh);
@@ -158,16 +191,20 @@ void NodeImage::paint(Canvas& canvas, int px, int py) {
   }
   canvas.drawalignedtext(Rect::corners(in, 0, in, rh), t, false, true, false);
   drawbox(canvas);
-  if (collapsed || children.count() == 0) return;
+  if (tree->changes != mark) return false;
+  if (collapsed || children.count() == 0) return true;
   int y0 = rh, last = 0;
-  for (NodeImage* c : children) {
+  for (int i = 0; i < children.count(); ++i) {
+    NodeImage* c = children[i];
     Canvas sub(canvas, in, y0);
-    c->paint(sub, px + in, py + y0);
+    if (!c->paint(sub, px + in, py + y0)) return false;
     canvas.drawline(half, y0 + rh / 2, in, y0 + rh / 2);
     last = y0;
     y0 += c->getheight(canvas);
+    if (tree->changes != mark) return false;
   }
   canvas.drawline(half, rh / 2 + tree->boxheight / 2, half, last + rh / 2);
+  return true;
 }
 
 void NodeImage::drawbox(Canvas& canvas) {
@@ -193,13 +230,21 @@ void Tree::loadprops(mabo::XMLNode element, Form* form) {
   onnodeclick.load(element, "onnodeclick");
 }
 
+void Tree::discard(NodeImage* image) {
+  if (asking > 0)
+    retired.add(image);
+  else
+    delete image;
+}
+
 void Tree::setsource(TreeSource* source) {
   // The old images may hold the only reference on the new source.
   mabo::RefBase<TreeSource> keep(source);
   NodeImage* old = root;
   root = active = nullptr;
   ++deletions;
-  delete old;
+  if (asking > 0) ++changes;
+  if (old) discard(old);
   if (source) root = active = new NodeImage(source, this, nullptr);
   dirty = true;
   paintfailed = false;
@@ -207,6 +252,7 @@ void Tree::setsource(TreeSource* source) {
 }
 
 void Tree::update() {
+  Operation op(this);
   paintfailed = false;
   if (root) root->refresh();
   repaint();
@@ -218,9 +264,13 @@ NodeImage* Tree::findnode(const TreePath& path) { return walk(path, false, false
 
 NodeImage* Tree::walk(const TreePath& path, bool expand, bool strict) {
   if (!root) return nullptr;
+  Operation op(this);
+  const unsigned mark = changes;
   NodeImage* node = root;
   for (int p : path) {
     node->refresh();
+    // The source changed the tree: the node found would be gone.
+    if (changes != mark) return nullptr;
     if (expand) node->expand();
     if (!strict && (p < 0 || p >= node->children.count())) return nullptr;
     node = node->children[p];
@@ -229,7 +279,9 @@ NodeImage* Tree::walk(const TreePath& path, bool expand, bool strict) {
 }
 
 void Tree::setactive(const TreePath& path) {
-  active = indextonode(path, true);
+  NodeImage* node = indextonode(path, true);
+  // A walk the source cut short leaves the active node to the change.
+  if (node || !root) active = node;
   repaint();
 }
 
@@ -256,9 +308,14 @@ void Tree::paint(Canvas* canvas, awsEvent* message) {
   canvas->drawrect(clip);
   canvas->setfgcolor(0);
   if (!root) return;
+  Operation op(this);
   paintdata(paintfailed, [&] {
+    const unsigned mark = changes;
     if (dirty) {
-      setinsize(Size(root->getwidth(*canvas) + indent(), root->getheight(*canvas)));
+      Size inner(root->getwidth(*canvas) + indent(), root->getheight(*canvas));
+      // A source that changed the tree meanwhile has asked for a new paint.
+      if (changes != mark) return;
+      setinsize(inner);
       dirty = false;
     }
     root->paint(*canvas, 0, 0);

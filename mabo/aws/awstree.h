@@ -87,8 +87,9 @@ class NodeImage : public TreeNode {
   // The node's row at its last painted position, of the cached width.
   Rect rowrect() const;
   // canvas has its origin at the node's top-left corner; x and y are that
-  // corner in the tree's inner coordinates.
-  void paint(Canvas& canvas, int x, int y);
+  // corner in the tree's inner coordinates. False when a call into a source
+  // changed the tree meanwhile: the paint stops there.
+  bool paint(Canvas& canvas, int x, int y);
   void drawbox(Canvas& canvas);
 
   int childcount() const { return children.count(); }
@@ -104,8 +105,8 @@ class NodeImage : public TreeNode {
  private:
   friend class Tree;
   // The source's answers, an empty leaf's without a source.
-  mabo::string text() { return source ? source->gettext() : mabo::string(""); }
-  int count() { return source ? source->getcount() : 0; }
+  mabo::string text();
+  int count();
   bool isunder(const NodeImage* node) const;
   // What a click found: nothing, a row, or a box it toggled.
   enum Hit { MISSED, SELECTED, TOGGLED };
@@ -197,6 +198,36 @@ class Tree : public ScrolledPainter {
   // Counts the times images were deleted, so a click can tell whether its
   // handler took the clicked image away.
   unsigned deletions = 0;
+
+  // A source asked for its text, count or child may set the tree's source
+  // or update the tree. The images that replaces are kept aside until the
+  // outermost operation that asks (a paint, an update, a walk) has ended,
+  // since its frames still run on them; changes counts such replacements,
+  // so those frames can tell and stop.
+  class Operation {
+   public:
+    explicit Operation(Tree* t) : tree(t) { ++tree->operations; }
+    ~Operation() {
+      if (--tree->operations == 0) tree->retired.clear();
+    }
+
+   private:
+    Tree* tree;
+  };
+  class Asking {
+   public:
+    explicit Asking(Tree* t) : tree(t) { ++tree->asking; }
+    ~Asking() { --tree->asking; }
+
+   private:
+    Tree* tree;
+  };
+  // Deletes the image, or keeps it aside while a source is being asked.
+  void discard(NodeImage* image);
+  int operations = 0;
+  int asking = 0;
+  unsigned changes = 0;
+  mabo::IObjArray<NodeImage> retired;
 };
 
 }  // namespace aws

@@ -179,6 +179,7 @@ RealScrolledPainter* System::createscrolledpainter(ScrolledPainter*) { CANNOT("S
 RealTrackBar* System::createtrackbar(TrackBar*) { CANNOT("TrackBar"); }
 Timer* System::createtimer(Component*) { CANNOT("Timer"); }
 void System::runsimpletimer(SimpleTimerEvent*, float) { throw MError("Cannot run simple timer"); }
+void System::cancelsimpletimer(SimpleTimerEvent*) {}
 Printer* System::createprinter() { CANNOT("Printer"); }
 MenuItem* System::createmenuitem(Component*) { CANNOT("MenuItem"); }
 Font* System::createfont() { CANNOT("Font"); }

@@ -181,6 +181,9 @@ class System : public Component, public EventHandler {
   virtual RealTrackBar* createtrackbar(TrackBar* c);
   virtual Timer* createtimer(Component* owner);
   virtual void runsimpletimer(SimpleTimerEvent* e, float seconds);
+  // Forgets a call that runsimpletimer was given and has not run yet, so
+  // it never runs; its owner deletes the event. Nothing for any other.
+  virtual void cancelsimpletimer(SimpleTimerEvent* e);
   virtual Printer* createprinter();
   // The message loop, which every back end supplies: one pass dispatches
   // the pending messages, tracks the control under the mouse, deletes the

@@ -82,6 +82,7 @@ void awwSystem::quit() {
 aws::Timer* awwSystem::createtimer(aws::Component* owner) { return new awwTimer(owner, this); }
 
 void awwSystem::runsimpletimer(aws::SimpleTimerEvent* e, float seconds) { awwSimpleTimer::run(this, e, seconds); }
+void awwSystem::cancelsimpletimer(aws::SimpleTimerEvent* e) { awwSimpleTimer::cancel(this, e); }
 
 void awwSystem::sleep(float seconds) { sleepms(int(seconds * 1000)); }
 

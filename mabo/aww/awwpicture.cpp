@@ -184,15 +184,12 @@ void awwBmp::take(HBITMAP made, int w, int h) {
 }
 
 void awwBmp::load(const string& filename) {
-  int size = 0;
-  std::unique_ptr<char, void (*)(void*)> bytes(nullptr, std::free);
-  {
-    mabo::BINRFILE f(filename.cstr(), "rb");
-    bytes.reset(f.readall(&size));
-  }
   aws::BitmapData data;
-  if (!aws::readbitmapfile(bytes.get(), size, data)) throw MError(string("Cannot load picture:") + filename);
-  bytes.reset();
+  {
+    string bytes = aws::readpicturefile(filename);
+    if (!aws::readbitmapfile(bytes.cstr(), bytes.length(), data))
+      throw MError(string("Cannot load picture:") + filename);
+  }
   take(makebitmap(data), data.width, data.height);
   bpp = data.bpp;
 }

@@ -10,6 +10,7 @@
 #include "mabo/aww/awwmidi.h"
 #include "mabo/aww/awwpicture.h"
 #include "mabo/aww/awwprint.h"
+#include "mabo/aww/awwtimer.h"
 #include "mabo/aww/w32dci.h"
 #include "mabo/aww/w32gr.h"
 #include "mabo/aww/w32init.h"
@@ -79,6 +80,12 @@ awwSystem::~awwSystem() {
   varfont = nullptr;
   fixedfont = nullptr;
   hint.reset();
+  // Calls never fired: the records go, the events are their owners'.
+  for (awwSimpleTimer* rec : simpletimers) {
+    KillTimer(appwindow, UINT_PTR(rec));
+    delete rec;
+  }
+  simpletimers.clear();
   detach();
   if (appwindow) DestroyWindow(appwindow);
   appwindow = hwnd = nullptr;

@@ -17,6 +17,7 @@
 namespace aww {
 
 class awwPrintDriver;
+class awwSimpleTimer;
 class awwStdConsole;
 
 // The system's text for the last error, for a raised awsError.
@@ -73,6 +74,7 @@ class awwSystem : public aws::System, public awwObject {
   aws::ColorDialog* createcolordialog() override;
   aws::Timer* createtimer(aws::Component* owner) override;
   void runsimpletimer(aws::SimpleTimerEvent* e, float seconds) override;
+  void cancelsimpletimer(aws::SimpleTimerEvent* e) override;
   mabo::string gettitle() override;
   void settitle(const mabo::string& title) override;
   mabo::string getclipboardtext() override;
@@ -124,6 +126,9 @@ class awwSystem : public aws::System, public awwObject {
   // The last WM_COMMAND of the application window; -1 while a popup menu
   // waits for its choice.
   int lastcommand = -1;
+  // The one-shot calls set and not fired yet; a timer message whose record
+  // is not here is a stale one.
+  std::vector<awwSimpleTimer*> simpletimers;
   // The windows under the mouse, innermost first, in the last and this pass.
   std::vector<HWND> oldchain;
   std::vector<HWND> newchain;

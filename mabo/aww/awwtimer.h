@@ -36,6 +36,8 @@ class awwSimpleTimer {
  public:
   // Sets the Win32 timer; the record frees itself when it fires.
   static void run(awwSystem* system, aws::SimpleTimerEvent* event, float seconds);
+  // Kills the timer of every record of the event and frees the records.
+  static void cancel(awwSystem* system, aws::SimpleTimerEvent* event);
 
  private:
   awwSimpleTimer(awwSystem* system, aws::SimpleTimerEvent* event) : system(system), event(event) {}

@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "mabo/com/cp1250.h"
 #include "mabo/com/xerror.h"
 
@@ -289,6 +293,16 @@ unsigned int xorhash(const void* data, int size) {
     h ^= w;
   }
   return h;
+}
+
+uint64_t memorylimit() {
+  uint64_t limit = uint64_t(SIZE_MAX / 2);
+#if !defined(_WIN32) && defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+  long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pagesize > 0 && uint64_t(pages) <= limit / uint64_t(pagesize))
+    limit = uint64_t(pages) * uint64_t(pagesize);
+#endif
+  return limit;
 }
 
 }  // namespace mabo

@@ -269,7 +269,7 @@ void HPicture::save(const string& filename) {
 }
 
 void HPicture::load(const string& filename) {
-  string text = mabo::readfile(filename.cstr(), "rb");
+  string text = aws::readpicturefile(filename);
   const char* p = text.cstr();
   auto fail = [&]() { throw mabo::MError(string("Cannot load picture:") + filename); };
   if (aws::isbitmapfile(p, text.length())) {

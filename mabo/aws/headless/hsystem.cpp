@@ -450,6 +450,15 @@ void HSystem::runsimpletimer(aws::SimpleTimerEvent* e, float seconds) {
   simpletimers.push_back(SimpleTimer{clock + millis(seconds), ++seq, e});
 }
 
+void HSystem::cancelsimpletimer(aws::SimpleTimerEvent* e) {
+  for (auto it = simpletimers.begin(); it != simpletimers.end();)
+    it = it->event == e ? simpletimers.erase(it) : it + 1;
+  for (auto it = queue.begin(); it != queue.end();) {
+    auto* m = dynamic_cast<SimpleTimerMessage*>(it->get());
+    it = m && m->event == e ? queue.erase(it) : it + 1;
+  }
+}
+
 aws::Timer* HSystem::createtimer(Component* owner) { return new HTimer(owner, this); }
 
 void HSystem::sleep(float seconds) {

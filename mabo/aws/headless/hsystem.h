@@ -102,6 +102,8 @@ class HSystem : public aws::System {
   // ---- loop, timers ----
   aws::Timer* createtimer(aws::Component* owner) override;
   void runsimpletimer(aws::SimpleTimerEvent* e, float seconds) override;
+  // Also a call that is due and queued.
+  void cancelsimpletimer(aws::SimpleTimerEvent* e) override;
   bool processmessages() override;
   // Passes until quitting; when a pass finds nothing, virtual time moves to
   // the next timer, and with no timer left MError "Message loop starved"

@@ -195,11 +195,14 @@ bool Control_set_parent(Interpreter* ip, int argc) {
   return none(ip, argc);
 }
 
-// Each call gives a font of its own, so changing it leaves the control be.
+// Each call gives a font of its own, so changing it leaves the control be;
+// a control without a font of its own (a speed group) gives null.
 bool Control_get_font(Interpreter* ip, int argc) {
   klObject** a;
   aws::Control* c = acceptwrapped<klControl, &klControl::getcontrol>(ip, argc, a);
-  return c && result(ip, argc, makefont(c->getfont()->clone(), ip->runtime));
+  if (!c) return false;
+  aws::Font* f = c->getfont();
+  return f ? result(ip, argc, makefont(f->clone(), ip->runtime)) : none(ip, argc);
 }
 
 bool Control_set_font(Interpreter* ip, int argc) {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "mabo/aws/awsgr.h"
@@ -127,17 +129,61 @@ void timerevent(klTimer* timer, aws::BaseEvent* e) {
   timer->handler->callmethod("op:call", nullptr, 0);
 }
 
+namespace {
+
+// The one-shot calls handed to a system that have not run yet.
+std::vector<klSimpleTimerEvent*>& pendingcalls() {
+  static std::vector<klSimpleTimerEvent*> all;
+  return all;
+}
+
+void forget(klSimpleTimerEvent* e) {
+  std::vector<klSimpleTimerEvent*>& all = pendingcalls();
+  for (auto it = all.begin(); it != all.end(); ++it)
+    if (*it == e) {
+      all.erase(it);
+      return;
+    }
+}
+
+}  // namespace
+
 void klSimpleTimerEvent::run() {
+  forget(this);
   // Deleting releases the callable and the arguments, which may fail too.
   atboundary([this] { callable->callmethod("op:call", arguments.items, arguments.count()); });
   atboundary([this] { delete this; });
 }
 
 void scheduletimercall(float delay, klObject* callable, klObject** args, int count) {
-  klSimpleTimerEvent* e = new klSimpleTimerEvent;
+  std::unique_ptr<klSimpleTimerEvent> e(new klSimpleTimerEvent);
   for (int i = 0; i < count; ++i) e->arguments.add(args[i]);
   e->callable = callable;
-  guisystem()->runsimpletimer(e, delay);
+  e->system = guisystem();
+  e->system->runsimpletimer(e.get(), delay);
+  pendingcalls().push_back(e.release());
+}
+
+void forgettimercalls(aws::System* system) {
+  std::vector<klSimpleTimerEvent*>& all = pendingcalls();
+  for (size_t i = all.size(); i-- > 0;)
+    if (all[i]->system == system) all.erase(all.begin() + std::ptrdiff_t(i));
+}
+
+void droptimercalls(aws::Component* c) {
+  auto* system = dynamic_cast<aws::System*>(c);
+  if (!system) return;
+  std::vector<klSimpleTimerEvent*>& all = pendingcalls();
+  for (size_t i = 0; i < all.size();) {
+    klSimpleTimerEvent* e = all[i];
+    if (e->system != system) {
+      ++i;
+      continue;
+    }
+    all.erase(all.begin() + std::ptrdiff_t(i));
+    system->cancelsimpletimer(e);
+    guarded([e] { delete e; });
+  }
 }
 
 // ---- the wrappers' bridge operations ----

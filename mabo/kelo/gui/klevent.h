@@ -64,11 +64,20 @@ class klSimpleTimerEvent final : public aws::SimpleTimerEvent {
 
   mabo::RefBase<klObject> callable;
   TObjectArray<klObject> arguments;
+  aws::System* system = nullptr;  // that runs it
 };
 
 // Hands a new klSimpleTimerEvent to the GUI system (guisystem) to run
 // after delay seconds; each of the count arguments and the callable are
 // held with a reference.
 void scheduletimercall(float delay, klObject* callable, klObject** args, int count);
+// When c is a system object: the one-shot calls handed to it that have not
+// run are cancelled and freed without running. Their callables and
+// arguments are objects of the runtime, so this runs before it goes.
+void droptimercalls(aws::Component* c);
+// Lets go of the calls of a system object that ends before they were
+// dropped: a later system at the same address must not take them for its
+// own.
+void forgettimercalls(aws::System* system);
 
 }  // namespace kelo

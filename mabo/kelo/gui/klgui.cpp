@@ -1,6 +1,7 @@
 #include "mabo/kelo/gui/klgui.h"
 
 #include "mabo/kelo/gui/klcomponent.h"
+#include "mabo/kelo/gui/klevent.h"
 #include "mabo/kelo/gui/kltable.h"
 #include "mabo/kelo/vm/klrt.h"
 
@@ -26,6 +27,7 @@ class GuiSystemProp : public aws::awsProp {
   explicit GuiSystemProp(aws::System* s) : awsProp(NAME), system(s) {}
   ~GuiSystemProp() override {
     if (thesystem == system) thesystem = nullptr;
+    forgettimercalls(system);
   }
   aws::System* system;
   bool looprun = false;  // set for good by the first runapplication_native

@@ -25,6 +25,11 @@ const char* klTableCols::classname() const { return "kelo::klTableCols"; }
 // ---- script questions ------------------------------------------------------
 
 RefBase<klObject> ScriptQuestions::ask(klObject* obj, const char* name, klObject** args, int argc) {
+  // The method may replace the model or source it belongs to, whose last
+  // reference goes then: the object (and with it this caller and the
+  // interpreter that runs) lives until the call has returned. The last
+  // thing to go, so nothing of this is touched once it has.
+  RefBase<klObject> keep(obj);
   RefBase<klObject> r;
   bool found;
   if (busy) {

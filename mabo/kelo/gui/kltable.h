@@ -46,7 +46,8 @@ class klTableCols : public klObject {
 // The calls of a model's questions into its script methods. A paint asks
 // once per row and cell, so one interpreter serves them all; a question
 // asked while another runs (a method that updates its own table) gets an
-// interpreter of its own.
+// interpreter of its own. The object asked is held for the call: a method
+// that rebinds its table or tree may drop the last other reference.
 class ScriptQuestions {
  public:
   // The value the method left; klError when no method takes the call or it

@@ -4,6 +4,7 @@
 // a script method called on the way may change the Array.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <typeinfo>
 #include <vector>
 
@@ -173,25 +174,45 @@ bool Array_makeBools(Interpreter* ip, int argc) {
   return convertitems(ip, argc, [](klObject* o, Runtime* rt) { return makebool(o->tobool(), rt); });
 }
 
+namespace {
+
+bool toomany(Interpreter* ip, double n) {
+  mabo::string text("Array.sequence:");
+  text << mabo::fmtstr("%.15g", n) << " items are more than an Array can hold";
+  return failure(ip, text.cstr());
+}
+
+}  // namespace
+
 // a, a+d, a+d+d, ... while <= b, by repeated addition. A step that cannot
 // carry the value past b (not positive, not a number, or lost in the
 // rounding) would append without end, so it is an error; so is a sequence
-// longer than an Array holds, refused before anything is made (repeated
-// addition may give an item more or less than the count computed here).
+// longer than an Array or the memory holds, refused before anything is made
+// (repeated addition may give an item more or less than the count computed
+// here).
 bool Array_sequence(Interpreter* ip, int argc) {
   klObject** a = acceptnative<NoThis, AnyArg, AnyArg, AnyArg>(ip, argc);
   if (!a) return false;
   double x = a[0]->tofloat(), b = a[1]->tofloat(), d = a[2]->tofloat();
+  double n = 0;
   if (x <= b && x + d > x) {
-    double n = std::floor((b - x) / d) + 1;
-    if (!(n <= INT32_MAX)) {
-      mabo::string text("Array.sequence:");
-      text << mabo::fmtstr("%.15g", n) << " items are more than an Array can hold";
-      return failure(ip, text.cstr());
-    }
+    n = std::floor((b - x) / d) + 1;
+    // Each item is a slot of the Array and a Number of its own.
+    const double itembytes = double(sizeof(klObject*) + sizeof(klNumber));
+    if (!(n <= INT32_MAX) || n * itembytes > double(mabo::memorylimit())) return toomany(ip, n);
   }
-  bool badstep = false;
+  bool badstep = false, noroom = false;
   klArray* seq = fillarray(ip->runtime, [&](klArray* items) {
+    // The slots are taken at once, so a count the memory refuses is the
+    // same error before any item is made.
+    if (n >= 1) {
+      void* room = std::malloc(size_t(n) * sizeof(klObject*));
+      if (!room) {
+        noroom = true;
+        return;
+      }
+      items->items.adoptbuffer(static_cast<klObject**>(room), int(n));
+    }
     for (double next; x <= b; x = next) {
       next = x + d;
       if (!(next > x)) {
@@ -201,8 +222,9 @@ bool Array_sequence(Interpreter* ip, int argc) {
       addmade(items, makenumber(x, ip->runtime));
     }
   });
-  if (!badstep) return result(ip, argc, seq);
+  if (!badstep && !noroom) return result(ip, argc, seq);
   seq->release();
+  if (noroom) return toomany(ip, n);
   return failure(ip, "Array.sequence:bad step");
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #include "mabo/com/strcom.h"
@@ -72,7 +73,16 @@ void NativeMethod::load(gram::TextCursor& c) {
   }
 }
 
-bool NativeMethod::call(klObject*, Interpreter* ip, int argc) { return handler && handler(ip, argc); }
+bool NativeMethod::call(klObject*, Interpreter* ip, int argc) {
+  if (!handler) return false;
+  // The library's own out-of-memory error, reported where it happens: no
+  // allocation a native makes ends the process.
+  try {
+    return handler(ip, argc);
+  } catch (const std::bad_alloc&) {
+    mabo::raiseerror<mabo::XNoMemory>(UNIT, "NativeMethod::call", __LINE__);
+  }
+}
 
 InternalMethod::InternalMethod(Runtime* rt)
     : Method(rt), code(nullptr), mincount(0), maxcount(0), fieldname(nullptr), setter(false) {}

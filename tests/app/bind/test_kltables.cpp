@@ -123,3 +123,78 @@ TEST(ScriptViews, ModelsAndSourcesInTheRunningApplication) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model and a source that replace themselves from their own first
+// answer during a paint, each held only by its control; and a table whose
+// children a script cleared.
+const std::string REPLACING = "program module Main;\n" + mabotest::TABLE_MODEL_CLASSES +
+                              R"(class Rebinder extends TableModel {
+  var table;
+  constructor(t) { table = t; }
+  function getRowCount() { return 3; }
+  function getCellText(id, line) { table.model = new Names(); return "stale" + line; }
+  function getCols(cols) { cols.add("name", "Name"); return true; }
+}
+class Resourcer extends TreeSource {
+  var tree;
+  constructor(t) { tree = t; }
+  function getCount() { return 0; }
+  function getText() { tree.source = new Node("fresh"); return "stale"; }
+  function getNodeAt(i) { return null; }
+  function equalTo(other) { return false; }
+}
+var w = Harness.loadForm("t.views");
+var t = Test.control("names");
+t.model = new Rebinder(t);
+var tree = Test.control("nodes");
+tree.source = new Resourcer(tree);
+var cleared = Test.control("mute");
+cleared.model = new Names();
+cleared.clearChilds();
+cleared.update();
+Harness.run();
+)";
+
+}  // namespace
+
+// The first paint stops where its model or source went; the next shows
+// what replaced it. A cleared table keeps its own cell area.
+TEST(ScriptViews, ReplacedFromTheirOwnAnswerDuringAPaint) {
+  AppHarness h("kltablesreplaced");
+  noted().clear();
+  h.addnative("static_Test_note_1_", note);
+  h.addnative("static_Test_control_1_", control);
+  h.put("data/forms/views.xml", std::string(PROLOG) + FORM);
+  h.put("data/lib/main.kl", REPLACING);
+  awh::HCanvas device{400, 300};
+  std::vector<std::string> cells, nodes;
+  std::string cleared;
+  auto paint = [&device](aws::Control* c) {
+    device.clearlog();
+    awh::paintnow(c, device, aws::Rect(0, 0, 200, 100));
+    return std::string(device.logtext().cstr());
+  };
+  h.post([&](awh::HSystem& sys) {
+    aws::Table* table = dynamic_cast<aws::Table*>(mabotest::findcontrol(sys, "names"));
+    ASSERT_NE(table, nullptr);
+    for (int i = 0; i < 2; ++i) cells.push_back(paint(table->content));
+    aws::Control* tree = mabotest::findcontrol(sys, "nodes");
+    for (int i = 0; i < 2; ++i) nodes.push_back(paint(tree));
+    aws::Table* other = dynamic_cast<aws::Table*>(mabotest::findcontrol(sys, "mute"));
+    cleared = paint(other->content);
+  });
+  h.run();
+  EXPECT_EQ(h.escaped, "");
+  EXPECT_EQ(h.shown, std::vector<std::string>());
+  ASSERT_EQ(cells.size(), 2u);
+  // The answer of the model that went is not drawn.
+  EXPECT_EQ(cells[0].find("'stale"), std::string::npos) << cells[0];
+  EXPECT_NE(cells[1].find("'name0'"), std::string::npos) << cells[1];
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes[0].find("'stale'"), std::string::npos) << nodes[0];
+  EXPECT_NE(nodes[1].find("'fresh'"), std::string::npos) << nodes[1];
+  EXPECT_NE(cleared.find("'name0'"), std::string::npos) << cleared;
+  EXPECT_EQ(h.klwprops, 0);
+}

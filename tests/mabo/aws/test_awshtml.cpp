@@ -155,8 +155,8 @@ TEST_F(HtmlViewTest, PicturesAreRequestedOncePerParse) {
   EXPECT_EQ(supplier.asked[0], longname.substr(0, 255));
 }
 
-// A handler that sets another text while the first is read: the reading
-// goes on over characters that stay alive, and the later text is kept.
+// A handler that sets another text while the first is read: the later
+// text wins whole, and the reading of the first stops there.
 TEST_F(HtmlViewTest, AHandlerMaySetTheTextDuringAParse) {
   struct Replacer : EventHandler {
     explicit Replacer(HTMLView* v) : view(v) {}
@@ -174,8 +174,11 @@ TEST_F(HtmlViewTest, AHandlerMaySetTheTextDuringAParse) {
   view->parsetext();
   EXPECT_TRUE(replacer.done);
   EXPECT_EQ(view->gettext(), "other");
-  ASSERT_GT(view->root.children.count(), 2);
-  EXPECT_EQ(static_cast<HTMLWord*>(view->root.children[view->root.children.count() - 1])->text, "z");
+  ASSERT_EQ(view->root.children.count(), 1);
+  EXPECT_EQ(static_cast<HTMLWord*>(view->root.children[0])->text, "other");
+  paint();
+  EXPECT_NE(std::string(dev.logtext().cstr()).find("'other'"), std::string::npos) << dev.logtext().cstr();
+  EXPECT_EQ(std::string(dev.logtext().cstr()).find("'z'"), std::string::npos) << dev.logtext().cstr();
 }
 
 TEST_F(HtmlViewTest, LinksShowTheHandAndRaiseOnlink) {

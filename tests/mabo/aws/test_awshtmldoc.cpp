@@ -181,6 +181,11 @@ const Case cases[] = {
     {"<ul>x<li>a</ul>", "ul[(x)(a)]", "{12} o15,13,21,19 x@26,10 o15,25,21,31 a@26,22"},
     {"<ul><li>a<ul><li>b</ul>c</ul>d", "ul[(a ul[(b)] c)] d",
      "{12} o15,13,21,19 a@26,10 o31,25,37,31 b@42,22 c@26,34 d@10,46"},
+    // An item after a nested list's end is the outer list's again; an
+    // empty item's bullet stands on a line of its own.
+    {"<ul><li>one<ul><li>n1</ul><li>two</ul>", "ul[(one ul[(n1)])(two)]",
+     "{12} o15,13,21,19 one@26,10 o31,25,37,31 n1@42,22 o15,37,21,43 two@26,34"},
+    {"<ul><li>a<li></ul>b", "ul[(a)()] b", "{12} o15,13,21,19 a@26,10 o15,25,21,31 b@10,34"},
     {"a<ul></ul>b", "a ul[] b", "{12} a@10,10 b@10,22"},
     // Centring, between the margin and the line's end.
     {"<center>ab</center>c", "center ab /center c", "{12} ab@99,10 c@10,22"},

@@ -65,8 +65,11 @@ struct PropTest : FormFixture {
 };
 
 TEST_F(PropTest, RowsFromTheFormAndSortedInByteOrder) {
+  mabotest::cleardiagnostics();
   make("<vars x='1' b='2'/>");
   EXPECT_EQ(names(), (std::vector<std::string>{"x", "b"}));
+  // The list reads "vars" itself: no unknown element to the form.
+  EXPECT_EQ(mabotest::diagnostics(), "");
   EXPECT_EQ(inner()->vars.get("b"), "2");
   VarList v;
   v.add("b", "1");

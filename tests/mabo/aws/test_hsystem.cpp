@@ -282,6 +282,27 @@ TEST(HeadlessTimers, LongAdvanceWithAShortTimerKeepsItsPhase) {
   delete slow;
 }
 
+// A cancelled call never runs, whether it waited for its time or was due
+// and queued already; the others keep their turns.
+TEST(HeadlessTimers, CancelledSimpleTimersNeverRun) {
+  Log log;
+  HSystem sys;
+  Callback waiting(log, "waiting"), queued(log, "queued"), kept(log, "kept");
+  sys.runsimpletimer(&waiting, 0.5f);
+  sys.runsimpletimer(&queued, 0.1f);
+  sys.runsimpletimer(&kept, 0.2f);
+  sys.advance(300);
+  EXPECT_EQ(sys.pending(), 2);
+  sys.cancelsimpletimer(&waiting);
+  sys.cancelsimpletimer(&queued);
+  EXPECT_EQ(sys.pending(), 1);
+  sys.advance(1000);
+  while (sys.processmessages()) {
+  }
+  EXPECT_EQ(log, Log({"kept"}));
+  EXPECT_EQ(sys.nextdue(), -1);
+}
+
 TEST(HeadlessTimers, RunLoopWaitsForTimersAndSimpleTimers) {
   Log log;
   HSystem sys;

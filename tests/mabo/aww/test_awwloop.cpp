@@ -177,6 +177,19 @@ TEST_F(AwwLoop, OneShotRunsOnceEvenWhenItOpensAModalLoop) {
   EXPECT_EQ(shot.runs, 1);
 }
 
+TEST_F(AwwLoop, ACancelledOneShotNeverRuns) {
+  OneShot cancelled, kept;
+  sys.runsimpletimer(&cancelled, 0.01f);
+  sys.runsimpletimer(&kept, 0.02f);
+  sys.cancelsimpletimer(&cancelled);
+  EXPECT_TRUE(passuntil([&] { return kept.runs > 0; }));
+  DWORD end = GetTickCount() + 60;
+  while (GetTickCount() < end) sys.processmessages();
+  EXPECT_EQ(cancelled.runs, 0);
+  EXPECT_EQ(kept.runs, 1);
+  EXPECT_TRUE(sys.simpletimers.empty());
+}
+
 TEST_F(AwwLoop, AThrowingHandlerIsReportedAndTheLoopGoesOn) {
   struct Kind {
     std::function<void()> raise;

@@ -198,8 +198,8 @@ TEST(ScriptPicture, FilesAndTheirErrors) {
                              "Test.note(\"\" + q.W + \"x\" + q.H + \" \" + q.canvas[1, 1]);\n");
   ASSERT_EQ(got.size(), 5u) << testing::PrintToString(got);
   EXPECT_EQ(got[0], "3x2 Red");
-  // The headless picture reads a missing file as an empty one.
-  EXPECT_EQ(got[1], "Cannot load picture:" + std::string(dir.join("missing.bmp").cstr()));
+  // A file that cannot be opened is told apart from one that is no bitmap.
+  EXPECT_EQ(got[1], "Cannot open file for read:" + std::string(dir.join("missing.bmp").cstr()));
   EXPECT_EQ(got[2].rfind("Cannot load picture:", 0), 0u) << got[2];
   EXPECT_EQ(got[3].rfind("Cannot save picture:", 0), 0u) << got[3];
   EXPECT_EQ(got[4], "3x2 Red");

@@ -68,6 +68,8 @@ TEST(StandardControls, NativesAgainstControlState) {
       {"f->sb.switched = 1; f->sb.switched", "true"},
       {"f->sb.color = \"Red\"; f->sb.color", "Red"},
       {"f->sg.cur", "-1"},
+      // A speed group has no font of its own.
+      {"f->sg.font", "false"},
       {"f->sg.cur = 2; f->sg.cur", "2"},
       {"f->sg.cur = 99; f->sg.cur", "-1"},
       {"f->lb.items = \"a\\nb\\nc\\nd\"; f->lb.items", "a\nb\nc\nd"},

@@ -28,6 +28,23 @@ Lines runtimed(const char* name, const std::string& body) {
   });
 }
 
+// Test.probe(): an object that counts its own end.
+int& probesfreed() {
+  static int n = 0;
+  return n;
+}
+
+struct Probe : kelo::klObject {
+  explicit Probe(kelo::Runtime* rt) : klObject(rt, rt->objectiface) {}
+  ~Probe() override { ++probesfreed(); }
+  const char* classname() const override { return "Probe"; }
+};
+
+bool probe(kelo::Interpreter* ip, int argc) {
+  if (!kelo::acceptnative<kelo::NoThis>(ip, argc)) return false;
+  return kelo::nativeresult::result(ip, argc, new Probe(ip->runtime));
+}
+
 }  // namespace
 
 TEST(ScriptTimer, MadeStoppedHandlerAndInterval) {
@@ -94,6 +111,19 @@ Timer.timer(2, new Q());
 Harness.run();
 )kl");
   EXPECT_EQ(got, (Lines{"after", "call x,2,z at 0", "call 1,2,3 at 1500"}));
+}
+
+// A call still waiting when the program ends never runs, and what it holds
+// goes while the runtime it belongs to is still there.
+TEST(ScriptTimer, APendingOneShotCallIsReleasedUnrunAtTheEnd) {
+  probesfreed() = 0;
+  Lines got = guiscript::run("timerpending", R"kl(class C { constructor() { } operator (p) { Test.note("ran"); } }
+Timer.timer(5, new C(), Test.probe());
+Test.note("queued");
+)kl",
+                             [](mabotest::AppHarness& h) { h.addnative("static_Test_probe_0", probe); });
+  EXPECT_EQ(got, (Lines{"queued"}));
+  EXPECT_EQ(probesfreed(), 1);
 }
 
 TEST(ScriptTimer, AFailingHandlerStopsTheTimer) {

@@ -183,12 +183,16 @@ try { Array.sequence(1e20, 2e20, 1); } catch (e) { Print.line(e); }
 try { Array.sequence(0, 1, 1e-300); } catch (e) { Print.line(e); }
 try { Array.sequence(0, 4294967294, 2); } catch (e) { Print.line(e); }
 try { Array.sequence(0, 1e308 * 10, 1); } catch (e) { Print.line(e); }
+try { Array.sequence(0, 2147483646, 1); } catch (e) { Print.line(e); }
 )"),
             (Lines{"1;2;3", "0", "0;0.5;1", "-1;-0.25;0.5", "0", "Array.sequence:bad step",
                    "Array.sequence:bad step", "Array.sequence:bad step",
                    "Array.sequence:1e+300 items are more than an Array can hold",
                    "Array.sequence:2147483648 items are more than an Array can hold",
-                   "Array.sequence:inf items are more than an Array can hold"}));
+                   "Array.sequence:inf items are more than an Array can hold",
+                   // Within the int range, but the items (a slot and a
+                   // Number each) need more than the memory there is.
+                   "Array.sequence:2147483647 items are more than an Array can hold"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,23 @@ TEST_F(Interfaces, Methods) {
   }
   EXPECT_EQ(dynamic_cast<NativeMethod*>(x->methods[3])->handler, nothing);
   EXPECT_EQ(x->methods[3]->nameptr, x->methods[3]->name);
+}
+
+bool exhausted(Interpreter*, int) { throw std::bad_alloc(); }
+
+// The library's out-of-memory error, which reports itself and is caught
+// where errors are; a bare bad_alloc would end the process.
+TEST_F(Interfaces, AllocationFailureInANativeIsTheLibrarysError) {
+  rt.addsub("X_big_0", exhausted);
+  Interface* x = load("interface X\nbegin\nnative big X_big_0\nend\n", "X");
+  Interpreter ip;
+  try {
+    x->methods[0]->call(nullptr, &ip, 0);
+    FAIL();
+  } catch (mabo::XNoMemory& e) {
+    EXPECT_TRUE(e.reported);
+    EXPECT_NE(e.getmessage().find("NativeMethod::call"), -1) << e.getmessage().cstr();
+  }
 }
 
 TEST_F(Interfaces, InternalMethodEntersTheInterpreter) {
