@@ -193,7 +193,7 @@ class NPNote : public NPElem {
   int shownacc = ACCNONE;         // accidental drawn
   int accx = 0;                   // its x: its column among the chord's
   int headx = 0;                  // head's left edge on the usual side of an up stem
-  int sidewi = 0;                 // how far a head moves to the stem's other side
+  int sidewi = 0;                 // room right of headx's head for heads beside the stem
   int headsright = 0;             // right edge of the chord's heads
   int dotx = 0;
   int keyacc = ACCNONE;           // accidental the key asks for
