@@ -7,7 +7,9 @@
 // closing lines give layout / abcm2ps per size. The counter state shows how
 // far the layout went (12: complete). BM_Destroy measures destroying a
 // laid-out score, BM_DeleteInOrder deleting every note of one one by one in
-// the order they were made (both linear: scaling at most 4.5).
+// the order they were made, BM_DeleteRandomIndexed deleting them in random
+// order, each found by its index in its line as a script's
+// line.getElem(i).remove() finds it (all linear: scaling at most 4.5).
 //
 // Drawing, on a canvas that only counts calls: one edit near the middle of
 // the 16k-note score followed by the layout and the repaint the editor then
@@ -206,6 +208,36 @@ void BM_DeleteInOrder(benchmark::State& st) {
   if (pertime["delete"].count(n / 4)) st.counters["scaling"] = pertime["delete"][n] / pertime["delete"][n / 4];
 }
 
+void BM_DeleteRandomIndexed(benchmark::State& st) {
+  EditorOptions e;
+  int n = int(st.range(0));
+  double total = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    mabo::RefTo<notes::NotePart> part = new notes::NotePart;
+    scoregen::makescore(*part, 4, n);
+    part->completelayout(e.opts);
+    std::vector<notes::NoteLine*> lines;
+    for (notes::NoteLine* l : part->lines) lines.push_back(l);
+    scoregen::Rng rng(5);
+    st.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    while (!lines.empty()) {
+      size_t li = size_t(rng.next(int(lines.size())));
+      notes::NoteLine* l = lines[li];
+      delete l->elems.item(rng.next(l->elems.count()));
+      if (l->elems.count() == 0) lines.erase(lines.begin() + long(li));
+    }
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    st.PauseTiming();
+    part = nullptr;
+    st.ResumeTiming();
+  }
+  pertime["deleteindexed"][n] = total / double(st.iterations());
+  if (pertime["deleteindexed"].count(n / 4))
+    st.counters["scaling"] = pertime["deleteindexed"][n] / pertime["deleteindexed"][n / 4];
+}
+
 void runabcm2ps(benchmark::State& st, const std::string& abc) {
   std::string in = abcm2ps.writefile("score.abc", abc);
   abcm2ps.run(st, "-q -c -O " + abcm2ps.quoted("score.ps") + " " + in);
@@ -243,6 +275,7 @@ BENCHMARK(BM_EditorInsert)
 BENCHMARK(BM_Repaint)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Destroy)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteInOrder)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRandomIndexed)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abcm2ps)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Abcm2psStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -4,6 +4,7 @@
 // so add midy themselves.
 #include "app/score/npelem.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/glyphs/noteimages.h"
@@ -198,7 +199,8 @@ void NPClef::draw(Canvas canvas, const NoteViewOpts& opts) {
       cx += w;
     }
   }
-  drawglyph(takt, canvas, cx, 0, opts);
+  if (line) cx = line->countkeyend(start, opts);
+  drawglyph(takt, canvas, std::max(cx, timex), 0, opts);
 }
 
 void NPTmpTakt::draw(Canvas canvas, const NoteViewOpts& opts) {

@@ -1,10 +1,12 @@
 // Where the heads and accidentals of a chord stand, as engravers set them.
 // Accidentals that would overlap go into columns right to left, and the
 // chord's column widens by the columns past the first, which the space left
-// of a head already holds. A head a second (or less) from its neighbour
-// goes to the other side of the stem; a chord that has such a pair is one
-// head wider, and its stem stands at the same x whichever way it points, so
-// turning a stem (chords, beams) moves only the heads.
+// of a head already holds. A head a second (or less) from the head beside
+// it goes to the other side of the stem, and where a unison lies next to a
+// second (D, D sharp, E) a third head goes one head further out; a chord
+// with such pairs is wider by the room for its heads on both sides, and its
+// stem stands at the same x whichever way it points, so turning a stem
+// (chords, beams) moves only the heads.
 //
 // The widths are settled with the columns (stage 6), which needs the
 // accidentals shown: the bar-by-bar decision of stage 11 runs there first
@@ -26,6 +28,26 @@ namespace {
 
 // A second or a unison: the two heads would overlap.
 bool clashing(const NPNote* a, const NPNote* b) { return std::abs(a->steps - b->steps) <= 1; }
+
+// The head column of each note of the chord [from, to), sorted lowest first:
+// 0 on the stem's usual side, 1 on its other side, 2 a head further out.
+// From the head at the stem's foot towards its end, each head takes the
+// first column whose last head, the one nearest beside it there (higher
+// tones never sit lower), is not a second or less away. Returns the number
+// of columns, the same whichever way the stem points.
+int headcolumns(NPNote* const* notes, int from, int to, bool up, std::vector<int>& columns) {
+  std::vector<const NPNote*> last;
+  columns.assign(size_t(to - from), 0);
+  for (int k = 0; k < to - from; ++k) {
+    int i = up ? from + k : to - 1 - k;
+    size_t c = 0;
+    while (c < last.size() && clashing(last[c], notes[i])) ++c;
+    if (c == last.size()) last.push_back(nullptr);
+    last[c] = notes[i];
+    columns[size_t(i - from)] = int(c);
+  }
+  return int(last.size());
+}
 
 struct AccidentalBox {
   int top, bottom;
@@ -61,9 +83,8 @@ void spacechord(NPNote* const* notes, int from, int to, const NoteViewOpts& opts
   }
   int extra = 0;
   for (size_t c = 1; c < widths.size(); ++c) extra += widths[c];
-  bool second = false;
-  for (int i = from + 1; i < to; ++i)
-    if (clashing(notes[i - 1], notes[i])) second = true;
+  std::vector<int> headcols;
+  int heads = headcolumns(notes, from, to, true, headcols);
   for (int i = from; i < to; ++i) {
     NPNote* n = notes[i];
     int hw = n->right - n->left;
@@ -71,7 +92,9 @@ void spacechord(NPNote* const* notes, int from, int to, const NoteViewOpts& opts
     n->accx = extra;
     for (int k = 1; k <= c; ++k) n->accx -= widths[size_t(k)];
     n->headx = n->left + extra;
-    n->sidewi = second ? hw : 0;
+    // The stem stands heads - 1 heads right of headx, with as many heads'
+    // room right of it.
+    n->sidewi = heads > 1 ? (2 * heads - 3) * hw : 0;
     n->left = n->headx;
     n->right = n->headx + hw;
     n->headsright = n->right + n->sidewi;
@@ -86,17 +109,21 @@ void placeheads(const mabo::TCntVec<NPNote*>& notes, int from, int to) {
   bool up = true;
   for (int i = from; i < to; ++i)
     if (notes.items[i]->stem != 0) up = notes.items[i]->stem > 0;
-  // From the head at the stem's foot towards its end: a head that clashes
-  // with one on the stem's usual side goes to the other side.
-  bool previnside = false;
-  for (int k = 0; k < to - from; ++k) {
-    NPNote* n = notes.items[up ? from + k : to - 1 - k];
+  std::vector<int> columns;
+  headcolumns(notes.items, from, to, up, columns);
+  for (int i = from; i < to; ++i) {
+    NPNote* n = notes.items[i];
     int hw = n->right - n->left;
-    bool outside = k > 0 && previnside && clashing(notes.items[up ? from + k - 1 : to - k], n);
-    // Stem up: the usual side is left of the stem; stem down: right of it.
-    n->left = n->headx + ((outside == up) ? n->sidewi : 0);
+    int c = columns[size_t(i - from)];
+    if (n->sidewi > 0) {
+      // Stem up: the usual side is left of the stem, the others right of
+      // it; stem down: the other way round.
+      int stemx = n->headx + (n->sidewi + hw) / 2;
+      n->left = up ? stemx + (c - 1) * hw : stemx - c * hw;
+    } else {
+      n->left = n->headx;
+    }
     n->right = n->left + hw;
-    previnside = !outside;
   }
 }
 

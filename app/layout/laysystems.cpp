@@ -22,6 +22,11 @@ namespace {
 
 int glyphwi(const NoteImage* image, const NoteViewOpts& opts) { return image ? image->getscaledwi(opts) : 0; }
 
+// The width of the time signature a line starts with.
+int timewi(const NoteLine* line, int tick, const NoteViewOpts& opts) {
+  return glyphwi(imagesof(opts).gettaktimage(tacttypefromname(line->gettacttype(tick))), opts);
+}
+
 }  // namespace
 
 int NotePart::rowextent(const NoteViewOpts& opts) const {
@@ -37,14 +42,17 @@ bool elembefore(const NPElem* a, const NPElem* b) {
 
 bool elemsamepos(const NPElem* a, const NPElem* b) { return a->start == b->start && a->kindorder == b->kindorder; }
 
-int NoteLine::countclefwi(int tick, const NoteViewOpts& opts) const {
-  const NoteImages* images = opts.getimages();
-  if (!images) return 0;
+int NoteLine::countkeyend(int tick, const NoteViewOpts& opts) const {
+  const NoteImages& images = imagesof(opts);
   int k = getactivepr(tick);
-  const NoteImage* clef = getactivecleftype(tick) == "bas" ? images->basovy_klic : images->houslovy_klic;
-  const NoteImage* acc = k > 0 ? images->krizek : k < 0 ? images->becko : nullptr;
-  const NoteImage* takt = images->gettaktimage(tacttypefromname(gettacttype(tick)));
-  return std::abs(k) * glyphwi(acc, opts) + glyphwi(clef, opts) + glyphwi(takt, opts);
+  const NoteImage* clef = getactivecleftype(tick) == "bas" ? images.basovy_klic : images.houslovy_klic;
+  const NoteImage* acc = k > 0 ? images.krizek : k < 0 ? images.becko : nullptr;
+  return glyphwi(clef, opts) + std::abs(k) * glyphwi(acc, opts) + (k != 0 ? opts.linedist : 0);
+}
+
+int NoteLine::countclefwi(int tick, const NoteViewOpts& opts) const {
+  if (!opts.getimages()) return 0;
+  return countkeyend(tick, opts) + timewi(this, tick, opts);
 }
 
 int NotePart::maxclefwi(int tick, const NoteViewOpts& opts) const {
@@ -65,11 +73,15 @@ LineSegment* NotePart::makesegment(NPElem* from, NPElem* to, int barswi, int y, 
   seg->from = from;
   seg->to = to;
   seg->xoffset = xoffset;
-  int s = maxclefwi(from ? from->start : 0, opts);
+  int tick = from ? from->start : 0;
+  int s = maxclefwi(tick, opts);
   for (LineSegmentItem* item : seg->items) {
     NPClef* clef = new NPClef(item->line);
     clef->x = 0;
     clef->barindex = 0;
+    // Every row's time signature ends where the widest line start ends:
+    // one time signature for the score, so they all line up.
+    clef->timex = s - timewi(item->line, tick, opts);
     item->clef = clef;
     item->addelem(clef);
   }

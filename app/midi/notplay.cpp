@@ -58,7 +58,9 @@ void sortmessages(MidiMessage* items, int count) {
   for (int i = 1; i < count && sorted; ++i) sorted = comparemidimessages(items[i - 1], items[i]) <= 0;
   if (sorted) return;
   // The buffers stay with the thread, as in layoutsort: fresh pages for
-  // every export would cost more than the passes.
+  // every export would cost more than the passes. They keep the size of the
+  // largest stream so far, so only their first count entries are this
+  // stream's.
   static thread_local std::vector<uint64_t> keys, keys2;
   static thread_local std::vector<MidiMessage> buffer;
   if (keys.size() < size_t(count)) {
@@ -69,8 +71,8 @@ void sortmessages(MidiMessage* items, int count) {
   for (int i = 0; i < count; ++i) keys[size_t(i)] = sortkey(items[i]);
   std::vector<std::array<int, 256>> counts(8);
   for (auto& c : counts) c.fill(0);
-  for (uint64_t k : keys)
-    for (int d = 0; d < 8; ++d) ++counts[size_t(d)][(k >> (8 * d)) & 0xff];
+  for (int i = 0; i < count; ++i)
+    for (int d = 0; d < 8; ++d) ++counts[size_t(d)][(keys[size_t(i)] >> (8 * d)) & 0xff];
   MidiMessage* from = items;
   MidiMessage* to = buffer.data();
   uint64_t* kfrom = keys.data();

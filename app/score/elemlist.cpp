@@ -4,10 +4,22 @@
 
 namespace notes {
 
+namespace {
+
+int lowbit(int i) { return i & -i; }
+
+}  // namespace
+
 void ElemList::add(NPElem* e) {
   e->slot = slots.count();
   slots.add(e);
   ++live;
+  if (counts.count() > 0) {
+    // The new slot's entry sums itself and the entries it covers.
+    int p = slots.count(), v = 1;
+    for (int q = p - 1; q > p - lowbit(p); q -= lowbit(q)) v += counts.items[q];
+    counts.add(v);
+  }
 }
 
 void ElemList::remove(NPElem* e) {
@@ -16,6 +28,7 @@ void ElemList::remove(NPElem* e) {
   slots.items[s] = nullptr;
   e->slot = -1;
   --live;
+  for (int p = s + 1; p < counts.count(); p += lowbit(p)) --counts.items[p];
   if (s == first) {
     // Gaps at the front stay before first until the next closing; the
     // inner gaps that join them are at the front now.
@@ -30,11 +43,14 @@ void ElemList::remove(NPElem* e) {
       slots.eraselast(1);
       --inner;
     }
+    // The entries of the slots left cover none of those trimmed.
+    if (counts.count() > 0) counts.eraselast(counts.count() - slots.count() - 1);
   } else {
     ++inner;
   }
   if (live == 0) {
     slots.eraselast(slots.count());
+    counts.eraselast(counts.count());
     first = inner = 0;
   }
 }
@@ -53,9 +69,16 @@ int ElemList::find(const NPElem* e) const {
 }
 
 NPElem* ElemList::item(int index) const {
-  close();
   if (index < 0 || index >= live) mabo::raiseindex(index, live, "elemlist", "ElemList::item", __LINE__);
-  return slots.items[index];
+  if (inner == 0) return slots.items[first + index];
+  // Closing costs a pass over the slots, paid for by the removals that
+  // made more gaps than elements.
+  if (inner > live) {
+    close();
+    return slots.items[index];
+  }
+  if (counts.count() == 0) makecounts();
+  return slots.items[slotof(index)];
 }
 
 void ElemList::appendto(mabo::TCntVec<NPElem*>& list) const {
@@ -72,7 +95,31 @@ void ElemList::close() const {
     slots.items[to++] = e;
   }
   slots.eraselast(slots.count() - to);
+  counts.eraselast(counts.count());
   first = inner = 0;
+}
+
+void ElemList::makecounts() const {
+  int n = slots.count();
+  counts.eraselast(counts.count());
+  counts.add(0);
+  for (int i = 0; i < n; ++i) counts.add(slots.items[i] ? 1 : 0);
+  for (int i = 1; i <= n; ++i)
+    if (i + lowbit(i) <= n) counts.items[i + lowbit(i)] += counts.items[i];
+}
+
+int ElemList::slotof(int index) const {
+  // Down the tree: the longest run of slots from the start holding at most
+  // index elements ends just before the wanted slot.
+  int n = slots.count(), pos = 0, left = index + 1;
+  int step = 1;
+  while (step * 2 <= n) step *= 2;
+  for (; step > 0; step /= 2)
+    if (pos + step <= n && counts.items[pos + step] < left) {
+      pos += step;
+      left -= counts.items[pos];
+    }
+  return pos;
 }
 
 }  // namespace notes

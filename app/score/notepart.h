@@ -145,10 +145,14 @@ class NoteLine {
   void spacechords(const NoteViewOpts& opts);
   // Appends the line's elements, then its generated bar lines, in order.
   void getallelems(mabo::TCntVec<NPElem*>& list) const;
-  // Width of the line start (laysystems.cpp): the key's accidentals, the
-  // clef and the time signature, side by side. A time signature without a
-  // glyph counts 0, as the line start then draws none.
+  // Width of the line start (laysystems.cpp): the clef, the key's
+  // accidentals and the time signature, side by side. A time signature
+  // without a glyph counts 0, as the line start then draws none.
   int countclefwi(int tick, const NoteViewOpts& opts) const;
+  // Where the key signature ends: the clef, the key's accidentals and, after
+  // a key with accidentals, a staff space so the last one stands clear of
+  // the time signature (laysystems.cpp).
+  int countkeyend(int tick, const NoteViewOpts& opts) const;
   // Stage 8 for the line (laychords.cpp): chord stems, raise flags and the
   // two-voice stems. True when it destroyed a third voice, which it then
   // has done as an edit of the line.

@@ -97,10 +97,13 @@ int countposuvkaline(Tone tone, int pr) {
     mabo::raiseerror<EPosuvkaOutOfRange>("noteseng", "countposuvkaline", 39);
   if (pr == 0) throw EPosuvkaOutOfRange();
   int s = pr > 0 ? krizkydeg[pr - 1] : beckadeg[-pr - 1];
-  int r = s - cdurindex(tone.getnoteindex());
-  while (r > 5) r -= 7;
-  while (r < -1) r += 7;
-  return -r;
+  int line = cdurindex(tone.getnoteindex());
+  // Engravers keep the signs of a key signature within seven steps, sharps
+  // from A up to G and flats from G up to F, in the octave that sets them on
+  // the staff: the lowest step lies 1 (sharps) or 2 (flats) steps below the
+  // treble clef's middle line H, and 3 or 4 below the bass clef's D.
+  int lowest = (pr > 0 ? 1 : 2) + (line == 1 ? 2 : 0);  // step 1: D
+  return lowest - floormod(lowest - (line - s), 7);
 }
 
 namespace {

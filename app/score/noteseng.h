@@ -128,8 +128,9 @@ int countnoteline(Tone tone, int key, Tone reference, int* kind = nullptr);
 // accidental kind: the inverse of countnoteline.
 Tone tonefromline(int steps, int key, Tone reference, int kind);
 // Steps below the tone's line (negative: above) of the |pr|-th accidental of
-// key signature pr. EPosuvkaOutOfRange: silent for pr 0, reported beyond
-// _posuvky_cnt.
+// key signature pr, where engravers set it on a staff whose middle line is
+// the tone (H: treble clef, D: bass clef). EPosuvkaOutOfRange: silent for pr
+// 0, reported beyond _posuvky_cnt.
 int countposuvkaline(Tone tone, int pr);
 
 // Time-signature codes; 0 is an unknown name.

@@ -314,14 +314,21 @@ TEST_F(Drawing, LineStartClefKeyAndTimeSignature) {
   EXPECT_EQ(c.getwi(opts), 30);
   part->settacttype("3/4");
   line->pr = "2";
-  // Sharps of D major on F and C: 4 and 1 steps above the middle line.
+  // Sharps of D major on F and C: 4 and 1 steps above the middle line;
+  // a staff space after the last.
   EXPECT_EQ(drawn(&c), glyph("houslovy_klic", 0, 48) + glyph("krizek", 20, 32) + glyph("krizek", 28, 44) +
-                           glyph("takt34", 36, 48));
+                           glyph("takt34", 44, 48));
   part->settacttype("");
   line->cleftype = "bas";
   line->pr = "-1";
-  // B flat of F major, 5 steps above the bass clef's middle line D.
-  EXPECT_EQ(drawn(&c), glyph("basovy_klic", 0, 48) + glyph("becko", 22, 28) + glyph("takt44", 29, 48));
+  // B flat of F major on the second line, 2 steps below the bass clef's
+  // middle line D.
+  EXPECT_EQ(drawn(&c), glyph("basovy_klic", 0, 48) + glyph("becko", 22, 56) + glyph("takt44", 37, 48));
+  // Three flats: B on the second line, E in the third space, A in the
+  // bottom space.
+  line->pr = "-3";
+  EXPECT_EQ(drawn(&c), glyph("basovy_klic", 0, 48) + glyph("becko", 22, 56) + glyph("becko", 29, 44) +
+                           glyph("becko", 36, 60) + glyph("takt44", 51, 48));
   line->pr = "";
   line->cleftype = "violin";
   part->tacttype = "6/8";

@@ -403,6 +403,10 @@ TEST(PartRaster, EngravingCasesStayInsideTheScore) {
                                        {81, 72, 360}, {-1, 144, 432}, {60, 72, 576}, {81, 72, 648}}, 1, 4},
       {"WithoutBarLines", "5/4", {{60, 144, 0}, {64, 144, 144}, {67, 288, 288}, {72, 576, 576}, {71, 144, 1152}},
        0, 4},
+      {"UnisonsBesideSeconds", "4/4", {{62, 144, 0}, {63, 144, 0}, {64, 144, 0}, {64, 144, 144}, {65, 144, 144},
+                                       {66, 144, 144}, {67, 144, 144}, {74, 144, 288}, {75, 144, 288},
+                                       {76, 144, 288}, {76, 144, 432}, {77, 144, 432}, {78, 144, 432},
+                                       {79, 144, 432}}, 0, 4},
   };
   awh::HSystem sys;
   mabo::RefTo<NoteImages> glyphs(new NoteImages(&sys));
@@ -466,6 +470,66 @@ struct CommittedGlyphs {
 };
 
 }  // namespace
+
+// Rows of both clefs with keys of every width (written as
+// EngravingKeySignatures): every row's time signature shows its first ink in
+// the same column, and between a key's last sign and the time signature
+// lies a staff space or more where only the staff lines show.
+TEST(PartRaster, TimeSignaturesOfRowsLineUpAfterTheirKeys) {
+  CommittedGlyphs glyphs;
+  NoteViewOpts opts;
+  glyphs.setup(opts);
+  struct Row {
+    const char* clef;
+    const char* key;
+    int tone;
+  } rows[] = {{"", "6", 71}, {"", "-6", 71}, {"bas", "6", 50}, {"bas", "-6", 50}, {"bas", "-3", 50}, {"", "0", 71}};
+  mabo::RefTo<NotePart> part(new NotePart);
+  std::vector<NPNote*> first;
+  for (const Row& r : rows) {
+    NoteLine* l = part->appendline();
+    l->cleftype = r.clef;
+    l->pr = r.key;
+    first.push_back(addnote(l, r.tone, 144, 0));
+    addnote(l, r.tone, 144, 144);
+  }
+  HCanvas dev(300, 900, true);
+  for (int i = 0; i < dev.pixels.count(); ++i) dev.pixels[i] = WHITE;
+  part->draw(dev.canvas(), opts);
+  mabotest::dumpbmp(dev, "EngravingKeySignatures");
+  ASSERT_EQ(part->getstate(), 12);
+  ASSERT_LT(part->getwi(), dev.width);
+  ASSERT_LT(part->gethi(), dev.height);
+  LineSegment* s = part->systems.item(0);
+  auto inked = [&](int x, int y) { return dev.pixels[y * dev.width + x] == Color(0); };
+  int ink0 = -1;
+  for (int r = 0; r < int(sizeof rows / sizeof rows[0]); ++r) {
+    SCOPED_TRACE(r);
+    NPClef* clef = s->items.item(r)->clef->asclef();
+    int top = first[size_t(r)]->getviewy(opts) + opts.midy - 2 * opts.linedist;  // the top staff line
+    auto staffline = [&](int y) { return y >= top && y <= top + 4 * opts.linedist && (y - top) % opts.linedist == 0; };
+    int timex = opts.leftmargin + clef->timex;
+    int keyend = opts.leftmargin + part->getline(r)->countkeyend(0, opts);
+    int gapfrom = rows[r].key[0] == '0' ? keyend : keyend - opts.linedist;
+    EXPECT_GE(timex - gapfrom, rows[r].key[0] == '0' ? 0 : opts.linedist);
+    for (int x = gapfrom; x < timex; ++x)
+      for (int y = top - 3 * opts.linedist; y <= top + 7 * opts.linedist; ++y)
+        if (!staffline(y)) {
+          ASSERT_FALSE(inked(x, y)) << x << "," << y;
+        }
+    int ink = -1;
+    for (int x = timex; x < opts.leftmargin + s->clefwi && ink < 0; ++x)
+      for (int y = top; y <= top + 4 * opts.linedist; ++y)
+        if (!staffline(y) && inked(x, y)) {
+          ink = x;
+          break;
+        }
+    EXPECT_GE(ink, timex);
+    if (r == 0) ink0 = ink;
+    EXPECT_EQ(ink, ink0);
+    EXPECT_EQ(first[size_t(r)]->x, s->clefwi);
+  }
+}
 
 // A drawing limited to a clip rectangle leaves inside it the pixels of the
 // whole drawing: on a score with beams, accidentals, notes far off the

@@ -55,6 +55,7 @@ struct Case {
   const char* key;
   std::vector<Note> notes;
   std::vector<int> shown;
+  const char* clef = "";
 };
 
 TEST_F(Accidentals, BarRule) {
@@ -71,11 +72,21 @@ TEST_F(Accidentals, BarRule) {
        {R, N, F, N}},
       {"flat key: natural, flat back, natural in force", "-3",
        {{71, 72, 0}, {70, 72, 72}, {68, 72, 144}, {69, 72, 216}, {69, 72, 288}}, {R, F, N, R, N}},
+      // The bass clef's key signature sits where engravers set it (B flat
+      // on the second line, A flat in the bottom space); notes in any octave
+      // read it alike.
+      {"bass B flat: in the key, natural, flat back", "-1",
+       {{46, 72, 0}, {47, 72, 72}, {46, 72, 144}, {58, 72, 216}, {59, 72, 288}}, {N, R, F, N, R}, "bas"},
+      {"bass A flat and E flat", "-3",
+       {{44, 72, 0}, {45, 72, 72}, {44, 72, 144}, {51, 72, 216}, {52, 72, 288}, {51, 72, 360}},
+       {N, R, F, N, R, F}, "bas"},
+      {"bass A sharp", "5", {{46, 72, 0}, {45, 72, 72}, {46, 72, 144}, {34, 72, 216}}, {N, R, S, N}, "bas"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     part = new NotePart;
     NoteLine* l = line(c.key, c.notes);
+    l->cleftype = c.clef;
     addpause(l, 144, 10000);  // a rest is passed over
     lay();
     EXPECT_EQ(shown(l), c.shown);

@@ -8,6 +8,7 @@
 // sharp 8 x 20 (10 above its anchor), natural 5 x 21 (10 above).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "app/glyphs/viewopts.h"
@@ -88,6 +89,7 @@ struct SecondCase {
   std::vector<int> tones;
   std::vector<int> lefts;
   int stemnote;  // the note that carries the stem
+  const char* key = "0";
 };
 
 TEST_F(Heads, ASecondPutsAHeadOnTheOtherSideOfTheStem) {
@@ -115,6 +117,42 @@ TEST_F(Heads, ASecondPutsAHeadOnTheOtherSideOfTheStem) {
     // The stem stands between the two sides.
     if (second) EXPECT_EQ(s->stem > 0 ? s->right : s->left, 17);
     // Each head is hit where it is drawn.
+    for (NPNote* h : n) {
+      int y = opts.midy + h->heady;
+      EXPECT_EQ(part->elemat(opts.leftmargin + h->x + h->left + 4, y, opts), h);
+    }
+  }
+}
+
+// A unison beside a second (D, D sharp, E; E, F, F sharp, G) cannot stand on
+// two sides without a pair overlapping: each head goes to the first column,
+// from the stem's usual side outwards, where the head beside it is not a
+// second or less away, and the stem stays between the first two columns
+// (x 26 with the sharp in front and three columns).
+TEST_F(Heads, AUnisonBesideASecondTakesAThirdColumn) {
+  const SecondCase cases[] = {
+      {"D D sharp E, stem up", {62, 63, 64}, {17, 26, 35}, 0},
+      {"E F F sharp G, stem up", {64, 65, 66, 67}, {17, 26, 35, 17}, 0},
+      {"D D sharp E, stem down", {74, 75, 76}, {8, 17, 26}, 2},
+      {"E F F sharp G, stem down", {76, 77, 78, 79}, {26, 8, 17, 26}, 3},
+      {"C sharp D D sharp in D major: a second below a unison", {61, 62, 63}, {17, 26, 35}, 0, "2"},
+  };
+  for (const SecondCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    part = new NotePart;
+    std::vector<NPNote*> n = chord(c.key, c.tones);
+    for (size_t i = 0; i < n.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(n[i]->left, c.lefts[i]);
+      EXPECT_EQ(n[i]->right, c.lefts[i] + 9);
+      EXPECT_EQ(n[i]->stem != 0, int(i) == c.stemnote);
+      // Room for four heads: up to the stem and as far beyond it.
+      EXPECT_EQ(n[i]->headsright, 8 + 4 * 9);
+      for (size_t j = 0; j < i; ++j)
+        if (std::abs(n[i]->steps - n[j]->steps) <= 1) EXPECT_GE(std::abs(n[i]->left - n[j]->left), 9) << j;
+    }
+    NPNote* s = n[size_t(c.stemnote)];
+    EXPECT_EQ(s->stem > 0 ? s->right : s->left, 26);
     for (NPNote* h : n) {
       int y = opts.midy + h->heady;
       EXPECT_EQ(part->elemat(opts.leftmargin + h->x + h->left + 4, y, opts), h);

@@ -54,10 +54,11 @@ struct ClefCase {
 };
 
 TEST_F(Systems, LineStartWidths) {
-  // clef 20 (treble) or 22 (bass), sharp 8, flat 7, 4/4 16, 3/4 17, 6/8 19
+  // clef 20 (treble) or 22 (bass), sharp 8, flat 7, a staff space (8)
+  // after a key's last sign, 4/4 16, 3/4 17, 6/8 19
   const ClefCase cases[] = {
-      {"", "0", "", 36},       {"bas", "-2", "3/4", 53}, {"", "6", "6/8", 87},
-      {"bas", "-6", "4/4", 80}, {"", "0", "7/8", 20},  // no glyph: no width
+      {"", "0", "", 36},       {"bas", "-2", "3/4", 61}, {"", "6", "6/8", 95},
+      {"bas", "-6", "4/4", 88}, {"", "0", "7/8", 20},  // no glyph: no width
   };
   for (const ClefCase& c : cases) {
     SCOPED_TRACE(c.width);
@@ -74,7 +75,39 @@ TEST_F(Systems, LineStartWidths) {
   NoteLine* b = part->appendline();
   b->pr = "-6";
   EXPECT_EQ(a->countclefwi(0, opts), 36);
-  EXPECT_EQ(part->maxclefwi(0, opts), 78);
+  EXPECT_EQ(part->maxclefwi(0, opts), 86);
+}
+
+// Rows with different keys: the widest key signature decides where every
+// row's time signature stands (67 - 16) and where the notes begin, and each
+// key's last sign stands a staff space clear of its time signature.
+TEST_F(Systems, TheRowsTimeSignaturesLineUpAfterTheWidestKey) {
+  struct Row {
+    const char* clef;
+    const char* key;
+    int tone;
+    int keyend;
+  } rows[] = {{"", "0", 71, 20}, {"bas", "-3", 50, 22 + 3 * 7 + 8}, {"", "2", 71, 20 + 2 * 8 + 8}};
+  for (const Row& r : rows) {
+    NoteLine* l = part->appendline();
+    l->cleftype = r.clef;
+    l->pr = r.key;
+    addnote(l, r.tone, 144, 0);
+  }
+  part->completelayout(opts);
+  ASSERT_EQ(part->getstate(), 12);
+  LineSegment* s = part->systems.item(0);
+  EXPECT_EQ(s->clefwi, 67);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    LineSegmentItem* item = s->items.item(i);
+    EXPECT_EQ(item->line->countkeyend(0, opts), rows[i].keyend);
+    awh::HCanvas hc;
+    item->clef->draw(item->clef->getcanvas(hc.canvas()), opts);
+    std::string log = hc.logtext().cstr();
+    EXPECT_NE(log.find(glyphtest::glyph("takt44", 51, 48)), std::string::npos) << log;
+    EXPECT_EQ(item->elems.item(1)->x, 67);
+  }
 }
 
 struct WrapCase {
@@ -140,13 +173,13 @@ TEST_F(Systems, BreaksByBars) {
 TEST_F(Systems, WidestLineStartAndEveryRowItsClef) {
   NoteLine* a = quarters(8);
   NoteLine* b = part->appendline();  // no elements
-  b->pr = "2";                        // 36 + 16
+  b->pr = "2";                        // 36 + 16 + 8
   opts.wrapwi = 1;
   part->layout(&opts, 8);
   ASSERT_EQ(part->systems.count(), 2);
   EXPECT_EQ(part->gethi(), 384);
   for (LineSegment* s : part->systems) {
-    EXPECT_EQ(s->clefwi, 52);
+    EXPECT_EQ(s->clefwi, 60);
     EXPECT_EQ(s->gethi(opts), 192);
     for (int i = 0; i < 2; ++i) {
       LineSegmentItem* item = s->items.item(i);
@@ -161,7 +194,7 @@ TEST_F(Systems, WidestLineStartAndEveryRowItsClef) {
     }
     EXPECT_EQ(s->items.item(1)->elems.count(), 1);
   }
-  EXPECT_EQ(part->systems.item(1)->items.item(0)->elems.item(1)->x, 116 - 108 + 52);
+  EXPECT_EQ(part->systems.item(1)->items.item(0)->elems.item(1)->x, 116 - 108 + 60);
   EXPECT_EQ(part->systems.item(1)->items.item(0)->elems.item(1)->line, a);
 
   // The begin line joins the top line of the first staff to the bottom

@@ -7,8 +7,10 @@
 #include <climits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/midi/midifile.h"
 #include "tests/app/miditest.h"
 
 using namespace notes;
@@ -16,6 +18,44 @@ using miditest::messages;
 using scoretest::addnote;
 using scoretest::addpause;
 using V = std::vector<std::string>;
+
+namespace {
+
+// The MIDI file of a score of lines lines of notes notes each, random tones
+// and lengths drawn from the seed: the lines' messages come one line after
+// the other, so the stream needs its sort.
+std::string exportfile(int lines, int notes, unsigned seed) {
+  NotePart part;
+  std::mt19937 rng(seed);
+  for (int l = 0; l < lines; ++l) {
+    NoteLine* line = part.appendline();
+    int t = 0;
+    for (int i = 0; i < notes; ++i) {
+      int len = 36 << (rng() % 4);
+      addnote(line, 40 + int(rng() % 40), len, t);
+      t += len;
+    }
+  }
+  MidiStream s(nullptr);
+  part.savemidi(s, 0, part.getlen());
+  MidiFile f;
+  s.tofile(f);
+  mabo::MEMORYSTREAM m;
+  f.write(m);
+  return std::string(m.getdata(), size_t(m.getsize()));
+}
+
+// f's result, computed on a thread of its own: nothing a sort keeps for its
+// thread is left from earlier work.
+template <class F>
+std::string onfreshthread(F f) {
+  std::string r;
+  std::thread t([&] { r = f(); });
+  t.join();
+  return r;
+}
+
+}  // namespace
 
 TEST(MidiStream, AddOperationsRecordSixFields) {
   MidiStream s(nullptr);
@@ -93,6 +133,18 @@ TEST(MidiStream, SortOrdersLongStreamsKeepingEqualMessagesInOrder) {
                    [](const MidiMessage& a, const MidiMessage& b) { return comparemidimessages(a, b) < 0; });
   sortmessages(w.data(), int(w.size()));
   for (size_t i = 0; i < w.size(); ++i) ASSERT_EQ(w[i].data1, want[i].data1) << i;
+}
+
+// The sort keeps its buffers for the thread; a smaller stream after a larger
+// one must be sorted as if it came first.
+TEST(MidiExport, AnExportAfterALargerOneIsTheExportAlone) {
+  std::string alone = onfreshthread([] { return exportfile(2, 100, 5); });
+  std::string after = onfreshthread([] {
+    exportfile(4, 2000, 3);
+    return exportfile(2, 100, 5);
+  });
+  ASSERT_GT(alone.size(), 400u * 4);  // long enough for the radix sort
+  EXPECT_TRUE(after == alone);
 }
 
 TEST(MidiStream, CopiesShareTheSystemAndCopyTheMessages) {

@@ -322,7 +322,9 @@ TEST_F(Score, DeletingTheFirstElementMovesNoOther) {
     EXPECT_EQ(l->elems.count(), 9 - k);
   }
   EXPECT_EQ(l->elems[0], made[9]);
-  EXPECT_EQ(made[9]->slot, 0);
+  EXPECT_EQ(made[9]->slot, 9);  // a read moves nothing
+  for (NPElem* e : l->elems) EXPECT_EQ(e, made[9]);
+  EXPECT_EQ(made[9]->slot, 0);  // a walk closes the gaps
 }
 
 TEST_F(Score, IdsRegistrationAndLookup) {

@@ -177,19 +177,26 @@ TEST(StaffLines, HigherTonesSitHigher) {
   EXPECT_EQ(countnoteline(59, -6, 71), countnoteline(60, 0, 71));
 }
 
+// Where engravers set the signs, in steps below the middle line: treble
+// sharps F5 C5 G5 D5 A4 E5 and flats B4 E5 A4 D5 G4 C5; bass sharps F3 C3
+// G3 D3 A2 E3 and flats B2 E3 A2 D3 G2 C3 (B flat on the second line, A flat
+// in the bottom space). An octave shift moves the clef's tone, not the signs.
 TEST(KeySignature, AccidentalPositions) {
-  const int treblesharps[6] = {-4, -1, -5, -2, 1, -3};
-  const int trebleflats[6] = {0, -3, 1, -2, -5, -1};
-  for (int k = 1; k <= 6; ++k) {
-    EXPECT_EQ(countposuvkaline(71, k), treblesharps[k - 1]) << k;
-    EXPECT_EQ(countposuvkaline(71, -k), trebleflats[k - 1]) << -k;
-    for (int tone = 0; tone < 128; ++tone)
-      if (isincdur(Tone(tone).getnoteindex())) {
-        int r = countposuvkaline(tone, k);
-        EXPECT_TRUE(r >= -5 && r <= 1) << tone << " " << k;
+  struct Case {
+    const char* what;
+    int tones[3];  // the middle line, without and with octave shifts
+    int sharps[6];
+    int flats[6];
+  } cases[] = {
+      {"treble", {71, 59, 83}, {-4, -1, -5, -2, 1, -3}, {0, -3, 1, -2, 2, -1}},
+      {"bass", {50, 38, 62}, {-2, 1, -3, 0, 3, -1}, {2, -1, 3, 0, 4, 1}},
+  };
+  for (const Case& c : cases)
+    for (int tone : c.tones)
+      for (int k = 1; k <= 6; ++k) {
+        EXPECT_EQ(countposuvkaline(tone, k), c.sharps[k - 1]) << c.what << " " << tone << " " << k;
+        EXPECT_EQ(countposuvkaline(tone, -k), c.flats[k - 1]) << c.what << " " << tone << " " << -k;
       }
-  }
-  EXPECT_EQ(countposuvkaline(50, 1), -2);
   EXPECT_THROW(countposuvkaline(70, 1), ENoteNotInToninaCdur);
 }
 
