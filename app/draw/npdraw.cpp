@@ -66,8 +66,7 @@ int NPElem::getviewx(const NoteViewOpts& opts) const { return opts.leftmargin + 
 
 int NPElem::getviewy(const NoteViewOpts& opts) const {
   int row = line ? line->index : 0;
-  if (segment && row >= 0 && row < segment->items.count()) return segment->y + segment->items.items[row]->gettop(opts);
-  return (segment ? segment->y : 0) + row * opts.rowhi;
+  return segment ? segment->y + segment->rowtop(row, opts) : row * opts.rowhi;
 }
 
 void NPElem::drawinsmark(int cx, int y, int w, int h, Canvas canvas, const NoteViewOpts& opts) const {

@@ -106,9 +106,7 @@ void NotePart::drawselection(aws::Canvas canvas, int lineindex, int begin, int e
   int lm = opts.leftmargin;
   int xb = sb->getcolumnx(begin, opts), xe = se->getcolumnx(end, opts);
   canvas.setfgcolor(NOCOLOR).setbgcolor(color);
-  auto top = [&](const LineSegment* s) {
-    return s->y + (lineindex < s->items.count() ? s->items.items[lineindex]->gettop(opts) : lineindex * opts.rowhi);
-  };
+  auto top = [&](const LineSegment* s) { return s->y + s->rowtop(lineindex, opts); };
   auto bottom = [&](const LineSegment* s) { return top(s) + opts.rowhi; };
   if (sb == se) {
     canvas.drawrect(lm + xb, top(sb), lm + xe, bottom(sb));

@@ -60,7 +60,11 @@ void NPNote::reach(const NoteViewOpts& opts, int& top, int& bottom) const {
   const NoteImages& images = imagesof(opts);
   bool up = stem > 0;
   glyphreach(image, heady, opts, top, bottom);
-  if (stem != 0) linereach(heady - stem, top, bottom);
+  if (stem != 0) {
+    // A stem is as wide as its pen, also at its end.
+    linereach(heady - stem - opts.stempenwi / 2, top, bottom);
+    linereach(heady - stem + opts.stempenwi / 2, top, bottom);
+  }
   int fy = heady - stem;
   for (int i = 0; i < flagcount; ++i) {
     glyphreach(up ? images.prapdown : images.prapup, fy, opts, top, bottom);
@@ -248,6 +252,10 @@ int LineSegmentItem::gettop(const NoteViewOpts& opts) const { return lineindex *
 
 int LineSegment::rowshi(const NoteViewOpts& opts) const {
   return items.count() > 0 ? items.last()->gettop(opts) + opts.rowhi : 0;
+}
+
+int LineSegment::rowtop(int line, const NoteViewOpts& opts) const {
+  return line >= 0 && line < items.count() ? items.items[line]->gettop(opts) : line * opts.rowhi;
 }
 
 int LineSegment::gethi(const NoteViewOpts& opts) const { return top + rowshi(opts) + bottom; }

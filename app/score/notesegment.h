@@ -137,6 +137,8 @@ class LineSegment {
   int gethi(const NoteViewOpts& opts) const;
   // From the top of the first row to the bottom of the last.
   int rowshi(const NoteViewOpts& opts) const;
+  // The top of the row of that line from y; rowhi apart past the rows.
+  int rowtop(int line, const NoteViewOpts& opts) const;
   // The system with its top left, before the left margin, at the canvas
   // origin (partdraw.cpp).
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
