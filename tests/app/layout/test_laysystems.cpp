@@ -1,8 +1,10 @@
 // Systems and line breaking (layout stage 7) at u = 4: line-start widths,
 // the cut into systems with and without wrapping (count, y, width, line
 // start, index), the rows' elements and their x, the begin lines, the
-// score's size and when its viewers hear of a new one, and the mended
-// faults: an unknown time signature, clef elements that tell no viewer.
+// score's size and when its viewers hear of a new one, the rows spaced by
+// what they draw and the systems' room for it, an empty line's one bar,
+// and the mended faults: an unknown time signature, clef elements that
+// tell no viewer.
 //
 // Hand-worked: barspace 8, margins 16, rowhi 96. A treble line in 4/4
 // without key starts 20 + 16 = 36 wide. Eight quarters (25 wide) make
