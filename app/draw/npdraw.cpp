@@ -66,7 +66,8 @@ Canvas NPElem::getcanvas(const Canvas& canvas) const { return Canvas(canvas, x, 
 int NPElem::getviewx(const NoteViewOpts& opts) const { return opts.leftmargin + x; }
 
 int NPElem::getviewy(const NoteViewOpts& opts) const {
-  return (segment ? segment->y : 0) + (line ? line->index : 0) * opts.rowhi;
+  int row = line ? line->index : 0;
+  return segment ? segment->y + segment->rowtop(row, opts) : row * opts.rowhi;
 }
 
 void NPElem::drawinsmark(int cx, int y, int w, int h, Canvas canvas, const NoteViewOpts& opts) const {
@@ -152,7 +153,7 @@ void NPNote::markat(int px, int py, int mode, const NoteViewOpts& opts, bool& co
 
 void NPPause::draw(Canvas canvas, const NoteViewOpts& opts) {
   if (!image) return;
-  int lift = raise ? opts.restraise : 0;
+  int lift = getlift(opts);
   drawglyph(image, canvas, opts.restlspace, -lift, opts);
   if (insmark) {
     int w = image->getscaledwi(opts);
@@ -162,7 +163,7 @@ void NPPause::draw(Canvas canvas, const NoteViewOpts& opts) {
 
 bool NPPause::hittest(int px, int py, const NoteViewOpts& opts) const {
   if (!image) return false;
-  int lift = raise ? opts.restraise : 0;
+  int lift = getlift(opts);
   return boxtop - lift <= py && py <= boxbottom - lift && opts.restlspace <= px && px <= width - opts.restrspace;
 }
 

@@ -55,7 +55,9 @@ void NotePart::draw(Canvas canvas, const NoteViewOpts& opts, const aws::Rect& cl
   auto meets = [&](int64_t top, int64_t bottom) { return top - reach <= clip.bottom && bottom + reach >= clip.top; };
   auto beginmeets = [&](NotePartElem* d) {
     auto* begin = dynamic_cast<NotePartBeginLine*>(d);
-    return !begin || meets(begin->y, int64_t(begin->y) + int64_t(count()) * opts.rowhi);
+    if (!begin) return true;
+    int64_t rows = begin->span >= 0 ? int64_t(begin->span) + opts.rowhi : int64_t(count()) * opts.rowhi;
+    return meets(begin->y, begin->y + rows);
   };
   // The begin lines draw with the pen the last system leaves, so that one
   // is drawn whenever one of them is.
@@ -127,7 +129,7 @@ void NotePart::print(aws::Pageable& pages, const NoteViewOpts& opts) {
 
 void LineSegment::draw(Canvas canvas, const NoteViewOpts& opts) {
   Canvas k(canvas, opts.leftmargin, 0);
-  for (int i = 0; i < items.count(); ++i) items.items[i]->draw(Canvas(k, 0, top + i * opts.rowhi), opts);
+  for (LineSegmentItem* item : items) item->draw(Canvas(k, 0, top + item->gettop(opts)), opts);
 }
 
 void LineSegmentItem::draw(Canvas canvas, const NoteViewOpts& opts) {

@@ -120,7 +120,7 @@ aws::Point NotePart::getcursorpos(int line, int column, const NoteViewOpts& opts
     if (s == systems.last() && column == s->maxcolumn() + 1) found = s;
   }
   if (!found) return aws::Point(-1, -1);
-  return aws::Point(found->getcolumnx(column, opts) + opts.leftmargin, found->y + line * opts.rowhi);
+  return aws::Point(found->getcolumnx(column, opts) + opts.leftmargin, found->y + found->rowtop(line, opts));
 }
 
 void NotePart::moveline(int& line, int& column, int d, const NoteViewOpts& opts) const {

@@ -13,10 +13,11 @@ namespace notes {
 // ---- score ----
 
 LineSegment* NotePart::segmentat(int x, int y, const NoteViewOpts& opts) const {
+  // The whole band of a system: what its rows draw above and below them
+  // is found there too.
   int sx = x - opts.leftmargin;
-  int hi = count() * opts.rowhi;
   for (LineSegment* s : systems)
-    if (0 <= sx && sx < s->width && s->y <= y && y < s->y + hi) return s;
+    if (0 <= sx && sx < s->width && s->y - s->top <= y && y < s->y + s->rowshi(opts) + s->bottom) return s;
   return nullptr;
 }
 
@@ -35,11 +36,16 @@ bool NotePart::columnat(int x, int y, int& lineindex, int& column, const NoteVie
 // ---- system ----
 
 LineSegmentItem* LineSegment::rowat(int& y, const NoteViewOpts& opts) const {
-  // Truncating, as the row bands are counted from the system's top.
-  int row = y / opts.rowhi;
-  if (row < 0 || row >= items.count()) return nullptr;
-  y -= row * opts.rowhi;
-  return items.items[row];
+  // The rows' bands follow one another down the system, each from what its
+  // row draws above its top to what it draws below its height.
+  for (LineSegmentItem* item : items) {
+    int top = item->gettop(opts);
+    if (y >= top + opts.rowhi + item->below) continue;
+    if (y < top - item->above) return nullptr;
+    y -= top;
+    return item;
+  }
+  return nullptr;
 }
 
 NPElem* LineSegment::elemat(int x, int y, const NoteViewOpts& opts) const {

@@ -106,8 +106,8 @@ void NotePart::drawselection(aws::Canvas canvas, int lineindex, int begin, int e
   int lm = opts.leftmargin;
   int xb = sb->getcolumnx(begin, opts), xe = se->getcolumnx(end, opts);
   canvas.setfgcolor(NOCOLOR).setbgcolor(color);
-  auto top = [&](const LineSegment* s) { return s->y + lineindex * opts.rowhi; };
-  auto bottom = [&](const LineSegment* s) { return s->y + (lineindex + 1) * opts.rowhi; };
+  auto top = [&](const LineSegment* s) { return s->y + s->rowtop(lineindex, opts); };
+  auto bottom = [&](const LineSegment* s) { return top(s) + opts.rowhi; };
   if (sb == se) {
     canvas.drawrect(lm + xb, top(sb), lm + xe, bottom(sb));
   } else if (sb->index < se->index) {

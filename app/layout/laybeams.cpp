@@ -176,7 +176,6 @@ void LineSegment::makebeams(const NoteViewOpts& opts) {
 
 void NotePart::makebeams(const NoteViewOpts& opts) {
   for (LineSegment* s : systems) s->makebeams(opts);
-  fitsystems(opts);
   setstate(10);
 }
 

@@ -5,7 +5,10 @@
 // a shorter group start together, the longer turns its stem down and the
 // shorter groups that fill its length turn theirs up (the second voice,
 // raised). A third group at such a tick is destroyed, as an edit of its line,
-// and the whole layout starts again.
+// and the whole layout starts again. A rest that starts with notes keeps
+// clear of their heads, on its voice's side.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/glyphs/viewopts.h"
@@ -57,6 +60,41 @@ void flipchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to) {
 }
 
 namespace {
+
+// The lift that takes the rest's box [top, bottom] (from the middle line,
+// drawn lift higher) clear of every head of notes, moving it up or down
+// only, from lift on.
+int clearlift(int top, int bottom, int lift, bool up, const mabo::TCntVec<NPNote*>& notes, int gap) {
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const NPNote* n : notes)
+      if (top - lift <= n->boxbottom + gap - 1 && n->boxtop - gap + 1 <= bottom - lift) {
+        lift = up ? bottom - n->boxtop + gap : top - n->boxbottom - gap;
+        moved = true;
+      }
+  }
+  return lift;
+}
+
+// Moves the rests among the elements [from, to) of one start off the heads
+// of the notes there: a raised rest (the second voice) upwards, any other
+// the shorter way, downwards on a tie.
+void clearrests(const mabo::TCntVec<NPElem*>& s, int from, int to, const NoteViewOpts& opts) {
+  mabo::TCntVec<NPNote*> notes;
+  for (int k = from; k < to; ++k)
+    if (NPNote* n = s.items[k]->asnote()) notes.add(n);
+  if (notes.count() == 0) return;
+  int gap = std::max(1, opts.linehi2 / 2);
+  for (int k = from; k < to; ++k) {
+    NPPause* p = s.items[k]->aspause();
+    if (!p || !p->image) continue;
+    p->shift = 0;
+    int lift = p->getlift(opts);
+    int up = clearlift(p->boxtop, p->boxbottom, lift, true, notes, gap);
+    int down = p->raise ? up : clearlift(p->boxtop, p->boxbottom, lift, false, notes, gap);
+    p->shift = (std::abs(int64_t(up) - lift) < std::abs(int64_t(down) - lift) ? up : down) - lift;
+  }
+}
 
 // The end of the group (equal start and length) that begins at i.
 int groupend(const mabo::TCntVec<NPElem*>& s, int i) {
@@ -140,6 +178,10 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
       placeheads(chord, 0, chord.count());
       i = j;
     }
+  }
+  for (int i = 0, j; i < s.count(); i = j) {
+    for (j = i + 1; j < s.count() && s.items[j]->start == s.items[i]->start;) ++j;
+    clearrests(s, i, j, opts);
   }
   return destroyed;
 }

@@ -70,6 +70,9 @@ void NoteLine::makeflags(const NoteViewOpts& opts) {
 
 void NotePart::makeflags(const NoteViewOpts& opts) {
   for (NoteLine* l : lines) l->makeflags(opts);
+  // Flags and dots are the last to be placed: the systems fit all that is
+  // drawn now.
+  fitsystems(opts);
   setstate(11);
 }
 

@@ -22,6 +22,8 @@ int NPElem::getwi(const NoteViewOpts& opts) const {
   return 0;
 }
 
+int NPPause::getlift(const NoteViewOpts& opts) const { return (raise ? opts.restraise : 0) + shift; }
+
 int NPTmpTakt::getwi(const NoteViewOpts& opts) const { return 2 * opts.barspace; }
 
 void NPNote::countprivdata(const NoteViewOpts& opts) {
@@ -68,7 +70,7 @@ void NPNote::countprivdata(const NoteViewOpts& opts) {
 void NPPause::countprivdata(const NoteViewOpts& opts) {
   const NoteImages& images = imagesof(opts);
   image = nullptr;
-  width = boxtop = boxbottom = 0;
+  width = boxtop = boxbottom = shift = 0;
   switch (len) {
     case SIXTEENTHTICKS: image = images.pomlka16; break;
     case EIGHTHTICKS: image = images.pomlka8; break;

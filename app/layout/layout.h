@@ -68,7 +68,8 @@ class NotePartBeginLine : public NotePartElem {
   NotePartBeginLine(NotePart* part, int y) : NotePartElem(part), y(y) {}
   void draw(aws::Canvas canvas, const NoteViewOpts& opts) override;
 
-  int y;  // the system's top
+  int y;          // the system's top
+  int span = -1;  // from the first row's top to the last's; -1: rows rowhi apart
 };
 
 }  // namespace notes

@@ -8,6 +8,11 @@
 // over each line, each element finding its system by its position among the
 // systems' closing bar lines, so the work grows with elements plus systems
 // rather than with their product.
+//
+// Once flags and dots are placed, fitsystems spaces the rows of each
+// system by what each one draws (NPElem::reach measures what the element
+// drawing in npdraw.cpp puts on the canvas) and grows the system's band to
+// hold them.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -27,13 +32,91 @@ int timewi(const NoteLine* line, int tick, const NoteViewOpts& opts) {
   return glyphwi(imagesof(opts).gettaktimage(tacttypefromname(line->gettacttype(tick))), opts);
 }
 
+// Widens [top, bottom] to the pixel rows of a glyph drawn with its anchor
+// row y below the middle line (its bottom edge lies past its last row).
+void glyphreach(const NoteImage* image, int y, const NoteViewOpts& opts, int& top, int& bottom) {
+  if (!image) return;
+  top = std::min(top, y + image->gettop(opts));
+  bottom = std::max(bottom, y + image->getbottom(opts) - 1);
+}
+
+void linereach(int y, int& top, int& bottom) {
+  top = std::min(top, y);
+  bottom = std::max(bottom, y);
+}
+
 }  // namespace
+
+void NPElem::reach(const NoteViewOpts& opts, int& top, int& bottom) const {
+  auto* self = const_cast<NPElem*>(this);
+  if (NPNote* n = self->asnote())
+    n->reach(opts, top, bottom);
+  else if (NPPause* p = self->aspause())
+    p->reach(opts, top, bottom);
+  else if (NPClef* c = self->asclef())
+    c->reach(opts, top, bottom);
+  else if (self->asbar()) {
+    linereach(-2 * opts.linedist, top, bottom);
+    linereach(2 * opts.linedist, top, bottom);
+  }
+}
+
+void NPNote::reach(const NoteViewOpts& opts, int& top, int& bottom) const {
+  const NoteImages& images = imagesof(opts);
+  bool up = stem > 0;
+  glyphreach(image, heady, opts, top, bottom);
+  if (stem != 0) {
+    // A stem is as wide as its pen, also at its end.
+    linereach(heady - stem - opts.stempenwi / 2, top, bottom);
+    linereach(heady - stem + opts.stempenwi / 2, top, bottom);
+  }
+  int fy = heady - stem;
+  for (int i = 0; i < flagcount; ++i) {
+    glyphreach(up ? images.prapdown : images.prapup, fy, opts, top, bottom);
+    fy += up ? opts.flagstep : -opts.flagstep;
+  }
+  if (tiednext) {
+    bool down = stem < 0;
+    glyphreach(down ? images.ligup : images.ligdown, down ? heady - opts.tiedy : heady + opts.tiedy, opts, top,
+               bottom);
+  }
+  if (dot) glyphreach(images.tecka, doty, opts, top, bottom);
+  // The ledger lines lie between the staff and the head.
+  glyphreach(images.getposuvkaimage(shownacc), steps * opts.linehi2, opts, top, bottom);
+}
+
+void NPPause::reach(const NoteViewOpts& opts, int& top, int& bottom) const {
+  glyphreach(image, -getlift(opts), opts, top, bottom);
+}
+
+void NPClef::reach(const NoteViewOpts& opts, int& top, int& bottom) const {
+  const NoteImages& images = imagesof(opts);
+  int key = getactivepr();
+  glyphreach(getactivecleftype() == "bas" ? images.basovy_klic : images.houslovy_klic, 0, opts, top, bottom);
+  const NoteImage* acc = key > 0 ? images.krizek : key < 0 ? images.becko : nullptr;
+  int sign = key > 0 ? 1 : -1;
+  Tone ref = getcleftone();
+  for (int i = 1; i <= std::abs(key); ++i)
+    glyphreach(acc, countposuvkaline(ref, i * sign) * opts.linehi2, opts, top, bottom);
+  glyphreach(images.gettaktimage(tacttypefromname(gettacttype())), 0, opts, top, bottom);
+}
 
 int NotePart::rowextent(const NoteViewOpts& opts) const {
   int r = 0;
+  bool any = false;
   for (NoteLine* l : lines)
-    for (NPElem* e : l->elems) r = std::max(r, e->columnx + e->getwi(opts));
-  return r;
+    for (NPElem* e : l->elems) {
+      r = std::max(r, e->columnx + e->getwi(opts));
+      any = true;
+    }
+  if (any || lines.count() == 0) return r;
+  // Empty lines show one bar of quarter-note columns; a time signature
+  // without a bar length counts as 4/4.
+  const NoteImages* images = opts.getimages();
+  int head = images && images->nota4 ? images->nota4->getscaledwi(opts) : 0;
+  int barlen = tacttypelen(tacttypefromname(getactivetacttype(0)));
+  if (barlen <= 0) barlen = WHOLETICKS;
+  return barlen / QUARTERTICKS * (head + opts.headlspace + opts.headrspace);
 }
 
 bool elembefore(const NPElem* a, const NPElem* b) {
@@ -171,36 +254,40 @@ void NotePart::makesegments(const NoteViewOpts& opts) {
     height = y;
   }
   placeelems();
-  // The room the last layout gave heads, stems and beams past the rows is
-  // counted as it was; fitsystems tells the viewers when it changes.
+  // The room the last layout gave the rows past rowhi each is counted as it
+  // was; fitsystems tells the viewers when it changes.
   if (width != oldwi || int64_t(height) + padheight != oldhi) firepartresized();
   setstate(8);
 }
 
-int LineSegment::gethi(const NoteViewOpts& opts) const { return top + items.count() * opts.rowhi + bottom; }
+int LineSegmentItem::gettop(const NoteViewOpts& opts) const { return lineindex * opts.rowhi + shift; }
+
+int LineSegment::rowshi(const NoteViewOpts& opts) const {
+  return items.count() > 0 ? items.last()->gettop(opts) + opts.rowhi : 0;
+}
+
+int LineSegment::rowtop(int line, const NoteViewOpts& opts) const {
+  return line >= 0 && line < items.count() ? items.items[line]->gettop(opts) : line * opts.rowhi;
+}
+
+int LineSegment::gethi(const NoteViewOpts& opts) const { return top + rowshi(opts) + bottom; }
 
 namespace {
 
 // How far above the row's top (negative) and below its bottom (past rowhi)
-// the row's heads, stems and beams reach.
+// what the row draws reaches.
 void rowreach(const LineSegmentItem* item, const NoteViewOpts& opts, int& lowest, int& highest) {
-  lowest = 0;
-  highest = opts.rowhi;
-  auto take = [&](int y) {
-    lowest = std::min(lowest, y);
-    highest = std::max(highest, y);
-  };
-  for (NPElem* e : item->elems)
-    if (const NPNote* n = e->asnote()) {
-      take(opts.midy + n->boxtop);
-      take(opts.midy + n->boxbottom);
-      if (n->stem != 0) take(opts.midy + n->heady - n->stem);
-    }
+  // Pixels from the middle line, both ends drawn; the staff itself keeps
+  // the row's height.
+  int top = -opts.midy, bottom = opts.rowhi - opts.midy - 1;
+  for (NPElem* e : item->elems) e->reach(opts, top, bottom);
   for (DrawableElem* d : item->drawables)
     if (const LinkLine* b = dynamic_cast<const LinkLine*>(d)) {
-      take(opts.midy + std::min(b->y1, b->y2) - opts.beampenwi);
-      take(opts.midy + std::max(b->y1, b->y2) + opts.beampenwi);
+      top = std::min(top, std::min(b->y1, b->y2) - opts.beampenwi);
+      bottom = std::max(bottom, std::max(b->y1, b->y2) + opts.beampenwi);
     }
+  lowest = opts.midy + top;
+  highest = opts.midy + bottom + 1;
 }
 
 }  // namespace
@@ -210,20 +297,31 @@ void NotePart::fitsystems(const NoteViewOpts& opts) {
   int pads = 0;
   for (int k = 0; k < systems.count(); ++k) {
     LineSegment* s = systems.items[k];
-    int rows = s->items.count();
-    s->top = s->bottom = 0;
-    for (int i = 0; i < rows; ++i) {
+    // Each row begins where what the row above draws ends and what it
+    // draws itself begins, so no symbol of one row reaches another's; rows
+    // that keep inside their height stand rowhi apart as before.
+    int rowtop = 0;
+    for (int i = 0; i < s->items.count(); ++i) {
+      LineSegmentItem* item = s->items.items[i];
       int lowest, highest;
-      rowreach(s->items.items[i], opts, lowest, highest);
-      s->top = std::max(s->top, -(i * opts.rowhi + lowest));
-      s->bottom = std::max(s->bottom, i * opts.rowhi + highest - rows * opts.rowhi);
+      rowreach(item, opts, lowest, highest);
+      if (i > 0) rowtop -= lowest;
+      item->shift = rowtop - i * opts.rowhi;
+      item->above = -lowest;
+      item->below = highest - opts.rowhi;
+      rowtop += highest;
     }
+    s->top = s->items.count() > 0 ? s->items.items[0]->above : 0;
+    s->bottom = s->items.count() > 0 ? s->items.last()->below : 0;
     s->y = y + s->top;
     y += s->gethi(opts);
-    pads += s->top + s->bottom;
+    pads += s->gethi(opts) - s->items.count() * opts.rowhi;
     // Each system has its begin line, in the same order.
     if (k < tempdrawables.count())
-      if (auto* begin = dynamic_cast<NotePartBeginLine*>(tempdrawables.items[k])) begin->y = s->y;
+      if (auto* begin = dynamic_cast<NotePartBeginLine*>(tempdrawables.items[k])) {
+        begin->y = s->y;
+        begin->span = s->rowshi(opts) - opts.rowhi;
+      }
   }
   height = y;
   if (pads != padheight) {
@@ -235,7 +333,8 @@ void NotePart::fitsystems(const NoteViewOpts& opts) {
 void NotePartBeginLine::draw(aws::Canvas canvas, const NoteViewOpts& opts) {
   // From the top line of the first staff to the bottom line of the last.
   int top = y + opts.midy - 2 * opts.linedist;
-  int bottom = y + (part->count() - 1) * opts.rowhi + opts.midy + 2 * opts.linedist;
+  int last = span >= 0 ? span : (part->count() - 1) * opts.rowhi;
+  int bottom = y + last + opts.midy + 2 * opts.linedist;
   canvas.drawline(opts.leftmargin, top, opts.leftmargin, bottom);
 }
 

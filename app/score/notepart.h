@@ -258,13 +258,15 @@ class NotePart : public mabo::RCObject {
   // position, with its x inside that system; one walk over each line.
   void placeelems();
   // How far the line's notes and rests reach in the unbroken row of columns;
-  // 0 without any.
+  // without any, one empty bar of the time signature, so that a new score
+  // has a bar to click into.
   int rowextent(const NoteViewOpts& opts) const;
   // The widest line start of all lines; 0 without lines.
   int maxclefwi(int tick, const NoteViewOpts& opts) const;
-  // After the beams (laysystems.cpp): each system's room above and below
-  // its rows for what reaches past them, the systems' y and the score's
-  // height; the viewers hear when that room changes.
+  // After the flags and dots (laysystems.cpp): the rows of each system
+  // spaced by what each draws, each system's room above and below its rows
+  // for what reaches past them, the systems' y and the score's height; the
+  // viewers hear when that room changes.
   void fitsystems(const NoteViewOpts& opts);
   // Stages 8 to 10: chord stems (laychords.cpp; ends in state 0 when it
   // destroyed an element, so that the layout starts over), beams

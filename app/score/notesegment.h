@@ -105,6 +105,15 @@ class LineSegmentItem {
   LineSegment* segment;  // the owner
   NoteLine* line;
   int lineindex;
+  // Where the row stands, for drawing, the cursor and hit-testing alike:
+  // its top lies lineindex * rowhi + shift below its system's y, and its
+  // band (the y that finds it) runs from above over its top to below past
+  // its rowhi. NotePart::fitsystems spaces the rows by what each draws, so
+  // the bands of a system's rows tile its band without overlapping.
+  int gettop(const NoteViewOpts& opts) const;
+  int shift = 0;
+  int above = 0;
+  int below = 0;
   mabo::TCntVec<NPElem*> elems;  // the line start, then notes and rests, then bar lines
   mabo::IObjArray<DrawableElem> drawables;
   NPElem* clef = nullptr;  // the line-start element, owned
@@ -123,9 +132,13 @@ class LineSegment {
   LineSegment(const LineSegment&) = delete;
   LineSegment& operator=(const LineSegment&) = delete;
 
-  // The band of the system: one staff row per line and the room above and
+  // The band of the system: its staff rows as spaced and the room above and
   // below them (laysystems.cpp).
   int gethi(const NoteViewOpts& opts) const;
+  // From the top of the first row to the bottom of the last.
+  int rowshi(const NoteViewOpts& opts) const;
+  // The top of the row of that line from y; rowhi apart past the rows.
+  int rowtop(int line, const NoteViewOpts& opts) const;
   // The system with its top left, before the left margin, at the canvas
   // origin (partdraw.cpp).
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
@@ -152,9 +165,9 @@ class LineSegment {
 
   int width = 0;  // bars plus the line start, without the left margin
   int y = 0;      // top of the first staff row, from the top of the score
-  // Room above the first row and below the last for heads, stems and beams
-  // that reach past them (NotePart::fitsystems): the system's band is
-  // top + rows + bottom high and begins top above y.
+  // Room above the first row and below the last for what the rows draw
+  // past them (NotePart::fitsystems): the system's band is top + rows +
+  // bottom high and begins top above y.
   int top = 0;
   int bottom = 0;
   NotePart* part;

@@ -98,6 +98,11 @@ class NPElem : public mabo::DVSElem {
   bool hittest(int x, int y, const NoteViewOpts& opts) const;
   // -1, 0 or 1 for a row x left of, inside or right of the element.
   int comparex(int x, const NoteViewOpts& opts) const;
+  // Widens [top, bottom] (y from the staff's middle line) to all that draw
+  // puts on the canvas but the pointer marks, so that the rows can be
+  // spaced to keep each one's symbols off the others (laysystems.cpp; kept
+  // in step with npdraw.cpp).
+  void reach(const NoteViewOpts& opts, int& top, int& bottom) const;
 
   // A copy of the canvas moved right by the element's x.
   aws::Canvas getcanvas(const aws::Canvas& canvas) const;
@@ -154,6 +159,7 @@ class NPNote : public NPElem {
   void markat(int x, int y, int mode, const NoteViewOpts& opts, bool& cont);
   bool hittest(int x, int y, const NoteViewOpts& opts) const;
   int comparex(int x, const NoteViewOpts& opts) const;
+  void reach(const NoteViewOpts& opts, int& top, int& bottom) const;
   bool isnoteorpause() const override { return true; }
   NPNote* asnote() override { return this; }
   NPElem* clone(NoteLine* line) const override;
@@ -218,6 +224,10 @@ class NPPause : public NPElem {
   void markat(int x, int y, int mode, const NoteViewOpts& opts, bool& cont);
   bool hittest(int x, int y, const NoteViewOpts& opts) const;
   int comparex(int x, const NoteViewOpts& opts) const;
+  void reach(const NoteViewOpts& opts, int& top, int& bottom) const;
+  // How far above the middle line the rest is drawn: raised in the second
+  // voice, moved by shift off the heads that start with it.
+  int getlift(const NoteViewOpts& opts) const;
   bool isnoteorpause() const override { return true; }
   NPPause* aspause() override { return this; }
   NPElem* clone(NoteLine* line) const override;
@@ -226,6 +236,7 @@ class NPPause : public NPElem {
   int width = 0;
   int boxtop = 0;
   int boxbottom = 0;
+  int shift = 0;  // pixels up (negative: down) past its voice's place (laychords.cpp)
   bool insmark = false;
 };
 
@@ -236,6 +247,7 @@ class NPClef : public NPElem {
 
   NPClef* asclef() override { return this; }
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  void reach(const NoteViewOpts& opts, int& top, int& bottom) const;
   int getwi(const NoteViewOpts& opts) const { return 30; }
 
   // The x of the time signature, set by the system so that the time

@@ -12,7 +12,9 @@
 // note at 44 and its bar line at 72. A bar line is drawn 8 right of its x.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -633,4 +635,176 @@ TEST(PartRaster, ASmallClipDrawsFarLess) {
   HCanvas small(100, 100);
   part->draw(small.canvas(), opts, aws::Rect::corners(100, s->y + 30, 130, s->y + 60));
   EXPECT_LT(small.log.count() * 10, whole.log.count()) << small.log.count() << " of " << whole.log.count();
+}
+
+namespace {
+
+// What every laid-out score keeps, drawn with the committed glyphs: each row
+// drawn alone where the score draws it puts no ink on the staff of another
+// row (of any system) nor above or below the score's height, and a point in
+// the middle of every drawn head finds a note drawn there, in that row.
+void checkrows(NotePart* part, const NoteViewOpts& opts) {
+  const int pad = 64;
+  int wi = part->getwi() + 1, hi = part->gethi() + 2 * pad;
+  struct Staff {
+    const LineSegmentItem* item;
+    int right, top, bottom;
+  };
+  std::vector<Staff> staves;
+  for (LineSegment* s : part->systems)
+    for (LineSegmentItem* item : s->items) {
+      int mid = s->y + item->gettop(opts) + opts.midy;
+      staves.push_back({item, opts.leftmargin + s->width, mid - 2 * opts.linedist, mid + 2 * opts.linedist});
+    }
+  HCanvas dev(wi, hi, true);
+  for (LineSegment* s : part->systems)
+    for (LineSegmentItem* item : s->items) {
+      SCOPED_TRACE(testing::Message() << "system " << s->index << " row " << item->lineindex);
+      for (int i = 0; i < dev.pixels.count(); ++i) dev.pixels[i] = WHITE;
+      int rowtop = s->y + item->gettop(opts);
+      item->draw(Canvas(dev.canvas(), opts.leftmargin, pad + rowtop), opts);
+      for (int y = 0; y < hi; ++y)
+        for (int x = 0; x < wi; ++x) {
+          if (dev.pixels[y * wi + x] == WHITE) continue;
+          int sy = y - pad;
+          ASSERT_TRUE(sy >= 0 && sy < part->gethi()) << "ink at " << x << "," << sy;
+          for (const Staff& st : staves)
+            ASSERT_FALSE(st.item != item && opts.leftmargin <= x && x <= st.right && st.top <= sy && sy <= st.bottom)
+                << "ink at " << x << "," << sy << " on the staff of row " << st.item->lineindex;
+        }
+      for (NPElem* e : item->elems) {
+        NPNote* n = e->asnote();
+        if (!n) continue;
+        int x = e->x + (n->left + n->right) / 2, y = (n->boxtop + n->boxbottom) / 2;
+        NPElem* hit = part->elemat(opts.leftmargin + x, rowtop + opts.midy + y, opts);
+        NPNote* h = hit ? hit->asnote() : nullptr;
+        ASSERT_TRUE(h && h->segment == s && h->line == n->line && h->x + h->left <= x && x <= h->x + h->right &&
+                    h->boxtop <= y && y <= h->boxbottom)
+            << "head of " << n->tone << " at " << n->start;
+      }
+    }
+}
+
+// A score of 1 to 4 lines of either clef, octave shifts and keys, with
+// notes far from the staff, chords with seconds, rests alone and beside
+// notes, ties and two voices.
+NotePart* randomscore(std::mt19937& rng) {
+  auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  NotePart* part = new NotePart;
+  const char* tacts[] = {"4/4", "3/4", "2/4", "6/8"};
+  part->tacttype = tacts[pick(4)];
+  for (int i = 0, lines = 1 + pick(4); i < lines; ++i) {
+    NoteLine* l = part->appendline();
+    bool bass = pick(2) == 1;
+    if (bass) l->cleftype = "bas";
+    const int octaves[] = {-1, 0, 0, 0, 1};
+    int octave = octaves[pick(5)];
+    if (octave) l->doctava = fmtstr("%d", octave);
+    l->pr = fmtstr("%d", pick(13) - 6);
+    int middle = (bass ? 50 : 71) + 12 * octave;
+    auto tone = [&] { return std::max(0, std::min(127, middle + pick(61) - 30)); };
+    const int lens[] = {36, 72, 72, 144, 144, 216, 288, 576};
+    int tick = 0;
+    for (int k = 0, count = 4 + pick(10); k < count; ++k) {
+      int len = lens[pick(8)];
+      switch (pick(8)) {
+        case 0: scoretest::addpause(l, len, tick); break;
+        case 1:  // a rest listed before notes of its start: as long, or longer
+          scoretest::addpause(l, len, tick);
+          if (pick(2)) len *= 2;
+          addnote(l, tone(), len, tick);
+          break;
+        case 2: {  // a chord with a second or a unison
+          int t = tone();
+          addnote(l, t, len, tick);
+          addnote(l, std::min(127, t + pick(3)), len, tick);
+          if (pick(2)) addnote(l, std::min(127, t + 3 + pick(6)), len, tick);
+          break;
+        }
+        case 3:  // two voices: a long note and two shorter notes or rests
+          if (len >= 144) {
+            addnote(l, tone(), len, tick);
+            for (int h = 0; h < 2; ++h)
+              if (pick(3) == 0)
+                scoretest::addpause(l, len / 2, tick + h * len / 2);
+              else
+                addnote(l, tone(), len / 2, tick + h * len / 2);
+            break;
+          }
+          [[fallthrough]];
+        default: addnote(l, tone(), len, tick)->ligatura = pick(4) == 0;
+      }
+      tick += len;
+    }
+  }
+  return part;
+}
+
+}  // namespace
+
+// Rows reaching past their height stand apart, and the system's band holds
+// all they draw; one picture per case (with MABO_TEST_BMP set).
+TEST(PartRaster, RowsKeepTheirSymbolsOffEachOthersStaves) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<scoretest::ElemSpec>> lines;  // the last line in the bass clef
+    bool spaced;                                          // some row stands lower than rowhi apart
+  } cases[] = {
+      {"TwoStaves", {{{60, 144, 0}, {64, 72, 144}, {67, 72, 216}, {72, 288, 288}, {79, 576, 576}},
+                     {{43, 288, 0}, {48, 288, 288}, {55, 144, 576}, {60, 144, 720}, {47, 288, 864}}}, false},
+      {"LowTrebleHighBass", {{{48, 72, 0}, {50, 72, 72}, {43, 72, 144}, {45, 72, 216}, {71, 288, 288}},
+                             {{74, 144, 0}, {77, 72, 144}, {79, 72, 216}, {50, 288, 288}}}, true},
+      {"HighSharpsAndATie", {{{97, 144, 0}, {99, 144, 0}, {99, 144, 144}, {-1, 288, 288}},
+                             {{50, 576, 0}}}, false},
+      {"RestsBesideHighNotes", {{{-1, 144, 0}, {77, 144, 0}, {-1, 144, 144}, {84, 288, 144}, {76, 144, 432},
+                                 {-1, 144, 576}, {74, 144, 576}, {81, 144, 576}}}, false},
+      {"AnEmptyScore", {{}, {}}, false},
+  };
+  CommittedGlyphs glyphs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NoteViewOpts opts;
+    glyphs.setup(opts);
+    mabo::RefTo<NotePart> part(new NotePart);
+    std::vector<NPElem*> elems;
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      NoteLine* l = part->appendline();
+      if (i + 1 == c.lines.size() && i > 0) l->cleftype = "bas";
+      for (NPElem* e : scoretest::addelems(l, c.lines[i])) elems.push_back(e);
+    }
+    if (std::string(c.name) == "HighSharpsAndATie") elems[1]->asnote()->ligatura = true;
+    HCanvas dev(600, 600, true);
+    for (int i = 0; i < dev.pixels.count(); ++i) dev.pixels[i] = WHITE;
+    part->draw(dev.canvas(), opts);
+    mabotest::dumpbmp(dev, (std::string("Rows") + c.name).c_str());
+    ASSERT_EQ(part->getstate(), 12);
+    bool spaced = false;
+    for (LineSegment* s : part->systems)
+      for (LineSegmentItem* item : s->items) spaced = spaced || item->shift != 0;
+    EXPECT_EQ(spaced, c.spaced);
+    checkrows(part.get(), opts);
+  }
+}
+
+TEST(PartRaster, RandomScoresKeepRowsApartAndHitEveryHead) {
+  CommittedGlyphs glyphs;
+  std::mt19937 rng(85);
+  for (int k = 0; k < 40; ++k) {
+    SCOPED_TRACE(k);
+    NoteViewOpts opts;
+    glyphs.setup(opts);
+    opts.wrapwi = 300 + int(rng() % 400);
+    mabo::RefTo<NotePart> part(randomscore(rng));
+    part->completelayout(opts);
+    ASSERT_EQ(part->getstate(), 12);
+    checkrows(part.get(), opts);
+    if (HasFatalFailure()) {
+      // The failing score's picture, to look at.
+      HCanvas dev(part->getwi() + 1, part->gethi() + 100, true);
+      for (int i = 0; i < dev.pixels.count(); ++i) dev.pixels[i] = WHITE;
+      part->draw(dev.canvas(), opts);
+      mabotest::dumpbmp(dev, fmtstr("RandomScore%d", k).cstr());
+      return;
+    }
+  }
 }

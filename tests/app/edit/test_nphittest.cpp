@@ -125,6 +125,54 @@ TEST_F(HitTest, ARestOfTheSecondVoiceIsHitWhereItIsDrawnRaised) {
   EXPECT_EQ(p->elemat(64, 70, opts), half);
 }
 
+// Heads are found where they are drawn when rows reach past their height:
+// A6 in the treble (13 steps up, its head's middle 52 above the middle
+// line) lies above its row, which begins 8 down the score (s->y), so the
+// head is drawn at y 4; C3 in the treble (13 down) pushes the bass row 8
+// lower, whose D5 (14 up) pushes it 12 more. Hit-testing, the hover, a
+// click and the keyboard cursor all find the rows there.
+TEST_F(HitTest, HeadsAreFoundWhereTheSpacedRowsDrawThem) {
+  mabo::RefTo<NotePart> p = new NotePart;
+  NoteLine* treble = p->appendline();
+  NoteLine* bass = p->appendline();
+  bass->cleftype = "bas";
+  NPNote* notes[] = {scoretest::addnote(treble, 93, 144, 0), scoretest::addnote(treble, 48, 144, 144),
+                     scoretest::addnote(bass, 74, 144, 0), scoretest::addnote(bass, 50, 144, 144)};
+  p->completelayout(opts);
+  ASSERT_EQ(p->getstate(), 12);
+  LineSegment* s = p->systems.item(0);
+  EXPECT_EQ(s->y, 8);
+  EXPECT_EQ(s->items.item(1)->gettop(opts), 96 + 8 + 12);
+  auto at = [&](NPNote* n, int& x, int& y) {
+    x = opts.leftmargin + n->x + (n->left + n->right) / 2;
+    y = s->y + s->items.item(n->line->index)->gettop(opts) + opts.midy + n->heady;
+  };
+  int x, y;
+  at(notes[0], x, y);
+  EXPECT_EQ(y, 4);
+  for (NPNote* n : notes) {
+    SCOPED_TRACE(n->tone);
+    at(n, x, y);
+    EXPECT_EQ(p->segmentat(x, y, opts), s);
+    EXPECT_EQ(p->elemat(x, y, opts), n);
+    MouseRequest r;
+    r.mode = MOUSEINSNOTE;
+    p->markat(x, y, r, opts);
+    EXPECT_TRUE(n->insmark);
+    int line = -1, column = -1;
+    EXPECT_TRUE(p->columnat(x, y, line, column, opts));
+    EXPECT_EQ(line, n->line->index);
+    EXPECT_EQ(p->getcursorpos(line, column, opts).y, s->y + s->items.item(line)->gettop(opts));
+  }
+  // Nothing above the system's band, and a click on a head deletes it.
+  EXPECT_EQ(p->segmentat(x, -1, opts), nullptr);
+  at(notes[0], x, y);
+  MouseRequest r;
+  r.mode = MOUSEINSNOTE;
+  p->mouseinsert(x, y, r, opts);
+  EXPECT_EQ(treble->elems.count(), 1);
+}
+
 struct ColumnCase {
   int x, y;
   int line, column;  // line -1: no column

@@ -207,6 +207,28 @@ TEST_F(Insert, NothingHappensBeforeTheLayoutIsCompleteOrOutsideTheScore) {
   }
 }
 
+// A new score's empty line shows one empty bar (4/4: 100 wide after the
+// line start of 36): the pointer over it previews a note between positions
+// and a click inserts it at tick 0 with the tone under the pointer.
+TEST_F(Insert, AnEmptyLineTakesNotesAnywhereInItsBar) {
+  for (int x : {16 + 36 + 2, 16 + 36 + 50, 16 + 36 + 100}) {
+    SCOPED_TRACE(x);
+    part = new NotePart;
+    NoteLine* l = part->appendline();
+    layout();
+    MouseRequest r;
+    r.mode = MOUSEINSNOTE;
+    part->markat(x, 48 - 10, r, opts);
+    LineSegmentItem* item = row(0, 0);
+    EXPECT_EQ(item->markcolor, Color(0xFF0000));
+    EXPECT_EQ(item->markstep, -2);
+    click(x, 48 - 10, MOUSEINSNOTE, 144);
+    ASSERT_EQ(l->elems.count(), 1);
+    EXPECT_EQ(l->elems[0]->start, 0);
+    EXPECT_EQ(l->elems[0]->asnote()->tone, 74);
+  }
+}
+
 TEST_F(Insert, DirectInsertionAppendsAndTellsNobody) {
   RecordingViewer v;
   part->addviewer(&v);

@@ -178,4 +178,51 @@ TEST_F(Chords, AThirdVoiceIsDestroyedAndTheLayoutCompletes) {
   EXPECT_EQ(part->systems.items[0]->items.items[0]->elems.count(), 1 + 3 + barlines);
 }
 
+// A rest that starts with notes keeps clear of their heads (by at least 2),
+// though listed first: a raised rest (the second voice, shorter than the
+// notes) goes up, one as long as the notes the shorter way. The quarter rest spans y -12..12, raised 24
+// higher; heads span 8 around their step (4 per step). And a click on a
+// head finds the head, not the rest listed before it.
+TEST_F(Chords, ARestThatStartsWithNotesKeepsClearOfTheirHeads) {
+  struct {
+    const char* name;
+    std::vector<In> in;  // the rest first
+    int lift;            // how far above the middle line the rest is drawn
+  } cases[] = {
+      // C6 (-36..-28) as the longer first voice: the raised rest goes above.
+      {"RaisedOverAHighNote", {{REST, 144, 0}, {84, 288, 0}}, 12 + 36 + 2},
+      // F5 (-20..-12) of the rest's length, so of its voice: 2 down rather
+      // than 34 up.
+      {"OneVoiceHighNote", {{REST, 144, 0}, {77, 144, 0}}, -2},
+      // B4 (-4..4): 18 either way, down on the tie.
+      {"OneVoiceMiddleNote", {{REST, 144, 0}, {71, 144, 0}}, -18},
+      // A chord of D5 and A5 (-12..-4 and -28..-20): 10 down clears both,
+      // up it would have to pass A5 too.
+      {"Chord", {{REST, 144, 0}, {74, 144, 0}, {81, 144, 0}}, -10},
+      // Clear already: the rest stays where its voice puts it.
+      {"LowNote", {{REST, 144, 0}, {60, 288, 0}}, 24},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    part = new NotePart;
+    NoteLine* l = part->appendline();
+    std::vector<NPElem*> elems = addelems(l, c.in);
+    part->completelayout(opts);
+    ASSERT_EQ(part->getstate(), 12);
+    ASSERT_EQ(l->elems.count(), int(c.in.size()));
+    NPPause* rest = elems[0]->aspause();
+    int lift = rest->getlift(opts);
+    EXPECT_EQ(lift, c.lift);
+    LineSegment* s = part->systems.item(0);
+    for (size_t i = 1; i < elems.size(); ++i) {
+      NPNote* n = elems[i]->asnote();
+      if (n->start != rest->start) continue;
+      EXPECT_TRUE(rest->boxbottom - lift + 2 <= n->boxtop || n->boxbottom + 2 <= rest->boxtop - lift) << n->tone;
+      int x = opts.leftmargin + n->x + (n->left + n->right) / 2;
+      int y = s->y + opts.midy + n->heady;
+      EXPECT_EQ(part->elemat(x, y, opts), n) << n->tone;
+    }
+  }
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // Systems and line breaking (layout stage 7) at u = 4: line-start widths,
 // the cut into systems with and without wrapping (count, y, width, line
 // start, index), the rows' elements and their x, the begin lines, the
-// score's size and when its viewers hear of a new one, and the mended
-// faults: an unknown time signature, clef elements that tell no viewer.
+// score's size and when its viewers hear of a new one, the rows spaced by
+// what they draw and the systems' room for it, an empty line's one bar,
+// and the mended faults: an unknown time signature, clef elements that
+// tell no viewer.
 //
 // Hand-worked: barspace 8, margins 16, rowhi 96. A treble line in 4/4
 // without key starts 20 + 16 = 36 wide. Eight quarters (25 wide) make
@@ -295,6 +297,117 @@ TEST_F(Systems, FailedLineStartLeavesNoSystems) {
   EXPECT_EQ(a->elems[0]->getviewy(opts), 0);
   EXPECT_THROW(part->layout(&opts, 8), EMusic);
   EXPECT_EQ(part->getstate(), 7);
+}
+
+// An empty line shows one empty bar of quarter-note columns (25 each) for
+// its time signature, after its line start: the staff, the system and the
+// score are that wide.
+TEST_F(Systems, AnEmptyLineShowsOneEmptyBar) {
+  struct {
+    const char* tacttype;
+    const char* cleftype;
+    int wrapwi;
+    int linestart, bar, scorewi;
+  } cases[] = {
+      {"4/4", "", 0, 36, 100, 36 + 16 + 108 + 16 + 8}, {"3/4", "", 0, 37, 75, 37 + 16 + 83 + 16 + 8},
+      {"2/4", "bas", 1, 40, 50, 40 + 58 + 32},         {"6/8", "", 500, 39, 75, 39 + 83 + 32},
+      {"5/4", "", 0, 20, 100, 20 + 16 + 108 + 16 + 8},  // no bar length: as 4/4
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.tacttype);
+    part = new NotePart;
+    part->tacttype = c.tacttype;
+    part->appendline()->cleftype = c.cleftype;
+    part->appendline();
+    opts.wrapwi = c.wrapwi;
+    part->completelayout(opts);
+    ASSERT_EQ(part->getstate(), 12);
+    ASSERT_EQ(part->systems.count(), 1);
+    EXPECT_EQ(part->systems.items[0]->clefwi, c.linestart);
+    EXPECT_EQ(part->systems.items[0]->width, c.linestart + c.bar + 8);
+    EXPECT_EQ(part->getwi(), c.scorewi);
+    EXPECT_EQ(part->gethi(), 192);
+  }
+}
+
+// The rows of a system stand apart by what each draws: a row reaching below
+// its height pushes the next row down by as much, a row reaching above its
+// top stands lower by as much, and the system's band grows by the same.
+// Ordinary two-staff music keeps its rows 96 apart. Heads span 8 (y -4..4
+// from the note's head y, 4 per step); the treble clef's middle line is 71,
+// the bass clef's 50.
+TEST_F(Systems, RowsStandApartByWhatTheyDraw) {
+  struct {
+    const char* name;
+    std::vector<int> treble, bass;
+    int shift, above, below;  // of the bass row
+  } cases[] = {
+      {"Ordinary", {60, 64, 67, 72, 79, 81}, {40, 43, 48, 55, 60}, 0, 0, 0},
+      // C3 lies 13 steps down: its head reaches 48 + 52 + 4 = 104.
+      {"LowTreble", {48, 60}, {50}, 8, 0, 0},
+      // D5 in the bass lies 14 steps up: its head reaches 48 - 56 - 4 = -12.
+      {"HighBass", {71}, {74, 50}, 12, 12, 0},
+      {"Both", {48}, {74}, 8 + 12, 12, 0},
+      // D1 in the bass lies 14 steps down (its head reaching 48 + 60 =
+      // 108), E6 in the treble 10 up, their stems point inwards: only the
+      // system's room grows.
+      {"OutwardOnly", {88}, {26}, 0, 0, 12},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    part = new NotePart;
+    NoteLine* treble = part->appendline();
+    NoteLine* bass = part->appendline();
+    bass->cleftype = "bas";
+    for (size_t i = 0; i < c.treble.size(); ++i) addnote(treble, c.treble[i], 144, 144 * int(i));
+    for (size_t i = 0; i < c.bass.size(); ++i) addnote(bass, c.bass[i], 144, 144 * int(i));
+    part->completelayout(opts);
+    ASSERT_EQ(part->getstate(), 12);
+    LineSegment* s = part->systems.item(0);
+    LineSegmentItem* upper = s->items.item(0);
+    LineSegmentItem* lower = s->items.item(1);
+    EXPECT_EQ(upper->shift, 0);
+    EXPECT_EQ(lower->shift, c.shift);
+    EXPECT_EQ(lower->above, c.above);
+    EXPECT_EQ(lower->below, c.below);
+    // The bands of the rows meet where the upper one's ends.
+    EXPECT_EQ(upper->gettop(opts) + 96 + upper->below, lower->gettop(opts) - lower->above);
+    EXPECT_EQ(s->top, upper->above);
+    EXPECT_EQ(s->bottom, lower->below);
+    EXPECT_EQ(part->gethi(), s->top + 192 + c.shift + s->bottom);
+    // Every element of the bass row tells its drawing's y.
+    EXPECT_EQ(bass->elems[0]->getviewy(opts), s->y + 96 + c.shift);
+  }
+}
+
+// A system's room above its first row holds every symbol drawn there, not
+// only heads and stems: C#7 and D#7 (15 and 16 steps up, heads reaching
+// 48 - 64 - 4 = -20) with their sharps (reaching 10 above the head's y)
+// and the tie over the two D#7 (drawn 8 above the head, reaching 5 more).
+TEST_F(Systems, AccidentalsTiesAndDotsCountInTheSystemsRoom) {
+  struct {
+    const char* name;
+    std::vector<scoretest::ElemSpec> elems;
+    bool tie;
+    int top;
+  } cases[] = {
+      {"Heads", {{96, 144, 0}, {98, 144, 0}}, false, 20},
+      {"Sharps", {{97, 144, 0}, {99, 144, 0}}, false, 64 + 10 - 48},
+      {"SharpsAndATie", {{97, 144, 0}, {99, 144, 0}, {99, 144, 144}}, true, 64 + 8 + 5 - 48},
+      // A dotted half on a ledger line: its dot (reaching 1 above its y)
+      // moves up a step.
+      {"Dot", {{98, 432, 0}}, false, 64 + 4 + 1 - 48},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    part = new NotePart;
+    NoteLine* l = part->appendline();
+    std::vector<NPElem*> elems = scoretest::addelems(l, c.elems);
+    if (c.tie) elems[1]->asnote()->ligatura = true;
+    part->completelayout(opts);
+    ASSERT_EQ(part->getstate(), 12);
+    EXPECT_EQ(part->systems.item(0)->top, c.top);
+  }
 }
 
 TEST_F(Systems, ResizedOnlyWhenTheSizeChanges) {
