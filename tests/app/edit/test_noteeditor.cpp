@@ -281,7 +281,9 @@ TEST_F(Editor, ThePointerShowsTheHoverOfTheMode) {
     sys.postmousemove(ed, 116, 144);
     sys.processmessages();
     EXPECT_EQ(row(0, 1)->markcolor, c.color);
-    if (c.color != NOCOLOR) EXPECT_EQ(row(0, 1)->markrest, c.mode == std::string("inspause"));
+    if (c.color != NOCOLOR) {
+      EXPECT_EQ(row(0, 1)->markrest, c.mode == std::string("inspause"));
+    }
     EXPECT_TRUE(ed->relayoutpending);
     paint();
     EXPECT_EQ(device.logtext().find("fg 00ff0000\nellipse") != -1, c.color != NOCOLOR && c.mode[3] == 'n');

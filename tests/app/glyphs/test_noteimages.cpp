@@ -352,10 +352,10 @@ TEST_F(IndexVariants, MissingFilesAndNamesAreErrors) {
   EXPECT_EQ(set->ligup, nullptr);
   EXPECT_EQ(set->ligdown, nullptr);
 
-  // A bitmap that cannot be loaded: its error, the images before it kept.
+  // A bitmap file that is missing: its error, the images before it kept.
   set = new NoteImages(&sys);
   std::string broken = slots(0, 3) + "<image name=\"x\" file=\"missing.bmp\"/>\n" + slots(3);
   std::string message = loaderror(write(broken));
-  EXPECT_EQ(message.rfind("Cannot load picture:", 0), 0u) << message;
+  EXPECT_EQ(message.rfind("Cannot open file for read:", 0), 0u) << message;
   EXPECT_EQ(set->images.count(), 3);
 }

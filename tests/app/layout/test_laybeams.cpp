@@ -211,7 +211,9 @@ TEST_F(Beams, BeamsStayInsideTheirSystem) {
     LinkLine* beam = dynamic_cast<LinkLine*>(first->items.item(0)->drawables.item(0));
     ASSERT_NE(beam, nullptr);
     EXPECT_EQ(beam->y1, c.above ? -52 : 52);
-    int extra = 4 + opts.beampenwi;  // the beam's reach past the row, and its pen
+    // The beam's reach past the row and its pen; below the row the pen's
+    // last row is counted as drawn too.
+    int extra = 4 + opts.beampenwi + (c.above ? 0 : 1);
     EXPECT_EQ(first->top, c.above ? extra : 0);
     EXPECT_EQ(first->bottom, c.above ? 0 : extra);
     EXPECT_EQ(first->y, first->top);

@@ -115,7 +115,9 @@ TEST_F(Heads, ASecondPutsAHeadOnTheOtherSideOfTheStem) {
     }
     NPNote* s = n[size_t(c.stemnote)];
     // The stem stands between the two sides.
-    if (second) EXPECT_EQ(s->stem > 0 ? s->right : s->left, 17);
+    if (second) {
+      EXPECT_EQ(s->stem > 0 ? s->right : s->left, 17);
+    }
     // Each head is hit where it is drawn.
     for (NPNote* h : n) {
       int y = opts.midy + h->heady;
@@ -149,7 +151,9 @@ TEST_F(Heads, AUnisonBesideASecondTakesAThirdColumn) {
       // Room for four heads: up to the stem and as far beyond it.
       EXPECT_EQ(n[i]->headsright, 8 + 4 * 9);
       for (size_t j = 0; j < i; ++j)
-        if (std::abs(n[i]->steps - n[j]->steps) <= 1) EXPECT_GE(std::abs(n[i]->left - n[j]->left), 9) << j;
+        if (std::abs(n[i]->steps - n[j]->steps) <= 1) {
+          EXPECT_GE(std::abs(n[i]->left - n[j]->left), 9) << j;
+        }
     }
     NPNote* s = n[size_t(c.stemnote)];
     EXPECT_EQ(s->stem > 0 ? s->right : s->left, 26);

@@ -284,7 +284,9 @@ TEST(Layout, LayingOutAgainChangesNothing) {
     part.repair();
     // Whatever started together still does.
     for (size_t i = 1; i < made.size(); ++i) {
-      if (c.elems[i].start == c.elems[0].start) EXPECT_EQ(made[i]->start, made[0]->start) << i;
+      if (c.elems[i].start == c.elems[0].start) {
+        EXPECT_EQ(made[i]->start, made[0]->start) << i;
+      }
     }
     expectstable(part);
   }
