@@ -236,10 +236,7 @@ void awwPrinter::startstate() {
   resy = system->ppiy;
   ppmmx = resx * PPMM;
   ppmmy = resy * PPMM;
-  offsetx = calls->devicecaps(infodc, PHYSICALOFFSETX);
-  offsety = calls->devicecaps(infodc, PHYSICALOFFSETY);
-  paperwi = std::max(calls->devicecaps(infodc, PHYSICALWIDTH), pagewi + offsetx);
-  paperhi = std::max(calls->devicecaps(infodc, PHYSICALHEIGHT), pagehi + offsety);
+  offsetx = offsety = paperwi = paperhi = 0;
 }
 
 aws::Printer::Margins awwPrinter::getmargins() {
@@ -353,6 +350,10 @@ void awwPrinter::takemetrics() {
   resy = calls->devicecaps(infodc, LOGPIXELSY);
   ppmmx = resx * PPMM;
   ppmmy = resy * PPMM;
+  offsetx = calls->devicecaps(infodc, PHYSICALOFFSETX);
+  offsety = calls->devicecaps(infodc, PHYSICALOFFSETY);
+  paperwi = std::max(calls->devicecaps(infodc, PHYSICALWIDTH), pagewi + offsetx);
+  paperhi = std::max(calls->devicecaps(infodc, PHYSICALHEIGHT), pagehi + offsety);
 }
 
 void awwPrinter::loadproperties(mabo::XMLNode node) {
