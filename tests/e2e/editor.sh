@@ -37,9 +37,9 @@ fi
 [ "$case" = noprogram ] && rm -f "$folder/data/lib/editor.kl"
 startprogram
 case $case in
-  damagedlast) answer '^Information$' 120 Return ;;
+  damagedlast) answerbox '^Information$' 120 Return ;;
   noprogram)
-    answer '^Error$' 120 Return
+    answerbox '^Error$' 120 Return
     waitexit 60
     [ "$status" -ne 0 ] || fail "exit status 0 without a program"
     grep -q 'No program to run' "$folder/stderr" || fail "stderr does not say what is missing"
