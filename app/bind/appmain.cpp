@@ -20,6 +20,7 @@
 namespace notes {
 
 mabo::sFile libfolder;
+const char* const PROGRAMFILE = "editor.kl";
 void (*registerextranatives)(kelo::Runtime* rt) = nullptr;
 
 namespace {
@@ -43,7 +44,7 @@ void prepareapp() {
   kelo::installcharmixer();
 }
 
-void appmain(aws::System* system, int argc, char** argv) {
+int appmain(aws::System* system, int argc, char** argv) {
   if (system->argc == 0 && !system->argv) {
     system->argc = argc;
     system->argv = argv;
@@ -63,13 +64,19 @@ void appmain(aws::System* system, int argc, char** argv) {
   } catch (const mabo::MError&) {
     if (existed) throw;
     system->getoptions().setname("options");
+  } catch (const mabo::XMLLoadError& e) {
+    // The user is told which file is damaged and where, in one line.
+    mabo::string text("Cannot read the settings file ");
+    text << options << ": " << e.message << " (line " << mabo::inttostr(e.line + 1) << ", column "
+         << mabo::inttostr(e.column + 1) << ")";
+    throw mabo::MError(text);
   }
   libfolder = mabo::programfolder.join("data").join("lib");
   // Forms build "brevist" elements through the creator this first
   // registration adds; the registry owns the type until the run's end.
   kelo::registercomponenttype(new BrevistType, system);
 
-  startscripts();
+  bool ran = startscripts();
 
   // The options node goes to "options.xml" when the system object is
   // destroyed; a script that chose another option file has it written there
@@ -81,6 +88,7 @@ void appmain(aws::System* system, int argc, char** argv) {
       mabo::showexception(e);
     }
   }
+  return ran ? 0 : 1;
 }
 
 void dropklwprop(void*, aws::Component* c) {
@@ -109,8 +117,15 @@ bool startscripts() {
       if (registerextranatives) registerextranatives(&rt);
       rt.adddirectory(libfolder.cstr());
       rt.loadall();
+      // A folder without the program loads its libraries and would end
+      // silently, as if the user had closed it.
+      if (rt.programsrun == 0) {
+        mabo::string text("No program to run: ");
+        text << libfolder.getpath() << " holds no program module (the editor's is " << PROGRAMFILE << ")";
+        throw mabo::MError(text);
+      }
     } catch (mabo::MException& e) {
-      mabo::showexception(e);
+      kelo::showscripterror(e);
       ok = false;
     } catch (mabo::XError& e) {
       // Raised outside any event: it ends the program like an MException.

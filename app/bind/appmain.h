@@ -35,9 +35,10 @@ void prepareapp();
 // system object unless it holds arguments already ("-language:" is read
 // from there). A missing "options.xml" starts with an empty "options"
 // node, and the file is written when the system object is destroyed; a
-// malformed one, a missing glyph index or glyph raise out of here and the
-// file is left as it is.
-void appmain(aws::System* system, int argc, char** argv);
+// malformed one (its error names the file), a missing glyph index or glyph
+// raise out of here and the file is left as it is. Answers the process's
+// exit status: 0, or 1 when the script program could not run to its end.
+int appmain(aws::System* system, int argc, char** argv);
 
 // True when the script program ran to its end; false when an error ended it
 // (reported here once, whether an MException or an XError).

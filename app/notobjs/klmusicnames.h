@@ -26,6 +26,7 @@ KELO_NATIVE("Notepart_print_2_Printer_int", Notepart_print_2_Printer_int)
 KELO_NATIVE("Notepart_saveMidi_1_MidiStream", Notepart_saveMidi_1_MidiStream)
 KELO_NATIVE("Notepart_saveMidi_2_MidiStream_int", Notepart_saveMidi_2_MidiStream_int)
 KELO_NATIVE("Notepart_saveMidi_3_MidiStream_int_int", Notepart_saveMidi_3_MidiStream_int_int)
+KELO_NATIVE("Notepart_get_loadRepairs_0", Notepart_get_loadRepairs_0)
 
 // ---- NoteLine (klnotepart.cpp) ----
 KELO_NATIVE("NoteLine_op_get_index_1_int", NoteLine_op_get_index_1_int)

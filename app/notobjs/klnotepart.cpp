@@ -2,6 +2,8 @@
 // score from scripts.
 #include "app/notobjs/klnotepart.h"
 
+#include <algorithm>
+
 #include "app/glyphs/viewopts.h"
 #include "app/notobjs/klmidi.h"
 #include "app/notobjs/klnpelem.h"
@@ -55,10 +57,36 @@ void klNotepart::draw(const aws::Canvas& canvas, klStore* options) {
   score->invalidate();
 }
 
+namespace {
+
+// The printer's pages inside the margins the user chose: what is printed
+// starts at the top left margin and keeps within the others.
+class MarginPages : public aws::Pageable {
+ public:
+  explicit MarginPages(aws::Printer& p) : printer(p), m(p.getmargins()) {}
+  aws::Canvas beginpage() override { return aws::Canvas(printer.beginpage(), m.left, m.top); }
+  void endpage() override { printer.endpage(); }
+  int getpgwi() override { return std::max(1, printer.getpgwi() - m.left - m.right); }
+  int getpghi() override { return std::max(1, printer.getpghi() - m.top - m.bottom); }
+
+ private:
+  aws::Printer& printer;
+  aws::Printer::Margins m;
+};
+
+}  // namespace
+
+// The size unit is the screen's: scaled by the two resolutions, a staff is
+// as high on paper as it is on the screen.
 void klNotepart::print(aws::Printer* printer, int size) {
+  MarginPages pages(*printer);
+  double screen = appsystem ? appsystem->getppmmy() : 0;
+  int ppmm = printer->getppmmy();
+  int printsize = size;
+  if (screen > 0 && ppmm > 0) printsize = std::max(1, int(size * ppmm / screen + 0.5));
   NoteViewOpts opts;
-  scriptviewopts(opts, size, printer->getpgwi());
-  score->print(*printer, opts);
+  scriptviewopts(opts, printsize, pages.getpgwi());
+  score->print(pages, opts);
 }
 
 namespace {
@@ -103,6 +131,11 @@ bool Notepart_load_1_XMLNode(Interpreter* ip, int argc) {
   score->load(klXMLNode::getnode(static_cast<klXMLNode*>(a[0])));
   score->invalidate();
   return none(ip, argc);
+}
+
+bool Notepart_get_loadRepairs_0(Interpreter* ip, int argc) {
+  if (!acceptnative<klNotepart>(ip, argc)) return false;
+  return number(ip, argc, scoreof(ip, argc)->loadrepairs);
 }
 
 bool Notepart_clear_0(Interpreter* ip, int argc) {

@@ -332,6 +332,9 @@ class NotePart : public mabo::RCObject {
   // load replaces the score's content and never fails on content.
   void save(mabo::XMLNode node) const;
   void load(const mabo::XMLNode& node);
+  // Notes and rests the last load dropped or changed (each reported in
+  // "stderr"), so the user can be told the file was not taken whole.
+  int loadrepairs = 0;
 
   // Called by the element constructor and destructor.
   void registerelem(NPElem* e);

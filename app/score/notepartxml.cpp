@@ -22,6 +22,7 @@ string attributetext(const XMLNode& node) {
 }
 
 void reportload(const NoteLine* line, const XMLNode& node, const char* what) {
+  ++line->part->loadrepairs;
   string text = mabo::fmtstr("Score load: line %d: ", line->part->lines.find(const_cast<NoteLine*>(line)));
   text << node.getname() << attributetext(node) << ": " << what << "\n";
   mabo::errwrite(text.cstr());
@@ -42,6 +43,7 @@ void NotePart::save(XMLNode node) const {
 void NotePart::load(const XMLNode& node) {
   tempo = node.var("tempo");
   tacttype = node.var("tacttype");
+  loadrepairs = 0;
   while (count() > 0) removeline(0);
   XMLNode ls = node["lines"];
   for (int i = 0; i < ls.getcount(); ++i) appendline()->load(ls[i]);
@@ -77,7 +79,10 @@ void NoteLine::load(const XMLNode& node) {
   // score holds no element that only waits to disappear.
   mabo::TCntVec<NPElem*> loaded;
   elems.appendto(loaded);
-  for (int tag : thirdvoices()) takeout(loaded.items[tag], "Score load");
+  for (int tag : thirdvoices()) {
+    takeout(loaded.items[tag], "Score load");
+    ++part->loadrepairs;
+  }
 }
 
 NPElem* NoteLine::createelem(NoteLine* line, const XMLNode& node) {

@@ -79,8 +79,14 @@ awsKey awsKey::parse(const char* text) {
   return key;
 }
 
+// A modifier pressed alone is no key: its text is empty, whatever bits it
+// carries, as the text of a key that parses to nothing.
 void awsKey::format(char* out) const {
   char* p = out;
+  if (code == KC_NONE) {
+    *p = 0;
+    return;
+  }
   auto put = [&p](const char* s) {
     while (*s) *p++ = *s++;
   };

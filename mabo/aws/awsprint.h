@@ -340,6 +340,13 @@ class Printer : public Component, public Pageable {
   virtual void enddoc() = 0;
   virtual int getppmmx() = 0;
   virtual int getppmmy() = 0;
+
+  // The blank edges the user chose for the paper, in device pixels from
+  // the printable page's edges; none for a printer that knows no margins.
+  struct Margins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+  virtual Margins getmargins() { return Margins(); }
 };
 
 }  // namespace aws

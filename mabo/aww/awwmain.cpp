@@ -69,6 +69,7 @@ int runapplication(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int sh
   mabo::messagecallback = showreported;
   wlib::w32init(instance, previous, cmdline, show);
   mabo::LanguageManager::init();
+  int status = 0;
   try {
     initobjectatom();
     if (entry.prepare) entry.prepare();
@@ -77,14 +78,14 @@ int runapplication(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int sh
     std::vector<char> text(args.cstr(), args.cstr() + args.length() + 1);
     std::vector<char*> argv;
     splitcommandline(text.data(), argv);
-    if (entry.main) entry.main(system.get(), int(argv.size()) - 1, argv.data());
+    if (entry.main) status = entry.main(system.get(), int(argv.size()) - 1, argv.data());
     system.reset();
     freeobjectatom();
   } catch (const aws::awsError& e) {
     services->showerror(e.getmessage());
   }
   wlib::w32exit();
-  return 0;
+  return status;
 }
 
 int winmain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int show, const AppEntry& entry) {

@@ -15,7 +15,8 @@ namespace aww {
 // made, main runs the whole program on it.
 struct AppEntry {
   void (*prepare)() = nullptr;
-  void (*main)(aws::System* system, int argc, char** argv) = nullptr;
+  // Answers the process's exit status.
+  int (*main)(aws::System* system, int argc, char** argv) = nullptr;
 };
 
 // Splits text in place at blanks; a quoted argument runs to its closing
@@ -28,7 +29,7 @@ void splitcommandline(char* text, std::vector<char*>& argv);
 mabo::string commandarguments(const wchar_t* commandline);
 
 // The whole run; an awsError leaving the application is shown in the error
-// box. Answers 0.
+// box. Answers the status the application's main answered, else 0.
 int runapplication(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int show, const AppEntry& entry);
 
 // runapplication, with every other escaping error shown in a "Fatal error"

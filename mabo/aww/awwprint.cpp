@@ -236,6 +236,22 @@ void awwPrinter::startstate() {
   resy = system->ppiy;
   ppmmx = resx * PPMM;
   ppmmy = resy * PPMM;
+  offsetx = offsety = paperwi = paperhi = 0;
+}
+
+aws::Printer::Margins awwPrinter::getmargins() {
+  ensureprinter();
+  // Hundredths of a millimetre from the paper's edge to pixels from the
+  // printable page's edge; a margin inside the unprintable edge is none.
+  auto topixels = [](LONG hundredths, int res, int edge) {
+    return std::max(0, int(int64_t(hundredths) * res / 2540) - edge);
+  };
+  Margins m;
+  m.left = topixels(margins.left, resx, offsetx);
+  m.top = topixels(margins.top, resy, offsety);
+  m.right = topixels(margins.right, resx, paperwi - pagewi - offsetx);
+  m.bottom = topixels(margins.bottom, resy, paperhi - pagehi - offsety);
+  return m;
 }
 
 void awwPrinter::requireprinting(bool value, const char* func, int line) {
@@ -334,6 +350,10 @@ void awwPrinter::takemetrics() {
   resy = calls->devicecaps(infodc, LOGPIXELSY);
   ppmmx = resx * PPMM;
   ppmmy = resy * PPMM;
+  offsetx = calls->devicecaps(infodc, PHYSICALOFFSETX);
+  offsety = calls->devicecaps(infodc, PHYSICALOFFSETY);
+  paperwi = std::max(calls->devicecaps(infodc, PHYSICALWIDTH), pagewi + offsetx);
+  paperhi = std::max(calls->devicecaps(infodc, PHYSICALHEIGHT), pagehi + offsety);
 }
 
 void awwPrinter::loadproperties(mabo::XMLNode node) {
@@ -451,8 +471,14 @@ void awwPrinter::setup() {
   record.lStructSize = sizeof record;
   record.hwndOwner = dialogowner(system);
   record.hDevMode = given;
+  // The dialog shows the margins in use and gives back those chosen.
+  record.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
+  record.rtMargin = margins;
   Bytes chosen;
-  if (PrintCalls::get()->pagesetup(record)) chosen = globaldevmode(record.hDevMode);
+  if (PrintCalls::get()->pagesetup(record)) {
+    chosen = globaldevmode(record.hDevMode);
+    margins = record.rtMargin;
+  }
   if (record.hDevMode == given) given = nullptr;
   freeglobal(record.hDevMode);
   freeglobal(record.hDevNames);

@@ -100,6 +100,8 @@ class awwPrinter : public aws::Printer {
   void enddoc() override;
   int getppmmx() override;
   int getppmmy() override;
+  // The page setup's margins less the unprintable edges, in device pixels.
+  Margins getmargins() override;
 
   // Closes everything and forgets the settings.
   void reset();
@@ -127,6 +129,15 @@ class awwPrinter : public aws::Printer {
   int resy;
   double ppmmx;
   double ppmmy;
+  // The unprintable edges: where the printable page begins on the paper,
+  // and the paper's size, in device pixels.
+  int offsetx = 0;
+  int offsety = 0;
+  int paperwi = 0;
+  int paperhi = 0;
+  // The page setup's margins in hundredths of a millimetre, from the paper's
+  // edges; an inch until the user chooses others.
+  RECT margins = {2540, 2540, 2540, 2540};
 
  private:
   void startstate();

@@ -6,9 +6,11 @@
 // editor runs its start-up on the headless back end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "mabo/aws/awsmenu.h"
 #include "mabo/aws/awswindow.h"
 #include "mabo/aws/headless/hpeer.h"
+#include "mabo/aws/headless/hprinter.h"
 #include "mabo/aws/headless/hsystem.h"
 #include "mabo/com/langman.h"
 #include "mabo/com/xml.h"
@@ -467,8 +470,12 @@ TEST_F(EditorRun, PlayWithoutDeviceIsReported) {
     title = window(sys)->gettext().cstr();
   });
   app.run();
+  // One plain message; the call stack is for "stderr" only.
   ASSERT_EQ(app.shown.size(), 1u);
   EXPECT_NE(app.shown[0].find("Midi Device Error"), std::string::npos);
+  EXPECT_EQ(app.shown[0].find("CallStack"), std::string::npos) << app.shown[0];
+  EXPECT_NE(app.diagnostics.find("Midi Device Error"), std::string::npos);
+  EXPECT_NE(app.diagnostics.find("CallStack"), std::string::npos) << app.diagnostics;
   EXPECT_EQ(title, "example.xml * - Mabo");
 }
 
@@ -574,6 +581,154 @@ TEST_F(EditorRun, PrintKeepsThePrinterSettings) {
   mabo::XMLNode options;
   options.load(mabo::nativepath(app.path("options.xml").cstr()));
   EXPECT_FALSE(options.childbystep("printer").getvarstring("device").isempty());
+}
+
+// A last file that does not load is told once, with the reader's message
+// naming it; the example opens and the file is forgotten, so the next
+// start does not fail on it again.
+TEST_F(EditorRun, DamagedLastFileOpensTheExampleAndIsForgotten) {
+  const struct {
+    const char* what;
+    const char* bytes;
+  } files[] = {
+      {"truncated score", "<?xml version=\"1.0\"?>\n<notepart tempo=\"100\"><lines><line pr=\"0\"><elems>\n<note ton="},
+      {"not XML", "\x89PNG\r\n\x1a\n\x00\x01binary"},
+      {"text", "a shopping list\nmilk\n"},
+  };
+  // Posts stay for every run of the harness.
+  app.post([this](awh::HSystem& sys) { titles.push_back(window(sys)->gettext().cstr()); });
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    app.put("last.xml", f.bytes);
+    std::string last = mabo::nativepath(app.path("last.xml").cstr()).cstr();
+    app.put("options.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"english\" lastfile=\"" +
+                               last + "\"/>\n");
+    titles.clear();
+    app.shown.clear();
+    runclean();
+    ASSERT_EQ(app.shown.size(), 1u) << testing::PrintToString(app.shown);
+    EXPECT_NE(app.shown[0].find(last), std::string::npos) << app.shown[0];
+    EXPECT_EQ(titles, std::vector<std::string>{"example.xml - Mabo"});
+    EXPECT_EQ(app.get("options.xml").find("lastfile="), std::string::npos) << app.get("options.xml");
+  }
+}
+
+// Notes the reader drops (no length) or changes (a tone beyond 0..127) are
+// counted to the user once, after the load.
+TEST_F(EditorRun, RepairsOfALoadAreTold) {
+  app.put("repaired.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n"
+                          "<notepart version=\"2.0\" tempo=\"100\" tacttype=\"4/4\"><lines>"
+                          "<line pr=\"0\" cleftype=\"\" doactava=\"0\" velocity=\"100\" instrument=\"0\"><elems>"
+                          "<note ton=\"60\" len=\"144\" start=\"0\" ligatura=\"0\"/>"
+                          "<note ton=\"62\" len=\"-144\" start=\"144\" ligatura=\"0\"/>"
+                          "<note ton=\"200\" len=\"144\" start=\"288\" ligatura=\"0\"/>"
+                          "</elems></line></lines></notepart>\n");
+  std::string file = mabo::nativepath(app.path("repaired.xml").cstr()).cstr();
+  app.put("options.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"english\" lastfile=\"" +
+                             file + "\"/>\n");
+  app.post([this](awh::HSystem& sys) { titles.push_back(window(sys)->gettext().cstr()); });
+  app.run();
+  EXPECT_EQ(titles, std::vector<std::string>{"repaired.xml - Mabo"});
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0].rfind("repaired.xml: 2 ", 0), 0u) << app.shown[0];
+  EXPECT_NE(app.shown[0].find("dropped or changed"), std::string::npos) << app.shown[0];
+  // "stderr" keeps a line for each.
+  EXPECT_NE(app.diagnostics.find("dropped"), std::string::npos);
+  EXPECT_NE(app.diagnostics.find("set to 127"), std::string::npos);
+}
+
+// A new score has the example's settings written out, and the line dialog
+// shows them.
+TEST_F(EditorRun, NewScoreHasTheExamplesSettings) {
+  std::vector<std::string> score, lines, shown;
+  app.post([&](awh::HSystem& sys) {
+    click(sys, "File", "New");
+    notes::NotePart* part = editor(sys)->getnotepart();
+    score = {part->gettacttype().cstr(), part->gettempo().cstr()};
+    for (int i = 0; i < part->count(); ++i) {
+      const notes::NoteLine* l = part->getline(i);
+      lines.push_back(std::string(l->getcleftype().cstr()) + "|" + l->getpr().cstr() + "|" + l->getdoctava().cstr() +
+                      "|" + l->getvelocity().cstr() + "|" + std::to_string(l->getinstrument()));
+    }
+    sys.idlehook = [&] {
+      if (!mabotest::findcontrol(sys, "clef")) return;
+      for (const char* name : {"pr", "doctava", "velocity", "instrument"}) {
+        auto* e = dynamic_cast<aws::LabeledEdit*>(mabotest::findcontrol(sys, name));
+        shown.push_back(e ? e->edit->gettext().cstr() : "none");
+      }
+      dynamic_cast<aws::Button*>(mabotest::findcontrol(sys, "cancel"))->onclick();
+    };
+    click(sys, "Score", "Line properties...");
+    sys.idlehook = nullptr;
+    sys.quit();
+  });
+  app.quitafterposts = false;
+  runclean();
+  EXPECT_EQ(score, (std::vector<std::string>{"4/4", "100"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"|0|0|100|0", "bas|0|0|80|0"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"0", "0", "100", "0"}));
+}
+
+// What a print job drew: its pages, and the horizontal lines (the staff
+// lines) with everything's extent, in device pixels.
+struct Printed {
+  int pages = 0, wi = 0, hi = 0;
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  std::set<int> rows;  // y of each horizontal line, page by page apart
+  void take(const awh::PrintJob& job) {
+    pages = job.pagecount();
+    wi = job.pagewi;
+    hi = job.pagehi;
+    for (int p = 0; p < pages; ++p) {
+      std::istringstream log(job.page(p)->logtext().cstr());
+      std::string kind;
+      char comma;
+      int x1, y1, x2, y2;
+      for (std::string line; std::getline(log, line);) {
+        std::istringstream in(line);
+        if (!(in >> kind >> x1 >> comma >> y1 >> comma >> x2 >> comma >> y2) || (kind != "line" && kind != "rect"))
+          continue;
+        left = std::min({left, x1, x2});
+        right = std::max({right, x1, x2});
+        top = std::min({top, y1, y2});
+        bottom = std::max({bottom, y1, y2});
+        if (kind == "line" && y1 == y2 && x2 - x1 > 100) rows.insert(p * job.pagehi + y1);
+      }
+    }
+  }
+  // The smallest distance between two staff lines.
+  int linedist() const {
+    int d = 1 << 30;
+    for (auto a = rows.begin(), b = std::next(a); b != rows.end(); ++a, ++b) d = std::min(d, *b - *a);
+    return d;
+  }
+};
+
+// The example goes on paper at the size of the screen's staff at the first
+// zoom, scaled by the printer's resolution (10 pixels a millimetre here,
+// the screen's 96 an inch), inside the page setup's margins of an inch, as
+// several systems.
+TEST_F(EditorRun, PrintsAtPaperSizeInsideTheMargins) {
+  Printed printed;
+  app.post([&printed](awh::HSystem& sys) {
+    sys.printed = [&printed](const awh::PrintJob& job) { printed.take(job); };
+    click(sys, "File", "Print...");
+  });
+  runclean();
+  EXPECT_TRUE(app.shown.empty());
+  ASSERT_GE(printed.pages, 1);
+  const int margin = awh::HPrinter::DEFAULTMARGIN;
+  EXPECT_GE(printed.left, margin);
+  EXPECT_GE(printed.top, margin);
+  EXPECT_LE(printed.right, printed.wi - margin);
+  EXPECT_LE(printed.bottom, printed.hi - margin);
+  // A staff line every 2 mm or so, as on the screen (8 pixels at 96 an
+  // inch), not the screen's pixels on the printer's.
+  double mm = printed.linedist() / double(awh::HPrinter::DEFAULTPPMM);
+  EXPECT_NEAR(mm, 8 * 25.4 / 96, 0.25) << printed.linedist();
+  // Two staves a system, five lines a staff; the page is used across.
+  EXPECT_GE(int(printed.rows.size()), 2 * 2 * 5);
+  EXPECT_GT(printed.right - printed.left, (printed.wi - 2 * margin) * 3 / 4);
 }
 
 // The editor deletes at its cursor by itself; the program marks that edit.

@@ -15,7 +15,11 @@
 #       nooptions (without options.xml the editor starts, and the file
 #             exists after the run),
 #       scripted (a score made from New, saved, exported and reopened in a
-#             second run: scripted.sh).
+#             second run: scripted.sh),
+#       damagedlast (options.xml names a truncated score: one box names it,
+#             the example opens, and the file is forgotten),
+#       noprogram (no data/lib/editor.kl: an error box says so and the run
+#             ends with a status other than 0).
 set -u
 program=$1 work=$2 case=$3
 fixture=$(mktemp -d)
@@ -25,7 +29,24 @@ rmdir "$fixture"
 # The first run's options, whatever an earlier run left in the folder.
 cp "$(dirname "$0")/../../data/options.xml" "$folder/options.xml"
 [ "$case" = nooptions ] && rm -f "$folder/options.xml"
+if [ "$case" = damagedlast ]; then
+  printf '<?xml version="1.0"?>\n<notepart tempo="100"><lines><line pr="0"><elems>\n<note ton=' >"$folder/last.xml"
+  printf '<?xml version="1.0" encoding="Windows-1250"?>\n<options lang="english" lastfile="%s"/>\n' \
+    "$(winpath "$folder/last.xml")" >"$folder/options.xml"
+fi
+[ "$case" = noprogram ] && rm -f "$folder/data/lib/editor.kl"
 startprogram
+case $case in
+  damagedlast) answerbox '^Information$' 120 Return ;;
+  noprogram)
+    answerbox '^Error$' 120 Return
+    waitexit 60
+    [ "$status" -ne 0 ] || fail "exit status 0 without a program"
+    grep -q 'No program to run' "$folder/stderr" || fail "stderr does not say what is missing"
+    echo "e2e $case: ok"
+    exit 0
+    ;;
+esac
 
 main=$(waitwindow '^example\.xml - Mabo$' 120)
 if [ -z "$main" ]; then
@@ -178,6 +199,12 @@ case $case in
     ;;
   scripted)
     source "$(dirname "$0")/scripted.sh"
+    ;;
+  damagedlast)
+    closemain
+    waitexit 60
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    grep -q 'lastfile=' "$folder/options.xml" && fail "options.xml still names the damaged file"
     ;;
   nooptions)
     closemain

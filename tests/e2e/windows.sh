@@ -91,9 +91,9 @@ option() { xmllint --xpath "string(/options/@$1)" "$folder/options.xml" 2>/dev/n
 [ "$(option ended)" = yes ] || fail "the run did not end normally: options.xml holds ended='$(option ended)'"
 presses=$(option presses)
 [ "$presses" = '40,30,left,;298,198,right,C;7,150,middle,A;100,100,left,;' ] || fail "presses recorded: '$presses'"
-# A modifier pressed alone is a key of its own ("Ctrl+" with an unprintable
-# character): left out here.
-keys=$(option keys | sed -E 's/((Ctrl|Alt|Shift)\+)+;//g')
+# A modifier pressed alone is a key of its own with an empty text: left
+# out here.
+keys=$(option keys | sed -E 's/(^|;);+/\1/g')
 [ "$keys" = 'A;Ctrl+B;F5;X;' ] || fail "keys recorded: '$(option keys)'"
 [ "$(option refusals)" = 1 ] || fail "refusals recorded: '$(option refusals)'"
 rm -f "$work"/shot*.png "$work/grey.png"

@@ -191,7 +191,7 @@ void AppHarness::run(const std::vector<std::string>& args) {
     for (auto& fn : posts) sys.postcall([&sys, fn] { fn(sys); });
     if (quitafterposts) sys.postcall([&sys] { sys.quit(); });
     try {
-      notes::appmain(&sys, int(args.size()), argv.data());
+      status = notes::appmain(&sys, int(args.size()), argv.data());
     } catch (const mabo::MException& e) {
       escaped = e.getmessage().cstr();
     } catch (const mabo::XError& e) {

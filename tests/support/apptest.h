@@ -72,6 +72,7 @@ class AppHarness {
   std::vector<std::string> shown;  // showinfo/showerror/showwarning texts, in order
   std::string diagnostics;         // the "stderr" file
   std::string escaped;             // the text of an error that left appmain
+  int status = -1;                 // what appmain answered; -1 when an error left it
   bool escapedxerror = false;
   int klwprops = 0;                // components still carrying "klwProp" when the run ended
   std::vector<std::string> argsseen;  // the system object's arguments during the run

@@ -1,5 +1,7 @@
 #include "mabo/aws/headless/hprinter.h"
 
+#include "mabo/aws/headless/hsystem.h"
+
 #include <memory>
 
 namespace awh {
@@ -8,6 +10,12 @@ const char* const HPrinter::DEFAULTNAME = "Headless printer";
 
 HPrinter::HPrinter(aws::Component* owner, aws::System* sys)
     : Printer(owner, sys), job(DEFAULTWI, DEFAULTHI), info(DEFAULTWI, DEFAULTHI), device(DEFAULTNAME) {}
+
+void HPrinter::enddoc() {
+  job.enddoc();
+  auto* sys = dynamic_cast<HSystem*>(system);
+  if (sys && sys->printed) sys->printed(job);
+}
 
 void HPrinter::setpagesize(int wi, int hi) {
   job.pagewi = info.width = wi;

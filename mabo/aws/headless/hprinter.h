@@ -12,7 +12,7 @@ namespace awh {
 class HPrinter : public aws::Printer {
  public:
   // The default printer: A4 at 10 pixels a millimetre.
-  enum { DEFAULTPPMM = 10, DEFAULTWI = 2100, DEFAULTHI = 2970 };
+  enum { DEFAULTPPMM = 10, DEFAULTWI = 2100, DEFAULTHI = 2970, DEFAULTMARGIN = 254 };
   static const char* const DEFAULTNAME;
 
   HPrinter(aws::Component* owner, aws::System* sys);
@@ -35,9 +35,10 @@ class HPrinter : public aws::Printer {
   void setup() override { ++setups; }
   void detailsetup() override { ++detailsetups; }
   void begindoc(const string& docname, const string& file) override { job.begindoc(docname, file); }
-  void enddoc() override { job.enddoc(); }
+  void enddoc() override;
   int getppmmx() override { return ppmm; }
   int getppmmy() override { return ppmm; }
+  Margins getmargins() override { return margins; }
 
   void setpagesize(int wi, int hi);
 
@@ -45,6 +46,8 @@ class HPrinter : public aws::Printer {
   HCanvas info;
   string device;
   int ppmm = DEFAULTPPMM;
+  // The page setup's usual inch on every side.
+  Margins margins = {DEFAULTMARGIN, DEFAULTMARGIN, DEFAULTMARGIN, DEFAULTMARGIN};
   int setups = 0;
   int detailsetups = 0;
 };

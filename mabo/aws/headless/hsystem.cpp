@@ -138,6 +138,8 @@ struct TickMessage : Message {
   explicit TickMessage(HTimer* t) : Message(t), timer(t) {}
   void deliver(HSystem&) override {
     timer->tickpending = false;
+    // A stop takes the waiting tick back, as KillTimer does on Win32.
+    if (!timer->running) return;
     ++timer->ticks;
     timer->fire("ontimer", timer->ontimer.ifset());
   }

@@ -204,6 +204,9 @@ class HSystem : public aws::System {
   mabo::Strings dialoganswers;
   mabo::Strings dialogs;  // what each execute logged
   std::function<void()> idlehook;  // runs after "onidle" on a pass that found nothing
+  // Sees every print job as it ends, with its pages, before the printer
+  // that ran it can go.
+  std::function<void(const PrintJob&)> printed;
   int passes = 0;
   int idles = 0;
   // On: each delivered message (ticks and one-shot calls too) is a boundary,

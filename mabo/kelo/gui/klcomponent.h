@@ -136,6 +136,9 @@ class klTimer : public klComponent {
   void namedevent(aws::BaseEvent* e) override;
 
   mabo::RefBase<klObject> handler;
+  // While the handler runs: a box its error shows turns the message loop,
+  // and the ticks that come meanwhile must not call it again.
+  bool calling = false;
 };
 
 }  // namespace kelo

@@ -199,10 +199,13 @@ klObject* klForm::getvar(const char* name) {
 void klApplicationClass::runhandler(aws::BaseEvent* e) { tryrunevent(e, handler, runtime, this); }
 
 void klTimer::namedevent(aws::BaseEvent* e) {
+  if (calling) return;
+  calling = true;
   bool ok = atboundary([&] { timerevent(this, e); },
                        [this] {
                          if (aws::Timer* t = gettimer()) t->stop();
                        });
+  calling = false;
   if (!ok && mabo::MSystem::systemobject)
     mabo::MSystem::systemobject->showerror(mabo::string("Unhandled exception in timer,timer was deactivated"));
 }

@@ -22,7 +22,7 @@ namespace kelo {
 class Runtime;
 class klTimer;
 
-// Runs step; an MException is shown with showexception and an XError
+// Runs step; an MException is shown with showscripterror and an XError
 // reported unless it already was, after onerror ran. False after an error.
 template <class F, class G>
 bool atboundary(F step, G onerror) {
@@ -31,7 +31,7 @@ bool atboundary(F step, G onerror) {
     return true;
   } catch (const mabo::MException& e) {
     onerror();
-    mabo::showexception(e);
+    showscripterror(e);
   } catch (mabo::XError& e) {
     onerror();
     if (!e.reported) e.report();

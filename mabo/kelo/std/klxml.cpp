@@ -228,17 +228,32 @@ void loadfile(mabo::XMLNode& n, const mabo::string& filename) {
   }
 }
 
+// Reading or writing a file: its error (whose text names the file) becomes
+// a script exception, which the script can catch, as a damaged or missing
+// file is no fault of the program. False when op succeeded.
+template <class F>
+bool filefailed(Interpreter* ip, F op) {
+  try {
+    op();
+    return false;
+  } catch (const mabo::MException& e) {
+    ip->seterror(e.getmessage());
+    return true;
+  }
+}
+
 }  // namespace
 
 namespace natives {
 
-// A syntax error leaves the native like any other load error: the script
-// never gets a half-read tree.
+// A syntax error is a script exception like any other load error: the
+// script never gets a half-read tree.
 bool XMLNode_static_load(Interpreter* ip, int argc) {
   klObject** a = acceptnative<NoThis, AnyArg>(ip, argc);
   if (!a) return false;
   mabo::XMLNode n;
-  loadfile(n, a[0]->tostring());
+  mabo::string name = a[0]->tostring();
+  if (filefailed(ip, [&] { loadfile(n, name); })) return true;
   return nodeResult(ip, argc, n);
 }
 
@@ -252,7 +267,9 @@ bool XMLNode_op_new(Interpreter* ip, int argc) {
 bool XMLNode_save(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klXMLNode, AnyArg>(ip, argc);
   if (!a) return false;
-  thisnode(ip, argc).save(a[0]->tostring());
+  mabo::XMLNode n = thisnode(ip, argc);
+  mabo::string name = a[0]->tostring();
+  if (filefailed(ip, [&] { n.save(name); })) return true;
   return nothing(ip, argc);
 }
 
@@ -266,7 +283,8 @@ bool XMLNode_load(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klXMLNode, AnyArg>(ip, argc);
   if (!a) return false;
   mabo::XMLNode n = thisnode(ip, argc);
-  loadfile(n, a[0]->tostring());
+  mabo::string name = a[0]->tostring();
+  if (filefailed(ip, [&] { loadfile(n, name); })) return true;
   return nothing(ip, argc);
 }
 

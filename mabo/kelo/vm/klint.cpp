@@ -1,5 +1,6 @@
 #include "mabo/kelo/vm/klint.h"
 
+#include "mabo/com/msystem.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "mabo/kelo/vm/klcode.h"
@@ -400,8 +401,19 @@ mabo::string Interpreter::callstack() const {
   return t;
 }
 
+namespace {
+const char* const CALLSTACKHEAD = "\nCallStack:\n";
+}  // namespace
+
+void showscripterror(const mabo::MException& e) {
+  mabo::string text = e.getmessage();
+  mabo::errwrite(text.cstr());
+  int at = text.find(CALLSTACKHEAD);
+  if (mabo::MSystem::systemobject) mabo::MSystem::systemobject->showerror(at < 0 ? text : mabo::string(text.cstr(), at));
+}
+
 mabo::string Interpreter::callstacktext() const {
-  mabo::string t("\nCallStack:\n");
+  mabo::string t(CALLSTACKHEAD);
   t << callstack();
   return t;
 }

@@ -402,6 +402,10 @@ klObject** acceptnative(Interpreter* ip, int argc, ArgCount mode = EXACTARGS) {
   return ok ? a : nullptr;
 }
 
+// Reports an error that left the scripts: the whole text, the call stack
+// included, goes to "stderr"; the user is shown the message without it.
+void showscripterror(const mabo::MException& e);
+
 // Result values: each carries one reference for the caller.
 klObject* makenull(Runtime* rt);
 klObject* makebool(bool v, Runtime* rt);

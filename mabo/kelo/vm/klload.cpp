@@ -58,6 +58,7 @@ bool Runtime::runinitproc() {
   // Held here too: the method may be the last user of its object.
   mabo::RefBase<klObject> obj(r->object.get());
   mabo::string name = r->name;
+  if (r->priority == PROGRAMINIT) ++programsrun;
   mabo::RefBase<klObject> result = obj->callmethod(name.cstr(), nullptr, 0);
   result = nullptr;
   delete r;

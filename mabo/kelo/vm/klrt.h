@@ -170,6 +170,10 @@ class Runtime {
   mabo::Strings pendingfiles;  // upper-cased: the key of each file
   mabo::Strings pendingpaths;  // the same files as given: what is opened
   mabo::Strings loadedfiles;   // keys
+  // The priority of a program module's initialisation ("program module"),
+  // and how many of them have run: a library of no program runs nothing.
+  enum { PROGRAMINIT = 48 };
+  int programsrun = 0;
   mabo::string currentfile;
 
  private:

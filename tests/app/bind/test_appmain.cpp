@@ -83,6 +83,7 @@ struct Folder {
   const char* reported;  // in "stderr" exactly once ("": "stderr" stays empty)
   int shown;             // messages shown
   bool optionswritten;   // else "options.xml" is as it was
+  int status = 0;        // appmain's answer (-1: an error left it)
 };
 
 const char* const NOTEEND = "program module Main;\nTest.note(\"end\");\n";
@@ -95,16 +96,16 @@ TEST(StartUp, ProgramFolders) {
       {"plain", nullptr, NOTEEND, "", {"end"}, "", 0, true},
       {"optionsmissing", [](AppHarness& h) { h.remove("options.xml"); }, NOTEEND, "", {"end"}, "", 0, true},
       {"optionsmalformed", [&](AppHarness& h) { h.put("options.xml", malformed); }, NOTEEND, "</unclosed> expected",
-       {}, "", 0, false},
+       {}, "", 0, false, -1},
       // A folder where the file should be: it exists, but cannot be read.
       {"optionsunopenable",
        [](AppHarness& h) {
          h.remove("options.xml");
          h.put("options.xml/inside", "");
        },
-       NOTEEND, "*", {}, "", 0, false},
+       NOTEEND, "*", {}, "", 0, false, -1},
       {"indexmissing", [](AppHarness& h) { h.remove("data/images/index.xml"); }, NOTEEND,
-       "XML load error:file not found:", {}, "", 0, false},
+       "XML load error:file not found:", {}, "", 0, false, -1},
       {"glyphmissing",
        [](AppHarness& h) {
          std::string index = h.get("data/images/index.xml");
@@ -112,7 +113,7 @@ TEST(StartUp, ProgramFolders) {
          index.erase(at, index.find('\n', at) - at);
          h.put("data/images/index.xml", index);
        },
-       NOTEEND, "Image not found:tecka", {}, "", 0, false},
+       NOTEEND, "Image not found:tecka", {}, "", 0, false, -1},
       {"forms",
        [](AppHarness& h) {
          h.put("data/forms/top.frm", std::string(PROLOG) + "<window rep.name='t.same' who='frm'/>");
@@ -131,12 +132,16 @@ TEST(StartUp, ProgramFolders) {
          h.put("data/lib/a.kl", "program module A;\nTest.note(\"a\"\n");
          h.put("data/lib/z.klc", "interface Z.instance\nbegin\nnonsense\nend\n");
        },
-       nullptr, "", {}, "z.klc", 1, true},
-      {"syntaxerror", nullptr, "program module Main;\nTest.note(\"a\";\n", "", {}, "main.kl", 1, true},
+       nullptr, "", {}, "z.klc", 1, true, 1},
+      {"syntaxerror", nullptr, "program module Main;\nTest.note(\"a\";\n", "", {}, "main.kl", 1, true, 1},
       {"assertion", nullptr, "program module Main;\nTest.note(\"a\");\nTest.assert();\nTest.note(\"b\");\n", "",
-       {"a"}, "Podminka:false", 1, true},
-      {"quietxerror", nullptr, "program module Main;\nTest.quietly();\n", "", {}, "index=5,count=2", 1, true},
-      {"scripterror", nullptr, "program module Main;\nvar x = 1 / 0;\n", "", {}, "Division by zero", 1, true},
+       {"a"}, "Podminka:false", 1, true, 1},
+      {"quietxerror", nullptr, "program module Main;\nTest.quietly();\n", "", {}, "index=5,count=2", 1, true, 1},
+      {"scripterror", nullptr, "program module Main;\nvar x = 1 / 0;\n", "", {}, "Division by zero", 1, true, 1},
+      // Libraries but no program: said, not a silent end.
+      {"noprogram", nullptr, nullptr, "", {}, "No program to run", 1, true, 1},
+      {"libraryonly", nullptr, "library module Lib;\nTest.note(\"lib\");\n", "", {"lib"}, "No program to run", 1,
+       true, 1},
   };
   for (const Folder& f : folders) {
     SCOPED_TRACE(f.name);
@@ -158,6 +163,10 @@ TEST(StartUp, ProgramFolders) {
     else
       EXPECT_EQ(h.diagnostics, "");
     EXPECT_EQ(int(h.shown.size()), f.shown);
+    EXPECT_EQ(h.status, f.status);
+    // The user learns which file is damaged.
+    if (std::string(f.name) == "optionsmalformed")
+      EXPECT_NE(h.escaped.find(h.path("options.xml").getpath().cstr()), std::string::npos) << h.escaped;
     EXPECT_EQ(h.klwprops, 0);
     std::string options = h.get("options.xml");
     if (f.optionswritten) {

@@ -27,7 +27,7 @@ const std::vector<Block>& blocks() {
       "Notepart_insertLine_1_int", "Notepart_get_count_0", "Notepart_op_get_index_1_int", "Notepart_get_tacttype_0",
       "Notepart_set_tacttype_1_string", "Notepart_get_tempo_0", "Notepart_set_tempo_1_string", "Notepart_repair_0",
       "Notepart_draw_2_Canvas_Store", "Notepart_print_2_Printer_int", "Notepart_saveMidi_1_MidiStream",
-      "Notepart_saveMidi_2_MidiStream_int", "Notepart_saveMidi_3_MidiStream_int_int"
+      "Notepart_saveMidi_2_MidiStream_int", "Notepart_saveMidi_3_MidiStream_int_int", "Notepart_get_loadRepairs_0"
      }},
     {"NoteLine", true,
      {
@@ -99,7 +99,7 @@ std::vector<prelude::Section> sections() {
 
 TEST(MusicRegistry, NativesInOrder) {
   EXPECT_EQ(blocks().size(), 10u);
-  registrytest::expectregistry(blocks(), 99, notes::registermusicmodule);
+  registrytest::expectregistry(blocks(), 100, notes::registermusicmodule);
 }
 
 TEST(MusicPrelude, ReadBackFromALoadedRuntime) {

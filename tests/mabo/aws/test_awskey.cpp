@@ -96,7 +96,9 @@ TEST(AwsKey, FormatOrdersModifiers) {
   EXPECT_EQ(parsed("alt+shift+ctrl+backspace").tostring(), "Shift+Ctrl+Alt+BackSpace");
   EXPECT_EQ(parsed("Shift+Ctrl+Alt+BackSpace").tostring().length(), 24);
   EXPECT_EQ(parsed("ctrl+shift+a").tostring(), "Shift+Ctrl+A");
-  EXPECT_EQ(key(aws::KC_NONE, aws::SS_CTRL).tostring(), "Ctrl+");
+  // A modifier alone has no text, whichever it is.
+  for (int bits : {int(aws::SS_SHIFT), int(aws::SS_CTRL), int(aws::SS_ALT), aws::SS_SHIFT | aws::SS_CTRL})
+    EXPECT_EQ(key(aws::KC_NONE, bits).tostring(), "") << bits;
   EXPECT_EQ(key(99).tostring(), "");
   EXPECT_EQ(awsKey().tostring(), "");
   char buf[awsKey::FORMATSIZE];

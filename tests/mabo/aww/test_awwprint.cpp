@@ -295,6 +295,15 @@ class FakeSpooler : public aww::PrintCalls {
         return dpix;
       case LOGPIXELSY:
         return dpiy;
+      // A printable page 100 pixels in from the paper's left and top edges
+      // and 200 from its right and bottom ones.
+      case PHYSICALOFFSETX:
+      case PHYSICALOFFSETY:
+        return 100;
+      case PHYSICALWIDTH:
+        return (landscape ? 7016 : 4960) + 300;
+      case PHYSICALHEIGHT:
+        return (landscape ? 4960 : 7016) + 300;
     }
     return 0;
   }
@@ -305,7 +314,10 @@ class FakeSpooler : public aww::PrintCalls {
     Bytes chosen(in->dmSize + in->dmDriverExtra);
     std::memcpy(chosen.data(), in, chosen.size());
     GlobalUnlock(record.hDevMode);
+    setupflags = record.Flags;
+    shownmargins = record.rtMargin;
     if (!confirm) return false;
+    record.rtMargin = chosenmargins;
     reinterpret_cast<DEVMODEW*>(chosen.data())->dmOrientation = DMORIENT_LANDSCAPE;
     if (replace) {
       // A new block in place of the one given, as a dialog may answer.
@@ -319,6 +331,9 @@ class FakeSpooler : public aww::PrintCalls {
     return true;
   }
 
+  DWORD setupflags = 0;
+  RECT shownmargins = {};
+  RECT chosenmargins = {2000, 1000, 2000, 1000};
   bool hasdefault = true;
   bool landscape = false;
   bool confirm = true;
@@ -428,6 +443,30 @@ TEST_F(Spooled, PageSetupTakesTheConfirmedSettingsAndFreesEachBlockOnce) {
       EXPECT_EQ(GlobalSize(spooler.names), SIZE_T(0));
     }
   }
+}
+
+// The page setup shows the margins in use (an inch at first) and gives back
+// those chosen; they count from the paper's edges, the page from the
+// printable area's.
+TEST_F(Spooled, MarginsComeFromThePageSetupLessTheUnprintableEdges) {
+  // 600 x 300 dpi: an inch is 600 and 300 pixels.
+  aws::Printer::Margins m = printer->getmargins();
+  EXPECT_EQ(m.left, 600 - 100);
+  EXPECT_EQ(m.top, 300 - 100);
+  EXPECT_EQ(m.right, 600 - 200);
+  EXPECT_EQ(m.bottom, 300 - 200);
+  printer->setup();
+  EXPECT_EQ(spooler.setupflags, DWORD(PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS));
+  EXPECT_EQ(spooler.shownmargins.left, 2540);
+  EXPECT_EQ(spooler.shownmargins.bottom, 2540);
+  m = printer->getmargins();
+  EXPECT_EQ(m.left, 2000 * 600 / 2540 - 100);
+  EXPECT_EQ(m.top, 1000 * 300 / 2540 - 100);
+  EXPECT_EQ(m.right, 2000 * 600 / 2540 - 200);
+  // 1 cm at 300 dpi lies inside the unprintable edge of 200 pixels.
+  EXPECT_EQ(m.bottom, 0);
+  printer->setup();
+  EXPECT_EQ(spooler.shownmargins.left, 2000);
 }
 
 TEST_F(Spooled, ACancelledPageSetupKeepsTheSettings) {

@@ -86,6 +86,8 @@ TEST_F(W32Key, TranslatesNamedKeysCharactersAndShiftBits) {
     EXPECT_EQ(k.upch, c.ch) << c.what;
     EXPECT_EQ(k.shift.keys, c.shift) << c.what;
     EXPECT_EQ(k.shift.sides, c.sides) << c.what;
+    // A modifier alone keeps its bits but has no key text.
+    if (c.code == aws::KC_NONE) EXPECT_EQ(k.tostring(), mabo::string("")) << c.what;
   }
 }
 

@@ -247,6 +247,37 @@ TEST(XMLNodes, LoadErrorsCarryTheirText) {
   EXPECT_EQ(kept.getcount(), 1);
 }
 
+// A file that cannot be read or written is the script's to handle: the
+// error is a script exception whose text names the file, and the script
+// goes on after its catch.
+TEST(XMLNodes, FileErrorsAreCaughtByTheScript) {
+  mabo::sFile dir = mabotest::freshfolder("klxmlcaught");
+  mabo::sFile bad = dir.join("bad.xml"), text = dir.join("notes.txt"), missing = dir.join("missing.xml");
+  mabotest::putfile(bad, "<?xml version=\"1.0\"?>\n<notepart tempo=\"100\">\n<lines>\n");
+  mabotest::putfile(text, "just some text\n");
+  mabo::sFile nofolder = dir.join("none").join("out.xml");
+  const struct {
+    const char* what;
+    std::string statement;
+    mabo::sFile file;
+  } cases[] = {
+      {"truncated", "var d = XMLNode.load(" + scriptpath(bad) + ");", bad},
+      {"not XML", "var d = XMLNode.load(" + scriptpath(text) + ");", text},
+      {"missing", "var d = XMLNode.load(" + scriptpath(missing) + ");", missing},
+      {"instance load", "var d = new XMLNode(); d.load(" + scriptpath(bad) + ");", bad},
+      {"save", "var d = new XMLNode(); d.name = \"x\"; d.save(" + scriptpath(nofolder) + ");", nofolder},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lines r = run("try { " + c.statement + " Print.line(\"no error\"); } catch (e) { Print.line(\"caught \" + e); }\n"
+                  "Print.line(\"after\");");
+    ASSERT_EQ(r.size(), 2u) << testing::PrintToString(r);
+    EXPECT_EQ(r[0].rfind("caught ", 0), 0u) << r[0];
+    EXPECT_NE(r[0].find(c.file.cstr()), std::string::npos) << r[0];
+    EXPECT_EQ(r[1], "after");
+  }
+}
+
 TEST(XMLNodes, WrapAndGetnode) {
   kelotest::Machine m(true);
   kelo::Runtime* rt = &m.rt;
