@@ -13,8 +13,9 @@ namespace notes {
 // ---- score ----
 
 LineSegment* NotePart::segmentat(int x, int y, const NoteViewOpts& opts) const {
-  int sx = x - opts.leftmargin;
-  int hi = count() * opts.rowhi;
+  // In 64 bits: the point may be anywhere a script puts it.
+  const int64_t sx = int64_t(x) - opts.leftmargin;
+  const int64_t hi = int64_t(count()) * opts.rowhi;
   for (LineSegment* s : systems)
     if (0 <= sx && sx < s->width && s->y <= y && y < s->y + hi) return s;
   return nullptr;

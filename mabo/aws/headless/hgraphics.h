@@ -74,6 +74,7 @@ class HCanvas final : public aws::RealCanvas {
   void floodfill(int x, int y, const string& mode, Color c) override;
   void nextband(aws::Canvas& cnv, int height, const string& name) override;
   int getcharwi(char ch) override;
+  Rect getextent() override { return Rect(0, 0, width, height); }
 
   mabo::Strings log;
   Rect clip;
@@ -136,6 +137,10 @@ class HPicture : public aws::Picture {
   Color pixel(int x, int y) const;
   void setpixel(int x, int y, Color c);
 
+  // The most pixels a picture holds (64 MB of colours); sizes beyond raise
+  // MError "Cannot create bitmap".
+  static constexpr int64_t MAXPIXELS = int64_t(1) << 24;
+
   int width;
   int height;
   int bpp = 24;
@@ -155,7 +160,8 @@ class HFont : public aws::Font {
   HFont(const HFont&) = default;
 
   int gethi() override { return size; }
-  int getwi(const string& text) override { return text.length() * (size / 2); }
+  // Held to the int range: a script may set any size.
+  int getwi(const string& text) override { return mabo::clampint(int64_t(text.length()) * (size / 2)); }
   int gethi(aws::RealCanvas*) override { return gethi(); }
   int getwi(aws::RealCanvas*, const string& text) override { return getwi(text); }
   int getsize() override { return size; }
