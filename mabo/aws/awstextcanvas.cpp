@@ -15,7 +15,7 @@ bool TextCanvas::putword(int gap, const string& word) {
   if (maxheight >= 0 && int64_t(h) + written + blockheight > maxheight) return false;
   // Gaps and columns come from scripts, so positions are held to the int
   // range rather than wrapped.
-  line.drawtext(addclamped(x, gap), h == INT32_MIN ? INT32_MAX : -h, word);
+  line.drawtext(addclamped(x, gap), mabo::clampint(-int64_t(h)), word);
   x = mabo::clampint(int64_t(x) + gap + target.gettextwi(word));
   if (h > lineheight) lineheight = h;
   return true;

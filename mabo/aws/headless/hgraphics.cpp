@@ -183,7 +183,7 @@ void HPicture::resize(int w, int h) {
   if (h < 0) h = 0;
   // What a bitmap of this back end can hold; a larger one is refused as
   // the system refuses it on Win32, and the picture stays as it was.
-  if (int64_t(w) * h > MAXPIXELS) throw mabo::MError(string("Cannot create bitmap"));
+  if (w > MAXSIDE || h > MAXSIDE || int64_t(w) * h > MAXPIXELS) throw mabo::MError(string("Cannot create bitmap"));
   releasecanvas();
   mabo::TCntVec<Color> np;
   np.setcapa(w * h);
@@ -298,7 +298,7 @@ void HPicture::load(const string& filename) {
   long w = number();
   long h = number();
   long b = number();
-  if (w < 0 || h < 0 || w > 16384 || h > 16384 || w * h > MAXPIXELS) fail();
+  if (w < 0 || h < 0 || w > MAXSIDE || h > MAXSIDE || w * h > MAXPIXELS) fail();
   mabo::TCntVec<Color> np;
   for (long i = 0; i < w * h; ++i) {
     while (*e == ' ' || *e == '\n') ++e;

@@ -137,9 +137,12 @@ class HPicture : public aws::Picture {
   Color pixel(int x, int y) const;
   void setpixel(int x, int y, Color c);
 
-  // The most pixels a picture holds (64 MB of colours); sizes beyond raise
-  // MError "Cannot create bitmap".
-  static constexpr int64_t MAXPIXELS = int64_t(1) << 24;
+  // The most pixels and the longest side a picture holds, as a system
+  // holds only so large a bitmap; sizes beyond raise MError "Cannot create
+  // bitmap". Small enough that a picture saves in its text form at once;
+  // the side counts for an empty picture too, whose rows are still walked.
+  static constexpr int64_t MAXPIXELS = int64_t(1) << 20;
+  static constexpr int MAXSIDE = 16384;
 
   int width;
   int height;

@@ -243,14 +243,11 @@ p.W = 10;
 p.H = 10;
 p.canvas[1, 1] = "Red";
 try { p.H = 2147483647; } catch (e) { Test.note(e); }
-try { p.W = 100000; p.H = 100000; } catch (e) { Test.note(e); }
+try { p.W = 1000; p.H = 100000; } catch (e) { Test.note(e); }
 Test.note("" + p.W + "x" + p.H + " " + p.canvas[1, 1]);
 var q = new Picture();
-q.H = 2147483647;
-Test.note("" + q.W + "x" + q.H);
-try { q.W = 2; } catch (e) { Test.note(e); }
+try { q.H = 2147483647; } catch (e) { Test.note(e); }
 Test.note("" + q.W + "x" + q.H);
 )");
-  EXPECT_EQ(got, (Lines{"Cannot create bitmap", "Cannot create bitmap", "100000x10 Red", "0x2147483647",
-                        "Cannot create bitmap", "0x2147483647"}));
+  EXPECT_EQ(got, (Lines{"Cannot create bitmap", "Cannot create bitmap", "1000x10 Red", "Cannot create bitmap", "0x0"}));
 }

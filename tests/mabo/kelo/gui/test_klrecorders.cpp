@@ -145,7 +145,25 @@ try { b.text("h"); b.wrap(); b.flush(); b.text("i"); } catch (e) { Test.note(e);
 Test.note(Test.log());
 )");
   ASSERT_EQ(got.size(), 3u) << testing::PrintToString(got);
-  EXPECT_EQ(got[0], "");
-  EXPECT_EQ(got[1], "");
-  EXPECT_EQ(got[2], "");
+  // Every point held to the int range: the origin's sum, a sub-canvas of a
+  // sub-canvas, the centred text's place, the next band.
+  EXPECT_EQ(got[0],
+            "line 2147483647,-2147483648,2147483647,-2147483648\n"
+            "rect 2147483647,-2147483647,2147483647,-2147483646\n"
+            "text 2147483647,-2147483647 't'\n"
+            "radio 2147483647,-2147483647 1\n"
+            "frame 2147483647,-2147483647,2147483647,-2147483646 sunken\n"
+            "cliptext 2147483641,-2147483648 [2147483647,-2147483647,2147483647,-2147483646] 'ab'\n"
+            "pixel 2147483647,-2147483647 000000ff\n"
+            "line 2147483647,-2147483648,2147483647,-2147483648\n"
+            "nextband 2147483647 ''\n"
+            "line 2147483647,-1,2147483647,-1\n");
+  EXPECT_EQ(got[1], "TextCanvasPage") << "the second word passes the limit of the block";
+  // Gaps, columns and line heights at the limits: the words stand at the
+  // range's ends, the lines' bottoms stop at its top.
+  EXPECT_EQ(got[2],
+            "text 2147483647,0 'a'\ntext 0,16 'b'\ntext -2147483648,32 'c'\ntext -2147483648,32 'd'\n"
+            "font Headless 2147483647 00000000\nfont Headless 2147483647 00000000\n"
+            "text 0,0 'e'\ntext 0,0 'f'\ntext 0,0 'g'\n"
+            "font Headless 2147483647 00000000\nfont Headless 2147483647 00000000\ntext 0,0 'h'\n");
 }
