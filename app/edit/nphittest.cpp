@@ -14,8 +14,9 @@ namespace notes {
 
 LineSegment* NotePart::segmentat(int x, int y, const NoteViewOpts& opts) const {
   // The whole band of a system: what its rows draw above and below them
-  // is found there too.
-  int sx = x - opts.leftmargin;
+  // is found there too. In 64 bits: the point may be anywhere a script
+  // puts it.
+  const int64_t sx = int64_t(x) - opts.leftmargin;
   for (LineSegment* s : systems)
     if (0 <= sx && sx < s->width && s->y - s->top <= y && y < s->y + s->rowshi(opts) + s->bottom) return s;
   return nullptr;

@@ -26,7 +26,9 @@ inline constexpr int DOTTEDQUARTERTICKS = 216;
 // Floor division and modulo: negative values stay in the octave or scale
 // below instead of folding towards zero.
 constexpr int floordiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
-constexpr int floormod(int a, int b) { return a - floordiv(a, b) * b; }
+// From the remainder, not from the quotient: floordiv(a, b) * b can pass the
+// int range (a = INT_MIN) where the result cannot.
+constexpr int floormod(int a, int b) { return a % b != 0 && (a % b < 0) != (b < 0) ? a % b + b : a % b; }
 
 // A pitch: octave * 12 + pitch class + 48, the MIDI key number (middle C is
 // 60, pitch class 0 is C ... 11 is H). Converts to and from its int freely.

@@ -1,5 +1,6 @@
 #include "mabo/aws/awsgr.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -34,7 +35,7 @@ void RealCanvas::drawchar(int x, int y, char ch, int) {
   drawtext(x, y, s);
 }
 
-void RealCanvas::nextband(Canvas& cnv, int height, const string&) { cnv.y += height; }
+void RealCanvas::nextband(Canvas& cnv, int height, const string&) { cnv.y = addclamped(cnv.y, height); }
 
 // ---- Canvas --------------------------------------------------------------
 
@@ -69,30 +70,30 @@ Canvas& Canvas::setfont(Font* f) {
 
 Canvas& Canvas::drawpixel(int px, int py, Color c) {
   DEVICE_OR(*this);
-  dev->drawpixel(px + x, py + y, c);
+  dev->drawpixel(ax(px), ay(py), c);
   return *this;
 }
 
 Color Canvas::getpixel(int px, int py) const {
   DEVICE_OR(NOCOLOR);
-  return dev->getpixel(px + x, py + y);
+  return dev->getpixel(ax(px), ay(py));
 }
 
 Canvas& Canvas::drawline(int x1, int y1, int x2, int y2) {
   DEVICE_OR(*this);
-  dev->drawline(x1 + x, y1 + y, x2 + x, y2 + y);
+  dev->drawline(ax(x1), ay(y1), ax(x2), ay(y2));
   return *this;
 }
 
 Canvas& Canvas::drawrect(int x1, int y1, int x2, int y2) {
   DEVICE_OR(*this);
-  dev->drawrect(x1 + x, y1 + y, x2 + x, y2 + y);
+  dev->drawrect(ax(x1), ay(y1), ax(x2), ay(y2));
   return *this;
 }
 
 Canvas& Canvas::drawellipse(int x1, int y1, int x2, int y2) {
   DEVICE_OR(*this);
-  dev->drawellipse(x1 + x, y1 + y, x2 + x, y2 + y);
+  dev->drawellipse(ax(x1), ay(y1), ax(x2), ay(y2));
   return *this;
 }
 
@@ -118,13 +119,13 @@ int Canvas::gettexthi(const string& text) const {
 
 Canvas& Canvas::drawtext(int px, int py, const string& text) {
   DEVICE_OR(*this);
-  dev->drawtext(px + x, py + y, text);
+  dev->drawtext(ax(px), ay(py), text);
   return *this;
 }
 
 Canvas& Canvas::drawchar(int px, int py, char ch, int extra) {
   DEVICE_OR(*this);
-  dev->drawchar(px + x, py + y, ch, extra);
+  dev->drawchar(ax(px), ay(py), ch, extra);
   return *this;
 }
 
@@ -140,7 +141,7 @@ void Canvas::drawalignedtext(const Rect& r, const string& text, bool hcenter, bo
   int px = mabo::clampint(int64_t(x) + xl + (hcenter ? (w - tw) / 2 : 0));
   int py = mabo::clampint(int64_t(y) + yt + (vcenter ? (h - th) / 2 : 0));
   if (clip)
-    dev->cliptext(px, py, r.left + x, r.top + y, r.right + x, r.bottom + y, text);
+    dev->cliptext(px, py, ax(r.left), ay(r.top), ax(r.right), ay(r.bottom), text);
   else
     dev->drawtext(px, py, text);
 }
@@ -152,13 +153,13 @@ void Canvas::drawframe(const Rect& r, bool sunken) {
 
 Canvas& Canvas::drawradio(int px, int py, bool on) {
   DEVICE_OR(*this);
-  dev->drawradio(px + x, py + y, on);
+  dev->drawradio(ax(px), ay(py), on);
   return *this;
 }
 
 Canvas& Canvas::drawcheck(int px, int py, bool on) {
   DEVICE_OR(*this);
-  dev->drawcheck(px + x, py + y, on);
+  dev->drawcheck(ax(px), ay(py), on);
   return *this;
 }
 
@@ -182,13 +183,13 @@ Rect Canvas::getcliprect() const {
 Canvas& Canvas::drawpicture(int px, int py, Picture* p) {
   DEVICE_OR(*this);
   if (!p) return *this;  // scripts pass pictures that hold none
-  picturedraw(dev, px + x, py + y, Rect::corners(0, 0, p->getwi() - 1, p->gethi() - 1), p, "copy", 0);
+  picturedraw(dev, ax(px), ay(py), Rect::corners(0, 0, p->getwi() - 1, p->gethi() - 1), p, "copy", 0);
   return *this;
 }
 
 Canvas& Canvas::drawpicture(int px, int py, const Rect& src, Picture* p, const char* mode, int extra) {
   DEVICE_OR(*this);
-  picturedraw(dev, px + x, py + y, src, p, mode, extra);
+  picturedraw(dev, ax(px), ay(py), src, p, mode, extra);
   return *this;
 }
 
@@ -207,48 +208,58 @@ Color Canvas::randomcolor() {
 
 void Canvas::resetrandom() { std::srand(123); }
 
+// The device's extent as seen from this canvas.
+Rect Canvas::extent(RealCanvas* dev) const { return dev->getextent() - Point(x, y); }
+
 void Canvas::randomline(int x1, int y1, int x2, int y2) {
   DEVICE_OR();
   resetrandom();
-  int dx = x2 - x1, dy = y2 - y1;
-  if (dx == 0 && dy == 0) return;
-  if (std::abs(dx) > std::abs(dy)) {
-    if (x1 > x2) {
-      std::swap(x1, x2);
-      std::swap(y1, y2);
-      dx = -dx;
-      dy = -dy;
-    }
-    double slope = double(dy) / dx;
-    for (int px = x1; px <= x2; ++px) {
-      Color c = randomcolor();
-      drawpixel(px, truncint(slope * (px - x1) + y1), c);
-    }
-  } else {
-    if (y1 > y2) {
-      std::swap(x1, x2);
-      std::swap(y1, y2);
-      dx = -dx;
-      dy = -dy;
-    }
-    double slope = double(dx) / dy;
-    for (int py = y1; py <= y2; ++py) {
-      Color c = randomcolor();
-      drawpixel(truncint(slope * (py - y1) + x1), py, c);
-    }
+  if (x1 == x2 && y1 == y2) return;
+  // Walked along the longer axis (a), the other (b) following the slope.
+  const bool alongx = std::llabs(int64_t(x2) - x1) > std::llabs(int64_t(y2) - y1);
+  int64_t a1 = alongx ? x1 : y1, a2 = alongx ? x2 : y2;
+  int64_t b1 = alongx ? y1 : x1, b2 = alongx ? y2 : x2;
+  if (a1 > a2) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  const double slope = double(b2 - b1) / double(a2 - a1);
+  int64_t from = a1, to = a2;
+  if (to - from >= WALKLIMIT) {
+    Rect e = extent(dev);
+    from = std::max<int64_t>(from, alongx ? e.left : e.top);
+    to = std::min<int64_t>(to, alongx ? e.right : e.bottom);
+  }
+  for (int64_t a = from; a <= to; ++a) {
+    Color c = randomcolor();
+    int b = truncint(slope * double(a - a1) + double(b1));
+    if (alongx)
+      drawpixel(int(a), b, c);
+    else
+      drawpixel(b, int(a), c);
   }
 }
 
 void Canvas::drawselection(const Rect& r) {
   DEVICE_OR();
+  const int64_t left = r.left, right = r.right, top = r.top, bottom = r.bottom;
+  // The walk's bounds: the rectangle itself, or its part on the device.
+  int64_t cl = left, cr = right, ct = top, cb = bottom;
+  if ((right - left + 1) + 2 * (bottom - top + 1) > WALKLIMIT) {
+    Rect e = extent(dev);
+    cl = std::max<int64_t>(left, e.left);
+    cr = std::min<int64_t>(right, e.right);
+    ct = std::max<int64_t>(top, e.top);
+    cb = std::min<int64_t>(bottom, e.bottom);
+  }
   // Column by column, top to bottom; inner columns only have their two ends
   // on the border, so the interior is skipped rather than walked.
-  for (int px = r.left; px <= r.right; ++px) {
-    if (px == r.left || px == r.right) {
-      for (int py = r.top; py <= r.bottom; ++py) drawpixel(px, py, randomcolor());
-    } else if (r.top <= r.bottom) {
-      drawpixel(px, r.top, randomcolor());
-      if (r.bottom != r.top) drawpixel(px, r.bottom, randomcolor());
+  for (int64_t px = cl; px <= cr; ++px) {
+    if (px == left || px == right) {
+      for (int64_t py = ct; py <= cb; ++py) drawpixel(int(px), int(py), randomcolor());
+    } else if (top <= bottom) {
+      if (ct <= top && top <= cb) drawpixel(int(px), int(top), randomcolor());
+      if (bottom != top && ct <= bottom && bottom <= cb) drawpixel(int(px), int(bottom), randomcolor());
     }
   }
 }

@@ -90,6 +90,11 @@ class RealCanvas {
   virtual void nextband(Canvas& cnv, int height, const mabo::string& name);
   virtual int getcharwi(char ch) { AWS_GR_ABSTRACT("RealCanvas::getcharwi"); }
   virtual RealCanvas* getdevice() { return this; }
+  // The device pixels where drawing can show, in device coordinates. The
+  // pixel walks keep to them once a walk grows too long to take whole. By
+  // default a square no screen, bitmap or page of this system outgrows: a
+  // recording cannot tell where it will be replayed.
+  virtual Rect getextent() { return Rect::corners(-32768, -32768, 32767, 32767); }
 
   // A new handle on this canvas, sharing its proxy.
   SPCanvas getsmartptr() const { return self; }
@@ -112,7 +117,7 @@ class Canvas {
   Canvas() : x(0), y(0) {}
   Canvas(SPCanvas real, int x, int y) : x(x), y(y), real(real) {}
   // Sub-canvas on the same device.
-  Canvas(const Canvas& c, int dx, int dy) : x(c.x + dx), y(c.y + dy), real(c.real) {}
+  Canvas(const Canvas& c, int dx, int dy) : x(addclamped(c.x, dx)), y(addclamped(c.y, dy)), real(c.real) {}
 
   RealCanvas* getreal() const { return real.get(); }
   bool isnull() const { return real.isnull(); }
@@ -145,14 +150,26 @@ class Canvas {
   Canvas& drawpicture(int px, int py, const Rect& src, Picture* p, const char* mode = "copy", int extra = 0);
   Canvas& stretchpicture(const Rect& dst, const Rect& src, Picture* p, const char* mode = "copy", int extra = 0);
 
+  // Both walk pixel by pixel. A walk of more than WALKLIMIT pixels skips
+  // those outside the device's extent, so any rectangle or line of the int
+  // range is drawn at once; a shorter one is drawn whole, as given.
   void randomline(int x1, int y1, int x2, int y2);
   void drawselection(const Rect& r);
+  static constexpr int64_t WALKLIMIT = 1 << 16;
   static Color randomcolor();
   static void resetrandom();
 
   int32_t x;
   int32_t y;
   SPCanvas real;
+
+ private:
+  // A point of this canvas in device coordinates. Held to the int range:
+  // scripts give origins and coordinates anywhere in it, and a device
+  // clips whatever lies beyond its pixels.
+  int ax(int px) const { return addclamped(px, x); }
+  int ay(int py) const { return addclamped(py, y); }
+  Rect extent(RealCanvas* dev) const;
 };
 
 // A bitmap, shared by counted references.

@@ -18,8 +18,11 @@ namespace {
 const Color HEADERCOLOR = makergb(192, 192, 192);
 
 // Floor and ceiling of a / b for b > 0, for clip edges left of or above 0.
-int floordiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int ceildiv(int a, int b) { return -floordiv(-a, b); }
+int floordiv(int64_t a, int b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+int ceildiv(int64_t a, int b) { return -floordiv(-a, b); }
+
+// The top of a row: rows and their count come from scripts and models.
+int rowtop(int64_t row, int rowheight) { return mabo::clampint(row * rowheight); }
 
 }  // namespace
 
@@ -107,24 +110,26 @@ TableContent::TableContent(Component* o, System* s, Table* t) : ScrolledPainter(
 void TableContent::setdims(int rows, int cols) {
   rowcount = rows;
   viscount = cols;
-  setinsize(Size(table->totalwidth + cellinsetx, rowheight * rowcount + cellinsety));
+  setinsize(Size(addclamped(table->totalwidth, cellinsetx), addclamped(rowtop(rowcount, rowheight), cellinsety)));
 }
 
 bool TableContent::hascol(int v) const { return v >= 0 && v < viscount && v < table->order.count(); }
 int TableContent::colleft(int v) const { return table->items[table->order[v]].left; }
 int TableContent::colwidth(int v) const { return table->items[table->order[v]].width; }
 
-Rect TableContent::cellrect(int v, int row) const { return Rect(colleft(v), row * rowheight, colwidth(v), rowheight); }
+Rect TableContent::cellrect(int v, int row) const {
+  return Rect(colleft(v), rowtop(row, rowheight), colwidth(v), rowheight);
+}
 
 void TableContent::cellat(int x, int y, int& col, int& row) const {
   col = -1;
   for (int v = 0; v < viscount; ++v)
-    if (colleft(v) <= x && x <= colleft(v) + colwidth(v)) col = v;
+    if (colleft(v) <= x && x <= int64_t(colleft(v)) + colwidth(v)) col = v;
   row = y >= 0 ? y / rowheight : -1;
   if (row >= rowcount) row = -1;
 }
 
-void TableContent::repaintline(int row) { repaintrect(Rect(0, row * rowheight, getinsize().w, rowheight)); }
+void TableContent::repaintline(int row) { repaintrect(Rect(0, rowtop(row, rowheight), getinsize().w, rowheight)); }
 
 void TableContent::paint(Canvas* canvas, awsEvent* message) {
   Rect clip = canvas->getcliprect();
@@ -142,7 +147,8 @@ bool TableContent::paintrows(Canvas& canvas, const Rect& clip) {
   int first = std::max(0, floordiv(clip.top, rowheight));
   int last = std::min(rowcount - 1, floordiv(clip.bottom, rowheight) + 1);
   for (int r = first; r <= last; ++r) {
-    int y = r * rowheight;
+    const int y = rowtop(r, rowheight);
+    const int yb = addclamped(y, rowheight);
     Color color = table->getlinecolor(r);
     if (table->updates != mark) return false;
     int x = 0;
@@ -152,22 +158,22 @@ bool TableContent::paintrows(Canvas& canvas, const Rect& clip) {
       const TableColItem item = table->items[table->order[v]];
       if (color != NOCOLOR) {
         canvas.setfgcolor(NOCOLOR).setbgcolor(color);
-        canvas.drawrect(x + cellinsetx, y + cellinsety, x + w, y + rowheight);
+        canvas.drawrect(addclamped(x, cellinsetx), addclamped(y, cellinsety), addclamped(x, w), yb);
         canvas.setfgcolor(0);
       }
       if (v == table->selcol && r == table->selrow) {
         canvas.setfgcolor(0).setbgcolor(table->selcolor).setpenwi(2);
-        canvas.drawrect(x + cellinsetx, y + cellinsety, x + w, y + rowheight);
+        canvas.drawrect(addclamped(x, cellinsetx), addclamped(y, cellinsety), addclamped(x, w), yb);
         canvas.setfgcolor(0).setpenwi(0);
       }
       string text = model ? model->getcelltext(item.id, r) : string("");
       // The model may have rebound the table: it is no longer asked.
       if (table->updates != mark) return false;
       if (item.check)
-        canvas.drawcheck(x + textinset + 8, y + rowheight / 2, std::atol(text.cstr()) != 0);
+        canvas.drawcheck(addclamped(x, textinset + 8), addclamped(y, rowheight / 2), std::atol(text.cstr()) != 0);
       else
-        canvas.drawalignedtext(Rect(x + textinset, y, w, rowheight), text, false, true, true);
-      x += w;
+        canvas.drawalignedtext(Rect(addclamped(x, textinset), y, w, rowheight), text, false, true, true);
+      x = addclamped(x, w);
     }
   }
   return true;
@@ -175,10 +181,10 @@ bool TableContent::paintrows(Canvas& canvas, const Rect& clip) {
 
 void TableContent::paintgrid(Canvas& canvas, const Rect& clip) {
   int x = 0;
-  const int bottom = std::min(rowheight * rowcount, clip.bottom);
+  const int bottom = std::min(rowtop(rowcount, rowheight), clip.bottom);
   for (int k = 0; k <= viscount; ++k) {
     if (clip.left <= x && x <= clip.right) canvas.drawline(x, clip.top, x, bottom);
-    if (k < viscount) x += colwidth(k);
+    if (k < viscount) x = addclamped(x, colwidth(k));
   }
   // Only the lines inside the clip: a long table is not walked row by row.
   const int right = std::min(x, clip.right);
@@ -258,7 +264,7 @@ void Table::applycolumnstate(const mabo::XMLPath& path) {
       // item at its place.
       if (k < 0) continue;
       if (k != i) items.exchange(k, i);
-      items[i].width = std::max(c.getvarint("w"), mincolwidth);
+      items[i].width = std::min(std::max(c.getvarint("w"), mincolwidth), MAXCOLWIDTH);
       items[i].visible = c.getvarint("visible") != 0;
     }
   }
@@ -275,7 +281,7 @@ void Table::placecolumns() {
     TableColItem& item = items[i];
     if (!item.visible) continue;
     item.left = total;
-    total += item.width;
+    total = addclamped(total, item.width);
     order.add(i);
   }
   viscount = order.count();
@@ -347,7 +353,7 @@ void Table::paint(Canvas* canvas, awsEvent* message) {
   const int sx = content->getscrollpos().x;
   for (const TableColItem& item : items) {
     if (!item.visible) continue;
-    Rect cell(item.left + leftband + hmargin - sx, vmargin, item.width, headerheight);
+    Rect cell(mabo::clampint(int64_t(item.left) + leftband + hmargin - sx), vmargin, item.width, headerheight);
     cell.top += 2;
     canvas->drawframe(cell, false);
     canvas->drawalignedtext(cell, item.title, true, true, false);
@@ -429,18 +435,19 @@ void Table::onkeydown(awsKey key, awsEvent* message) {
   const Rect old = content->cellrect(selcol, selrow);
   const int page = content->getsize().h / content->rowheight;
   bool moved = true;
+  // The selected row may be anywhere a script put it.
   if (key.isplain(KC_DOWN))
-    ++selrow;
+    selrow = addclamped(selrow, 1);
   else if (key.isplain(KC_UP))
-    --selrow;
+    selrow = addclamped(selrow, -1);
   else if (key.isplain(KC_RIGHT))
     ++selcol;
   else if (key.isplain(KC_LEFT))
     --selcol;
   else if (key.isplain(KC_PGUP))
-    selrow = selrow - page + 1;
+    selrow = addclamped(selrow, 1 - int64_t(page));
   else if (key.isplain(KC_PGDN))
-    selrow = selrow + page - 1;
+    selrow = addclamped(selrow, int64_t(page) - 1);
   else if (key.isplain(KC_HOME))
     selcol = 0;
   else if (key.isplain(KC_END))

@@ -193,6 +193,9 @@ class Table : public PaintControl, public AbstractImplementation, public EventHa
   int hmargin = 2;
   int vmargin = 2;
   int mincolwidth = 20;
+  // A saved width beyond this is damage, not a choice: no screen or page
+  // is that wide, and the widths are summed into the cells' extent.
+  static constexpr int MAXCOLWIDTH = 32767;
   int resizecol = -1;  // into order, while a border is dragged
   int movecol = -1;    // into order, while a header cell is dragged
   int pressx = 0;

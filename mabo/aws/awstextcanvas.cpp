@@ -1,5 +1,7 @@
 #include "mabo/aws/awstextcanvas.h"
 
+#include <cstdint>
+
 namespace aws {
 
 using mabo::string;
@@ -10,16 +12,18 @@ bool TextCanvas::putword(int gap, const string& word) {
   int h = target.gettexthi(word);
   // The waiting block counts, the current line does not: a line of this
   // word's height must fit below the flushed part and the block.
-  if (maxheight >= 0 && h + written + blockheight > maxheight) return false;
-  line.drawtext(x + gap, -h, word);
-  x += gap + target.gettextwi(word);
+  if (maxheight >= 0 && int64_t(h) + written + blockheight > maxheight) return false;
+  // Gaps and columns come from scripts, so positions are held to the int
+  // range rather than wrapped.
+  line.drawtext(addclamped(x, gap), mabo::clampint(-int64_t(h)), word);
+  x = mabo::clampint(int64_t(x) + gap + target.gettextwi(word));
   if (h > lineheight) lineheight = h;
   return true;
 }
 
 bool TextCanvas::textelem(int gap, const string& word) {
   int w = target.gettextwi(word);
-  if (x + gap + w > width) {
+  if (int64_t(x) + gap + w > width) {
     wrap();
     return putword(0, word);
   }
@@ -27,8 +31,8 @@ bool TextCanvas::textelem(int gap, const string& word) {
 }
 
 bool TextCanvas::textelemx(int mingap, int col, const string& word) {
-  if (x + mingap > col) wrap();
-  return putword(col - x, word);
+  if (int64_t(x) + mingap > col) wrap();
+  return putword(addclamped(col, -int64_t(x)), word);
 }
 
 static bool isblank(char c) { return (unsigned char)c >= 1 && (unsigned char)c <= 32; }
@@ -47,11 +51,11 @@ bool TextCanvas::text(const string& s) {
 
 void TextCanvas::wrap() {
   if (maxheight < 0) {
-    directheight += lineheight;
+    directheight = addclamped(directheight, lineheight);
     Canvas at(target, 0, directheight);
     line.draw(&at);
   } else {
-    blockheight += lineheight;
+    blockheight = addclamped(blockheight, lineheight);
     Canvas at(block.getsmartptr(), 0, blockheight);
     line.draw(&at);
   }
@@ -64,7 +68,7 @@ void TextCanvas::flush() {
   wrap();
   Canvas at(target, 0, written);
   block.draw(&at);
-  written += blockheight;
+  written = addclamped(written, blockheight);
   block.clear();
   blockheight = 0;
 }

@@ -119,8 +119,6 @@ HBITMAP makebitmap(const aws::BitmapData& data) {
 }
 
 void awwBmp::create() {
-  if (bitmap) DeleteObject(bitmap);
-  bitmap = nullptr;
   HBITMAP b;
   if (bpp == 1) {
     b = CreateBitmap(width, height, 1, 1, nullptr);
@@ -130,10 +128,9 @@ void awwBmp::create() {
     ScreenDC screen;
     b = CreateCompatibleBitmap(screen, width, height);
   }
-  if (!b) {
-    width = height = 0;
-    cannotcreate();
-  }
+  // The old bitmap goes only once the new one exists.
+  if (!b) cannotcreate();
+  if (bitmap) DeleteObject(bitmap);
   bitmap = b;
   HDC dc = opendc();
   RECT r{0, 0, width, height};
@@ -144,9 +141,16 @@ void awwBmp::create() {
 }
 
 void awwBmp::resize(int w, int h) {
+  const int oldw = width, oldh = height;
   width = w;
   height = h;
-  create();
+  try {
+    create();
+  } catch (...) {
+    width = oldw;
+    height = oldh;
+    throw;
+  }
 }
 
 void awwBmp::grow(int w, int h) {
@@ -313,8 +317,14 @@ void awwPicture::sethi(int h) {
 
 void awwPicture::setbpp(int b) {
   releasecanvas();
+  const int old = bmp.bpp;
   bmp.bpp = b;
-  bmp.create();
+  try {
+    bmp.create();
+  } catch (...) {
+    bmp.bpp = old;
+    throw;
+  }
 }
 
 void awwPicture::load(const string& filename) {

@@ -48,7 +48,7 @@ class awwBmp {
   // A new bitmap of the stored size, filled black: monochrome at depth 1,
   // else compatible with the screen (a DC takes no colour bitmap of another
   // depth). MError "Cannot create bitmap" when the system cannot make it;
-  // the size is then 0 x 0.
+  // the old bitmap is then kept, and resize keeps its size too.
   void create();
   void resize(int w, int h);
   // Resizes only to grow.

@@ -181,9 +181,13 @@ HPicture::~HPicture() { releasecanvas(); }
 void HPicture::resize(int w, int h) {
   if (w < 0) w = 0;
   if (h < 0) h = 0;
+  // What a bitmap of this back end can hold; a larger one is refused as
+  // the system refuses it on Win32, and the picture stays as it was.
+  if (w > MAXSIDE || h > MAXSIDE || int64_t(w) * h > MAXPIXELS) throw mabo::MError(string("Cannot create bitmap"));
   releasecanvas();
   mabo::TCntVec<Color> np;
-  for (int y = 0; y < h; ++y)
+  np.setcapa(w * h);
+  for (int y = 0; y < (w ? h : 0); ++y)
     for (int x = 0; x < w; ++x) np.add(x < width && y < height ? pixels[y * width + x] : Color(0xffffff));
   pixels.swap(np);
   width = w;
@@ -294,7 +298,7 @@ void HPicture::load(const string& filename) {
   long w = number();
   long h = number();
   long b = number();
-  if (w < 0 || h < 0 || w > 16384 || h > 16384 || w * h > (1L << 24)) fail();
+  if (w < 0 || h < 0 || w > MAXSIDE || h > MAXSIDE || w * h > MAXPIXELS) fail();
   mabo::TCntVec<Color> np;
   for (long i = 0; i < w * h; ++i) {
     while (*e == ' ' || *e == '\n') ++e;

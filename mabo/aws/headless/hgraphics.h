@@ -74,6 +74,7 @@ class HCanvas final : public aws::RealCanvas {
   void floodfill(int x, int y, const string& mode, Color c) override;
   void nextband(aws::Canvas& cnv, int height, const string& name) override;
   int getcharwi(char ch) override;
+  Rect getextent() override { return Rect(0, 0, width, height); }
 
   mabo::Strings log;
   Rect clip;
@@ -136,6 +137,13 @@ class HPicture : public aws::Picture {
   Color pixel(int x, int y) const;
   void setpixel(int x, int y, Color c);
 
+  // The most pixels and the longest side a picture holds, as a system
+  // holds only so large a bitmap; sizes beyond raise MError "Cannot create
+  // bitmap". Small enough that a picture saves in its text form at once;
+  // the side counts for an empty picture too, whose rows are still walked.
+  static constexpr int64_t MAXPIXELS = int64_t(1) << 20;
+  static constexpr int MAXSIDE = 16384;
+
   int width;
   int height;
   int bpp = 24;
@@ -155,7 +163,8 @@ class HFont : public aws::Font {
   HFont(const HFont&) = default;
 
   int gethi() override { return size; }
-  int getwi(const string& text) override { return text.length() * (size / 2); }
+  // Held to the int range: a script may set any size.
+  int getwi(const string& text) override { return mabo::clampint(int64_t(text.length()) * (size / 2)); }
   int gethi(aws::RealCanvas*) override { return gethi(); }
   int getwi(aws::RealCanvas*, const string& text) override { return getwi(text); }
   int getsize() override { return size; }

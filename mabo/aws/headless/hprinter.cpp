@@ -47,7 +47,8 @@ void HPrinter::saveproperties(mabo::XMLNode node) {
 aws::Font* HPrinter::makefont(aws::Font* f) {
   std::unique_ptr<HFont> copy(new HFont);
   if (f) copy->assign(f);
-  copy->setsize(aws::truncint(copy->getsize() * ppmm * 25.4 / 96.0));
+  // In double: a script may give the printer any resolution.
+  copy->setsize(aws::truncint(double(copy->getsize()) * ppmm * 25.4 / 96.0));
   return copy.release();
 }
 

@@ -134,6 +134,11 @@ class klTimer : public klComponent {
   aws::Timer* gettimer() const { return dynamic_cast<aws::Timer*>(getcomponent()); }
 
   void namedevent(aws::BaseEvent* e) override;
+  // The handler is a script reference: the collector sees it, so a handler
+  // that holds the timer again is freed with it.
+  void countrefs() override;
+  void markrefs() override;
+  void droprefs() override;
 
   mabo::RefBase<klObject> handler;
   // While the handler runs: a box its error shows turns the message loop,

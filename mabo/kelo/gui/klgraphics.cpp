@@ -1,6 +1,6 @@
-// klFont, klPicture and their natives. A picture's load and save turn an
-// error of the MException family into a script exception with its text
-// (nothing is pushed then); XErrors pass. Drawing a picture onto a Canvas
+// klFont, klPicture and their natives. A picture's load, save and resize
+// turn an error of the MException family into a script exception with its
+// text (nothing is pushed then); XErrors pass. Drawing a picture onto a Canvas
 // needs a valid Canvas: a kept paint canvas answers no match.
 #include "mabo/kelo/gui/klgraphics.h"
 
@@ -74,8 +74,8 @@ bool setflag(Interpreter* ip, int argc, void (aws::Font::*set)(bool)) {
   return none(ip, argc);
 }
 
-// Loading and saving: an MException becomes the script exception with its
-// text, and the call is taken without a result; an XError passes.
+// Loading, saving and resizing: an MException becomes the script exception
+// with its text, and the call is taken without a result; an XError passes.
 template <class F>
 bool fileop(Interpreter* ip, int argc, F op) {
   try {
@@ -237,8 +237,8 @@ bool Picture_set_W(Interpreter* ip, int argc) {
   aws::Picture* p;
   klObject** a = acceptpicture<AnyArg>(ip, argc, p);
   if (!a) return false;
-  p->setwi(a[0]->toint());
-  return none(ip, argc);
+  const int size = a[0]->toint();
+  return fileop(ip, argc, [&] { p->setwi(size); });
 }
 
 bool Picture_get_H(Interpreter* ip, int argc) {
@@ -251,8 +251,8 @@ bool Picture_set_H(Interpreter* ip, int argc) {
   aws::Picture* p;
   klObject** a = acceptpicture<AnyArg>(ip, argc, p);
   if (!a) return false;
-  p->sethi(a[0]->toint());
-  return none(ip, argc);
+  const int size = a[0]->toint();
+  return fileop(ip, argc, [&] { p->sethi(size); });
 }
 
 // A new picture of the system object of the same width and height (the

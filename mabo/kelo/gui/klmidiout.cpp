@@ -2,6 +2,8 @@
 // system object, closed after op_new. A device is never closed, replaced
 // or released with notes still sounding: it hears All Notes Off and All
 // Sound Off first.
+#include <cstdint>
+
 #include "mabo/kelo/gui/kldialogs.h"
 #include "mabo/kelo/gui/klcreate.h"
 #include "mabo/kelo/gui/klgui.h"
@@ -54,6 +56,11 @@ bool send(Interpreter* ip, int argc, int status, int data1, int data2) {
   return none(ip, argc);
 }
 
+// A channel message's status: the kind plus the channel, unbounded as the
+// channel is given. Added modulo 2^32, so that the low byte the device
+// sends is exactly that of the sum even for a channel near the int limit.
+int channelstatus(int kind, int channel) { return int(uint32_t(kind) + uint32_t(channel)); }
+
 }  // namespace
 
 bool MidiOut_op_new(Interpreter* ip, int argc) {
@@ -82,19 +89,19 @@ bool MidiOut_close(Interpreter* ip, int argc) {
 bool MidiOut_noteOn(Interpreter* ip, int argc) {
   klObject** a;
   if (!acceptopen<AnyArg, AnyArg, AnyArg>(ip, argc, a)) return false;
-  return send(ip, argc, 144 + a[0]->toint(), a[1]->toint(), a[2]->toint());
+  return send(ip, argc, channelstatus(144, a[0]->toint()), a[1]->toint(), a[2]->toint());
 }
 
 bool MidiOut_noteOff(Interpreter* ip, int argc) {
   klObject** a;
   if (!acceptopen<AnyArg, AnyArg, AnyArg>(ip, argc, a)) return false;
-  return send(ip, argc, 128 + a[0]->toint(), a[1]->toint(), a[2]->toint());
+  return send(ip, argc, channelstatus(128, a[0]->toint()), a[1]->toint(), a[2]->toint());
 }
 
 bool MidiOut_setInstrument(Interpreter* ip, int argc) {
   klObject** a;
   if (!acceptopen<AnyArg, AnyArg>(ip, argc, a)) return false;
-  return send(ip, argc, 192 + a[0]->toint(), a[1]->toint(), 0);
+  return send(ip, argc, channelstatus(192, a[0]->toint()), a[1]->toint(), 0);
 }
 
 }  // namespace natives

@@ -9,6 +9,27 @@
 
 namespace kelo {
 
+void klTimer::countrefs() {
+  klComponent::countrefs();
+  gccount(handler);
+}
+
+void klTimer::markrefs() {
+  klComponent::markrefs();
+  gcmark(handler);
+}
+
+void klTimer::droprefs() {
+  klComponent::droprefs();
+  // The collector takes the reference away itself: the holder lets go of
+  // it without a release that could free what the collector frees.
+  klObject* h = handler.get();
+  if (!h) return;
+  h->addref();
+  handler = nullptr;
+  gcunref(h);
+}
+
 namespace natives {
 
 namespace {

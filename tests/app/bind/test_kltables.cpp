@@ -198,3 +198,81 @@ TEST(ScriptViews, ReplacedFromTheirOwnAnswerDuringAPaint) {
   EXPECT_NE(cleared.find("'name0'"), std::string::npos) << cleared;
   EXPECT_EQ(h.klwprops, 0);
 }
+
+namespace {
+
+// A table with a saved column state at "cols" of the data node.
+const char* const STATEFORM =
+    "<window rep.name='t.state' w='420' h='300'>"
+    "<table name='saved' root='cols' x='0' y='0' w='204' h='124'/>"
+    "</window>";
+
+// Test.key(name, code): the key pressed on the table of that name.
+bool key(kelo::Interpreter* ip, int argc) {
+  kelo::klObject** a = kelo::acceptnative<kelo::NoThis, kelo::AnyArg, kelo::AnyArg>(ip, argc);
+  if (!a) return false;
+  aws::awsKey k;
+  k.setcode(a[1]->toint());
+  mabotest::findcontrol(*notes::appsystem, a[0]->tostring().cstr())->onkeydown(k, nullptr);
+  return kelo::nativeresult::none(ip, argc);
+}
+
+}  // namespace
+
+// Rows and widths a script or a damaged settings file gives anywhere in the
+// int range: the table keeps its arithmetic within it, holds saved widths
+// to what a screen can show, and paints.
+TEST(ScriptViews, RowsAndSavedWidthsAtTheEndsOfTheIntRange) {
+  AppHarness h("kltablesextremes");
+  noted().clear();
+  h.addnative("static_Test_note_1_", note);
+  h.addnative("static_Test_control_1_", control);
+  h.addnative("static_Test_key_2_", key);
+  h.put("data/forms/views.xml", std::string(PROLOG) + FORM);
+  h.put("data/forms/state.xml", std::string(PROLOG) + STATEFORM);
+  h.put("data/lib/main.kl", "program module Main;\n" + mabotest::TABLE_MODEL_CLASSES + R"(
+function col(s, id, w) { var c = s.add("col"); c.setVar("w", w); c.setVar("id", id); c.setVar("visible", "1"); }
+Harness.loadForm("t.views");
+var t = Test.control("names");
+t.model = new Names();
+t.repaintLine(2147483647);
+t.repaintLine(-2147483648);
+t.selrow = 2147483647;
+Test.note(t.selrow);
+Test.key("names", 19);
+Test.note(t.selrow);
+t.selrow = -2147483648;
+Test.key("names", 17);
+Test.note(t.selrow);
+t.selrow = 2147483647;
+Test.key("names", 24);
+Test.note(t.selrow);
+Harness.loadForm("t.state");
+var saved = Test.control("saved");
+saved.model = new Names();
+var d = new XMLNode();
+var s = d.forceSub("cols");
+col(s, "name", "2000000000");
+col(s, "done", "2147483647");
+col(s, "odd", "-5");
+saved.loadData(d);
+var e = new XMLNode();
+saved.saveData(e);
+var widths = "";
+for (var i = 0; i < 3; i++) widths = widths & e.getSub("cols").at(i).getVar("w") & " ";
+Test.note(widths);
+Harness.run();
+)");
+  awh::HCanvas device{400, 300};
+  h.post([&](awh::HSystem& sys) {
+    for (const char* name : {"names", "saved"}) {
+      aws::Table* table = dynamic_cast<aws::Table*>(mabotest::findcontrol(sys, name));
+      ASSERT_NE(table, nullptr);
+      awh::paintnow(table, device);
+      awh::paintnow(table->content, device);
+    }
+  });
+  h.run();
+  EXPECT_EQ(h.escaped, "");
+  EXPECT_EQ(noted(), (std::vector<std::string>{"2147483647", "2", "0", "2", "32767 32767 20 "}));
+}

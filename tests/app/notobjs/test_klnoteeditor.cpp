@@ -292,6 +292,22 @@ Test.note(ed.selBeginPos & " " & ed.selEndPos);
             (Lines{"0 0 1 3", "144 432", "1 3"}));
 }
 
+TEST(NoteEditorObject, PointsAtTheEndsOfTheIntRangeHitNothing) {
+  EXPECT_EQ(run(R"kl(
+p.insertLine(0);
+quarters(2);
+Test.paint(ed);
+ed.beginMouseSelect(-2147483648, -2147483648);
+ed.beginMouseSelect(2147483647, 2147483647);
+ed.beginMouseSelect(-2147483648, 2147483647);
+Test.note(ed.elemAt(-2147483648, 2147483647) is NPElem ? "element" : "nothing");
+ed.mouseInsertNote(-2147483648, -2147483648, 144);
+ed.mouseInsertPause(2147483647, -2147483648, 144);
+Test.note(p[0].elems.count);
+)kl"),
+            (Lines{"nothing", "2"}));
+}
+
 // A form's editor has had no resize yet: its wrap width stays 0 until a
 // setter derives it from the control's width.
 TEST(NoteEditorObject, ViewSettersLayOutAgain) {

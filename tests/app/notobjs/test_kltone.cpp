@@ -87,6 +87,15 @@ TEST(ToneValues, StaffStepsOfEveryPitchClass) {
   EXPECT_EQ(run()(body), (Lines{"0", "0", "1", "1", "2", "3", "3", "4", "4", "5", "5", "6"}));
 }
 
+TEST(ToneValues, TheEndsOfTheIntRange) {
+  Lines out = run()(R"(var low = new Tone(-2147483648);
+Print.line(low);
+Print.line("" + low.noteIndex + " " + low.noteSmallIndex + " " + low.octava);
+Print.line(new Tone(2147483647));
+)");
+  EXPECT_EQ(out, (Lines{"E-178956975", "4 2 -178956975", "G178956966"}));
+}
+
 // The natives of one class refuse the other's objects.
 TEST(ToneValues, OtherObjectsAreNoMatch) {
   Lines out = run()(R"(try { Print.line(new TactType("3/4").note); } catch (e) { Print.line("refused"); }

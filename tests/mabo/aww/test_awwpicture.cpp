@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,18 +109,26 @@ TEST_F(Pictures, EveryDepthCanBeDrawnInto) {
   }
 }
 
-TEST_F(Pictures, ABitmapTheSystemCannotMakeIsAnError) {
+TEST_F(Pictures, ABitmapTheSystemCannotMakeIsAnErrorAndKeepsThePicture) {
   awwPicture p;
   p.setwi(70000);
   p.sethi(4);
-  try {
-    p.sethi(70000);  // far beyond what a 32-bit process can hold
-    FAIL() << "no error";
-  } catch (mabo::MError& e) {
-    EXPECT_EQ(e.getmessage(), "Cannot create bitmap");
+  p.getcanvas().drawpixel(1, 1, WHITE);
+  HBITMAP before = p.bmp.bitmap;
+  // Far beyond what a 32-bit process can hold, or a side at the int limit.
+  for (auto change : std::vector<std::function<void()>>{[&] { p.sethi(70000); }, [&] { p.sethi(INT_MAX); },
+                                                        [&] { p.setwi(INT_MAX); }}) {
+    try {
+      change();
+      FAIL() << "no error";
+    } catch (mabo::MError& e) {
+      EXPECT_EQ(e.getmessage(), "Cannot create bitmap");
+    }
+    EXPECT_EQ(p.getwi(), 70000);
+    EXPECT_EQ(p.gethi(), 4);
+    EXPECT_EQ(p.bmp.bitmap, before);
   }
-  EXPECT_EQ(p.getwi(), 0);
-  EXPECT_EQ(p.gethi(), 0);
+  EXPECT_EQ(p.getcanvas().getpixel(1, 1), WHITE) << "the pixels are kept";
 }
 
 TEST_F(Pictures, SavedFilesAre24BitBottomUpWithPaddedRows) {

@@ -204,3 +204,50 @@ TEST(ScriptPicture, FilesAndTheirErrors) {
   EXPECT_EQ(got[3].rfind("Cannot save picture:", 0), 0u) << got[3];
   EXPECT_EQ(got[4], "3x2 Red");
 }
+
+TEST(ScriptCanvas, WalksOverTheIntRangeKeepToTheDevice) {
+  // The canvas is 40 x 30. Walks too long to take whole draw only the
+  // device's pixels, and return at once.
+  Lines got = guiscript::run("canvaswalks", R"(var c = Test.canvas();
+c.drawSelection(-2147483648, -2147483648, 2147483647, 2147483647);
+Test.note(Test.log());
+c.drawSelection(0, 0, 100000, 20);
+Test.note(c[0, 20] != "none" && c[39, 0] != "none" && c[39, 20] != "none" && c[39, 10] == "none");
+c.randomLine(-2147483648, 25, 2147483647, 25);
+c.randomLine(3, 2147483647, 3, -2147483648);
+c.randomLine(-2147483648, -2147483648, 2147483647, 2147483647);
+Test.note(c[0, 25] != "none" && c[39, 25] != "none" && c[3, 29] != "none" && c[5, 5] != "none" && c[6, 5] == "none");
+)");
+  ASSERT_EQ(got.size(), 3u) << testing::PrintToString(got);
+  EXPECT_EQ(got[0], "") << "no border pixel of the int range lies on the canvas";
+  EXPECT_EQ(got[1], "true");
+  EXPECT_EQ(got[2], "true");
+}
+
+TEST(ScriptFont, SizesAtTheEndsOfTheIntRangeMeasureWithinIt) {
+  Lines got = guiscript::run("fontextremes", R"(var c = Test.canvas();
+var f = new Font();
+f.size = -2147483648;
+Test.note("" + f.getWidth("abc") + " " + f.getHeight());
+c.font(f);
+Test.note("" + c.textwi("abc") + " " + c.texthi("abc"));
+f.size = 2147483647;
+Test.note(f.getWidth("abc"));
+)");
+  EXPECT_EQ(got, (Lines{"-2147483648 -2147483648", "-2147483648 -2147483648", "2147483647"}));
+}
+
+TEST(ScriptPicture, ASizeTheBackEndCannotHoldIsRefusedAndChangesNothing) {
+  Lines got = guiscript::run("picturesizes", R"(var p = new Picture();
+p.W = 10;
+p.H = 10;
+p.canvas[1, 1] = "Red";
+try { p.H = 2147483647; } catch (e) { Test.note(e); }
+try { p.W = 1000; p.H = 100000; } catch (e) { Test.note(e); }
+Test.note("" + p.W + "x" + p.H + " " + p.canvas[1, 1]);
+var q = new Picture();
+try { q.H = 2147483647; } catch (e) { Test.note(e); }
+Test.note("" + q.W + "x" + q.H);
+)");
+  EXPECT_EQ(got, (Lines{"Cannot create bitmap", "Cannot create bitmap", "1000x10 Red", "Cannot create bitmap", "0x0"}));
+}

@@ -75,6 +75,10 @@ TEST(ScriptMidiOut, EachNativeSendsItsMessage) {
       {"m.setInstrument(2, 41)", "c2 29 00;"},
       {"m.message(176, 7, 127)", "b0 07 7f;"},
       {"m.noteOn(16, 60, 100)", "a0 3c 64;"},  // the channel is not bounded
+      // Near the int limit the status is still the low byte of the sum.
+      {"m.noteOn(2147483647, 60, 100)", "8f 3c 64;"},
+      {"m.noteOff(-2147483648, 60, 0)", "80 3c 00;"},
+      {"m.setInstrument(2147483647, 41)", "bf 29 00;"},
   };
   for (const Case& c : cases) {
     Lines got = runmidi("midisend", std::string("var m = new MidiOut();\nm.open();\nTest.midi();\n") + c.call +

@@ -258,3 +258,16 @@ Test.note(pane.hi);
   EXPECT_EQ(got[2], "false") << "a pane whose group is gone has no parent";
   EXPECT_EQ(got[3], "20");
 }
+
+TEST(ScriptPrinting, APrinterFontAtAnyResolutionStaysInTheIntRange) {
+  Lines got = guiscript::run("printerfont", R"kl(var p = new Printer();
+var x = new XMLNode();
+x.setVar("device", "Any");
+x.setVar("ppmm", "2147483647");
+p.loadProperties(x);
+var f = new Font();
+f.size = 10;
+Test.note(p.makeFont(f).size);
+)kl");
+  EXPECT_EQ(got, (Lines{"2147483647"}));
+}

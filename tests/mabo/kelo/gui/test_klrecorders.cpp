@@ -114,3 +114,56 @@ Test.note(Test.log());
   EXPECT_EQ(got[7], "text 8,100 'one'\ntext 0,116 'two'\n") << "the words before the refused one stay";
   EXPECT_NE(got[8].find("font "), std::string::npos) << got[8];
 }
+
+TEST(ScriptRecorders, OriginsAndPositionsAtTheEndsOfTheIntRange) {
+  Lines got = guiscript::run("recorderextremes", R"(var c = Test.canvas();
+var s = new SubCanvas(c, 2147483647, -2147483648);
+var sc = s.canvas;
+sc.line(1, -1, 2, -2).rectangle(1, 1, 2, 2).text(1, 1, "t").drawRadio(1, 1, true);
+sc.drawFrame(1, 1, 2, 2, "sunken");
+sc.centerText(1, 1, 2, 2, "ab");
+sc[1, 1] = "Red";
+new SubCanvas(sc, 10, -10).canvas.line(0, 0, 0, 0);
+sc.nextBand(2147483647).line(0, 0, 0, 0);
+Test.note(Test.log());
+var t = new TextCanvas(c, 40);
+t.textElemX(0, 2147483647, "a");
+t.textElem(2147483647, "b");
+t.textElemX(-2147483648, -2147483648, "c");
+t.textElem(-2147483648, "d");
+t.wrap();
+var f = new Font();
+f.size = 2147483647;
+t.font(f);
+t.text("e f");
+t.wrap();
+t.text("g");
+t.wrap();
+var b = new TextCanvas(c, 40, 2147483647);
+b.font(f);
+try { b.text("h"); b.wrap(); b.flush(); b.text("i"); } catch (e) { Test.note(e); }
+Test.note(Test.log());
+)");
+  ASSERT_EQ(got.size(), 3u) << testing::PrintToString(got);
+  // Every point held to the int range: the origin's sum, a sub-canvas of a
+  // sub-canvas, the centred text's place, the next band.
+  EXPECT_EQ(got[0],
+            "line 2147483647,-2147483648,2147483647,-2147483648\n"
+            "rect 2147483647,-2147483647,2147483647,-2147483646\n"
+            "text 2147483647,-2147483647 't'\n"
+            "radio 2147483647,-2147483647 1\n"
+            "frame 2147483647,-2147483647,2147483647,-2147483646 sunken\n"
+            "cliptext 2147483641,-2147483648 [2147483647,-2147483647,2147483647,-2147483646] 'ab'\n"
+            "pixel 2147483647,-2147483647 000000ff\n"
+            "line 2147483647,-2147483648,2147483647,-2147483648\n"
+            "nextband 2147483647 ''\n"
+            "line 2147483647,-1,2147483647,-1\n");
+  EXPECT_EQ(got[1], "TextCanvasPage") << "the second word passes the limit of the block";
+  // Gaps, columns and line heights at the limits: the words stand at the
+  // range's ends, the lines' bottoms stop at its top.
+  EXPECT_EQ(got[2],
+            "text 2147483647,0 'a'\ntext 0,16 'b'\ntext -2147483648,32 'c'\ntext -2147483648,32 'd'\n"
+            "font Headless 2147483647 00000000\nfont Headless 2147483647 00000000\n"
+            "text 0,0 'e'\ntext 0,0 'f'\ntext 0,0 'g'\n"
+            "font Headless 2147483647 00000000\nfont Headless 2147483647 00000000\ntext 0,0 'h'\n");
+}

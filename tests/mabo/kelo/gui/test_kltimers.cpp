@@ -149,3 +149,21 @@ Test.note(f.count());
   EXPECT_EQ(got[2].substr(0, got[2].find('\n')), "shown: failed");
   EXPECT_EQ(got[3], "shown: Unhandled exception in timer,timer was deactivated");
 }
+
+// A timer whose handler holds the timer again is a cycle the collector
+// frees: LeakSanitizer fails the program when the handler is hidden from it.
+TEST(ScriptTimer, AHandlerHoldingItsTimerIsCollected) {
+  Lines got = runtimed("timercycle", R"kl(class Holder {
+  var timer;
+  constructor() { timer = new Timer(); timer.handler = this; }
+  operator () { }
+}
+var h = new Holder();
+h = null;
+var t = new Timer();
+t.handler = t;
+t = null;
+Test.note("dropped");
+)kl");
+  EXPECT_EQ(got, (Lines{"dropped"}));
+}
