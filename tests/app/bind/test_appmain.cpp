@@ -165,8 +165,9 @@ TEST(StartUp, ProgramFolders) {
     EXPECT_EQ(int(h.shown.size()), f.shown);
     EXPECT_EQ(h.status, f.status);
     // The user learns which file is damaged.
-    if (std::string(f.name) == "optionsmalformed")
+    if (std::string(f.name) == "optionsmalformed") {
       EXPECT_NE(h.escaped.find(h.path("options.xml").getpath().cstr()), std::string::npos) << h.escaped;
+    }
     EXPECT_EQ(h.klwprops, 0);
     std::string options = h.get("options.xml");
     if (f.optionswritten) {

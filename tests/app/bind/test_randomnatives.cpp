@@ -44,19 +44,8 @@ const std::set<std::string>& leftout() {
       "ApplicationClass_run_0",   // the message loop: the run would wait for its end
       "ApplicationClass_exit_0",  // ends that loop
       "Window_showModal_0",       // a modal loop, which waits for the window to close
-      // Known faults mended on their own: a one-shot call still pending at
-      // the end leaks, and clearChilds frees a composite control's parts.
-      // Both belong back in this run once mended.
-      "static_Timer_timer_2_float_",
-      "Control_clearChilds_0",
   };
   return all;
-}
-
-// Calls left out on objects of one class, for the same reason: a speed
-// group has no font to give.
-bool leftout(const std::string& native, const std::string& cls) {
-  return native == "Control_get_font_0" && cls == "SpeedGroup";
 }
 
 // One native as its registered name gives it.
@@ -291,7 +280,6 @@ class Generator {
   std::string target(const std::string& cls, const std::string& native = "") {
     std::vector<std::string> fit, any;
     for (const Pooled& p : pool()) {
-      if (leftout(native, p.cls)) continue;
       any.push_back(p.var);
       if (cls == p.cls || (cls == "Control" && iscontrol(p.cls)) || (cls == "NPElem" && std::string(p.cls) == "NPNote"))
         fit.push_back(p.var);

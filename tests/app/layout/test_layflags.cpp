@@ -54,7 +54,9 @@ TEST_F(Flags, ByLengthAlone) {
     ASSERT_EQ(part->getstate(), 12);
     EXPECT_EQ(n->flagcount, c.flags);
     EXPECT_EQ(n->dot, c.dot);
-    if (c.dot) EXPECT_EQ(n->doty, c.doty);
+    if (c.dot) {
+      EXPECT_EQ(n->doty, c.doty);
+    }
   }
 }
 

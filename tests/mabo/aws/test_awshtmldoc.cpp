@@ -577,8 +577,9 @@ TEST_F(HtmlDocTest, APaintReplaysOnlyTheLinesItMayShow) {
     for (const std::string& t : all) {
       int x = 0, y = 0;
       std::sscanf(t.c_str() + t.find("|text ") + 6, "%d,%d", &x, &y);
-      if (y >= clip.top && y <= clip.bottom)
+      if (y >= clip.top && y <= clip.bottom) {
         EXPECT_NE(std::find(part.begin(), part.end(), t), part.end()) << t;
+      }
     }
     for (const std::string& t : part) EXPECT_NE(std::find(all.begin(), all.end(), t), all.end()) << t;
   }
