@@ -798,6 +798,12 @@ void awwWindow::settext(string t) {
 }
 
 void awwWindow::showmodal() {
+  // Asked again while it runs (by one of its own handlers), it only comes
+  // to the front: the first call holds the window below.
+  if (inmodal) {
+    show();
+    return;
+  }
   // The top-level window the call comes from, not the peer dispatching it,
   // which may be a child or none (a timer). Only handles and a watch cross
   // the loop: any of these windows may go while it runs.
@@ -808,10 +814,13 @@ void awwWindow::showmodal() {
   // A window disabled already stays so for whoever disabled it.
   ownerdisabled = owner && !EnableWindow(owner, FALSE);
   modalowner = owner;
+  inmodal = true;
   std::weak_ptr<int> alive = life;
   show();
   while (!alive.expired() && shown && !system->isquitting()) system->processmessages();
-  if (!alive.expired()) releaseowner();
+  if (alive.expired()) return;
+  inmodal = false;
+  releaseowner();
 }
 
 void awwWindow::releaseowner() {

@@ -276,6 +276,8 @@ class awwWindow : public awwControl {
   HWND modalowner = nullptr;
   bool ownerdisabled = false;
   HWND ownerfocus = nullptr;
+  // The modal display's loop runs.
+  bool inmodal = false;
   // The child that had the keyboard focus when the window was deactivated:
   // it gets it back when the window is active again (Windows would give it
   // to the window itself). A handle, as the child may go meanwhile.

@@ -335,6 +335,7 @@ TEST_F(AwwControl, NestedModalWindowsBlockEveryWindowBelowAndGiveItBackInTurn) {
   second->ondown = [&] {
     note("second");
     second->close();
+    second->showmodal();  // already up: only to the front
   };
   SendMessageW(kh, WM_LBUTTONDOWN, 0, xy(1, 1));
   EXPECT_STREQ(states.cstr(), "first:mF first;second:mf second;after second:mF first;after first:M- main;");
