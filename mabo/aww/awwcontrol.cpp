@@ -695,12 +695,10 @@ void awwWindow::onsize(awwMessage& m, int width, int height) {
   awwControl::onsize(m, width, height);
   bool restored = m.wparam == SIZE_RESTORED && minimized;
   minimized = m.wparam == SIZE_MINIMIZED;
-  if (minimized)
-    minimizestep(false);
+  if (minimized) minimizestep(false);
   // Only a window coming back from the task bar: one merely resized while
   // a box or a modal window is up above it must not take the keys.
-  else if (restored && hwnd && IsWindowEnabled(hwnd))
-    SetActiveWindow(hwnd);
+  if (restored && hwnd && IsWindowEnabled(hwnd)) SetActiveWindow(hwnd);
 }
 
 void awwWindow::onactivate(awwMessage& m, bool active) {

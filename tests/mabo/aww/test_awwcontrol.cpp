@@ -312,7 +312,9 @@ TEST_F(AwwControl, NestedModalWindowsBlockEveryWindowBelowAndGiveItBackInTurn) {
   SetFocus(kh);
   string states;
   // Upper case enabled, lower case disabled, "-" gone.
-  auto state = [](HWND h, const char* flags) { return string(flags + (!IsWindow(h) ? 2 : IsWindowEnabled(h) ? 0 : 1), 1); };
+  auto state = [](HWND h, const char* flags) {
+    return string(flags + (!IsWindow(h) ? 2 : IsWindowEnabled(h) ? 0 : 1), 1);
+  };
   auto note = [&](const char* when) {
     states << when << ":" << state(mh, "Mm-") << state(fh, "Ff-");
     HWND active = GetActiveWindow();
