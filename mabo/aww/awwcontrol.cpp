@@ -342,6 +342,11 @@ void awwControl::onmouseleave() {
 
 // ---- awwControl: the native window ----
 
+void awwControl::forgetwindow(awwWindow* gone) {
+  if (window == gone) window = nullptr;
+  for (awwControl* c : children) c->forgetwindow(gone);
+}
+
 awwWindow* awwControl::findwindow() {
   for (awwControl* p = this; p; p = p->parent)
     if (typeid(*p) == typeid(awwWindow)) return static_cast<awwWindow*>(p);
@@ -566,6 +571,9 @@ void awwControl::setcursor(int kind) {
 awwWindow::awwWindow(awwSystem* system, aws::Window* owner) : awwControl(system, owner), ownerwindow(owner) {}
 
 awwWindow::~awwWindow() {
+  // The children's peers go after this one; the last messages of their
+  // windows must not make a deleted window the one being dispatched.
+  for (awwControl* c : children) c->forgetwindow(this);
   releaseowner();
   if (system->current == this) system->current = nullptr;
   // Windows would destroy the bar with the window; its item does that.

@@ -186,6 +186,8 @@ class awwControl : public awwObject, public aws::RealComplex {
 
   // The nearest window of the parents, this one first.
   awwWindow* findwindow();
+  // Drops a window that is being deleted as this subtree's window.
+  void forgetwindow(awwWindow* gone);
 
   awwWindow* window = nullptr;
   int childid = 0;
