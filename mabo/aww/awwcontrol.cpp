@@ -1,5 +1,6 @@
 #include "mabo/aww/awwcontrol.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "mabo/aws/awsmenu.h"
@@ -137,10 +138,14 @@ LRESULT awwControl::wndproc(UINT msg, WPARAM wparam, LPARAM lparam) {
   // this peer, so the way out touches only the system and the message.
   awwSystem* sys = system;
   AWW_TIMING_DISPATCH(msg, hwnd);
+  // A message sent while another is dispatched (a text set, a focus moved)
+  // gives the outer one its window back; one that went meanwhile is not.
   struct Current {
     awwSystem* sys;
-    ~Current() { sys->current = nullptr; }
-  } current{sys};
+    awwWindow* outer;
+    std::weak_ptr<int> outerlife;
+    ~Current() { sys->current = outerlife.expired() ? nullptr : outer; }
+  } current{sys, sys->current, sys->current ? sys->current->life : std::weak_ptr<int>()};
   sys->current = window;
   awwMessage m(msg, wparam, lparam, hwnd);
   std::weak_ptr<int> alive = life;
@@ -336,6 +341,11 @@ void awwControl::onmouseleave() {
 }
 
 // ---- awwControl: the native window ----
+
+void awwControl::forgetwindow(awwWindow* gone) {
+  if (window == gone) window = nullptr;
+  for (awwControl* c : children) c->forgetwindow(gone);
+}
 
 awwWindow* awwControl::findwindow() {
   for (awwControl* p = this; p; p = p->parent)
@@ -561,6 +571,10 @@ void awwControl::setcursor(int kind) {
 awwWindow::awwWindow(awwSystem* system, aws::Window* owner) : awwControl(system, owner), ownerwindow(owner) {}
 
 awwWindow::~awwWindow() {
+  // The children's peers go after this one; the last messages of their
+  // windows must not make a deleted window the one being dispatched.
+  for (awwControl* c : children) c->forgetwindow(this);
+  releaseowner();
   if (system->current == this) system->current = nullptr;
   // Windows would destroy the bar with the window; its item does that.
   if (hwnd) SetMenu(hwnd, nullptr);
@@ -603,10 +617,11 @@ void awwWindow::create() {
   // The size asked for before the window existed; creation reads the
   // geometry back over w and h.
   Size asked(w, h);
+  bool first = fresh;
   awwControl::create();
   if (awwMenuItem* bar = dynamic_cast<awwMenuItem*>(menu)) bar->setbarwindow(hwnd);
   if (!system->getmainwindow() && ownerwindow->canbemain()) system->setmainwindow(ownerwindow);
-  if (shown) applystate();
+  // Sized and placed before it shows, so it does not jump.
   if (sizepending) {
     Size d = framediff();
     w = asked.w + d.w;
@@ -614,11 +629,26 @@ void awwWindow::create() {
     applygeometry();
     sizepending = false;
   }
+  if (first && position == 2) centre();
+  if (shown) applystate();
   if (focusrequest) {
     awwControl* c = focusrequest;
     focusrequest = nullptr;
     c->setfocus();
   }
+}
+
+void awwWindow::centre() {
+  // The creation parameters could only halve the size asked for; the whole
+  // window (frame, title and menu bar) is known now.
+  RECT area;
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+    area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  readgeometry();
+  // A window larger than the area keeps its top left corner inside it.
+  x = std::max(area.left, area.left + (area.right - area.left - w) / 2);
+  y = std::max(area.top, area.top + (area.bottom - area.top - h) / 2);
+  applygeometry();
 }
 
 void awwWindow::applystate() {
@@ -651,6 +681,8 @@ void awwWindow::onclose(awwMessage& m) {
     m.done = true;
     return;
   }
+  // Windows would pass the activation on to the application window.
+  releaseowner();
   destroywindow();
   shown = false;
   // Destroyed already: the default processing would destroy it again.
@@ -669,10 +701,12 @@ void awwWindow::onkeydown(awwMessage& m, aws::awsKey key) {
 
 void awwWindow::onsize(awwMessage& m, int width, int height) {
   awwControl::onsize(m, width, height);
-  if (m.wparam == SIZE_MINIMIZED)
-    minimizestep(false);
-  else if (m.wparam == SIZE_RESTORED && hwnd)
-    SetActiveWindow(hwnd);
+  bool restored = m.wparam == SIZE_RESTORED && minimized;
+  minimized = m.wparam == SIZE_MINIMIZED;
+  if (minimized) minimizestep(false);
+  // Only a window coming back from the task bar: one merely resized while
+  // a box or a modal window is up above it must not take the keys.
+  if (restored && hwnd && IsWindowEnabled(hwnd)) SetActiveWindow(hwnd);
 }
 
 void awwWindow::onactivate(awwMessage& m, bool active) {
@@ -702,6 +736,11 @@ void awwWindow::minimizestep(bool self) {
 }
 
 void awwWindow::forwardkeydown(awwMessage& m, aws::awsKey key) { onkeydown(m, key); }
+
+void awwWindow::hide() {
+  releaseowner();
+  awwControl::hide();
+}
 
 void awwWindow::show() {
   if (!hwnd) create();
@@ -765,23 +804,42 @@ void awwWindow::settext(string t) {
 }
 
 void awwWindow::showmodal() {
-  // Only handles and a watch cross the loop: any of these windows may go
-  // while it runs.
-  HWND focused = GetFocus();
-  if (!controlof(focused)) focused = nullptr;
-  awwWindow* cur = system->current;
-  modalowner = cur ? cur->hwnd : nullptr;
-  HWND disabled = modalowner;
-  if (disabled) EnableWindow(disabled, FALSE);
+  // Asked again while it runs (by one of its own handlers), it only comes
+  // to the front: the first call holds the window below.
+  if (inmodal) {
+    show();
+    return;
+  }
+  // The top-level window the call comes from, not the peer dispatching it,
+  // which may be a child or none (a timer). Only handles and a watch cross
+  // the loop: any of these windows may go while it runs.
+  HWND owner = system->dialogowner();
+  if (owner == hwnd || owner == system->appwindow) owner = nullptr;
+  ownerfocus = GetFocus();
+  if (!controlof(ownerfocus)) ownerfocus = nullptr;
+  // A window disabled already stays so for whoever disabled it.
+  ownerdisabled = owner && !EnableWindow(owner, FALSE);
+  modalowner = owner;
+  inmodal = true;
   std::weak_ptr<int> alive = life;
   show();
   while (!alive.expired() && shown && !system->isquitting()) system->processmessages();
-  if (!alive.expired()) modalowner = nullptr;
-  if (disabled && IsWindow(disabled)) {
-    EnableWindow(disabled, TRUE);
-    SetActiveWindow(disabled);
-  }
-  if (awwControl* c = controlof(focused)) c->setfocus();
+  if (alive.expired()) return;
+  inmodal = false;
+  releaseowner();
+}
+
+void awwWindow::releaseowner() {
+  HWND owner = modalowner;
+  HWND focus = ownerfocus;
+  bool disabled = ownerdisabled;
+  modalowner = ownerfocus = nullptr;
+  ownerdisabled = false;
+  if (!owner || !IsWindow(owner)) return;
+  if (disabled) EnableWindow(owner, TRUE);
+  if (!IsWindowEnabled(owner)) return;
+  SetActiveWindow(owner);
+  if (awwControl* c = controlof(focus)) c->setfocus();
 }
 
 Size awwWindow::getclientsize() {

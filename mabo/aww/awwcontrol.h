@@ -186,6 +186,8 @@ class awwControl : public awwObject, public aws::RealComplex {
 
   // The nearest window of the parents, this one first.
   awwWindow* findwindow();
+  // Drops a window that is being deleted as this subtree's window.
+  void forgetwindow(awwWindow* gone);
 
   awwWindow* window = nullptr;
   int childid = 0;
@@ -231,6 +233,9 @@ class awwWindow : public awwControl {
   void onactivate(awwMessage& m, bool active) override;
   void forwardkeydown(awwMessage& m, aws::awsKey key) override;
   void show() override;
+  // A modal window that closes or hides gives the window below it the
+  // input first, so the activation passes straight to that one.
+  void hide() override;
   void requestfocus(awwControl* child) override;
   void close() override;
   void setmenu(aws::MenuItem* item) override;
@@ -250,6 +255,9 @@ class awwWindow : public awwControl {
   // Minimizing the main window, or a modal one above it, minimizes the
   // application window and with it every window it owns.
   void minimizestep(bool self);
+  // Ends the modal display's hold on the window below: enabled again when
+  // the display disabled it, then active, with its focused control.
+  void releaseowner();
 
   int state = 2;
   int position = 0;
@@ -261,10 +269,17 @@ class awwWindow : public awwControl {
   aws::MenuItem* menu = nullptr;
   bool denied = false;
   bool sizepending = false;
+  // The last WM_SIZE minimized the window.
+  bool minimized = false;
   aws::Window* ownerwindow;
-  // The window disabled while this one is shown modally. Kept as a handle:
-  // the window may go while the modal loop runs.
+  // The window below this one while it is shown modally, whether the modal
+  // display disabled it, and its control that had the keys. Handles: they
+  // may go while the modal loop runs.
   HWND modalowner = nullptr;
+  bool ownerdisabled = false;
+  HWND ownerfocus = nullptr;
+  // The modal display's loop runs.
+  bool inmodal = false;
   // The child that had the keyboard focus when the window was deactivated:
   // it gets it back when the window is active again (Windows would give it
   // to the window itself). A handle, as the child may go meanwhile.
@@ -273,6 +288,8 @@ class awwWindow : public awwControl {
  private:
   void applystate();
   Size framediff();
+  // Centres the whole window in the screen's work area.
+  void centre();
 };
 
 }  // namespace aww

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "mabo/aws/awswindow.h"
-#include "mabo/aww/awwcontrol.h"
 #include "mabo/aww/awwsystem.h"
 #include "mabo/aww/w32gr.h"
 #include "mabo/com/cp1250.h"
@@ -33,7 +31,7 @@ bool runfiledialog(awwSystem* system, const string& filter, bool translate, cons
   std::vector<wchar_t> filters = filterbuffer(filter, translate);
   std::wstring dir = mabo::cp1250towide(folder.cstr());
   OPENFILENAMEW ofn;
-  wlib::initfilerecord(ofn, dialogowner(system), filters.data(), name.data(), FILEBUFFERSIZE, dir.c_str(), save);
+  wlib::initfilerecord(ofn, system->dialogowner(), filters.data(), name.data(), FILEBUFFERSIZE, dir.c_str(), save);
   ofn.Flags |= extra;
   return save ? CommonDialogs::get()->save(ofn) : CommonDialogs::get()->open(ofn);
 }
@@ -77,13 +75,6 @@ string multiselection(const std::vector<wchar_t>& buffer) {
   return files;
 }
 
-HWND dialogowner(awwSystem* system) {
-  if (aws::Window* main = system->getmainwindow())
-    if (auto* peer = dynamic_cast<awwWindow*>(main->getrealwindow()))
-      if (peer->hwnd) return peer->hwnd;
-  return system->appwindow;
-}
-
 COLORREF* customcolors() { return custom; }
 
 bool awwOpenDialog::execute() {
@@ -106,7 +97,7 @@ bool awwSaveDialog::execute() {
 bool awwColorDialog::execute() {
   CHOOSECOLORW cc = {};
   cc.lStructSize = sizeof cc;
-  cc.hwndOwner = dialogowner(system);
+  cc.hwndOwner = system->dialogowner();
   cc.rgbResult = color;
   cc.lpCustColors = custom;
   cc.Flags = CC_FULLOPEN | CC_RGBINIT;

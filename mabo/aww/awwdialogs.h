@@ -36,10 +36,6 @@ string buffertext(const std::vector<wchar_t>& buffer);
 // follows the first text.
 string multiselection(const std::vector<wchar_t>& buffer);
 
-// The owner of every dialog: the main window's window, else the system's
-// application window.
-HWND dialogowner(awwSystem* system);
-
 // The sixteen custom colours every colour dialog of the process shares.
 COLORREF* customcolors();
 

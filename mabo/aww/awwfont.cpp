@@ -204,7 +204,7 @@ bool awwFont::edit() {
   CHOOSEFONTW cf;
   std::memset(&cf, 0, sizeof cf);
   cf.lStructSize = sizeof cf;
-  cf.hwndOwner = nullptr;
+  cf.hwndOwner = system ? system->dialogowner() : nullptr;
   cf.lpLogFont = &chosen;
   cf.rgbColors = COLORREF(color);
   cf.Flags = CF_EFFECTS | CF_INITTOLOGFONTSTRUCT | CF_BOTH;

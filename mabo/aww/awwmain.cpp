@@ -61,7 +61,7 @@ mabo::string commandarguments(const wchar_t* commandline) {
 
 int runapplication(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int show, const AppEntry& entry) {
   // Made once, never deleted: the services outlive everything.
-  auto* services = new wlib::WSystem;
+  auto* services = new awwWinSystem;
   wchar_t path[512] = {};
   DWORD n = GetModuleFileNameW(nullptr, path, 511);
   mabo::string exe = mabo::widetocp1250(path, int(n));
@@ -74,11 +74,19 @@ int runapplication(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int sh
     initobjectatom();
     if (entry.prepare) entry.prepare();
     std::unique_ptr<awwSystem> system(new awwSystem);
+    // Boxes belong to the system's windows while it lives, also when the
+    // application's main ends in an exception.
+    struct Link {
+      awwWinSystem* services;
+      ~Link() { services->system = nullptr; }
+    } link{services};
+    services->system = system.get();
     mabo::string args = commandarguments(GetCommandLineW());
     std::vector<char> text(args.cstr(), args.cstr() + args.length() + 1);
     std::vector<char*> argv;
     splitcommandline(text.data(), argv);
     if (entry.main) status = entry.main(system.get(), int(argv.size()) - 1, argv.data());
+    services->system = nullptr;
     system.reset();
     freeobjectatom();
   } catch (const aws::awsError& e) {

@@ -469,7 +469,7 @@ void awwPrinter::setup() {
   PAGESETUPDLGW record;
   std::memset(&record, 0, sizeof record);
   record.lStructSize = sizeof record;
-  record.hwndOwner = dialogowner(system);
+  record.hwndOwner = system->dialogowner();
   record.hDevMode = given;
   // The dialog shows the margins in use and gives back those chosen.
   record.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
@@ -493,7 +493,7 @@ void awwPrinter::detailsetup() {
   Bytes wide = widedevmode(devmode);
   LONG size = calls->documentproperties(nullptr, printer, device, nullptr, nullptr, 0);
   if (size > LONG(wide.size()) && size <= WIDEMAX) wide.resize(size_t(size), 0);
-  LONG answer = calls->documentproperties(dialogowner(system), printer, device, asdevmode(wide), asdevmode(wide),
+  LONG answer = calls->documentproperties(system->dialogowner(), printer, device, asdevmode(wide), asdevmode(wide),
                                           DM_IN_BUFFER | DM_OUT_BUFFER | DM_IN_PROMPT);
   if (answer == IDOK) {
     usesettings(wide);

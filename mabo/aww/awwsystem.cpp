@@ -29,6 +29,12 @@ void registerclass(const char* name, WNDPROC proc, const char* options) {
     throw aws::awsError(lasterrortext());
 }
 
+// A window of this thread that input can reach now.
+bool takesinput(HWND wnd) {
+  return wnd && IsWindow(wnd) && IsWindowVisible(wnd) && IsWindowEnabled(wnd) &&
+         GetWindowThreadProcessId(wnd, nullptr) == GetCurrentThreadId();
+}
+
 }  // namespace
 
 string lasterrortext() {
@@ -186,7 +192,19 @@ LRESULT awwSystem::wndproc(UINT msg, WPARAM wparam, LPARAM lparam) {
   return m.result;
 }
 
-void awwSystem::reporterror(const string& text) { wlib::WSystem().showerror(text); }
+HWND awwSystem::dialogowner() {
+  if (current && takesinput(current->hwnd)) return current->hwnd;
+  HWND active = GetActiveWindow();
+  if (active != appwindow && takesinput(active)) return active;
+  if (mainwindow)
+    if (auto* peer = dynamic_cast<awwWindow*>(mainwindow->getrealwindow()))
+      if (takesinput(peer->hwnd)) return peer->hwnd;
+  return appwindow;
+}
+
+HWND awwWinSystem::getownerwindow() { return system ? system->dialogowner() : nullptr; }
+
+void awwSystem::reporterror(const string& text) { awwWinSystem(this).showerror(text); }
 
 void awwSystem::reportcaught() {
   shiftstate.clear();

@@ -12,6 +12,7 @@
 #include "mabo/aww/awwcontrol.h"
 #include "mabo/aww/awwfont.h"
 #include "mabo/aww/awwhint.h"
+#include "mabo/aww/w32gr.h"
 #include "mabo/com/rcobject.h"
 
 namespace aww {
@@ -19,6 +20,19 @@ namespace aww {
 class awwPrintDriver;
 class awwSimpleTimer;
 class awwStdConsole;
+class awwSystem;
+
+// The foundation's services with the toolkit's system object: boxes and
+// file dialogs belong to its owner window (awwSystem::dialogowner), so they
+// block it while they are up.
+class awwWinSystem : public wlib::WSystem {
+ public:
+  explicit awwWinSystem(awwSystem* system = nullptr) : system(system) {}
+  HWND getownerwindow() override;
+
+  // Set while the system object lives.
+  awwSystem* system;
+};
 
 // The system's text for the last error, for a raised awsError.
 string lasterrortext();
@@ -111,12 +125,19 @@ class awwSystem : public aws::System, public awwObject {
   void trackhover();
   // The cursor of a cursor kind, null for the kinds that hide the pointer.
   HCURSOR getcursor(int kind);
+  // The top-level window that a modal window, a box or a common dialog
+  // opened now blocks and belongs to: the window of the peer being
+  // dispatched, else this program's active window (a timer's call, a popup
+  // menu's command), else the main window; each only while it takes input.
+  // The application window when there is none.
+  HWND dialogowner();
 
   static LRESULT CALLBACK subclassproc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return awwwndproc(wnd, msg, wparam, lparam);
   }
 
-  // The window whose message is being dispatched, null between messages.
+  // The window whose message is being dispatched, null between messages. A
+  // message sent while another is dispatched gives it back at its end.
   awwWindow* current = nullptr;
   aws::Window* mainwindow = nullptr;
   HWND appwindow = nullptr;

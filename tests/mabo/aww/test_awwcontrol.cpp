@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "mabo/aws/awsstdctrls.h"
@@ -292,6 +293,115 @@ TEST_F(AwwControl, ShowModalDisablesTheCallersWindowWhileItRuns) {
   EXPECT_FALSE(dialog->peer()->shown);
   EXPECT_EQ(dialog->peer()->modalowner, nullptr);
   EXPECT_EQ(log.text, "main down 1 1 0 0;main down 5 5 0 0;dialog close;");
+}
+
+// What a modal display started from a child holds, step by step: the
+// windows disabled below the one being shown, the active window and the
+// focus.
+TEST_F(AwwControl, NestedModalWindowsBlockEveryWindowBelowAndGiveItBackInTurn) {
+  auto* main = new TestWindow(&sys, &sys, log, "main");
+  auto* kid = new TestPlace(main, &sys, log, "kid");
+  kid->setparent(main);
+  auto* first = new TestWindow(&sys, &sys, log, "first");
+  auto* second = new TestWindow(&sys, &sys, log, "second");
+  // Their windows exist before the loops, so clicks can be posted to them.
+  for (TestWindow* w : {second, first, main}) w->show();
+  for (TestWindow* w : {second, first}) w->hide();
+  HWND mh = main->peer()->hwnd, fh = first->peer()->hwnd, sh = second->peer()->hwnd, kh = peerof(kid)->hwnd;
+  SetActiveWindow(mh);
+  SetFocus(kh);
+  string states;
+  // Upper case enabled, lower case disabled, "-" gone.
+  auto state = [](HWND h, const char* flags) {
+    return string(flags + (!IsWindow(h) ? 2 : IsWindowEnabled(h) ? 0 : 1), 1);
+  };
+  auto note = [&](const char* when) {
+    states << when << ":" << state(mh, "Mm-") << state(fh, "Ff-");
+    HWND active = GetActiveWindow();
+    states << (active == mh ? " main" : active == fh ? " first" : active == sh ? " second" : " other") << ";";
+  };
+  kid->ondown = [&] {
+    // A message dispatched inside this one must not lose the window.
+    SetWindowTextW(mh, L"busy");
+    PostMessageW(fh, WM_LBUTTONDOWN, 0, xy(1, 1));
+    first->showmodal();
+    note("after first");
+  };
+  first->ondown = [&] {
+    note("first");
+    PostMessageW(sh, WM_LBUTTONDOWN, 0, xy(1, 1));
+    second->showmodal();
+    note("after second");
+    first->close();
+  };
+  second->ondown = [&] {
+    note("second");
+    second->close();
+    second->showmodal();  // already up: only to the front
+  };
+  SendMessageW(kh, WM_LBUTTONDOWN, 0, xy(1, 1));
+  EXPECT_STREQ(states.cstr(), "first:mF first;second:mf second;after second:mF first;after first:M- main;");
+  EXPECT_EQ(GetFocus(), kh);
+  EXPECT_EQ(first->peer()->modalowner, nullptr);
+  EXPECT_EQ(sys.current, nullptr);
+}
+
+TEST_F(AwwControl, BoxesBelongToTheDispatchedWindowElseTheActiveElseTheMainOne) {
+  aww::awwWinSystem services(&sys);
+  EXPECT_EQ(services.getownerwindow(), sys.appwindow) << "no window yet";
+  auto* main = new TestWindow(&sys, &sys, log, "main");
+  auto* kid = new TestPlace(main, &sys, log, "kid");
+  kid->setparent(main);
+  auto* other = new TestWindow(&sys, &sys, log, "other");
+  main->show();
+  other->show();
+  HWND mh = main->peer()->hwnd, oh = other->peer()->hwnd;
+  EXPECT_EQ(services.getownerwindow(), oh) << "the active window";
+  HWND during = nullptr;
+  kid->ondown = [&] {
+    SendMessageW(oh, WM_SETTEXT, 0, LPARAM(L"busy"));
+    during = services.getownerwindow();
+  };
+  SendMessageW(peerof(kid)->hwnd, WM_LBUTTONDOWN, 0, xy(1, 1));
+  EXPECT_EQ(during, mh) << "the window of the child being dispatched";
+  EnableWindow(oh, FALSE);
+  EXPECT_EQ(services.getownerwindow(), mh) << "a disabled window takes no box; the main window does";
+  EXPECT_EQ(aww::awwWinSystem().getownerwindow(), nullptr);
+}
+
+TEST_F(AwwControl, ACentredWindowIsCentredWholeInTheWorkArea) {
+  RECT area;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+  struct Case {
+    int clientw, clienth;
+  } cases[] = {{599, 418}, {120, 80}, {int(area.right - area.left) + 200, 100}};
+  for (const Case& c : cases) {
+    auto* w = new TestWindow(&sys, &sys, log, "w");
+    w->setposition(2);
+    w->getrealwindow()->setclientsize(aws::Size(c.clientw, c.clienth));
+    w->show();
+    RECT r;
+    GetWindowRect(w->peer()->hwnd, &r);
+    int x = std::max(area.left, area.left + (area.right - area.left - (r.right - r.left)) / 2);
+    int y = area.top + (area.bottom - area.top - (r.bottom - r.top)) / 2;
+    EXPECT_EQ(r.left, x) << c.clientw;
+    EXPECT_EQ(r.top, y) << c.clientw;
+    delete w;
+  }
+}
+
+TEST_F(AwwControl, OnlyAWindowBackFromMinimizedTakesTheActivation) {
+  auto* main = new TestWindow(&sys, &sys, log, "main");
+  auto* other = new TestWindow(&sys, &sys, log, "other");
+  other->show();
+  main->show();
+  HWND mh = main->peer()->hwnd, oh = other->peer()->hwnd;
+  SetActiveWindow(oh);
+  SendMessageW(mh, WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100));
+  EXPECT_EQ(GetActiveWindow(), oh) << "resized";
+  main->peer()->minimized = true;
+  SendMessageW(mh, WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100));
+  EXPECT_EQ(GetActiveWindow(), mh) << "restored";
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST_F(Fonts, TheFontDialogChangesNothingWhenCancelled) {
   WinFont* before = f.font.get();
   EXPECT_FALSE(f.edit());
   EXPECT_EQ(f.seen.lStructSize, DWORD(sizeof(CHOOSEFONTW)));
-  EXPECT_EQ(f.seen.hwndOwner, nullptr);
+  EXPECT_EQ(f.seen.hwndOwner, sys.appwindow);  // no window to block yet
   EXPECT_EQ(f.seen.Flags, DWORD(CF_EFFECTS | CF_INITTOLOGFONTSTRUCT | CF_BOTH));
   EXPECT_EQ(f.seen.rgbColors, COLORREF(0xff));
   EXPECT_EQ(f.seenface, L"Arial");
