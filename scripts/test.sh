@@ -30,7 +30,10 @@ phase "package check" mabo_install_packages || exit 1
 # enough to keep the sanitized and emulated runs quick, with little or no
 # debug information. scripts/run.sh and scripts/bench.sh build the shipped
 # program and the benchmarks with release flags in trees of their own.
-NATIVE_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+# In the sanitized tree the test programs' own code is not optimised at all:
+# that halves their build, and the libraries under test stay at -O1.
+NATIVE_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+  -DMABO_TEST_PROGRAM_FLAGS=-O0)
 WINDOWS_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g0 -DNDEBUG")
 
 run_ctest() {  # name builddir [ctest-args...]
