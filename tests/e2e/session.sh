@@ -70,6 +70,8 @@ session_start() {
   echo "$xvfb" >"$dir/xvfb.pid"
   session_env "$dir"
   session_prefix
+  # The registry is on disk once the server has ended.
+  wineserver -w >/dev/null 2>&1
   [ -f "$WINEPREFIX/system.reg" ] || { echo "e2e: the Wine prefix did not boot"; return 1; }
 }
 
