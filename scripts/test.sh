@@ -8,32 +8,58 @@ BUILD=${MABO_BUILD:-$ROOT/build}
 JOBS=${MABO_JOBS:-$(nproc)}
 source "$ROOT/scripts/env.sh"
 
-mabo_install_packages || exit 1
-
 status=0
 summary=()
+times=()
+
+# phase NAME command...: runs the command and keeps its wall time for the
+# summary, so every run shows where the time goes.
+phase() {
+  local name=$1 start=$SECONDS rc
+  shift
+  "$@"
+  rc=$?
+  local t=$((SECONDS - start))
+  times+=("$(printf '%3dm%02ds  %s' $((t / 60)) $((t % 60)) "$name")")
+  return $rc
+}
+
+phase "package check" mabo_install_packages || exit 1
+
+# The test trees are built for checking, not for shipping: optimised just
+# enough to keep the sanitized and emulated runs quick, with little or no
+# debug information. scripts/run.sh and scripts/bench.sh build the shipped
+# program and the benchmarks with release flags in trees of their own.
+# In the sanitized tree the test programs' own code is not optimised at all:
+# that halves their build, and the libraries under test stay at -O1.
+NATIVE_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+  -DMABO_TEST_PROGRAM_FLAGS=-O0)
+WINDOWS_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g0 -DNDEBUG")
 
 run_ctest() {  # name builddir [ctest-args...]
   local name=$1 dir=$2 log
   shift 2
   log=$(mktemp)
   echo "=== tests: $name ==="
+  local start=$SECONDS
   (cd "$dir" && ctest --output-on-failure -j "$JOBS" --timeout 900 "$@") 2>&1 | tee "$log"
-  local rc=${PIPESTATUS[0]}
+  local rc=${PIPESTATUS[0]} t=$((SECONDS - start))
+  times+=("$(printf '%3dm%02ds  %s' $((t / 60)) $((t % 60)) "tests $name")")
   summary+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -1)")
   rm -f "$log"
   [ "$rc" -eq 0 ] || status=1
 }
 
-configure_build() {  # builddir cmake-args...
-  local dir=$1
-  shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null || return 1
-  cmake --build "$dir" -j "$JOBS" || return 1
+configure_build() {  # name builddir cmake-args...
+  local name=$1 dir=$2
+  shift 2
+  phase "configure $name" cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null || return 1
+  phase "build $name" cmake --build "$dir" -j "$JOBS" || return 1
 }
 
 # Native build and tests.
-if configure_build "$BUILD/native" -DMABO_SANITIZE=ON; then
+# No benchmarks here: built with sanitizers they would measure nothing.
+if configure_build native "$BUILD/native" -DMABO_SANITIZE=ON -DMABO_BENCH=OFF "${NATIVE_FLAGS[@]}"; then
   ASAN_OPTIONS=detect_leaks=1 run_ctest native "$BUILD/native"
 else
   echo "native build failed"; status=1; summary+=("native: build failed")
@@ -44,9 +70,9 @@ fi
 # it to a few minutes; the sanitized run above covers the behaviour.
 CLANG_TARGETS=(mabo/com/all mabo/aws/all mabo/ext/all mabo/kelo/all templates/all app/all
   tests/mabo/com/all tests/mabo/aws/all)
-if cmake -S "$ROOT" -B "$BUILD/clang" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-     -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DMABO_BENCH=OFF >/dev/null &&
-   cmake --build "$BUILD/clang" -j "$JOBS" --target "${CLANG_TARGETS[@]}"; then
+if phase "configure clang" cmake -S "$ROOT" -B "$BUILD/clang" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DMABO_BENCH=OFF >/dev/null &&
+   phase "build clang" cmake --build "$BUILD/clang" -j "$JOBS" --target "${CLANG_TARGETS[@]}"; then
   run_ctest "clang (foundation)" "$BUILD/clang/tests/mabo/com"
   run_ctest "clang (toolkit)" "$BUILD/clang/tests/mabo/aws"
 else
@@ -61,22 +87,27 @@ fi
 # a few hundredths of a second); a failed program is run again before it
 # counts. The native run has no retry, so a real failure still shows there.
 WINE_RETRY=(--repeat until-pass:3)
-mabo_wine_start
+# The Windows test trees are folders of their own, apart from scripts/run.sh's
+# shipped program.
+phase "wine start" mabo_wine_start
 if mabo_wine32_works "$BUILD/probe"; then
-  if configure_build "$BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake"; then
-    run_ctest "wine (32-bit)" "$BUILD/win32" "${WINE_RETRY[@]}"
+  if configure_build win32 "$BUILD/win32-test" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DMABO_BENCH=OFF \
+       "${WINDOWS_FLAGS[@]}"; then
+    run_ctest "wine (32-bit)" "$BUILD/win32-test" "${WINE_RETRY[@]}"
   else
     echo "win32 build failed"; status=1; summary+=("win32: build failed")
   fi
 else
   echo "32-bit Wine cannot run on this machine; running the Windows tests as 64-bit programs"
-  if configure_build "$BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DMABO_TESTS=OFF; then
+  if configure_build "win32 (program)" "$BUILD/win32-test" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
+       -DMABO_TESTS=OFF -DMABO_BENCH=OFF "${WINDOWS_FLAGS[@]}"; then
     summary+=("win32: built (tests not runnable here)")
   else
     echo "win32 build failed"; status=1; summary+=("win32: build failed")
   fi
-  if configure_build "$BUILD/win64" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" -DMABO_BENCH=OFF; then
-    run_ctest "wine (64-bit)" "$BUILD/win64" "${WINE_RETRY[@]}"
+  if configure_build win64 "$BUILD/win64-test" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" -DMABO_BENCH=OFF \
+       "${WINDOWS_FLAGS[@]}"; then
+    run_ctest "wine (64-bit)" "$BUILD/win64-test" "${WINE_RETRY[@]}"
   else
     echo "win64 build failed"; status=1; summary+=("wine (64-bit): build failed")
   fi
@@ -104,4 +135,6 @@ mabo_wine_stop
 echo
 echo "=== summary ==="
 for line in "${summary[@]}"; do echo "$line"; done
+echo "--- time per phase (total $((SECONDS / 60))m$(printf %02d $((SECONDS % 60)))s)"
+for line in "${times[@]}"; do echo "$line"; done
 exit $status

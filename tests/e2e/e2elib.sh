@@ -1,9 +1,8 @@
 # Shared part of the end-to-end runs of app.exe under Wine: sourced by each
 # run script after it has set program, fixture, work and case. It copies the
 # program folder and the fixture into a fresh work folder, starts an Xvfb
-# display of its own and a throw-away Wine prefix with the crash dialog off
-# (a crash is an exit status), and gives bounded waits. A failed run keeps
-# its screenshots and its "stderr" in the work folder.
+# display and a Wine prefix (session.sh), and gives bounded waits. A failed
+# run keeps its screenshots and its "stderr" in the work folder.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/env.sh"
 MABO_PACKAGES=(xdotool imagemagick x11-utils locales libxml2-utils midicsv)
 mabo_install_packages || { echo "e2e: packages missing"; exit 1; }
@@ -17,32 +16,27 @@ rm -f "$folder/stderr"
 # A fixture with a program of its own runs it in place of the editor's.
 [ -d "$fixture/data/lib" ] && rm -f "$folder"/data/lib/*.kl
 cp -r "$fixture/." "$folder/"
-# The Wine loader that fits the folder's app.exe, 32 or 64 bits: it runs the
-# prefix's tools and the program.
+# The Wine loader that fits the folder's app.exe, 32 or 64 bits.
 wine=$(mabo_wine_loader "$folder/app.exe")
-export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-# The server chooses a free display itself and names it: runs that start
-# together would otherwise pick the same number and share one display.
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.2; done
-[ -s "$work/display" ] || { echo "e2e $case: no display"; kill $xvfb; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
-# The prefix (over a gigabyte) goes with the run; a failed run keeps its
-# screenshots, "stderr" and logs, which are outside it.
-cleanup() {
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
-  kill $xvfb 2>/dev/null
-  rm -rf "$WINEPREFIX"
-}
-trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
-timeout 180 "$wine" wineboot --init >/dev/null 2>&1
-"$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-# A caret that does not blink: pictures of a control with the keys settle.
-"$wine" reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >/dev/null 2>&1
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+# The cases that run one at a time share the session of the ctest fixture
+# (MABO_E2E_SESSION); others make their own display and a throw-away prefix
+# (over half a gigabyte). A failed run keeps its screenshots, "stderr" and
+# logs, which are outside the prefix.
+if [ -n "${MABO_E2E_SESSION:-}" ] && session_join "$MABO_E2E_SESSION"; then
+  cleanup() { session_leave; }
+  trap cleanup EXIT
+else
+  export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  session_display "$work/display" || { echo "e2e $case: no display"; exit 1; }
+  cleanup() {
+    session_leave
+    kill $xvfb 2>/dev/null
+    rm -rf "$WINEPREFIX"
+  }
+  trap cleanup EXIT
+  session_prefix
+fi
 
 shot=0
 screenshot() { shot=$((shot + 1)); import -window root "$work/shot$shot.png" >/dev/null 2>&1; }

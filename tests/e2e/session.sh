@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The display and the Wine prefix of the end-to-end runs. Booting a fresh
+# prefix takes a quarter of a minute, so the cases that run one at a time
+# share one prefix and one display, set up once by the ctest fixture:
+#
+#   session.sh start DIR    a display and a booted prefix in DIR
+#   session.sh stop DIR     ends them and removes the prefix
+#
+# Sourced (by e2elib.sh), it only defines the functions; a case run on its
+# own, or one that runs beside others (the soak), makes a session of its own.
+
+# Starts an Xvfb display, which chooses a free number itself and names it
+# in file $1; its process id in $xvfb, DISPLAY set once it answers.
+session_display() {
+  local file=$1
+  setsid Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$file" 2>/dev/null </dev/null &
+  xvfb=$!
+  for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.2; done
+  [ -s "$file" ] || { kill $xvfb 2>/dev/null; return 1; }
+  export DISPLAY=:$(head -1 "$file")
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
+}
+
+# Boots the prefix in $WINEPREFIX with the crash dialog off (a crash is an
+# exit status) and a caret that does not blink (pictures of a control with
+# the keys settle).
+session_prefix() {
+  session_wine timeout 180 wineboot --init
+  session_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+  session_wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f
+}
+# Wine's own tools, quietly; with the 64-bit loader where the kernel cannot
+# execute the 32-bit one (status 126).
+session_wine() {
+  local t=()
+  [ "$1" = timeout ] && { t=(timeout "$2"); shift 2; }
+  "${t[@]}" wine "$@" >/dev/null 2>&1
+  [ $? -eq 126 ] && [ -x /usr/lib/wine/wine64 ] && "${t[@]}" /usr/lib/wine/wine64 "$@" >/dev/null 2>&1
+  return 0
+}
+
+session_env() {  # DIR: the shared session's prefix
+  export WINEPREFIX=$1/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# Joins the shared session in DIR if it is up: its display and prefix.
+# The pointer goes back to the middle of the screen, where a fresh display
+# has it.
+session_join() {
+  local dir=$1
+  [ -s "$dir/display" ] && [ -d "$dir/wineprefix" ] || return 1
+  export DISPLAY=:$(head -1 "$dir/display")
+  xdpyinfo >/dev/null 2>&1 || return 1
+  session_env "$dir"
+  xdotool mousemove 512 384 >/dev/null 2>&1
+  return 0
+}
+
+# What a case leaves in the shared session ends with it; the prefix stays.
+session_leave() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+}
+
+session_start() {
+  local dir=$1
+  session_stop "$dir"
+  mkdir -p "$dir"
+  session_display "$dir/display" || { echo "e2e: no display"; return 1; }
+  echo "$xvfb" >"$dir/xvfb.pid"
+  session_env "$dir"
+  session_prefix
+  # The registry is on disk once the server has ended.
+  wineserver -w >/dev/null 2>&1
+  [ -f "$WINEPREFIX/system.reg" ] || { echo "e2e: the Wine prefix did not boot"; return 1; }
+}
+
+session_stop() {
+  local dir=$1
+  [ -d "$dir" ] || return 0
+  if [ -d "$dir/wineprefix" ]; then
+    session_env "$dir"
+    session_leave
+  fi
+  [ -s "$dir/xvfb.pid" ] && kill "$(cat "$dir/xvfb.pid")" 2>/dev/null
+  rm -rf "$dir"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -u
+  case ${1:-} in
+    start) session_start "$2" ;;
+    stop) session_stop "$2" ;;
+    *) echo "usage: session.sh start|stop DIR" >&2; exit 2 ;;
+  esac
+fi
