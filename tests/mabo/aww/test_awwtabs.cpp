@@ -22,8 +22,11 @@ using mabotest::ControlSystem;
 class Changes : public mabotest::Recorder {
  public:
   int take() {
+    // The text is kept while it is read: a pointer into a temporary would
+    // outlive it.
+    mabo::string text = Recorder::take();
     int n = 0;
-    for (const char* s = Recorder::take().cstr(); *s; ++s) n += *s == ';';
+    for (const char* s = text.cstr(); *s; ++s) n += *s == ';';
     return n;
   }
 };
