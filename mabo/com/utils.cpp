@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -301,6 +302,11 @@ uint64_t memorylimit() {
   long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
   if (pages > 0 && pagesize > 0 && uint64_t(pages) <= limit / uint64_t(pagesize))
     limit = uint64_t(pages) * uint64_t(pagesize);
+#else
+  // Without a reading of the machine's memory (the foundation does not ask
+  // Windows), a 64-bit process assumes no more than 64 GiB: half its
+  // address space would let a hopeless request run for minutes first.
+  limit = std::min<uint64_t>(limit, uint64_t(1) << 36);
 #endif
   return limit;
 }

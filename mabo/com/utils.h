@@ -80,8 +80,8 @@ class SafeFile {
 unsigned int xorhash(const void* data, int size);
 
 // The most memory the process could ever hold: the machine's memory where
-// the host tells it, and never more than half the address space (a 32-bit
-// program's own part of it). A request for more than this can only fail,
+// the host tells it (else at most 64 GiB), and never more than half the
+// address space (a 32-bit program's own part of it). A request for more than this can only fail,
 // however long it runs first.
 uint64_t memorylimit();
 

@@ -177,11 +177,13 @@ xmllint --noout "$xml" || fail "out.xml is not well-formed"
 xpath() { xmllint --xpath "$1" "$xml" 2>/dev/null; }
 [ "$(xpath 'name(/*)')" = notepart ] || fail "the root is $(xpath 'name(/*)')"
 [ "$(xpath 'count(/notepart/lines/line)')" = 2 ] || fail "out.xml holds $(xpath 'count(/notepart/lines/line)') lines"
+# Line 1 comes from File > New with the example's settings; line 2 from
+# Score > Add line, its clef set in the line dialog.
 for i in 1 2; do
-  clef=; [ $i = 2 ] && clef=bas
+  want="0||0|100|0|5"; [ $i = 2 ] && want="|bas|||1|5"
   attrs=$(xpath "concat(/notepart/lines/line[$i]/@pr, '|', /notepart/lines/line[$i]/@cleftype, '|', /notepart/lines/line[$i]/@doactava, '|',
     /notepart/lines/line[$i]/@velocity, '|', /notepart/lines/line[$i]/@instrument, '|', count(/notepart/lines/line[$i]/@*))")
-  [ "$attrs" = "|$clef|||1|5" ] || fail "line $i's attributes: $attrs"
+  [ "$attrs" = "$want" ] || fail "line $i's attributes: $attrs"
   [ "$(xpath "count(/notepart/lines/line[$i]/elems/*)")" = "$(xpath "count(/notepart/lines/line[$i]/elems/note[@ligatura = 0])")" ] ||
     fail "line $i holds more than untied notes"
   # The notes in time: the expected tones, a quarter each, one after the other.
