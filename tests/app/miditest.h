@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/midi/midifile.h"
 #include "app/midi/notplay.h"
 #include "app/score/notepart.h"
 #include "mabo/aws/headless/hsystem.h"
@@ -43,6 +44,15 @@ inline std::string hex(const mabo::MEMORYSTREAM& m) {
     out += buf;
   }
   return out;
+}
+
+// The standard MIDI file of the whole score, written into m.
+inline void exportto(notes::NotePart& part, mabo::MEMORYSTREAM& m) {
+  notes::MidiStream s(nullptr);
+  part.savemidi(s, 0, part.getlen());
+  notes::MidiFile f;
+  s.tofile(f);
+  f.write(m);
 }
 
 // What the headless MIDI output logged since the last call, then cleared.

@@ -33,12 +33,8 @@ std::string trackof(MidiStream& s) {
 TEST(MidiFile, OneNoteScore) {
   NotePart part;
   miditest::onenote(part);
-  MidiStream s(nullptr);
-  part.savemidi(s, 0, part.getlen());
-  MidiFile f;
-  s.tofile(f);
   mabo::MEMORYSTREAM m;
-  f.write(m);
+  miditest::exportto(part, m);
   EXPECT_EQ(hex(m), std::string(ONENOTEHEADER) + " " + ONENOTETRACK);
 }
 

@@ -36,12 +36,8 @@ std::string exportfile(int lines, int notes, unsigned seed) {
       t += len;
     }
   }
-  MidiStream s(nullptr);
-  part.savemidi(s, 0, part.getlen());
-  MidiFile f;
-  s.tofile(f);
   mabo::MEMORYSTREAM m;
-  f.write(m);
+  miditest::exportto(part, m);
   return std::string(m.getdata(), size_t(m.getsize()));
 }
 
