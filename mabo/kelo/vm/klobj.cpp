@@ -1,5 +1,6 @@
 #include "mabo/kelo/vm/klobj.h"
 
+#include <bit>
 #include <cinttypes>
 #include <cstddef>
 #include <cstring>
@@ -165,7 +166,8 @@ constexpr size_t SMALLBYTES = 9 * PTR;
 template <size_t Bytes>
 using BufferPool = BlockPool<sizeof(BufferHeader) + Bytes, alignof(BufferHeader)>;
 
-size_t bufferbytes(void* p) { return (static_cast<BufferHeader*>(p) - 1)->size; }
+size_t buffersize(void* p) { return (static_cast<BufferHeader*>(p) - 1)->size; }
+size_t bufferbytes(void* p) { return buffersize(p) & ~SmallBuffers::INLINEBIT; }
 
 // The bytes of the block for n; n itself for the heap.
 size_t sizeclass(size_t n) {
@@ -201,7 +203,10 @@ void* allocatebuffer(size_t n) {
 }  // namespace
 
 void* SmallBuffers::reallocbuffer(void* p, size_t n) {
-  if (p && sizeclass(n) == bufferbytes(p)) return p;  // the same block serves
+  if (p) {  // the same block serves
+    size_t had = buffersize(p);
+    if (had & INLINEBIT ? n <= (had & ~INLINEBIT) : sizeclass(n) == had) return p;
+  }
   void* q = allocatebuffer(n);
   if (!q) return nullptr;
   if (p) {
@@ -214,6 +219,7 @@ void* SmallBuffers::reallocbuffer(void* p, size_t n) {
 
 void SmallBuffers::freebuffer(void* p) noexcept {
   BufferHeader* h = static_cast<BufferHeader*>(p) - 1;
+  if (h->size & INLINEBIT) return;  // its owner's own room
   switch (h->size) {
     case PTR:
       return BufferPool<PTR>::put(h, sizeof(BufferHeader) + PTR);
@@ -294,7 +300,26 @@ bool Namespace::initnamedvar(const char* name, klObject* value) {
   return true;
 }
 
-void Namespace::addnew(const mabo::string& name, klObject* value) { add(new NamedVar(name, value)); }
+Namespace::~Namespace() {
+  clear();
+  // The room goes with the namespace, before the array would free it.
+  if (Items::items == room.items) {
+    Items::items = nullptr;
+    capa = 0;
+  }
+}
+
+void Namespace::addnew(const mabo::string& name, klObject* value) {
+  NamedVar* r;
+  if (recordsused != (1u << ROOMRECORDS) - 1) {
+    unsigned k = unsigned(std::countr_one(recordsused));
+    r = ::new (records + k * sizeof(NamedVar)) NamedVar(name, value);
+    recordsused |= 1u << k;
+  } else {
+    r = new NamedVar(name, value);
+  }
+  add(r);
+}
 
 bool Namespace::assignnamedvar(const char* name, klObject* value) {
   NamedVar* v = findnamedvar(name);
@@ -312,7 +337,7 @@ bool Namespace::smallroom() {
 void Namespace::dropkept() {
   int n = kept;
   kept = 0;
-  for (int k = Items::count; k < Items::count + n; ++k) delete Items::items[k];
+  for (int k = Items::count; k < Items::count + n; ++k) freerecord(Items::items[k]);
 }
 
 bool Namespace::popnamedvars(int n) {
@@ -323,8 +348,10 @@ bool Namespace::popnamedvars(int n) {
 
 // ---- klInstance ----
 
-klInstance::klInstance(Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {}
-klInstance::klInstance(Runtime* rt, Interface* iface) : klObject(rt, iface) {}
+klInstance::klInstance(Runtime* rt, const char* interfacename) : klObject(rt, interfacename) {
+  joined.adoptbuffer(joinedroom.start(), 1);
+}
+klInstance::klInstance(Runtime* rt, Interface* iface) : klObject(rt, iface) { joined.adoptbuffer(joinedroom.start(), 1); }
 
 klInstance::~klInstance() { clear(); }
 

@@ -161,21 +161,25 @@ class NamedVar {
 // scope search that finds the shapes it saw finds the same names and joins.
 // The array's other ways of changing it are closed, so none can skip that.
 // Its buffer, as that of the joined objects, comes from the small-buffer
-// pool: most instances hold a few records.
+// pool: most instances hold a few records. The first two records and a
+// buffer for two live in the namespace itself, beside their instance: an
+// object of a small class is one block, made, read and freed together.
+// The namespace makes and frees its records itself; the array only holds
+// them.
 //
 // Emptied as a call's locals are, the records stay past the end, valueless
 // and out of every search, and the next names added take them: the same
 // method called again declares the same names in the same order, so a call
 // neither makes nor frees a record.
-class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjArrayBase<NamedVar>>> {
-  typedef mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjArrayBase<NamedVar>>> IObjArray;
+class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::TCntVecBase<NamedVar*>>> {
+  typedef mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::TCntVecBase<NamedVar*>>> IObjArray;
   typedef mabo::Array<NamedVar*> Items;
 
  public:
-  Namespace() = default;
+  Namespace() { adoptbuffer(room.start(), ROOMITEMS); }
   Namespace(const Namespace&) = delete;
   Namespace& operator=(const Namespace&) = delete;
-  ~Namespace() override { dropkept(); }
+  ~Namespace() override;
 
   // A record goes in place while the buffer has room: every call's locals
   // come this way. A kept record in its place goes.
@@ -184,7 +188,7 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
     if (Items::count < getcapa() || smallroom()) {
       if (kept > 0) {
         --kept;
-        delete Items::items[Items::count];
+        freerecord(Items::items[Items::count]);
       }
       Items::items[Items::count++] = v;
     } else {
@@ -204,12 +208,15 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   }
   void clear() {
     dropkept();
-    IObjArray::clear();
+    for (int k = 0; k < Items::count; ++k) freerecord(Items::items[k]);
+    Items::count = 0;
     renew();
   }
   void eraselast(int n) {
     dropkept();
-    IObjArray::eraselast(n);
+    if (n >= 0 && n <= Items::count)
+      for (int k = Items::count - n; k < Items::count; ++k) freerecord(Items::items[k]);
+    IObjArray::eraselast(n);  // raises for a count out of range, which freed nothing
     renew();
   }
   // Releases the values in order and keeps the records for the next names.
@@ -257,8 +264,24 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::IObjAr
   bool smallroom();
   void addnew(const mabo::string& name, klObject* value);
   void dropkept();
+  // Deletes a record, or ends it in its room here.
+  void freerecord(NamedVar* r) {
+    uintptr_t k = (reinterpret_cast<uintptr_t>(r) - reinterpret_cast<uintptr_t>(records)) / sizeof(NamedVar);
+    if (k >= ROOMRECORDS) {
+      delete r;
+      return;
+    }
+    r->~NamedVar();
+    recordsused &= ~(1u << k);
+  }
   // Items [count, count + kept) of the buffer: records without a value.
   int32_t kept = 0;
+  static constexpr int ROOMRECORDS = 2;
+  static constexpr int ROOMITEMS = 2;
+  // Bit k: records[k] holds a record.
+  uint8_t recordsused = 0;
+  InlineBuffer<NamedVar*, ROOMITEMS> room;
+  alignas(NamedVar) unsigned char records[ROOMRECORDS * sizeof(NamedVar)];
 
   using IObjArray::_add;
   using IObjArray::_insert;
@@ -317,6 +340,8 @@ class klInstance : public klObject {
 
   Namespace props;
   typedef mabo::RCItems<klObject> RCItems;
+  // Before the array, which reads its size when it goes.
+  InlineBuffer<klObject*, 1> joinedroom;
   mabo::MemoryArray<klObject*, SmallBuffered<RCItems>> joined;
 
  private:

@@ -79,12 +79,28 @@ inline int smallcapa(int count, int first) {
 // joined objects): a buffer of up to 9 items comes from the pool of its
 // size class (1, 2, 4 or 9 pointers), a larger one from the heap. Each
 // buffer is preceded by its size, which freeing needs and the array does
-// not pass.
+// not pass. The first buffer lives in the instance itself (InlineBuffer),
+// marked by INLINEBIT in its size: freeing leaves it, and a growth past it
+// moves the items to a pooled one.
 struct SmallBuffers {
+  static constexpr size_t INLINEBIT = 1;
   // Out of line (klobj.cpp): the arrays that call them are inlined into the
   // interpreter's loop, which needs them only when a buffer is full.
   static void* reallocbuffer(void* p, size_t n);
   static void freebuffer(void* p) noexcept;
+};
+
+// Room for N items inside the owner of an array with SmallBuffers, laid out
+// as a pooled buffer is: the size, then the items. start() marks it and
+// gives the items for the array's adoptbuffer.
+template <class T, int N>
+struct InlineBuffer {
+  T* start() {
+    size = N * sizeof(T) | SmallBuffers::INLINEBIT;
+    return items;
+  }
+  size_t size;
+  T items[N];
 };
 
 // An array policy Items with its buffers from SmallBuffers.
