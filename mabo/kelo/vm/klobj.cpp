@@ -20,14 +20,15 @@ namespace {
 const char* const UNIT = "mabo/kelo/klobj";
 
 // The object whose destructors run now, and the objects whose count reached
-// 0 meanwhile, waiting for their turn (their records, off the collector list).
+// 0 meanwhile, waiting for their turn in that order: a queue threaded
+// through their records' worknext, which only a collector's marking uses.
+// The records stay listed until their destructor unlinks them, so queueing
+// writes to nothing but the object and the last one queued.
 klObject* dying = nullptr;
-mabo::DVSHead& deathrow() {
-  static mabo::DVSHead head;
-  return head;
-}
+mabo::GC_Data* deathrow = nullptr;
+mabo::GC_Data** deathrowend = &deathrow;
 
-klObject* objectofrecord(mabo::DVSElem* rec) {
+klObject* objectofrecord(mabo::GC_Data* rec) {
   return reinterpret_cast<klObject*>(reinterpret_cast<char*>(rec) - klObject::gcoffset());
 }
 
@@ -63,7 +64,9 @@ void klObject::checklive(const char* func, int line) const {
 void klObject::destroy(klObject* obj) {
   obj->objcheck = DELETEDOBJ;  // nothing may take it up again
   if (dying) {
-    obj->gcdata.insertbefore(&deathrow());
+    obj->gcdata.worknext = nullptr;
+    *deathrowend = &obj->gcdata;
+    deathrowend = &obj->gcdata.worknext;
     return;
   }
   // The outermost destruction: this object, then everything its destructors
@@ -78,8 +81,11 @@ void klObject::destroy(klObject* obj) {
       if (!failure) failure = std::current_exception();
     }
     dying = nullptr;
-    if (deathrow().isempty()) break;
-    obj = objectofrecord(deathrow().next);
+    mabo::GC_Data* next = deathrow;
+    if (!next) break;
+    deathrow = next->worknext;
+    if (!deathrow) deathrowend = &deathrow;
+    obj = objectofrecord(next);
   }
   if (failure) std::rethrow_exception(failure);
 }
