@@ -247,13 +247,15 @@ namespace {
 // Property names repeat: a call's locals get the same names from the same
 // code every time. A few recent names, found by their address and confirmed
 // by their text, lend their buffer, so a new property mostly copies nothing.
-mabo::string sharedname(const char* n) {
+// The text stays until the next call: a record takes its copy at once.
+const mabo::string& sharedname(const char* n) {
   struct Slot {
     const char* key = nullptr;
     mabo::string text;
   };
   static Slot slots[64];
-  if (!n) return mabo::string(n);
+  static const mabo::string none;
+  if (!n) return none;
   uintptr_t k = reinterpret_cast<uintptr_t>(n);
   Slot& s = slots[((k >> 4) ^ (k >> 10)) & 63];
   if (s.key != n || !sametext(s.text.cstr(), n)) {
@@ -284,7 +286,7 @@ void NamedVar::setvalue(klObject* v) {
 
 NamedVar* Namespace::findnamedvar(const char* name) const {
   for (NamedVar* v : *this)
-    if (sametext(v->name.cstr(), name)) return v;
+    if (v->name.cstr() == name || sametext(v->name.cstr(), name)) return v;
   return nullptr;
 }
 
