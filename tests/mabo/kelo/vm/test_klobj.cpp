@@ -67,6 +67,19 @@ struct Resurrecting : klInstance {
   std::string* failure;
 };
 
+// Notes its name when destroyed, then fails if told to.
+struct Logged : klInstance {
+  Logged(Runtime* rt, std::string* log, const char* name, bool fails = false)
+      : klInstance(rt, "Object.instance"), log(log), name(name), fails(fails) {}
+  ~Logged() noexcept(false) override {
+    *log += name + " ";
+    if (fails) throw mabo::MError(name.c_str());
+  }
+  std::string* log;
+  std::string name;
+  bool fails;
+};
+
 class KlObject : public testing::Test {
  protected:
   Runtime rt;
@@ -171,6 +184,67 @@ TEST_F(KlObject, ReleasingALongChainDoesNotRecurse) {
   head->release();
   EXPECT_TRUE(gone);
   EXPECT_EQ(listed(rt), before - n - 1);
+}
+
+// What a destruction lets go of goes after it, first released first, each
+// object listed until its own turn; a failing destructor stops nothing, and
+// the first failure is passed on once all are gone.
+TEST_F(KlObject, ReleasedObjectsGoInTheOrderOfRelease) {
+  for (const char* failing : {"", "a", "b2"}) {
+    std::string log;
+    int before = listed(rt);
+    auto make = [&](const char* name) { return new Logged(&rt, &log, name, std::string(name) == failing); };
+    klObject* root = make("root");
+    const char* names[] = {"a", "b", "a1", "a2", "b1", "b2"};
+    klObject* made[6];
+    for (int k = 0; k < 6; ++k) {
+      made[k] = make(names[k]);
+      (k < 2 ? root : made[(k - 2) / 2])->setprop(k % 2 ? "right" : "left", made[k]);
+      made[k]->release();
+    }
+    EXPECT_EQ(listed(rt), before + 7);
+    if (*failing) {
+      try {
+        root->release();
+        ADD_FAILURE() << failing;
+      } catch (mabo::MError& e) {
+        EXPECT_EQ(e.getmessage(), failing);
+      }
+    } else {
+      root->release();
+    }
+    EXPECT_EQ(log, "root a b a1 a2 b1 b2 ") << failing;
+    EXPECT_EQ(listed(rt), before) << failing;
+  }
+}
+
+// Records beyond the two an instance holds in itself, and the frees of
+// every mix of both: counts stay right as instances come and go in turns.
+TEST_F(KlObject, RecordsInAndBesideTheInstance) {
+  klObject* v = new klObject(&rt, "");
+  std::vector<klInstance*> live;
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 300; ++k) {
+      klInstance* i = new klInstance(&rt, "Object.instance");
+      for (int p = 0; p < k % 5; ++p) i->setprop(("p" + std::to_string(p)).c_str(), v);
+      for (int j = 0; j < k % 3; ++j) i->addjoined(v);
+      if (k % 4 == 1) i->deleteprops(1);
+      if (k % 4 == 2) i->empty();
+      live.push_back(i);
+    }
+    // Every other one goes, then the rest, so the next round's blocks mix.
+    for (size_t k = 0; k < live.size(); k += 2) live[k]->release();
+    for (size_t k = 1; k < live.size(); k += 2) {
+      klInstance* i = live[k];
+      for (kelo::NamedVar* r : i->props) EXPECT_EQ(r->value, v);
+      i->setprop("late", v);
+      EXPECT_EQ(i->getprop("late"), v);
+      i->release();
+    }
+    live.clear();
+    EXPECT_EQ(v->refcnt, 1) << round;
+  }
+  v->release();
 }
 
 // ---- the klObject defaults ----
