@@ -309,7 +309,7 @@ bool Namespace::initnamedvar(const char* name, klObject* value) {
 }
 
 Namespace::~Namespace() {
-  clear();
+  if (Items::count > 0 || kept > 0) clear();
   // The room goes with the namespace, before the array would free it.
   if (Items::items == room.items) {
     Items::items = nullptr;
@@ -361,7 +361,10 @@ klInstance::klInstance(Runtime* rt, const char* interfacename) : klObject(rt, in
 }
 klInstance::klInstance(Runtime* rt, Interface* iface) : klObject(rt, iface) { joined.adoptbuffer(joinedroom.start(), 1); }
 
-klInstance::~klInstance() { clear(); }
+klInstance::~klInstance() {
+  clear();
+  if (joined.items == joinedroom.items) joined.items = nullptr;  // nothing for the array to free
+}
 
 bool klInstance::joinroom() {
   int c = smallcapa(joined.count(), 1);
