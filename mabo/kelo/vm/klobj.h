@@ -207,13 +207,13 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::TCntVe
     renew();
   }
   void clear() {
-    dropkept();
+    if (kept > 0) dropkept();
     for (int k = 0; k < Items::count; ++k) freerecord(Items::items[k]);
     Items::count = 0;
     renew();
   }
   void eraselast(int n) {
-    dropkept();
+    if (kept > 0) dropkept();
     if (n >= 0 && n <= Items::count)
       for (int k = Items::count - n; k < Items::count; ++k) freerecord(Items::items[k]);
     IObjArray::eraselast(n);  // raises for a count out of range, which freed nothing

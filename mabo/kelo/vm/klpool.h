@@ -9,8 +9,10 @@
 //
 // Memory per script object matters as much as speed: a tree of small
 // instances is mostly instances, their records and their two small arrays,
-// so the arrays of an instance grow through exact small sizes (smallcapa)
-// and their buffers come in size classes of 1, 2, 4 and 9 items.
+// so an instance holds its first records and buffers itself (one block,
+// read and freed together), and beyond those its arrays grow through exact
+// small sizes (smallcapa) with buffers in size classes of 1, 2, 4 and 9
+// items.
 #pragma once
 
 #include <cstddef>
