@@ -172,7 +172,7 @@ class NamedVar {
 // method called again declares the same names in the same order, so a call
 // neither makes nor frees a record.
 class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::TCntVecBase<NamedVar*>>> {
-  typedef mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::TCntVecBase<NamedVar*>>> IObjArray;
+  typedef mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::TCntVecBase<NamedVar*>>> RecordArray;
   typedef mabo::Array<NamedVar*> Items;
 
  public:
@@ -192,7 +192,7 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::TCntVe
       }
       Items::items[Items::count++] = v;
     } else {
-      IObjArray::add(v);
+      RecordArray::add(v);
     }
     renew();
   }
@@ -216,7 +216,7 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::TCntVe
     if (kept > 0) dropkept();
     if (n >= 0 && n <= Items::count)
       for (int k = Items::count - n; k < Items::count; ++k) freerecord(Items::items[k]);
-    IObjArray::eraselast(n);  // raises for a count out of range, which freed nothing
+    RecordArray::eraselast(n);  // raises for a count out of range, which freed nothing
     renew();
   }
   // Releases the values in order and keeps the records for the next names.
@@ -283,18 +283,18 @@ class Namespace : public mabo::MemoryArray<NamedVar*, SmallBuffered<mabo::TCntVe
   InlineBuffer<NamedVar*, ROOMITEMS> room;
   alignas(NamedVar) unsigned char records[ROOMRECORDS * sizeof(NamedVar)];
 
-  using IObjArray::_add;
-  using IObjArray::_insert;
-  using IObjArray::adoptbuffer;
-  using IObjArray::constructitems;
-  using IObjArray::destroyitems;
-  using IObjArray::setcapa;
-  using IObjArray::erase;
-  using IObjArray::exchange;
-  using IObjArray::pop;
-  using IObjArray::quickerase;
-  using IObjArray::reverse;
-  using IObjArray::swap;
+  using RecordArray::_add;
+  using RecordArray::_insert;
+  using RecordArray::adoptbuffer;
+  using RecordArray::constructitems;
+  using RecordArray::destroyitems;
+  using RecordArray::setcapa;
+  using RecordArray::erase;
+  using RecordArray::exchange;
+  using RecordArray::pop;
+  using RecordArray::quickerase;
+  using RecordArray::reverse;
+  using RecordArray::swap;
 };
 
 class klInstance : public klObject {
