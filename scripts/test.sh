@@ -30,11 +30,12 @@ phase "package check" mabo_install_packages || exit 1
 # enough to keep the sanitized and emulated runs quick, with little or no
 # debug information. scripts/run.sh and scripts/bench.sh build the shipped
 # program and the benchmarks with release flags in trees of their own.
-# In the sanitized tree the test programs' own code is not optimised at all:
-# that halves their build, and the libraries under test stay at -O1.
+# The test programs' own code is not optimised at all: that halves their
+# build, and the libraries under test stay at -O1.
 NATIVE_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
   -DMABO_TEST_PROGRAM_FLAGS=-O0)
 WINDOWS_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g0 -DNDEBUG")
+WINDOWS_TEST_FLAGS=("${WINDOWS_FLAGS[@]}" -DMABO_TEST_PROGRAM_FLAGS=-O0)
 
 run_ctest() {  # name builddir [ctest-args...]
   local name=$1 dir=$2 log
@@ -92,7 +93,7 @@ WINE_RETRY=(--repeat until-pass:3)
 phase "wine start" mabo_wine_start
 if mabo_wine32_works "$BUILD/probe"; then
   if configure_build win32 "$BUILD/win32-test" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DMABO_BENCH=OFF \
-       "${WINDOWS_FLAGS[@]}"; then
+       "${WINDOWS_TEST_FLAGS[@]}"; then
     run_ctest "wine (32-bit)" "$BUILD/win32-test" "${WINE_RETRY[@]}"
   else
     echo "win32 build failed"; status=1; summary+=("win32: build failed")
@@ -106,7 +107,7 @@ else
     echo "win32 build failed"; status=1; summary+=("win32: build failed")
   fi
   if configure_build win64 "$BUILD/win64-test" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" -DMABO_BENCH=OFF \
-       "${WINDOWS_FLAGS[@]}"; then
+       "${WINDOWS_TEST_FLAGS[@]}"; then
     run_ctest "wine (64-bit)" "$BUILD/win64-test" "${WINE_RETRY[@]}"
   else
     echo "win64 build failed"; status=1; summary+=("wine (64-bit): build failed")
