@@ -15,6 +15,9 @@ MABO_PACKAGES+=(midicsv abcmidi abcm2ps)
 MABO_PACKAGES+=(xdotool imagemagick x11-utils locales)
 # A window manager's close request in the end-to-end runs.
 MABO_PACKAGES+=(python3-xlib)
+# Printing to a spooler's PDF queue in the end-to-end runs, and drawing
+# the printed pages.
+MABO_PACKAGES+=(cups-daemon printer-driver-cups-pdf poppler-utils)
 
 mabo_install_packages() {
   local missing=()
