@@ -21,6 +21,7 @@ spooler_usable() {
   for need in /usr/sbin/cupsd /usr/lib/cups/backend/cups-pdf "$spooler_ppd" /etc/cups/cups-pdf.conf; do
     [ -e "$need" ] || { spooler_why="$need is missing (packages cups-daemon, printer-driver-cups-pdf)"; return 1; }
   done
+  command -v lpstat >/dev/null || { spooler_why="lpstat is missing (package cups-client)"; return 1; }
   command -v pdftoppm >/dev/null || { spooler_why="pdftoppm is missing (package poppler-utils)"; return 1; }
   unshare --mount --propagation private true 2>/dev/null ||
     { spooler_why="no mount namespace for the spooler's own settings (unshare --mount fails)"; return 1; }
