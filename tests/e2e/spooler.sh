@@ -83,9 +83,10 @@ Grp root
 UserUMask 0022
 EOF
   chmod 600 "$d/printers.conf"
-  setsid unshare --mount --propagation private sh -c \
+  unshare --mount --propagation private sh -c \
     'mount --bind "$1/cups-pdf.conf" /etc/cups/cups-pdf.conf && exec /usr/sbin/cupsd -f -c "$1/cupsd.conf" -s "$1/cups-files.conf"' \
     spooler "$d" >"$d/log/cupsd.out" 2>&1 </dev/null &
+  # unshare and sh hand over their process to cupsd: this id is the daemon.
   spooler_pid=$!
   export CUPS_SERVER=$d/cups.sock
   local end=$((SECONDS + 30))
