@@ -15,6 +15,9 @@ MABO_PACKAGES+=(midicsv abcmidi abcm2ps)
 MABO_PACKAGES+=(xdotool imagemagick x11-utils locales)
 # A window manager's close request in the end-to-end runs.
 MABO_PACKAGES+=(python3-xlib)
+# Printing to a spooler's PDF queue in the end-to-end runs, and drawing
+# the printed pages.
+MABO_PACKAGES+=(cups-daemon printer-driver-cups-pdf poppler-utils)
 
 mabo_install_packages() {
   local missing=()
@@ -81,17 +84,32 @@ mabo_wine32_works() {
   fi
   cxx=$(command -v i686-w64-mingw32-g++-posix || command -v i686-w64-mingw32-g++) || return 1
   mkdir -p "$dir"
-  printf 'int main() { return 0; }\n' > "$dir/probe.cpp"
-  "$cxx" -static -o "$dir/probe.exe" "$dir/probe.cpp" || return 1
-  timeout 120 wine "$dir/probe.exe" >/dev/null 2>&1
+  # Files of this shell's own: runs that start at once may ask together.
+  local probe=$dir/probe.$$
+  printf 'int main() { return 0; }\n' > "$probe.cpp"
+  "$cxx" -static -o "$probe.exe" "$probe.cpp" || { rm -f "$probe".*; return 1; }
+  timeout 120 wine "$probe.exe" >/dev/null 2>&1
   local rc=$?
   # Kept: a run, and a loader the kernel cannot execute (126); a slow or
   # odd failure is asked again next time.
   case $rc in
-    0) printf '%s\nyes\n' "$key" > "$dir/answer" ;;
-    126) printf '%s\nno\n' "$key" > "$dir/answer" ;;
+    0) printf '%s\nyes\n' "$key" > "$probe.answer" ;;
+    126) printf '%s\nno\n' "$key" > "$probe.answer" ;;
   esac
+  [ -f "$probe.answer" ] && mv "$probe.answer" "$dir/answer"
+  rm -f "$probe".*
   [ $rc -eq 0 ]
+}
+
+# The loader of Wine's own tools (wineboot, reg): "wine" where 32-bit Wine
+# starts programs, the 64-bit loader where the kernel cannot execute the
+# 32-bit one. The argument is mabo_wine32_works's scratch folder.
+mabo_wine_tools() {
+  if [ -x /usr/lib/wine/wine64 ] && ! mabo_wine32_works "$1"; then
+    echo /usr/lib/wine/wine64
+  else
+    echo wine
+  fi
 }
 
 # The Wine loader for a Windows program, from its PE header: Debian's "wine"

@@ -638,11 +638,12 @@ TEST_F(EditorRun, RepairsOfALoadAreTold) {
 }
 
 // A new score has the example's settings written out, and the line dialog
-// shows them.
+// shows them; a line added to it has those of the example's first line.
 TEST_F(EditorRun, NewScoreHasTheExamplesSettings) {
   std::vector<std::string> score, lines, shown;
   app.post([&](awh::HSystem& sys) {
     click(sys, "File", "New");
+    click(sys, "Score", "Add line");
     notes::NotePart* part = editor(sys)->getnotepart();
     score = {part->gettacttype().cstr(), part->gettempo().cstr()};
     for (int i = 0; i < part->count(); ++i) {
@@ -665,7 +666,7 @@ TEST_F(EditorRun, NewScoreHasTheExamplesSettings) {
   app.quitafterposts = false;
   runclean();
   EXPECT_EQ(score, (std::vector<std::string>{"4/4", "100"}));
-  EXPECT_EQ(lines, (std::vector<std::string>{"|0|0|100|0", "bas|0|0|80|0"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"|0|0|100|0", "bas|0|0|80|0", "|0|0|100|0"}));
   EXPECT_EQ(shown, (std::vector<std::string>{"0", "0", "100", "0"}));
 }
 

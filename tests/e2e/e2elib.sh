@@ -35,7 +35,7 @@ else
     rm -rf "$WINEPREFIX"
   }
   trap cleanup EXIT
-  session_prefix
+  session_prefix "$(dirname "$work")/probe"
 fi
 
 shot=0

@@ -19,9 +19,16 @@
 #       damagedlast (options.xml names a truncated score: one box names it,
 #             the example opens, and the file is forgotten),
 #       noprogram (no data/lib/editor.kl: an error box says so and the run
-#             ends with a status other than 0).
+#             ends with a status other than 0),
+#       print (the example printed to the PDF queue of a spooler of the
+#             run's own: print.sh; skipped, status 77, where no spooler
+#             can run).
 set -u
 program=$1 work=$2 case=$3
+if [ "$case" = print ]; then
+  source "$(dirname "$0")/spooler.sh"
+  spooler_usable || { echo "e2e $case: skipped: $spooler_why"; exit 77; }
+fi
 fixture=$(mktemp -d)
 source "$(dirname "$0")/e2elib.sh"
 rmdir "$fixture"
@@ -35,6 +42,11 @@ if [ "$case" = damagedlast ]; then
     "$(winpath "$folder/last.xml")" >"$folder/options.xml"
 fi
 [ "$case" = noprogram ] && rm -f "$folder/data/lib/editor.kl"
+# Wine lists the spooler's printers as the program starts.
+if [ "$case" = print ]; then
+  trap 'spooler_stop; cleanup' EXIT
+  spooler_start "$work/cups" || fail "no spooler: $spooler_why"
+fi
 startprogram
 case $case in
   damagedlast) answerbox '^Information$' 120 Return ;;
@@ -199,6 +211,9 @@ case $case in
     ;;
   scripted)
     source "$(dirname "$0")/scripted.sh"
+    ;;
+  print)
+    source "$(dirname "$0")/print.sh"
     ;;
   damagedlast)
     closemain

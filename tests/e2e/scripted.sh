@@ -178,9 +178,10 @@ xpath() { xmllint --xpath "$1" "$xml" 2>/dev/null; }
 [ "$(xpath 'name(/*)')" = notepart ] || fail "the root is $(xpath 'name(/*)')"
 [ "$(xpath 'count(/notepart/lines/line)')" = 2 ] || fail "out.xml holds $(xpath 'count(/notepart/lines/line)') lines"
 # Line 1 comes from File > New with the example's settings; line 2 from
-# Score > Add line, its clef set in the line dialog.
+# Score > Add line with those of the example's first line, its clef set in
+# the line dialog.
 for i in 1 2; do
-  want="0||0|100|0|5"; [ $i = 2 ] && want="|bas|||1|5"
+  want="0||0|100|0|5"; [ $i = 2 ] && want="0|bas|0|100|0|5"
   attrs=$(xpath "concat(/notepart/lines/line[$i]/@pr, '|', /notepart/lines/line[$i]/@cleftype, '|', /notepart/lines/line[$i]/@doactava, '|',
     /notepart/lines/line[$i]/@velocity, '|', /notepart/lines/line[$i]/@instrument, '|', count(/notepart/lines/line[$i]/@*))")
   [ "$attrs" = "$want" ] || fail "line $i's attributes: $attrs"

@@ -21,21 +21,26 @@ session_display() {
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
 }
 
+# The Wine probe and loaders; e2elib.sh has them already.
+declare -F mabo_wine_tools >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/env.sh"
+
 # Boots the prefix in $WINEPREFIX with the crash dialog off (a crash is an
 # exit status) and a caret that does not blink (pictures of a control with
-# the keys settle).
+# the keys settle). $1: the scratch folder of the probe that chooses the
+# loader of Wine's tools (mabo_wine_tools), kept between runs.
 session_prefix() {
-  session_wine timeout 180 wineboot --init
-  session_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
-  session_wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f
+  local tools
+  tools=$(mabo_wine_tools "$1")
+  session_wine "$tools" timeout 180 wineboot --init
+  session_wine "$tools" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+  session_wine "$tools" reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f
 }
-# Wine's own tools, quietly; with the 64-bit loader where the kernel cannot
-# execute the 32-bit one (status 126).
+# Wine's own tools with loader $1, quietly.
 session_wine() {
-  local t=()
+  local loader=$1 t=()
+  shift
   [ "$1" = timeout ] && { t=(timeout "$2"); shift 2; }
-  "${t[@]}" wine "$@" >/dev/null 2>&1
-  [ $? -eq 126 ] && [ -x /usr/lib/wine/wine64 ] && "${t[@]}" /usr/lib/wine/wine64 "$@" >/dev/null 2>&1
+  "${t[@]}" "$loader" "$@" >/dev/null 2>&1
   return 0
 }
 
@@ -69,7 +74,7 @@ session_start() {
   session_display "$dir/display" || { echo "e2e: no display"; return 1; }
   echo "$xvfb" >"$dir/xvfb.pid"
   session_env "$dir"
-  session_prefix
+  session_prefix "$(dirname "$dir")/probe"
   # The registry is on disk once the server has ended.
   wineserver -w >/dev/null 2>&1
   [ -f "$WINEPREFIX/system.reg" ] || { echo "e2e: the Wine prefix did not boot"; return 1; }

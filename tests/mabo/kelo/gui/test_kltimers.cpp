@@ -126,12 +126,22 @@ Test.note("queued");
   EXPECT_EQ(probesfreed(), 1);
 }
 
+// A handler that fails, with a script exception or an error of the library
+// under it (with an object of its own on the stack meanwhile), is called
+// once: its error is shown, then the timer's notice.
 TEST(ScriptTimer, AFailingHandlerStopsTheTimer) {
-  Lines got = runtimed("timerfails", R"kl(class F {
+  struct Row {
+    const char* fails;
+    const char* shown;  // the first line of the error shown
+  } rows[] = {{"throw \"failed\";", "shown: failed"},
+              {"var m = new MultiIndex(); return m[1];", "shown: mabo::XIndexError"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.fails);
+    Lines got = runtimed("timerfails", std::string(R"kl(class F {
   var n;
   constructor() { n = 0; }
   function count() { return n; }
-  operator () { n = n + 1; throw "failed"; }
+  operator () { n = n + 1; )kl") + r.fails + R"kl( }
 }
 class Q { constructor() { } operator () { Harness.quit(); } }
 var t = new Timer();
@@ -143,11 +153,12 @@ Harness.run();
 Test.note(t.running);
 Test.note(f.count());
 )kl");
-  ASSERT_EQ(got.size(), 4u) << testing::PrintToString(got);
-  EXPECT_EQ(got[0], "false");
-  EXPECT_EQ(got[1], "1");
-  EXPECT_EQ(got[2].substr(0, got[2].find('\n')), "shown: failed");
-  EXPECT_EQ(got[3], "shown: Unhandled exception in timer,timer was deactivated");
+    ASSERT_EQ(got.size(), 4u) << testing::PrintToString(got);
+    EXPECT_EQ(got[0], "false");
+    EXPECT_EQ(got[1], "1");
+    EXPECT_EQ(got[2].substr(0, got[2].find('\n')), r.shown);
+    EXPECT_EQ(got[3], "shown: Unhandled exception in timer,timer was deactivated");
+  }
 }
 
 // A timer whose handler holds the timer again is a cycle the collector
