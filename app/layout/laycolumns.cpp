@@ -34,6 +34,7 @@ int comparecolumns(const ColumnEntry& a, const ColumnEntry& b) {
 void NotePart::makecolumns(const NoteViewOpts& opts) {
   // The chords' accidentals and heads widen their columns.
   for (NoteLine* l : lines) {
+    if (!layoutagain(l)) continue;
     l->makeallnearpr(opts);
     l->spacechords(opts);
   }
