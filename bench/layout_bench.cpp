@@ -106,6 +106,8 @@ struct DrawnScore {
 // One edit as the pointer makes it: a note joins the chord of the middle
 // element of the first line; the score is told, then laid out and drawn.
 // Taking the note out again and laying out for the next round is not timed.
+// The second argument 0 lays the whole score out again after the edit (as
+// a change of the view does), for comparison with the incremental layout.
 void BM_EditRelayoutRepaint(benchmark::State& st) {
   DrawnScore score(int(st.range(0)));
   notes::NoteLine* line = score.part->getline(0);
@@ -117,6 +119,7 @@ void BM_EditRelayoutRepaint(benchmark::State& st) {
     added->start = middle->start;
     line->elems.add(added);
     score.part->changed();
+    if (st.range(1) == 0) score.part->invalidate();
     score.draw();
     st.PauseTiming();
     delete added;
@@ -260,13 +263,16 @@ double p95(const std::vector<double>& v) {
 }
 
 BENCHMARK(BM_EditRelayoutRepaint)
-    ->Arg(16000)
+    ->Args({16000, 1})
+    ->Args({64000, 1})
+    ->Args({16000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(20)
     ->ComputeStatistics("p95", p95)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EditorInsert)
     ->Args({16000, 1})
+    ->Args({64000, 1})
     ->Args({16000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(20)
