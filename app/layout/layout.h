@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/score/notepart.h"
@@ -98,6 +99,9 @@ struct LineMemo {
   bool again = true;   // this pass runs the line's own stages
   std::vector<Input> inputs;
   mabo::string pr, cleftype, doctava;
+  std::vector<NPElem*> bytime;  // its elements and bar lines in column order
+  // How far each element draws above and below the middle line.
+  std::vector<std::pair<int, int>> reach;
   mabo::TCntVec<NPNote*> beamstems;
   std::vector<Beams> beams;
   size_t replayed = 0;  // beam groups given to the rows so far in this pass
