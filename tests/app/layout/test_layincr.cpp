@@ -61,6 +61,9 @@ struct Names {
   std::map<const NPElem*, std::string> names;
 };
 
+// A note of a quarter or longer keeps the beamed flag of its past (only
+// shorter notes are beam candidates, and only they read it); a note's dot
+// height counts only when it has a dot.
 std::string elemfields(const NPElem* c, const Names& names) {
   auto* e = const_cast<NPElem*>(c);
   std::string r = fmtstr("%s k%d s%d l%d b%d r%d x%d c%d cx%d seg%d", names.of(e).c_str(), e->kindorder, e->start,
@@ -72,7 +75,7 @@ std::string elemfields(const NPElem* c, const Names& names) {
              " t%d g%d i%p lr%d,%d hy%d w%d st%d fx%d cm%d sp%d bm%d f%d tn%s sl%d far%s d%d dy%d acc%d ax%d hx%d "
              "sw%d hr%d dx%d ka%d box%d,%d",
              int(n->tone), n->ligatura, static_cast<void*>(n->image), n->left, n->right, n->heady, n->width, n->stem,
-             n->stemfixed, n->chordmember, n->steps, n->beamed, n->flagcount, names.of(n->tiednext).c_str(),
+             n->stemfixed, n->chordmember, n->steps, n->len < 144 && n->beamed, n->flagcount, names.of(n->tiednext).c_str(),
              n->soundlen, names.of(n->farnote).c_str(), n->dot, n->dot ? n->doty : 0, n->shownacc, n->accx,
              n->headx, n->sidewi, n->headsright, n->dotx, n->keyacc, n->boxtop, n->boxbottom)
              .cstr();
@@ -101,7 +104,12 @@ std::string laidout(const NotePart& part, const NoteViewOpts& opts) {
                 s->bottom, s->clefwi, s->xoffset, names.of(s->from).c_str(), names.of(s->to).c_str(), s->gethi(opts))
              .cstr();
     for (LineSegmentItem* item : s->items) {
-      r += fmtstr(" row %d shift%d above%d below%d\n", item->lineindex, item->shift, item->above, item->below).cstr();
+      r += fmtstr(" row %d shift%d above%d below%d", item->lineindex, item->shift, item->above, item->below).cstr();
+      if (item->markcolor != NOCOLOR)
+        r += fmtstr(" mark %d,%d,%x,%d,%d", item->markx, item->marky, unsigned(item->markcolor), item->markstep,
+                    item->markrest)
+                 .cstr();
+      r += "\n";
       for (NPElem* e : item->elems) r += "  " + (e == item->clef ? elemfields(e, names) : names.of(e) + "\n");
       for (DrawableElem* d : item->drawables)
         if (auto* b = dynamic_cast<LinkLine*>(d)) r += fmtstr("  beam %d,%d %d,%d\n", b->x1, b->y1, b->x2, b->y2).cstr();
@@ -125,6 +133,26 @@ void copyscore(const NotePart& from, NotePart& to) {
       else scoretest::addpause(c, e->len, e->start);
     }
   }
+}
+
+// What the pointer and the keyboard cursor find at the points.
+std::string pointed(const NotePart& part, const std::vector<std::pair<int, int>>& points, const NoteViewOpts& opts) {
+  Names names(part);
+  std::string r;
+  for (auto [x, y] : points) {
+    int line = -1, column = -1;
+    bool hit = part.columnat(x, y, line, column, opts);
+    LineSegment* s = part.segmentat(x, y, opts);
+    r += fmtstr("%d,%d: %s %d %d,%d seg%d\n", x, y, names.of(part.elemat(x, y, opts)).c_str(), hit, line, column,
+                s ? s->index : -1)
+             .cstr();
+  }
+  for (int l = 0; l < part.count(); ++l)
+    for (int c = -1; c <= part.maxcolumn() + 1; c += 3) {
+      aws::Point p = part.getcursorpos(l, c, opts);
+      r += fmtstr("cursor %d,%d at %d,%d\n", l, c, p.x, p.y).cstr();
+    }
+  return r;
 }
 
 std::string drawing(NotePart& part, const NoteViewOpts& opts) {
@@ -266,19 +294,30 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
         elems += l->elems.count();
       }
       int ids = part->idcounter, fullids = full->idcounter;
-      int heard = viewer.changes();
       bool relaid = part->state != 12;  // some edits change nothing
+      int heard = viewer.changes();
       std::string picture = drawing(*part, opts);
+      heard = viewer.changes() - heard;
       for (NoteLine* l : part->lines) kept += layoutagain(l) ? 0 : 1;
       SCOPED_TRACE(fmtstr("seed %u, edit %d: %s", seed, step, what.c_str()).cstr());
       ASSERT_EQ(drawing(*full, opts), picture);
       ASSERT_EQ(laidout(*full, opts), laidout(*part, opts));
+      std::vector<std::pair<int, int>> points;
+      for (int i = 0; i < 60; ++i) points.emplace_back(rng.next(part->getwi() + 1), rng.next(part->gethi() + 1));
+      ASSERT_EQ(pointed(*full, points, opts), pointed(*part, points, opts));
+      // The hover preview of an insertion at one of them.
+      MouseRequest insert;
+      insert.mode = MOUSEINSNOTE;
+      part->markat(points[0].first, points[0].second, insert, opts);
+      full->markat(points[0].first, points[0].second, insert, opts);
+      ASSERT_EQ(laidout(*full, opts), laidout(*part, opts));
+      part->clearmarks();
       if (!relaid) continue;
       EXPECT_EQ(full->idcounter - fullids, part->idcounter - ids);
       int left = 0;
       for (NoteLine* l : part->lines) left += l->elems.count();
       // Stage 2 tells of every bar line it takes away, kept or not.
-      if (left == elems) EXPECT_EQ(viewer.changes() - heard, bars);
+      if (left == elems) EXPECT_EQ(heard, bars);
     }
     viewer.detach();
   }
