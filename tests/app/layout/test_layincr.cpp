@@ -200,7 +200,7 @@ class IncrementalLayout : public glyphtest::LayoutTest {
   std::string edit(Rng& rng) {
     int li = rng.next(part->count());
     NoteLine* line = part->getline(li);
-    int kind = rng.next(14);
+    int kind = rng.next(16);
     switch (kind) {
       case 0:
       case 1: {  // insertion as the editor makes it, refused for a third voice
@@ -264,6 +264,23 @@ class IncrementalLayout : public glyphtest::LayoutTest {
         }
         part->removeline(rng.next(part->count()));
         return "line removed";
+      case 14:
+      case 15: {  // a click, which deletes what it hits and inserts elsewhere
+        MouseRequest click;
+        click.mode = rng.next(4) ? MOUSEINSNOTE : MOUSEINSPAUSE;
+        click.len = rng.pick(RESTLENS);
+        int x = rng.next(part->getwi() + 1), y = rng.next(part->gethi() + 1);
+        NPElem* e = anyelem(rng);
+        if (e && e->segment && rng.next(2)) {  // on a head, where it deletes
+          x = e->getviewx(opts) + (e->asnote() ? (e->asnote()->left + e->asnote()->right) / 2 : 4);
+          y = e->getviewy(opts) + opts.midy + (e->asnote() ? e->asnote()->heady : 0);
+        }
+        try {
+          part->mouseinsert(x, y, click, opts);
+        } catch (const EMusic&) {
+        }
+        return "click";
+      }
       default:
         if (part->count() > 1) part->exchangelines(0, part->count() - 1);
         return "lines exchanged";
