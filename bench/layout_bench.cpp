@@ -12,15 +12,17 @@
 // line.getElem(i).remove() finds it (all linear: scaling at most 4.5).
 //
 // Drawing, on a canvas that only counts calls: one edit near the middle of
-// the 16k-note score followed by the layout and the repaint the editor then
-// runs (goal at most 16 ms), and the repaint of an unchanged score at every
-// size (no stage runs; scaling goal at most 4.5). The counter calls gives the
-// canvas calls of one repaint.
+// the 16k- and 64k-note scores followed by the layout (only the edited line
+// laid out again) and the repaint the editor then runs (goal at most 2 ms,
+// the same at both sizes), beside the same edit with a full layout; and the
+// repaint of an unchanged score at every size (no stage runs; scaling goal
+// at most 4.5). The counter calls gives the canvas calls of one repaint.
 //
-// The editor: one mouseInsertNote on the 16k-note score in a note editor on
-// the headless back end, then its paint until nothing is pending (goal at
-// most 16 ms); the counter passes gives the paint passes of one edit. The
-// second argument 0 turns the coalescing of passes off, for comparison.
+// The editor: one mouseInsertNote on the 16k- and 64k-note scores in a note
+// editor on the headless back end, then its paint until nothing is pending
+// (goal at most 2 ms); the counter passes gives the paint passes of one
+// edit. The second argument 0 turns the coalescing of passes off, for
+// comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
