@@ -12,15 +12,17 @@
 // line.getElem(i).remove() finds it (all linear: scaling at most 4.5).
 //
 // Drawing, on a canvas that only counts calls: one edit near the middle of
-// the 16k-note score followed by the layout and the repaint the editor then
-// runs (goal at most 16 ms), and the repaint of an unchanged score at every
-// size (no stage runs; scaling goal at most 4.5). The counter calls gives the
-// canvas calls of one repaint.
+// the 16k- and 64k-note scores followed by the layout (only the edited line
+// laid out again) and the repaint the editor then runs (goal at most 2 ms,
+// the same at both sizes), beside the same edit with a full layout; and the
+// repaint of an unchanged score at every size (no stage runs; scaling goal
+// at most 4.5). The counter calls gives the canvas calls of one repaint.
 //
-// The editor: one mouseInsertNote on the 16k-note score in a note editor on
-// the headless back end, then its paint until nothing is pending (goal at
-// most 16 ms); the counter passes gives the paint passes of one edit. The
-// second argument 0 turns the coalescing of passes off, for comparison.
+// The editor: one mouseInsertNote on the 16k- and 64k-note scores in a note
+// editor on the headless back end, then its paint until nothing is pending
+// (goal at most 2 ms); the counter passes gives the paint passes of one
+// edit. The second argument 0 turns the coalescing of passes off, for
+// comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -106,6 +108,8 @@ struct DrawnScore {
 // One edit as the pointer makes it: a note joins the chord of the middle
 // element of the first line; the score is told, then laid out and drawn.
 // Taking the note out again and laying out for the next round is not timed.
+// The second argument 0 lays the whole score out again after the edit (as
+// a change of the view does), for comparison with the incremental layout.
 void BM_EditRelayoutRepaint(benchmark::State& st) {
   DrawnScore score(int(st.range(0)));
   notes::NoteLine* line = score.part->getline(0);
@@ -117,6 +121,7 @@ void BM_EditRelayoutRepaint(benchmark::State& st) {
     added->start = middle->start;
     line->elems.add(added);
     score.part->changed();
+    if (st.range(1) == 0) score.part->invalidate();
     score.draw();
     st.PauseTiming();
     delete added;
@@ -260,13 +265,16 @@ double p95(const std::vector<double>& v) {
 }
 
 BENCHMARK(BM_EditRelayoutRepaint)
-    ->Arg(16000)
+    ->Args({16000, 1})
+    ->Args({64000, 1})
+    ->Args({16000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(20)
     ->ComputeStatistics("p95", p95)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EditorInsert)
     ->Args({16000, 1})
+    ->Args({64000, 1})
     ->Args({16000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(20)

@@ -140,7 +140,8 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
   }
 }
 
-void NotePart::makenearpr(const NoteViewOpts&) {
+void NotePart::makenearpr(const NoteViewOpts& opts) {
+  memorize(*this, opts);
   // The columns (stage 6) decided the accidentals already, as their widths
   // depend on them (layheads.cpp), and no stage since changes what the
   // decision reads: deciding again would only repeat it.

@@ -75,7 +75,8 @@ void NotePart::makebars() {
   barcount = 0;
   NoteLine* longest = nullptr;
   for (NoteLine* l : lines) {
-    l->makebars();
+    if (layoutagain(l)) l->makebars();
+    else renewbars(l);
     if (l->barcount > barcount) {
       barcount = l->barcount;
       longest = l;

@@ -128,7 +128,9 @@ void LineSegmentItem::beambar(const NoteViewOpts& opts, mabo::TCntVec<NPNote*>& 
       int beamy = g[b]->steps * opts.linehi2 - g[b]->stem;
       for (int k = from; k < to; ++k)
         if (g[k]->stem != 0) g[k]->stem = g[k]->steps * opts.linehi2 - beamy;
-      addbeams(opts, notes, from, to, beamy, d >= 0 ? opts.beamstep : -opts.beamstep);
+      int step = d >= 0 ? opts.beamstep : -opts.beamstep;
+      recordbeams(line, notes, from, to, beamy, step);
+      addbeams(opts, notes, from, to, beamy, step);
     }
     from = to;
   }
@@ -171,10 +173,22 @@ void LineSegmentItem::makebeams(const NoteViewOpts& opts) {
 }
 
 void LineSegment::makebeams(const NoteViewOpts& opts) {
-  for (LineSegmentItem* item : items) item->makebeams(opts);
+  // A kept line's stems are set: its groups are only drawn again.
+  for (LineSegmentItem* item : items) {
+    if (layoutagain(item->line)) item->makebeams(opts);
+    else replaybeams(item, opts);
+  }
 }
 
 void NotePart::makebeams(const NoteViewOpts& opts) {
+  for (NoteLine* l : lines)
+    if (l->memo) {
+      l->memo->replayed = 0;
+      if (l->memo->again) {
+        l->memo->beamstems.clear();
+        l->memo->beams.clear();
+      }
+    }
   for (LineSegment* s : systems) s->makebeams(opts);
   setstate(10);
 }

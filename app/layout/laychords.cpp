@@ -189,7 +189,7 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
 void NotePart::makechords(const NoteViewOpts& opts) {
   bool destroyed = false;
   for (NoteLine* l : lines)
-    if (l->makechords(opts)) destroyed = true;
+    if (layoutagain(l) && l->makechords(opts)) destroyed = true;
   // A destroyed element has sent the state to 0, and the systems still list
   // it: the layout must start over.
   setstate(destroyed ? 0 : 9);

@@ -9,7 +9,7 @@
 
 #include "app/glyphs/noteimages.h"
 #include "app/glyphs/viewopts.h"
-#include "app/score/notepart.h"
+#include "app/layout/layout.h"
 
 namespace notes {
 
@@ -69,7 +69,8 @@ void NoteLine::makeflags(const NoteViewOpts& opts) {
 }
 
 void NotePart::makeflags(const NoteViewOpts& opts) {
-  for (NoteLine* l : lines) l->makeflags(opts);
+  for (NoteLine* l : lines)
+    if (layoutagain(l)) l->makeflags(opts);
   // Flags and dots are the last to be placed: the systems fit all that is
   // drawn now.
   fitsystems(opts);

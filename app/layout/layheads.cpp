@@ -136,7 +136,9 @@ void NoteLine::spacechords(const NoteViewOpts& opts) {
   for (int i = 0; i < s.count();) {
     int j = i + 1;
     while (j < s.count() && s.items[j]->start == s.items[i]->start && s.items[j]->len == s.items[i]->len) ++j;
-    spacechord(s.items, i, j, opts);
+    // A single head keeps the place the metrics gave it: one accidental
+    // column, one head column, nothing to widen.
+    if (j - i > 1) spacechord(s.items, i, j, opts);
     i = j;
   }
 }

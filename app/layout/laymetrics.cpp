@@ -3,7 +3,7 @@
 // columns.
 #include "app/glyphs/noteimages.h"
 #include "app/glyphs/viewopts.h"
-#include "app/score/notepart.h"
+#include "app/layout/layout.h"
 
 namespace notes {
 
@@ -95,7 +95,9 @@ void NoteLine::countprivdata(const NoteViewOpts& opts) {
 }
 
 void NotePart::countprivdata(const NoteViewOpts& opts) {
-  for (NoteLine* l : lines) l->countprivdata(opts);
+  decideview(*this, opts);
+  for (NoteLine* l : lines)
+    if (layoutagain(l)) l->countprivdata(opts);
   setstate(6);
 }
 

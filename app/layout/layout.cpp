@@ -46,6 +46,7 @@ void NotePart::layout(const NoteViewOpts* opts, int target) {
 void NotePart::repair() { layout(nullptr, 5); }
 
 void NotePart::numberlines() {
+  decidelines(*this);
   for (int i = 0; i < lines.count(); ++i) lines.items[i]->index = i;
   setstate(1);
 }
@@ -54,7 +55,10 @@ void NotePart::cleartemporary() {
   tempdrawables.clear();
   // Each bar line dies through the element destructor, which tells the
   // viewers and sends the state to 0; the stage's own state comes last.
-  for (NoteLine* l : lines) l->clearbars();
+  for (NoteLine* l : lines) {
+    if (layoutagain(l)) l->clearbars();
+    else keepbars(l);
+  }
   setstate(3);
 }
 

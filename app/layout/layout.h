@@ -13,6 +13,10 @@
 // is the score's own rule (notevoices.h).
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "app/score/notepart.h"
 #include "app/score/notevoices.h"
 #include "mabo/com/arrays.h"
@@ -71,5 +75,60 @@ class NotePartBeginLine : public NotePartElem {
   int y;          // the system's top
   int span = -1;  // from the first row's top to the last's; -1: rows rowhi apart
 };
+
+// Incremental layout (layincr.cpp). A line's own stages (re-timing, bars,
+// ties, metrics, chord spacing and accidentals, stems, beams, flags) read
+// nothing of the other lines, so a line whose elements and settings are
+// those its last complete layout started from keeps what those stages made;
+// the stages that join the lines (columns, systems, the rows' spacing) run
+// over the whole score every time. What one pass of a line's stages made is
+// the same whatever the pass, so the result is that of a full layout.
+struct LineMemo {
+  // One element as the last complete layout left it.
+  struct Input {
+    NPElem* elem;
+    int id;  // a new element may take a dead one's address, never its id
+    int start, len, tone;
+    bool tie;
+  };
+  // One beam group of the line's rows: its stems beamstems[from, to).
+  struct Beams {
+    int from, to, beamy, step;
+  };
+  bool valid = false;  // the inputs are those of the line's laid-out fields
+  bool again = true;   // this pass runs the line's own stages
+  std::vector<Input> inputs;
+  mabo::string pr, cleftype, doctava;
+  std::vector<NPElem*> bytime;  // its elements and bar lines in column order
+  // How far each element draws above and below the middle line.
+  std::vector<std::pair<int, int>> reach;
+  mabo::TCntVec<NPNote*> beamstems;
+  std::vector<Beams> beams;
+  size_t replayed = 0;  // beam groups given to the rows so far in this pass
+};
+
+struct PartMemo {
+  bool valid = false;
+  mabo::string tacttype;
+  std::vector<intptr_t> options;  // the view options of the last layout
+};
+
+// Stage 0: which lines this pass lays out again (all after invalidate or a
+// new time signature); stage 5: all of them when the view options differ.
+void decidelines(NotePart& part);
+void decideview(NotePart& part, const NoteViewOpts& opts);
+// Whether this pass runs the line's own stages.
+bool layoutagain(const NoteLine* line);
+// Stage 2 for a line kept: its bar lines leave the score and tell the
+// viewers, as their deletion would; stage 3 registers them again, in order,
+// so they take the ids new bar lines would.
+void keepbars(NoteLine* line);
+void renewbars(NoteLine* line);
+// Stage 9: a beam group of a line laid out again, and the kept line's
+// groups that fall into a row, drawn again at the row's x.
+void recordbeams(NoteLine* line, const mabo::TCntVec<NPNote*>& notes, int from, int to, int beamy, int step);
+void replaybeams(LineSegmentItem* item, const NoteViewOpts& opts);
+// Stage 11: what the lines laid out again were made from.
+void memorize(NotePart& part, const NoteViewOpts& opts);
 
 }  // namespace notes

@@ -20,7 +20,8 @@ void NoteLine::retime() {
 }
 
 void NotePart::retime() {
-  for (NoteLine* l : lines) l->retime();
+  for (NoteLine* l : lines)
+    if (layoutagain(l)) l->retime();
   setstate(2);
 }
 

@@ -14,8 +14,12 @@
 // drawing in npdraw.cpp puts on the canvas) and grows the system's band to
 // hold them.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/glyphs/noteimages.h"
 #include "app/glyphs/viewopts.h"
@@ -179,19 +183,32 @@ LineSegment* NotePart::makesegment(NPElem* from, NPElem* to, int barswi, int y, 
 
 void NotePart::placeelems() {
   int n = systems.count();
+  // Whether e lies past the closing bar line of system k.
+  auto past = [this](int k, const NPElem* e) {
+    NPElem* to = systems.items[k]->to;
+    return to && elembefore(to, e);
+  };
   mabo::TCntVec<NPElem*> all;
   for (int li = 0; li < lines.count(); ++li) {
     all.clear();
     lines.items[li]->getallelems(all);
+    int lo = 0;
     for (NPElem* e : all) {
       // The first system whose closing bar line does not come before e;
-      // the systems' closing bar lines rise with their index.
-      int lo = 0, hi = n;
-      while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        NPElem* to = systems.items[mid]->to;
-        if (to && elembefore(to, e)) lo = mid + 1;
-        else hi = mid;
+      // the systems' closing bar lines rise with their index. A line's
+      // elements mostly come in time order: the system of the one before,
+      // or the next, is tried first.
+      auto first = [&](int k) { return k < n && !past(k, e) && (k == 0 || past(k - 1, e)); };
+      if (first(lo + 1)) {
+        ++lo;
+      } else if (!first(lo)) {
+        lo = 0;
+        int hi = n;
+        while (lo < hi) {
+          int mid = (lo + hi) / 2;
+          if (past(mid, e)) lo = mid + 1;
+          else hi = mid;
+        }
       }
       // Past the last system's closing bar line: in no system.
       e->segment = nullptr;
@@ -275,12 +292,11 @@ int LineSegment::gethi(const NoteViewOpts& opts) const { return top + rowshi(opt
 namespace {
 
 // How far above the row's top (negative) and below its bottom (past rowhi)
-// what the row draws reaches.
-void rowreach(const LineSegmentItem* item, const NoteViewOpts& opts, int& lowest, int& highest) {
-  // Pixels from the middle line, both ends drawn; the staff itself keeps
-  // the row's height.
-  int top = -opts.midy, bottom = opts.rowhi - opts.midy - 1;
-  for (NPElem* e : item->elems) e->reach(opts, top, bottom);
+// what the row draws reaches, from where its line's notes, rests and bar
+// lines in it reach (pixels from the middle line, both ends drawn).
+void rowreach(const LineSegmentItem* item, const NoteViewOpts& opts, int top, int bottom, int& lowest,
+              int& highest) {
+  if (item->clef) item->clef->reach(opts, top, bottom);
   for (DrawableElem* d : item->drawables)
     if (const LinkLine* b = dynamic_cast<const LinkLine*>(d)) {
       top = std::min(top, std::min(b->y1, b->y2) - opts.beampenwi);
@@ -293,6 +309,39 @@ void rowreach(const LineSegmentItem* item, const NoteViewOpts& opts, int& lowest
 }  // namespace
 
 void NotePart::fitsystems(const NoteViewOpts& opts) {
+  // What each row's elements reach, gathered line by line; the staff itself
+  // keeps the row's height. A line not laid out again reaches as far as in
+  // the layout that made it, which its memo holds.
+  size_t nl = size_t(lines.count());
+  std::vector<int> tops(size_t(systems.count()) * nl, -opts.midy);
+  std::vector<int> bottoms(tops.size(), opts.rowhi - opts.midy - 1);
+  for (size_t li = 0; li < nl; ++li) {
+    NoteLine* l = lines.items[li];
+    if (!l->memo) l->memo = std::make_shared<LineMemo>();
+    std::vector<std::pair<int, int>>& reach = l->memo->reach;
+    if (layoutagain(l) || reach.size() != size_t(l->elems.count())) {
+      reach.clear();
+      for (NPElem* e : l->elems) {
+        int top = INT_MAX, bottom = INT_MIN;
+        e->reach(opts, top, bottom);
+        reach.emplace_back(top, bottom);
+      }
+    }
+    const std::pair<int, int>* r = reach.data();
+    for (NPElem* e : l->elems) {
+      if (e->segment) {
+        size_t k = size_t(e->segment->index) * nl + li;
+        tops[k] = std::min(tops[k], r->first);
+        bottoms[k] = std::max(bottoms[k], r->second);
+      }
+      ++r;
+    }
+    for (NPElem* e : l->tempelems)
+      if (e->segment) {
+        size_t k = size_t(e->segment->index) * nl + li;
+        e->reach(opts, tops[k], bottoms[k]);
+      }
+  }
   int y = 0;
   int pads = 0;
   for (int k = 0; k < systems.count(); ++k) {
@@ -304,7 +353,8 @@ void NotePart::fitsystems(const NoteViewOpts& opts) {
     for (int i = 0; i < s->items.count(); ++i) {
       LineSegmentItem* item = s->items.items[i];
       int lowest, highest;
-      rowreach(item, opts, lowest, highest);
+      size_t row = size_t(k) * nl + size_t(i);
+      rowreach(item, opts, tops[row], bottoms[row], lowest, highest);
       if (i > 0) rowtop -= lowest;
       item->shift = rowtop - i * opts.rowhi;
       item->above = -lowest;

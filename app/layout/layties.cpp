@@ -124,7 +124,8 @@ void NoteLine::resolveties() {
 }
 
 void NotePart::resolveties() {
-  for (NoteLine* l : lines) l->resolveties();
+  for (NoteLine* l : lines)
+    if (layoutagain(l)) l->resolveties();
   setstate(5);
 }
 

@@ -37,6 +37,7 @@ void NotePart::changed() {
 
 void NotePart::invalidate() {
   state = 0;
+  layoutall = true;
   firepartchanged();
 }
 

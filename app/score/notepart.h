@@ -10,6 +10,7 @@
 // same short time however large the score is.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 
 #include "app/score/elemlist.h"
@@ -29,6 +30,9 @@ class Pageable;
 namespace notes {
 
 class NotePart;
+// What the layout keeps of a line and a score between passes (layout.h).
+struct LineMemo;
+struct PartMemo;
 
 // What shows a score (the note editor). It must leave the score (detach)
 // before it dies; its destructor does so.
@@ -176,6 +180,7 @@ class NoteLine {
   mabo::string velocity;
   mabo::string pedal;     // kept for scripts only: not saved
   int instrument = 1;     // MIDI program
+  std::shared_ptr<LineMemo> memo;  // made and read by the layout only
 };
 
 class NotePart : public mabo::RCObject {
@@ -358,6 +363,10 @@ class NotePart : public mabo::RCObject {
   int width = 0;                           // laid out, in pixels
   int height = 0;
   int padheight = 0;                       // of height, the systems' room past their rows
+  // The next layout lays every line out again (a change of the view, a
+  // load); otherwise only the lines whose content changed.
+  bool layoutall = true;
+  std::shared_ptr<PartMemo> memo;          // made and read by the layout only
 };
 
 }  // namespace notes

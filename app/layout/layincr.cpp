@@ -1,0 +1,144 @@
+// Incremental layout: which lines a pass lays out again, and how the lines
+// it keeps take part in the stages that join all lines. A line is kept when
+// its elements (the same ones, in the same order, with the starts, lengths,
+// tones and ties its last complete layout left) and its key, clef and
+// octave are unchanged, the time signature is the same and the view options
+// are those of that layout. Comparing the inputs themselves, rather than
+// trusting edits to say what they touched, catches every road into a line:
+// the editor, scripts, loading and direct writes.
+#include "app/glyphs/viewopts.h"
+#include "app/layout/layout.h"
+
+namespace notes {
+
+namespace {
+
+LineMemo& memoof(NoteLine* line) {
+  if (!line->memo) line->memo = std::make_shared<LineMemo>();
+  return *line->memo;
+}
+
+PartMemo& memoof(NotePart& part) {
+  if (!part.memo) part.memo = std::make_shared<PartMemo>();
+  return *part.memo;
+}
+
+int toneof(NPElem* e) {
+  NPNote* n = e->asnote();
+  return n ? int(n->tone) : 0;
+}
+
+bool tieof(NPElem* e) {
+  NPNote* n = e->asnote();
+  return n && n->ligatura;
+}
+
+bool unchanged(NoteLine* line, const LineMemo& m) {
+  if (!m.valid || line->elems.count() != int(m.inputs.size())) return false;
+  if (line->pr != m.pr || line->cleftype != m.cleftype || line->doctava != m.doctava) return false;
+  const LineMemo::Input* in = m.inputs.data();
+  for (NPElem* e : line->elems) {
+    if (e != in->elem || e->id != in->id || e->start != in->start || e->len != in->len || toneof(e) != in->tone || tieof(e) != in->tie)
+      return false;
+    ++in;
+  }
+  return true;
+}
+
+std::vector<intptr_t> optionskey(const NoteViewOpts& o) {
+  return {o.staffhi,    o.linedist,    o.linehi2,    o.rowhi,      o.midy,       o.stemlen,   o.staffpenwi,
+          o.stempenwi,  o.beampenwi,   o.beamstep,   o.flagstep,   o.headlspace, o.headrspace, o.restlspace,
+          o.restrspace, o.dotgap,      o.restraise,  o.ledgerext,  o.barspace,   o.insheadwi, o.insheadhi,
+          o.insrestwi,  o.insresthi,   o.leftmargin, o.rightmargin, o.wrapwi,    o.insviewwi, o.tiedx,
+          o.tiedy,      intptr_t(o.images.get()), intptr_t(o.scaledimages.get())};
+}
+
+void againall(NotePart& part) {
+  memoof(part).valid = false;
+  for (NoteLine* l : part.lines) {
+    LineMemo& m = memoof(l);
+    m.again = true;
+    m.valid = false;
+  }
+}
+
+}  // namespace
+
+void decidelines(NotePart& part) {
+  PartMemo& pm = memoof(part);
+  if (part.layoutall || !pm.valid || pm.tacttype != part.tacttype) {
+    part.layoutall = false;
+    againall(part);
+    return;
+  }
+  for (NoteLine* l : part.lines) {
+    LineMemo& m = memoof(l);
+    m.again = !unchanged(l, m);
+    // Until a complete layout remembers it again: a pass that fails half
+    // way leaves the line's fields neither old nor new.
+    if (m.again) m.valid = false;
+  }
+}
+
+void decideview(NotePart& part, const NoteViewOpts& opts) {
+  PartMemo& pm = memoof(part);
+  if (!pm.valid || pm.options != optionskey(opts)) againall(part);
+}
+
+bool layoutagain(const NoteLine* line) { return !line->memo || line->memo->again; }
+
+void keepbars(NoteLine* line) {
+  NotePart* part = line->part;
+  for (int i = line->tempelems.count() - 1; i >= 0; --i) {
+    part->forgetelem(line->tempelems.items[i]);
+    part->changed();
+  }
+}
+
+void renewbars(NoteLine* line) {
+  NotePart* part = line->part;
+  for (NPElem* bar : line->tempelems) {
+    part->forgetelem(bar);
+    part->registerelem(bar);
+  }
+}
+
+void recordbeams(NoteLine* line, const mabo::TCntVec<NPNote*>& notes, int from, int to, int beamy, int step) {
+  LineMemo& m = memoof(line);
+  int first = m.beamstems.count();
+  for (int k = from; k < to; ++k)
+    if (notes.items[k]->stem != 0) m.beamstems.add(notes.items[k]);
+  m.beams.push_back(LineMemo::Beams{first, m.beamstems.count(), beamy, step});
+}
+
+void replaybeams(LineSegmentItem* item, const NoteViewOpts& opts) {
+  LineMemo& m = memoof(item->line);
+  // The groups come system by system, as they were recorded, and a group
+  // never leaves its bar, so never its system.
+  while (m.replayed < m.beams.size()) {
+    const LineMemo::Beams& b = m.beams[m.replayed];
+    if (b.from >= b.to || m.beamstems.items[b.from]->segment != item->segment) break;
+    item->addbeams(opts, m.beamstems, b.from, b.to, b.beamy, b.step);
+    ++m.replayed;
+  }
+}
+
+void memorize(NotePart& part, const NoteViewOpts& opts) {
+  PartMemo& pm = memoof(part);
+  pm.valid = true;
+  pm.tacttype = part.tacttype;
+  pm.options = optionskey(opts);
+  for (NoteLine* l : part.lines) {
+    LineMemo& m = memoof(l);
+    if (!m.again) continue;
+    m.inputs.clear();
+    m.inputs.reserve(size_t(l->elems.count()));
+    for (NPElem* e : l->elems) m.inputs.push_back(LineMemo::Input{e, e->id, e->start, e->len, toneof(e), tieof(e)});
+    m.pr = l->pr;
+    m.cleftype = l->cleftype;
+    m.doctava = l->doctava;
+    m.valid = true;
+  }
+}
+
+}  // namespace notes

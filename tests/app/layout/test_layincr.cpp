@@ -1,0 +1,366 @@
+// Incremental layout against a full one: random scores take random edits
+// (insert, delete, chord, length, tone, tie, key, clef, octave, time
+// signature, a line added, removed or exchanged), and after each the score
+// laid out again (only its changed lines) must equal a copy of it made
+// before that layout and laid out from nothing: every element's laid-out
+// fields, the systems and their rows and beams, the score's size, the ids
+// the layout consumed, the viewers' notifications and the drawing log.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/layout/layout.h"
+#include "mabo/aws/headless/hgraphics.h"
+#include "mabo/com/utils.h"
+#include "mabo/com/xerror.h"
+#include "tests/app/glyphtest.h"
+#include "tests/app/scoretest.h"
+
+using mabo::fmtstr;
+using namespace notes;
+
+namespace {
+
+// Deterministic pseudo-random numbers, so a failing seed can be replayed.
+class Rng {
+ public:
+  explicit Rng(uint32_t seed) : state(seed) {}
+  int next(int n) {
+    state = state * 1664525u + 1013904223u;
+    return int((state >> 8) % uint32_t(n));
+  }
+  template <size_t N>
+  int pick(const int (&v)[N]) {
+    return v[next(int(N))];
+  }
+
+ private:
+  uint32_t state;
+};
+
+const int NOTELENS[] = {36, 72, 108, 144, 144, 144, 216, 288, 432, 576};
+const int RESTLENS[] = {36, 72, 144, 288, 576};
+const char* const KEYS[] = {"0", "1", "-1", "3", "-3", "6", "-6"};
+const char* const TIMES[] = {"", "3/4", "2/4", "6/8"};
+
+// The elements of a score named by place, the same in a copy.
+struct Names {
+  explicit Names(const NotePart& part) {
+    for (int l = 0; l < part.count(); ++l) {
+      NoteLine* line = part.getline(l);
+      for (int i = 0; i < line->elems.count(); ++i) names[line->elems[i]] = fmtstr("L%dE%d", l, i).cstr();
+      for (int i = 0; i < line->tempelems.count(); ++i) names[line->tempelems.items[i]] = fmtstr("L%dB%d", l, i).cstr();
+    }
+  }
+  std::string of(const NPElem* e) const {
+    if (!e) return "-";
+    auto it = names.find(e);
+    return it == names.end() ? "?" : it->second;
+  }
+  std::map<const NPElem*, std::string> names;
+};
+
+// A note of a quarter or longer keeps the beamed flag of its past (only
+// shorter notes are beam candidates, and only they read it); a note's dot
+// height counts only when it has a dot.
+std::string elemfields(const NPElem* c, const Names& names) {
+  auto* e = const_cast<NPElem*>(c);
+  std::string r = fmtstr("%s k%d s%d l%d b%d r%d x%d c%d cx%d seg%d", names.of(e).c_str(), e->kindorder, e->start,
+                         e->len, e->barindex, e->raise, e->x, e->column, e->columnx,
+                         e->segment ? e->segment->index : -1)
+                      .cstr();
+  if (NPNote* n = e->asnote())
+    r += fmtstr(
+             " t%d g%d i%p lr%d,%d hy%d w%d st%d fx%d cm%d sp%d bm%d f%d tn%s sl%d far%s d%d dy%d acc%d ax%d hx%d "
+             "sw%d hr%d dx%d ka%d box%d,%d",
+             int(n->tone), n->ligatura, static_cast<void*>(n->image), n->left, n->right, n->heady, n->width, n->stem,
+             n->stemfixed, n->chordmember, n->steps, n->len < 144 && n->beamed, n->flagcount, names.of(n->tiednext).c_str(),
+             n->soundlen, names.of(n->farnote).c_str(), n->dot, n->dot ? n->doty : 0, n->shownacc, n->accx,
+             n->headx, n->sidewi, n->headsright, n->dotx, n->keyacc, n->boxtop, n->boxbottom)
+             .cstr();
+  if (NPPause* p = e->aspause())
+    r += fmtstr(" i%p w%d box%d,%d sh%d", static_cast<void*>(p->image), p->width, p->boxtop, p->boxbottom, p->shift)
+             .cstr();
+  if (NPClef* k = e->asclef()) r += fmtstr(" tx%d", k->timex).cstr();
+  return r + "\n";
+}
+
+// Everything the layout leaves for drawing, hit-testing and the cursor.
+std::string laidout(const NotePart& part, const NoteViewOpts& opts) {
+  Names names(part);
+  std::string r = fmtstr("state %d wi %d hi %d pad %d bars %d\n", part.state, part.width, part.height,
+                         part.padheight, part.barcount)
+                      .cstr();
+  for (NPElem* b : part.barlist) r += "barlist " + names.of(b) + "\n";
+  for (int l = 0; l < part.count(); ++l) {
+    NoteLine* line = part.getline(l);
+    r += fmtstr("line %d index %d bars %d\n", l, line->index, line->barcount).cstr();
+    for (NPElem* e : line->elems) r += elemfields(e, names);
+    for (NPElem* e : line->tempelems) r += elemfields(e, names);
+  }
+  for (LineSegment* s : part.systems) {
+    r += fmtstr("system %d y%d w%d top%d bottom%d clef%d xo%d from %s to %s hi %d\n", s->index, s->y, s->width, s->top,
+                s->bottom, s->clefwi, s->xoffset, names.of(s->from).c_str(), names.of(s->to).c_str(), s->gethi(opts))
+             .cstr();
+    for (LineSegmentItem* item : s->items) {
+      r += fmtstr(" row %d shift%d above%d below%d", item->lineindex, item->shift, item->above, item->below).cstr();
+      if (item->markcolor != NOCOLOR)
+        r += fmtstr(" mark %d,%d,%x,%d,%d", item->markx, item->marky, unsigned(item->markcolor), item->markstep,
+                    item->markrest)
+                 .cstr();
+      r += "\n";
+      for (NPElem* e : item->elems) r += "  " + (e == item->clef ? elemfields(e, names) : names.of(e) + "\n");
+      for (DrawableElem* d : item->drawables)
+        if (auto* b = dynamic_cast<LinkLine*>(d)) r += fmtstr("  beam %d,%d %d,%d\n", b->x1, b->y1, b->x2, b->y2).cstr();
+    }
+  }
+  for (NotePartElem* d : part.tempdrawables)
+    if (auto* b = dynamic_cast<NotePartBeginLine*>(d)) r += fmtstr("begin %d %d\n", b->y, b->span).cstr();
+  return r;
+}
+
+// A copy of the score's content as an edit leaves it, never laid out.
+void copyscore(const NotePart& from, NotePart& to) {
+  to.tacttype = from.tacttype;
+  for (NoteLine* l : from.lines) {
+    NoteLine* c = to.appendline();
+    c->pr = l->pr;
+    c->cleftype = l->cleftype;
+    c->doctava = l->doctava;
+    for (NPElem* e : l->elems) {
+      if (NPNote* n = e->asnote()) scoretest::addnote(c, n->tone, n->len, n->start)->ligatura = n->ligatura;
+      else scoretest::addpause(c, e->len, e->start);
+    }
+  }
+}
+
+// What the pointer and the keyboard cursor find at the points.
+std::string pointed(const NotePart& part, const std::vector<std::pair<int, int>>& points, const NoteViewOpts& opts) {
+  Names names(part);
+  std::string r;
+  for (auto [x, y] : points) {
+    int line = -1, column = -1;
+    bool hit = part.columnat(x, y, line, column, opts);
+    LineSegment* s = part.segmentat(x, y, opts);
+    r += fmtstr("%d,%d: %s %d %d,%d seg%d\n", x, y, names.of(part.elemat(x, y, opts)).c_str(), hit, line, column,
+                s ? s->index : -1)
+             .cstr();
+  }
+  for (int l = 0; l < part.count(); ++l)
+    for (int c = -1; c <= part.maxcolumn() + 1; c += 3) {
+      aws::Point p = part.getcursorpos(l, c, opts);
+      r += fmtstr("cursor %d,%d at %d,%d\n", l, c, p.x, p.y).cstr();
+    }
+  return r;
+}
+
+std::string drawing(NotePart& part, const NoteViewOpts& opts) {
+  awh::HCanvas dev(2000, 4000);
+  part.draw(dev.canvas(), opts);
+  std::string r;
+  for (int i = 0; i < dev.log.count(); ++i) r += std::string(dev.log[i].cstr()) + "\n";
+  return r;
+}
+
+class IncrementalLayout : public glyphtest::LayoutTest {
+ protected:
+  void SetUp() override {
+    LayoutTest::SetUp();
+    opts.wrapwi = 400;
+    quiet = mabo::messagecallback;
+    mabo::messagecallback = nullptr;
+  }
+  void TearDown() override { mabo::messagecallback = quiet; }
+
+  void addelem(Rng& rng, NoteLine* line, int start) {
+    if (rng.next(6) == 0) {
+      scoretest::addpause(line, rng.pick(RESTLENS), start);
+    } else {
+      NPNote* n = scoretest::addnote(line, 50 + rng.next(36), rng.pick(NOTELENS), start);
+      n->ligatura = rng.next(6) == 0;
+    }
+  }
+
+  void fillline(Rng& rng, NoteLine* line, int count) {
+    line->setpr(KEYS[rng.next(7)]);
+    if (rng.next(3) == 0) line->setcleftype("bas");
+    for (int i = 0, t = 0; i < count; ++i) {
+      addelem(rng, line, t);
+      t += 144 * rng.next(3);
+    }
+  }
+
+  NPElem* anyelem(Rng& rng) {
+    NoteLine* line = part->getline(rng.next(part->count()));
+    return line->elems.count() > 0 ? line->elems[rng.next(line->elems.count())] : nullptr;
+  }
+
+  // One random edit of the score; the name says which.
+  std::string edit(Rng& rng) {
+    int li = rng.next(part->count());
+    NoteLine* line = part->getline(li);
+    int kind = rng.next(16);
+    switch (kind) {
+      case 0:
+      case 1: {  // insertion as the editor makes it, refused for a third voice
+        try {
+          int len = rng.pick(NOTELENS);
+          part->insertnote(li, rng.next(line->maxstart() + 600), len, 50 + rng.next(36));
+          part->changed();
+        } catch (const EMusic&) {
+        }
+        return "insert";
+      }
+      case 2:  // an element appended as a script may, a third voice too
+        addelem(rng, line, rng.next(line->maxstart() + 600));
+        part->changed();
+        return "append";
+      case 3:
+      case 4:
+        if (NPElem* e = anyelem(rng)) delete e;
+        return "delete";
+      case 5:
+        if (NPElem* e = anyelem(rng)) {
+          scoretest::addnote(e->line, 50 + rng.next(36), e->len, e->start);
+          part->changed();
+        }
+        return "chord";
+      case 6:
+        if (NPElem* e = anyelem(rng)) {
+          e->len = e->asnote() ? rng.pick(NOTELENS) : rng.pick(RESTLENS);
+          part->changed();
+        }
+        return "length";
+      case 7:
+        if (NPElem* e = anyelem(rng))
+          if (NPNote* n = e->asnote()) {
+            n->ligatura = !n->ligatura;
+            part->changed();
+          }
+        return "tie";
+      case 8:
+        if (NPElem* e = anyelem(rng))
+          if (NPNote* n = e->asnote()) {
+            n->tone = 50 + rng.next(36);
+            part->changed();
+          }
+        return "tone";
+      case 9:
+        line->setpr(KEYS[rng.next(7)]);
+        return "key";
+      case 10:
+        line->setcleftype(rng.next(2) ? "bas" : "");
+        if (rng.next(2)) line->setdoctava(rng.next(2) ? "1" : "");
+        part->changed();
+        return "clef";
+      case 11:
+        part->settacttype(TIMES[rng.next(4)]);
+        return "time";
+      case 12:
+        if (part->count() < 4) {
+          fillline(rng, part->insertline(rng.next(part->count() + 1)), rng.next(12));
+          return "line added";
+        }
+        part->removeline(rng.next(part->count()));
+        return "line removed";
+      case 14:
+      case 15: {  // a click, which deletes what it hits and inserts elsewhere
+        MouseRequest click;
+        click.mode = rng.next(4) ? MOUSEINSNOTE : MOUSEINSPAUSE;
+        click.len = rng.pick(RESTLENS);
+        int x = rng.next(part->getwi() + 1), y = rng.next(part->gethi() + 1);
+        NPElem* e = anyelem(rng);
+        if (e && e->segment && rng.next(2)) {  // on a head, where it deletes
+          x = e->getviewx(opts) + (e->asnote() ? (e->asnote()->left + e->asnote()->right) / 2 : 4);
+          y = e->getviewy(opts) + opts.midy + (e->asnote() ? e->asnote()->heady : 0);
+        }
+        try {
+          part->mouseinsert(x, y, click, opts);
+        } catch (const EMusic&) {
+        }
+        return "click";
+      }
+      default:
+        if (part->count() > 1) part->exchangelines(0, part->count() - 1);
+        return "lines exchanged";
+    }
+  }
+
+  mabo::MessageCallback quiet = nullptr;
+};
+
+TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
+  int kept = 0, edits = 0;
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    Rng rng(seed);
+    part = new NotePart;
+    int lines = 1 + rng.next(3);
+    for (int l = 0; l < lines; ++l) fillline(rng, part->appendline(), 10 + rng.next(30));
+    scoretest::RecordingViewer viewer;
+    part->addviewer(&viewer);
+    drawing(*part, opts);
+    for (int step = 0; step < 40; ++step, ++edits) {
+      std::string what = edit(rng);
+      if (part->count() == 0) part->appendline();
+      mabo::RefTo<NotePart> full = new NotePart;
+      copyscore(*part, *full);
+      int bars = 0, elems = 0;
+      for (NoteLine* l : part->lines) {
+        bars += l->tempelems.count();
+        elems += l->elems.count();
+      }
+      int ids = part->idcounter, fullids = full->idcounter;
+      bool relaid = part->state != 12;  // some edits change nothing
+      int heard = viewer.changes();
+      std::string picture = drawing(*part, opts);
+      heard = viewer.changes() - heard;
+      for (NoteLine* l : part->lines) kept += layoutagain(l) ? 0 : 1;
+      SCOPED_TRACE(fmtstr("seed %u, edit %d: %s", seed, step, what.c_str()).cstr());
+      ASSERT_EQ(drawing(*full, opts), picture);
+      ASSERT_EQ(laidout(*full, opts), laidout(*part, opts));
+      std::vector<std::pair<int, int>> points;
+      for (int i = 0; i < 60; ++i) points.emplace_back(rng.next(part->getwi() + 1), rng.next(part->gethi() + 1));
+      ASSERT_EQ(pointed(*full, points, opts), pointed(*part, points, opts));
+      // The hover preview of an insertion at one of them.
+      MouseRequest insert;
+      insert.mode = MOUSEINSNOTE;
+      part->markat(points[0].first, points[0].second, insert, opts);
+      full->markat(points[0].first, points[0].second, insert, opts);
+      ASSERT_EQ(laidout(*full, opts), laidout(*part, opts));
+      part->clearmarks();
+      if (!relaid) continue;
+      EXPECT_EQ(full->idcounter - fullids, part->idcounter - ids);
+      int left = 0;
+      for (NoteLine* l : part->lines) left += l->elems.count();
+      // Stage 2 tells of every bar line it takes away, kept or not.
+      if (left == elems) EXPECT_EQ(heard, bars);
+    }
+    viewer.detach();
+  }
+  // The edits left most lines as they were: the test saw lines kept.
+  EXPECT_GT(kept, edits / 2);
+}
+
+TEST_F(IncrementalLayout, ChangedViewOptionsLayEveryLineOutAgain) {
+  for (int l = 0; l < 2; ++l) {
+    NoteLine* line = part->appendline();
+    for (int i = 0; i < 8; ++i) scoretest::addnote(line, 60 + i, 72, 72 * i);
+  }
+  part->completelayout(opts);
+  part->changed();
+  part->completelayout(opts);
+  EXPECT_FALSE(layoutagain(part->getline(0)));
+  NoteViewOpts bigger;
+  bigger.setsize(8);
+  bigger.setimages(opts.getimages());
+  part->changed();
+  part->completelayout(bigger);
+  EXPECT_TRUE(layoutagain(part->getline(0)));
+  mabo::RefTo<NotePart> full = new NotePart;
+  copyscore(*part, *full);
+  full->completelayout(bigger);
+  EXPECT_EQ(laidout(*full, bigger), laidout(*part, bigger));
+}
+
+}  // namespace
