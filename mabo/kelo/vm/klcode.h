@@ -72,7 +72,7 @@ struct Step {
   enum Fused : uint16_t {
     READ = OPCODECOUNT,  // pushlocals; find x; getprop x: an own variable's value
     ASSIGN,              // pushlocals; find x; assignprop x; pop; pop
-    OPERATE,             // cm op:* 1 on two plain numbers
+    OPERATE,             // cm op:* 1, or a number instruction (direct), on two plain numbers
     OPERATEINTO,         // the same, then ASSIGN of the result
     BRANCH,              // the same, then condjmp or condnotjmp
     SCOPE,               // pushthis; pushlocals; join; polypop 2
@@ -92,6 +92,11 @@ struct Step {
   int16_t second = 0;       // COMPUTE*: the words to the second operand's record
   int16_t third = 0;        // COMPUTE*: the words to the operator's record
   bool jumpiftrue = false;  // BRANCH: condjmp
+  // OPERATE*, BRANCH: the site is a number instruction of a "directly"
+  // block, which converts its operands itself and looks nothing up; its
+  // operator (numberop) is settled at load time. oplength: the site's words.
+  bool direct = false;
+  int8_t oplength = 3;
   int32_t slot = 0;         // where the variable's record was found last; INITPARAM, JOINPARAM: the argument
   int32_t distance = 0;     // BRANCH: from the first word to the target
   // The variable: one text per spelling in a code, which the records that

@@ -4,8 +4,10 @@
 // with the same results, counts and releases; where one of their checks
 // fails they leave everything as it was and the original word runs, so every
 // error, call stack and stack layout is that of the words.
+#include <cmath>
 #include <typeinfo>
 
+#include "mabo/com/utils.h"
 #include "mabo/kelo/vm/klcode.h"
 #include "mabo/kelo/vm/klint.h"
 #include "mabo/kelo/vm/klintf.h"
@@ -206,6 +208,20 @@ inline bool plainnumber(klObject* o) { return !isnullpointer(o) && o->objcheck =
 
 inline double valueof(klObject* o) { return static_cast<klNumber*>(o)->value; }
 
+// A number instruction's result on two numbers, as its handler computes it;
+// NORESULT where the handler raises. It calls no method, so neither the
+// nesting limit nor the error flag concerns it.
+inline int evaluatedirect(int op, double l, double r, double* out) {
+  if (op == OPDIV && std::fabs(r) < 1e-7) return NORESULT;
+  if (op == OPMOD) {
+    int64_t a = mabo::roundint(l), b = mabo::roundint(r);
+    if (b == 0) return NORESULT;
+    *out = double(a % b);
+    return NUMBERRESULT;
+  }
+  return evaluatenumbers(op, l, r, out);
+}
+
 }  // namespace
 
 // What the operator site offers first on the interface now.
@@ -221,6 +237,7 @@ void Interpreter::renewoperator(Step& s, Interface* intf) {
 // called past the nesting limit, so neither is this. NORESULT, having
 // changed nothing, where the call is to run.
 KELO_ALWAYSINLINE int Interpreter::operatenumbers(Step& s, klObject* self, klObject* arg, double* out) {
+  if (s.direct) return plainnumber(self) && plainnumber(arg) ? evaluatedirect(s.numberop, valueof(self), valueof(arg), out) : NORESULT;
   if (nesting >= MAXNESTING || !plainnumber(self) || !plainnumber(arg)) return NORESULT;
   Interface* intf = self->intf;
   if (intf != s.intf || intf->methods.count() != s.count || s.generation != Interface::generation)
@@ -243,7 +260,7 @@ inline bool Interpreter::pushoperated(Step& s) {
   klObject* result = kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime);
   (*--basew)->release();
   replacetop(result);
-  ip += 3;
+  ip += s.oplength;
   return true;
 }
 
@@ -275,7 +292,7 @@ inline bool Interpreter::operateinto(Step& s) {
   if (kind == NORESULT) return false;
   droptwo();
   store(var, kind, v);
-  ip += 11;
+  ip += s.oplength + 8;
   return true;
 }
 
@@ -286,7 +303,7 @@ inline bool Interpreter::branchfused(Step& s) {
   if (kind == NORESULT) return false;
   bool t = kind == NUMBERRESULT || v != 0;
   droptwo();
-  ip += t == s.jumpiftrue ? s.distance : 5;
+  ip += t == s.jumpiftrue ? s.distance : s.oplength + 2;
   return true;
 }
 
@@ -310,7 +327,7 @@ KELO_NOINLINE bool Interpreter::compute(Step& s) {
   int kind = operatenumbers(s.after(s.third), self, arg, &v);
   if (kind == NORESULT) return false;
   putvalue(kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime));
-  ip += s.third + 3;
+  ip += s.third + s.after(s.third).oplength;
   return true;
 }
 
@@ -324,7 +341,7 @@ KELO_NOINLINE bool Interpreter::computeinto(Step& s) {
   int kind = var ? operatenumbers(op, self, arg, &v) : NORESULT;
   if (kind == NORESULT) return false;
   store(var, kind, v);
-  ip += s.third + 11;
+  ip += s.third + op.oplength + 8;
   return true;
 }
 
@@ -337,7 +354,7 @@ inline bool Interpreter::computebranch(Step& s) {
   int kind = operatenumbers(op, self, arg, &v);
   if (kind == NORESULT) return false;
   bool t = kind == NUMBERRESULT || v != 0;
-  ip += t == op.jumpiftrue ? s.third + op.distance : s.third + 5;
+  ip += s.third + (t == op.jumpiftrue ? op.distance : op.oplength + 2);
   return true;
 }
 
@@ -605,12 +622,13 @@ read:
   KELO_FUSED(readfused(*s), pushlocals())
 assign:
   KELO_FUSED(assignfused(*s), pushlocals())
+// A direct site's word is its number instruction.
 operate:
-  KELO_FUSED(pushoperated(*s), cm())
+  KELO_FUSED(pushoperated(*s), s->direct ? dispatch[*ip](this) : cm())
 operateinto:
-  KELO_FUSED(operateinto(*s), cm())
+  KELO_FUSED(operateinto(*s), s->direct ? dispatch[*ip](this) : cm())
 branch:
-  KELO_FUSED(branchfused(*s), cm())
+  KELO_FUSED(branchfused(*s), s->direct ? dispatch[*ip](this) : cm())
 scope:
   KELO_FUSED(scopefused(*s), pushthis())
 joinparam:

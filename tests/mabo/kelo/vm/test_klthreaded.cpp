@@ -112,6 +112,53 @@ TEST(ScopeCache, FieldsOfEachReceiver) {
   EXPECT_EQ(b->getprop("y")->tostring(), "0");
 }
 
+// ---- number instructions ----
+
+// A "directly" block's number instructions convert their operands
+// themselves and call no method: run on two values (left on top) in each
+// form the run loop gives them, their results, errors and branches must be
+// the handlers' own, for numbers and for texts a conversion reads.
+TEST(DirectSites, NumberInstructionsInEachForm) {
+  struct Case {
+    const char* op;
+    const char* left;
+    const char* right;
+    const char* value;  // "!" and the error where the handler raises
+  };
+  const Case cases[] = {
+      {"fadd", "pushnum 2", "pushnum 3", "5"},
+      {"fadd", "pushstr \"1.5\"", "pushnum 1", "2.5"},
+      {"fsub", "pushnum 7", "pushnum 2", "5"},
+      {"fmul", "pushnum 1.5", "pushnum 4", "6"},
+      {"fdiv", "pushnum 1", "pushnum 4", "0.25"},
+      {"fdiv", "pushnum 1", "pushnum 0.00000001", "!fdiv:Divide by zero"},
+      {"imod", "pushnum -7.6", "pushnum 3", "-2"},
+      {"imod", "pushnum 7.5", "pushnum -2", "0"},
+      {"imod", "pushnum 7", "pushnum 0.4", "!imod:Divide by zero"},
+      {"flt", "pushnum 1", "pushnum 2", "true"},
+      {"fgt", "pushnum 1", "pushnum 2", "false"},
+      {"fget", "pushnum 2", "pushnum 2", "true"},
+      {"flet", "pushnum 3", "pushnum 2", "false"},
+      {"feq", "pushstr \"2\"", "pushnum 2", "true"},
+      {"fneq", "pushnum 2", "pushnum 2", "false"},
+  };
+  const std::string local = "pushnull\npushlocals\ninitprop v\npolypop 2\n";
+  const std::string into = "pushlocals\nfind 01 v\nassignprop v\npop\npop\npushlocals\nfind 01 v\ngetprop v\n";
+  const std::string branch = "condjmp 1\npushstr \"f\"\ndoret 1\n@1:\npushstr \"t\"\n";
+  for (const Case& c : cases) {
+    kelotest::Machine vm;
+    std::string op = std::string(c.op) + "\n";
+    std::string constants = std::string(c.right) + "\n" + c.left + "\n";
+    std::string stack = constants + "dup 1\npop\n";  // the operands are no constants of the site then
+    std::string value = c.value, truth = value[0] == '!' ? value : value == "false" ? "f" : "t";
+    for (const std::string& operands : {constants, stack}) {
+      EXPECT_EQ(vm.run(operands + op + "doret 1\n"), value) << c.op << " " << c.left << " " << operands;
+      EXPECT_EQ(vm.run(local + operands + op + into + "doret 1\n"), value) << c.op << " " << c.left << " into";
+      EXPECT_EQ(vm.run(operands + op + branch + "doret 1\n"), truth) << c.op << " " << c.left << " branch";
+    }
+  }
+}
+
 // ---- call sites ----
 
 // Block 1 calls f without arguments on the top value; on(g) runs it on the
