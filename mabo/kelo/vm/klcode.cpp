@@ -382,6 +382,9 @@ void Code::derive() {
   int next = Code::SCOPEWORDS + Code::PARAMWORDS * args;
   if (next < n && (steps[size_t(next)].kind == Step::JOINPARAM || steps[size_t(next)].kind == Step::INITPARAM)) return;
   prologue = args;
+  for (int i = next; i < n; ++i)
+    for (int k = 0; steps[size_t(i)].name && k < args; ++k)
+      if (prologuestep(k).name == steps[size_t(i)].name) steps[size_t(i)].param = prologuestep(k).slot;
 }
 
 }  // namespace kelo

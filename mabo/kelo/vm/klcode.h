@@ -120,6 +120,11 @@ struct Step {
   // that shape: while they have it, the record holds the variable.
   uint64_t shape = 0;
   NamedVar* record = nullptr;
+  // A variable site of a code with a plain prologue: the slot of the
+  // argument its name is, or -1 where it is none, settled at load time: a
+  // lazy frame reads an argument from its slot and looks for no other name
+  // among them.
+  int32_t param = -1;
   int32_t misses = 0;  // READ and ASSIGN: times neither the frame's own nor a cached search served
   int32_t mask = 0;    // READ, ASSIGN and OPERATEINTO: find's flags
   ScopePath* path = nullptr;  // READ, ASSIGN and OPERATEINTO: made at the first search, owned by the code

@@ -143,17 +143,36 @@ KELO_ALWAYSINLINE NamedVar* Interpreter::localvariable(klInstance* locals, Step&
   return v ? v : scopevariable(locals->joined.items, locals->joined.count(), locals, s);
 }
 
-KELO_ALWAYSINLINE NamedVar* Interpreter::variable(CallFrame* f, Step& s) {
-  return f->locals ? localvariable(f->locals, s) : lazyvariable(f, s);
+namespace {
+
+// A lazy frame's locals are "this" alone past their prologue: a name that
+// is no argument is searched there first. Where the site's path found it
+// among the fields of "this" and they keep their shape, that record holds
+// it: the check of scopevariable's path, for the one joined object.
+KELO_ALWAYSINLINE NamedVar* selffield(const CallFrame* f, const Step& s) {
+  const ScopePath* p = s.path;
+  if (!p || p->seen != 1 || p->top[0] != f->self) return nullptr;
+  const Namespace& props = p->objects[0]->props;
+  return props.shape == p->shapes[0] ? props.items[p->slot] : nullptr;
 }
 
-// The value a read of the site's variable finds, or null. A lazy frame's
-// first argument is the usual case there.
+}  // namespace
+
+// Past the prologue a lazy frame has done every step of it (lazy > 0), and
+// its sites' arguments are in their slots.
+KELO_ALWAYSINLINE NamedVar* Interpreter::variable(CallFrame* f, Step& s) {
+  if (f->locals) return localvariable(f->locals, s);
+  if (f->lazy > 0 && s.param < 0)
+    if (NamedVar* v = selffield(f, s)) return v;
+  return lazyvariable(f, s);
+}
+
+// The value a read of the site's variable finds, or null.
 KELO_ALWAYSINLINE klObject* Interpreter::readvalue(CallFrame* f, Step& s) {
   if (!f->locals) {
-    if (f->lazy > 1) {
-      const Step& first = f->code->prologuestep(0);
-      if (first.name == s.name) return f->argbase[first.slot];
+    if (f->lazy > 0) {
+      if (s.param >= 0) return f->argbase[s.param];
+      if (NamedVar* v = selffield(f, s)) return v->value;
     }
     return lazyvalue(f, s);
   }
