@@ -371,7 +371,20 @@ void Code::derive() {
     s.third = int16_t(k - i);
   }
   prologue = -1;
+  joins = 0;
   if (n <= Code::SCOPEWORDS || steps[0].kind != Step::SCOPE) return;
+  int j = 0;
+  for (int i = Code::SCOPEWORDS; i < n && steps[size_t(i)].kind == Step::JOINPARAM && steps[size_t(i)].slot == j &&
+                                 j < MAXLAZYJOINS;
+       i += Code::JOINWORDS)
+    ++j;
+  if (j > 0) {
+    int next = Code::SCOPEWORDS + Code::JOINWORDS * j;
+    if (next < n && (steps[size_t(next)].kind == Step::JOINPARAM || steps[size_t(next)].kind == Step::INITPARAM)) return;
+    prologue = 0;
+    joins = j;
+    return;
+  }
   int args = 0;
   for (int i = Code::SCOPEWORDS; i < n && steps[size_t(i)].kind == Step::INITPARAM && args < MAXLAZYARGS;
        i += Code::PARAMWORDS, ++args)

@@ -164,10 +164,20 @@ class Code {
   // (CallFrame::lazy). -1 for any other code.
   static constexpr int SCOPEWORDS = 5;
   static constexpr int PARAMWORDS = 7;
+  static constexpr int JOINWORDS = 6;
   static constexpr int MAXLAZYARGS = 8;
+  static constexpr int MAXLAZYJOINS = 2;
   int32_t prologue = -1;
+  // An inline method's prologue joins, after "this", its arguments 0 ..
+  // joins - 1 in order (JOINPARAM) and takes no argument as a variable
+  // (prologue 0): its lazy frame searches "this" and those arguments.
+  int32_t joins = 0;
   // The INITPARAM record of the prologue's variable k.
   const Step& prologuestep(int k) const { return steps[size_t(SCOPEWORDS + PARAMWORDS * k)]; }
+  // The record of the prologue's step k after the join of "this".
+  const Step& lazystep(int k) const { return steps[size_t(SCOPEWORDS + (joins ? JOINWORDS : PARAMWORDS) * k)]; }
+  // The prologue's steps after the join of "this".
+  int lazysteps() const { return joins ? joins : prologue; }
 
  private:
   void derive();

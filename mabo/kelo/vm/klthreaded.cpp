@@ -129,7 +129,7 @@ NamedVar* Interpreter::scopevariable(klObject* const* joined, int count, klInsta
 // A lazy frame's argument slot that holds the site's variable, or null. The
 // names are the code's one text per spelling.
 inline klObject** Interpreter::lazyargument(const CallFrame* f, const Step& s) const {
-  for (int k = 0; k + 1 < f->lazy; ++k) {
+  for (int k = 0; k + 1 < f->lazy && k < f->code->prologue; ++k) {
     const Step& p = f->code->prologuestep(k);
     if (p.name == s.name) return f->argbase + p.slot;
   }
@@ -158,8 +158,6 @@ KELO_ALWAYSINLINE NamedVar* selffield(const CallFrame* f, const Step& s) {
 
 }  // namespace
 
-// Past the prologue a lazy frame has done every step of it (lazy > 0), and
-// its sites' arguments are in their slots.
 KELO_ALWAYSINLINE NamedVar* Interpreter::variable(CallFrame* f, Step& s) {
   if (f->locals) return localvariable(f->locals, s);
   if (f->lazy > 0 && s.param < 0)
@@ -167,7 +165,9 @@ KELO_ALWAYSINLINE NamedVar* Interpreter::variable(CallFrame* f, Step& s) {
   return lazyvariable(f, s);
 }
 
-// The value a read of the site's variable finds, or null.
+// The value a read of the site's variable finds, or null. Past the
+// prologue a lazy frame has done every step of it (lazy > 0), and its
+// sites' arguments are in their slots.
 KELO_ALWAYSINLINE klObject* Interpreter::readvalue(CallFrame* f, Step& s) {
   if (!f->locals) {
     if (f->lazy > 0) {
@@ -180,10 +180,17 @@ KELO_ALWAYSINLINE klObject* Interpreter::readvalue(CallFrame* f, Step& s) {
   return v ? v->value : nullptr;
 }
 
-// A lazy frame's variable: "this" is all its locals join, and an argument
-// has no record until the locals are made.
+// A lazy frame's variable: its locals join "this" and an inline method's
+// joined arguments, and an argument has no record until the locals are
+// made.
 KELO_NOINLINE NamedVar* Interpreter::lazyvariable(CallFrame* f, Step& s) {
   if (f->lazy < 0) return nullptr;
+  if (f->lazy > 0 && f->code->joins) {
+    klObject* joined[1 + Code::MAXLAZYJOINS];
+    joined[0] = f->self;
+    for (int k = 1; k < f->lazy; ++k) joined[k] = f->argbase[k - 1];
+    return scopevariable(joined, f->lazy, nullptr, s);
+  }
   if (f->lazy > 0 && !lazyargument(f, s)) return scopevariable(&f->self, 1, nullptr, s);
   return localvariable(localsof(f), s);
 }
@@ -228,8 +235,8 @@ inline bool plainnumber(klObject* o) { return !isnullpointer(o) && o->objcheck =
 inline double valueof(klObject* o) { return static_cast<klNumber*>(o)->value; }
 
 // A number instruction's result on two numbers, as its handler computes it;
-// NORESULT where the handler raises. It calls no method, so neither the
-// nesting limit nor the error flag concerns it.
+// NORESULT where the handler raises. It calls no method, so the error flag
+// stays as it is.
 inline int evaluatedirect(int op, double l, double r, double* out) {
   if (op == OPDIV && std::fabs(r) < 1e-7) return NORESULT;
   if (op == OPMOD) {
@@ -254,13 +261,17 @@ void Interpreter::renewoperator(Step& s, Interface* intf) {
 // self (op) arg for the operator site s, when both are plain numbers whose
 // interface still offers the built-in operator first; a native could not be
 // called past the nesting limit, so neither is this. NORESULT, having
-// changed nothing, where the call is to run.
+// changed nothing, where the call is to run. A direct site (a number
+// instruction) never records an interface, so it takes the way of a
+// changed one, and the operator methods' path has no test of its own for
+// it; past the nesting limit its instruction runs, with the same result.
 KELO_ALWAYSINLINE int Interpreter::operatenumbers(Step& s, klObject* self, klObject* arg, double* out) {
-  if (s.direct) return plainnumber(self) && plainnumber(arg) ? evaluatedirect(s.numberop, valueof(self), valueof(arg), out) : NORESULT;
   if (nesting >= MAXNESTING || !plainnumber(self) || !plainnumber(arg)) return NORESULT;
   Interface* intf = self->intf;
-  if (intf != s.intf || intf->methods.count() != s.count || s.generation != Interface::generation)
+  if (intf != s.intf || intf->methods.count() != s.count || s.generation != Interface::generation) {
+    if (s.direct) return evaluatedirect(s.numberop, valueof(self), valueof(arg), out);
     renewoperator(s, intf);
+  }
   int kind = evaluatenumbers(s.numberop, valueof(self), valueof(arg), out);
   if (kind != NORESULT) errorflag = 0;  // as the native clears it
   return kind;
@@ -364,7 +375,7 @@ KELO_NOINLINE bool Interpreter::computeinto(Step& s) {
   return true;
 }
 
-inline bool Interpreter::computebranch(Step& s) {
+KELO_ALWAYSINLINE bool Interpreter::computebranch(Step& s) {
   CallFrame* f;
   klObject *arg, *self;
   double v;
@@ -401,7 +412,7 @@ inline klObject* Interpreter::argument(int i) const {
 inline bool Interpreter::lazyprologue(Step& s, klObject* value, int length) {
   CallFrame* f = framew - 1;
   int done = f->lazy;
-  bool next = done == 0 ? ip == f->code->start() : done <= f->code->prologue && &s == &f->code->prologuestep(done - 1);
+  bool next = done == 0 ? ip == f->code->start() : done <= f->code->lazysteps() && &s == &f->code->lazystep(done - 1);
   if (!next || isnullpointer(value) || value->objcheck != ACTIVEOBJ) return false;
   f->lazy = done + 1;
   ip += length;
@@ -414,6 +425,14 @@ inline bool Interpreter::scopefused(Step& s) {
   if (framew[-1].lazy >= 0 && lazyprologue(s, framew[-1].self, Code::SCOPEWORDS)) return true;
   localsof(framew - 1);
   return joinfused(framew[-1].self, Code::SCOPEWORDS);
+}
+
+// An inline method's argument joined to its locals (JOINPARAM).
+inline bool Interpreter::joinparamfused(Step& s) {
+  klObject* obj = argument(s.slot);
+  if (framew == framestack || !hasroom(2)) return false;
+  if (framew[-1].lazy > 0 && lazyprologue(s, obj, Code::JOINWORDS)) return true;
+  return joinfused(obj, Code::JOINWORDS);
 }
 
 // An argument or a constant becomes a new variable of the frame.
@@ -651,7 +670,7 @@ branch:
 scope:
   KELO_FUSED(scopefused(*s), pushthis())
 joinparam:
-  KELO_FUSED(joinfused(argument(s->slot), 6), pushparam())
+  KELO_FUSED(joinparamfused(*s), pushparam())
 initparam:
   KELO_FUSED(initfused(*s, argument(s->slot)), pushparam())
 initconst:
