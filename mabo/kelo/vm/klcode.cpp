@@ -369,6 +369,8 @@ void Code::derive() {
                                             : Step::COMPUTEBRANCH;
     s.second = int16_t(j - i);
     s.third = int16_t(k - i);
+    s.length = end - i;
+    s.distance = k - i + op.distance;
   }
   prologue = -1;
   joins = 0;

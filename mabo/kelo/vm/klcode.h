@@ -98,7 +98,8 @@ struct Step {
   bool direct = false;
   int8_t oplength = 3;
   int32_t slot = 0;         // where the variable's record was found last; INITPARAM, JOINPARAM: the argument
-  int32_t distance = 0;     // BRANCH: from the first word to the target
+  int32_t distance = 0;     // BRANCH, COMPUTEBRANCH: from the first word to the target
+  int32_t length = 0;       // COMPUTE*: the words the operation covers (a branch's when it falls through)
   // The variable: one text per spelling in a code, which the records that
   // INITPARAM and INITCONST make share, so that a read finds its own
   // variable by the pointer before comparing texts.

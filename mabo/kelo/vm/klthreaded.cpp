@@ -357,7 +357,7 @@ KELO_NOINLINE bool Interpreter::compute(Step& s) {
   int kind = operatenumbers(s.after(s.third), self, arg, &v);
   if (kind == NORESULT) return false;
   putvalue(kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime));
-  ip += s.third + s.after(s.third).oplength;
+  ip += s.length;
   return true;
 }
 
@@ -371,7 +371,7 @@ KELO_NOINLINE bool Interpreter::computeinto(Step& s) {
   int kind = var ? operatenumbers(op, self, arg, &v) : NORESULT;
   if (kind == NORESULT) return false;
   store(var, kind, v);
-  ip += s.third + op.oplength + 8;
+  ip += s.length;
   return true;
 }
 
@@ -384,7 +384,7 @@ KELO_ALWAYSINLINE bool Interpreter::computebranch(Step& s) {
   int kind = operatenumbers(op, self, arg, &v);
   if (kind == NORESULT) return false;
   bool t = kind == NUMBERRESULT || v != 0;
-  ip += s.third + (t == op.jumpiftrue ? op.distance : op.oplength + 2);
+  ip += t == op.jumpiftrue ? s.distance : s.length;
   return true;
 }
 
