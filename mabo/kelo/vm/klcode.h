@@ -162,7 +162,8 @@ class Code {
   // The arguments of a plain prologue: the code starts by joining "this"
   // (SCOPE) and making each argument a variable (INITPARAM, distinct names),
   // so a frame may keep them in their slots until its locals can be seen
-  // (CallFrame::lazy). -1 for any other code.
+  // (CallFrame::lazy); 0 for an inline method's prologue (joins). -1 for
+  // any other code.
   static constexpr int SCOPEWORDS = 5;
   static constexpr int PARAMWORDS = 7;
   static constexpr int JOINWORDS = 6;

@@ -145,10 +145,10 @@ KELO_ALWAYSINLINE NamedVar* Interpreter::localvariable(klInstance* locals, Step&
 
 namespace {
 
-// A lazy frame's locals are "this" alone past their prologue: a name that
-// is no argument is searched there first. Where the site's path found it
-// among the fields of "this" and they keep their shape, that record holds
-// it: the check of scopevariable's path, for the one joined object.
+// A lazy frame's locals join "this" first: a name that is no argument is
+// searched there first. Where the site's path found it among the fields of
+// "this" and they keep their shape, that record holds it: the check of
+// scopevariable's path, for its first joined object.
 KELO_ALWAYSINLINE NamedVar* selffield(const CallFrame* f, const Step& s) {
   const ScopePath* p = s.path;
   if (!p || p->seen != 1 || p->top[0] != f->self) return nullptr;
