@@ -253,6 +253,25 @@ bool variableidiom(const Instruction* w, Instruction op) {
 
 bool assignidiom(const Instruction* w) { return variableidiom(w, OP_ASSIGNPROP) && w[6] == OP_POP && w[7] == OP_POP; }
 
+// The operator a number instruction of a "directly" block computes, or
+// NOOPERATOR for any other word.
+int directoperator(Instruction w) {
+  switch (w) {
+    case OP_FADD: return OPADD;
+    case OP_FSUB: return OPSUB;
+    case OP_FMUL: return OPMUL;
+    case OP_FDIV: return OPDIV;
+    case OP_IMOD: return OPMOD;
+    case OP_FEQ: return OPEQ;
+    case OP_FNEQ: return OPNEQ;
+    case OP_FGT: return OPGT;
+    case OP_FLT: return OPLT;
+    case OP_FGET: return OPGE;
+    case OP_FLET: return OPLE;
+    default: return NOOPERATOR;
+  }
+}
+
 }  // namespace
 
 // Each opcode is tested before its operands are read: the code ends with
@@ -306,17 +325,23 @@ void Code::derive() {
       s.slot = int32_t(at[1]);
       s.constant = reinterpret_cast<klObject*>(at[1]);
       variable(s, at[4]);
-    } else if (at[0] == OP_CM && at[2] == 1 && mabo::strbegins("op:", reinterpret_cast<const char*>(at[1]))) {
+    } else if ((at[0] == OP_CM && at[2] == 1 && mabo::strbegins("op:", reinterpret_cast<const char*>(at[1]))) ||
+               directoperator(at[0]) != NOOPERATOR) {
       s.kind = Step::OPERATE;
-      s.operation = reinterpret_cast<const char*>(at[1]);
-      if (assignidiom(at + 3) && !inside(i + 1, i + 11)) {
+      s.direct = at[0] != OP_CM;
+      int l = s.oplength = s.direct ? 1 : 3;
+      if (s.direct)
+        s.numberop = directoperator(at[0]);
+      else
+        s.operation = reinterpret_cast<const char*>(at[1]);
+      if (assignidiom(at + l) && !inside(i + 1, i + l + 8)) {
         s.kind = Step::OPERATEINTO;
-        variable(s, at[6]);
-        s.mask = int32_t(at[5]);
-      } else if ((at[3] == OP_CONDJMP || at[3] == OP_CONDNOTJMP) && !inside(i + 1, i + 5)) {
+        variable(s, at[l + 3]);
+        s.mask = int32_t(at[l + 2]);
+      } else if ((at[l] == OP_CONDJMP || at[l] == OP_CONDNOTJMP) && !inside(i + 1, i + l + 2)) {
         s.kind = Step::BRANCH;
-        s.jumpiftrue = at[3] == OP_CONDJMP;
-        s.distance = int32_t(3 + at[4]);
+        s.jumpiftrue = at[l] == OP_CONDJMP;
+        s.distance = int32_t(l + at[l + 1]);
       }
     } else if (at[0] == OP_PUSHOBJ) {
       s.constant = reinterpret_cast<klObject*>(at[1]);
@@ -331,7 +356,11 @@ void Code::derive() {
     if (!operand(j)) continue;
     int k = j + length(j);
     Step& op = steps[size_t(k)];
-    int end = k + (op.kind == Step::OPERATE ? 3 : op.kind == Step::OPERATEINTO ? 11 : op.kind == Step::BRANCH ? 5 : 0);
+    int l = op.oplength;
+    int end = k + (op.kind == Step::OPERATE       ? l
+                   : op.kind == Step::OPERATEINTO ? l + 8
+                   : op.kind == Step::BRANCH      ? l + 2
+                                                  : 0);
     if (end == k || inside(i + 1, end)) continue;
     Step& s = steps[size_t(i)];
     s.plain = s.kind;
@@ -340,9 +369,24 @@ void Code::derive() {
                                             : Step::COMPUTEBRANCH;
     s.second = int16_t(j - i);
     s.third = int16_t(k - i);
+    s.length = end - i;
+    s.distance = k - i + op.distance;
   }
   prologue = -1;
+  joins = 0;
   if (n <= Code::SCOPEWORDS || steps[0].kind != Step::SCOPE) return;
+  int j = 0;
+  for (int i = Code::SCOPEWORDS; i < n && steps[size_t(i)].kind == Step::JOINPARAM && steps[size_t(i)].slot == j &&
+                                 j < MAXLAZYJOINS;
+       i += Code::JOINWORDS)
+    ++j;
+  if (j > 0) {
+    int next = Code::SCOPEWORDS + Code::JOINWORDS * j;
+    if (next < n && (steps[size_t(next)].kind == Step::JOINPARAM || steps[size_t(next)].kind == Step::INITPARAM)) return;
+    prologue = 0;
+    joins = j;
+    return;
+  }
   int args = 0;
   for (int i = Code::SCOPEWORDS; i < n && steps[size_t(i)].kind == Step::INITPARAM && args < MAXLAZYARGS;
        i += Code::PARAMWORDS, ++args)
@@ -353,6 +397,9 @@ void Code::derive() {
   int next = Code::SCOPEWORDS + Code::PARAMWORDS * args;
   if (next < n && (steps[size_t(next)].kind == Step::JOINPARAM || steps[size_t(next)].kind == Step::INITPARAM)) return;
   prologue = args;
+  for (int i = next; i < n; ++i)
+    for (int k = 0; steps[size_t(i)].name && k < args; ++k)
+      if (prologuestep(k).name == steps[size_t(i)].name) steps[size_t(i)].param = prologuestep(k).slot;
 }
 
 }  // namespace kelo

@@ -72,7 +72,7 @@ struct Step {
   enum Fused : uint16_t {
     READ = OPCODECOUNT,  // pushlocals; find x; getprop x: an own variable's value
     ASSIGN,              // pushlocals; find x; assignprop x; pop; pop
-    OPERATE,             // cm op:* 1 on two plain numbers
+    OPERATE,             // cm op:* 1, or a number instruction (direct), on two plain numbers
     OPERATEINTO,         // the same, then ASSIGN of the result
     BRANCH,              // the same, then condjmp or condnotjmp
     SCOPE,               // pushthis; pushlocals; join; polypop 2
@@ -92,8 +92,14 @@ struct Step {
   int16_t second = 0;       // COMPUTE*: the words to the second operand's record
   int16_t third = 0;        // COMPUTE*: the words to the operator's record
   bool jumpiftrue = false;  // BRANCH: condjmp
+  // OPERATE*, BRANCH: the site is a number instruction of a "directly"
+  // block, which converts its operands itself and looks nothing up; its
+  // operator (numberop) is settled at load time. oplength: the site's words.
+  bool direct = false;
+  int8_t oplength = 3;
   int32_t slot = 0;         // where the variable's record was found last; INITPARAM, JOINPARAM: the argument
-  int32_t distance = 0;     // BRANCH: from the first word to the target
+  int32_t distance = 0;     // BRANCH, COMPUTEBRANCH: from the first word to the target
+  int32_t length = 0;       // COMPUTE*: the words the operation covers (a branch's when it falls through)
   // The variable: one text per spelling in a code, which the records that
   // INITPARAM and INITCONST make share, so that a read finds its own
   // variable by the pointer before comparing texts.
@@ -115,6 +121,11 @@ struct Step {
   // that shape: while they have it, the record holds the variable.
   uint64_t shape = 0;
   NamedVar* record = nullptr;
+  // A variable site of a code with a plain prologue: the slot of the
+  // argument its name is, or -1 where it is none, settled at load time: a
+  // lazy frame reads an argument from its slot and looks for no other name
+  // among them.
+  int32_t param = -1;
   int32_t misses = 0;  // READ and ASSIGN: times neither the frame's own nor a cached search served
   int32_t mask = 0;    // READ, ASSIGN and OPERATEINTO: find's flags
   ScopePath* path = nullptr;  // READ, ASSIGN and OPERATEINTO: made at the first search, owned by the code
@@ -151,13 +162,24 @@ class Code {
   // The arguments of a plain prologue: the code starts by joining "this"
   // (SCOPE) and making each argument a variable (INITPARAM, distinct names),
   // so a frame may keep them in their slots until its locals can be seen
-  // (CallFrame::lazy). -1 for any other code.
+  // (CallFrame::lazy); 0 for an inline method's prologue (joins). -1 for
+  // any other code.
   static constexpr int SCOPEWORDS = 5;
   static constexpr int PARAMWORDS = 7;
+  static constexpr int JOINWORDS = 6;
   static constexpr int MAXLAZYARGS = 8;
+  static constexpr int MAXLAZYJOINS = 2;
   int32_t prologue = -1;
+  // An inline method's prologue joins, after "this", its arguments 0 ..
+  // joins - 1 in order (JOINPARAM) and takes no argument as a variable
+  // (prologue 0): its lazy frame searches "this" and those arguments.
+  int32_t joins = 0;
   // The INITPARAM record of the prologue's variable k.
   const Step& prologuestep(int k) const { return steps[size_t(SCOPEWORDS + PARAMWORDS * k)]; }
+  // The record of the prologue's step k after the join of "this".
+  const Step& lazystep(int k) const { return steps[size_t(SCOPEWORDS + (joins ? JOINWORDS : PARAMWORDS) * k)]; }
+  // The prologue's steps after the join of "this".
+  int lazysteps() const { return joins ? joins : prologue; }
 
  private:
   void derive();

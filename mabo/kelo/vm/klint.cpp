@@ -353,7 +353,8 @@ klInstance* Interpreter::localsof(CallFrame* f) const {
   f->lazy = -1;
   klInstance* locals = f->locals = f->self->runtime->takelocals();
   if (done > 0) locals->addjoined(f->self);
-  for (int k = 0; k + 1 < done; ++k) {
+  for (int k = 0; k + 1 < done && f->code->joins; ++k) locals->addjoined(f->argbase[k]);
+  for (int k = 0; k + 1 < done && !f->code->joins; ++k) {
     const Step& p = f->code->prologuestep(k);
     locals->props.initnamedvar(p.text, f->argbase[p.slot]);
   }

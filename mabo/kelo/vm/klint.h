@@ -64,7 +64,8 @@ struct CallFrame {
   // A frame whose code has a plain prologue (Code::prologue) makes no locals
   // object until something can observe one: meanwhile its arguments stay in
   // their slots and this counts the prologue's steps done (the join of
-  // "this", then the arguments in order). -1 once the locals are made.
+  // "this", then the arguments in order, taken or joined). -1 once the
+  // locals are made.
   int32_t lazy;
 };
 
@@ -221,6 +222,7 @@ class Interpreter {
   klObject** lazyargument(const CallFrame* f, const Step& s) const;
   bool lazyprologue(Step& s, klObject* value, int length);
   bool scopefused(Step& s);
+  bool joinparamfused(Step& s);
   bool readfused(Step& s);
   bool assignfused(Step& s);
   int operatefused(Step& s, double* out);

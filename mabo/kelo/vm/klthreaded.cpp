@@ -4,8 +4,10 @@
 // with the same results, counts and releases; where one of their checks
 // fails they leave everything as it was and the original word runs, so every
 // error, call stack and stack layout is that of the words.
+#include <cmath>
 #include <typeinfo>
 
+#include "mabo/com/utils.h"
 #include "mabo/kelo/vm/klcode.h"
 #include "mabo/kelo/vm/klint.h"
 #include "mabo/kelo/vm/klintf.h"
@@ -127,7 +129,7 @@ NamedVar* Interpreter::scopevariable(klObject* const* joined, int count, klInsta
 // A lazy frame's argument slot that holds the site's variable, or null. The
 // names are the code's one text per spelling.
 inline klObject** Interpreter::lazyargument(const CallFrame* f, const Step& s) const {
-  for (int k = 0; k + 1 < f->lazy; ++k) {
+  for (int k = 0; k + 1 < f->lazy && k < f->code->prologue; ++k) {
     const Step& p = f->code->prologuestep(k);
     if (p.name == s.name) return f->argbase + p.slot;
   }
@@ -141,17 +143,36 @@ KELO_ALWAYSINLINE NamedVar* Interpreter::localvariable(klInstance* locals, Step&
   return v ? v : scopevariable(locals->joined.items, locals->joined.count(), locals, s);
 }
 
-KELO_ALWAYSINLINE NamedVar* Interpreter::variable(CallFrame* f, Step& s) {
-  return f->locals ? localvariable(f->locals, s) : lazyvariable(f, s);
+namespace {
+
+// A lazy frame's locals join "this" first: a name that is no argument is
+// searched there first. Where the site's path found it among the fields of
+// "this" and they keep their shape, that record holds it: the check of
+// scopevariable's path, for its first joined object.
+KELO_ALWAYSINLINE NamedVar* selffield(const CallFrame* f, const Step& s) {
+  const ScopePath* p = s.path;
+  if (!p || p->seen != 1 || p->top[0] != f->self) return nullptr;
+  const Namespace& props = p->objects[0]->props;
+  return props.shape == p->shapes[0] ? props.items[p->slot] : nullptr;
 }
 
-// The value a read of the site's variable finds, or null. A lazy frame's
-// first argument is the usual case there.
+}  // namespace
+
+KELO_ALWAYSINLINE NamedVar* Interpreter::variable(CallFrame* f, Step& s) {
+  if (f->locals) return localvariable(f->locals, s);
+  if (f->lazy > 0 && s.param < 0)
+    if (NamedVar* v = selffield(f, s)) return v;
+  return lazyvariable(f, s);
+}
+
+// The value a read of the site's variable finds, or null. Past the
+// prologue a lazy frame has done every step of it (lazy > 0), and its
+// sites' arguments are in their slots.
 KELO_ALWAYSINLINE klObject* Interpreter::readvalue(CallFrame* f, Step& s) {
   if (!f->locals) {
-    if (f->lazy > 1) {
-      const Step& first = f->code->prologuestep(0);
-      if (first.name == s.name) return f->argbase[first.slot];
+    if (f->lazy > 0) {
+      if (s.param >= 0) return f->argbase[s.param];
+      if (NamedVar* v = selffield(f, s)) return v->value;
     }
     return lazyvalue(f, s);
   }
@@ -159,10 +180,17 @@ KELO_ALWAYSINLINE klObject* Interpreter::readvalue(CallFrame* f, Step& s) {
   return v ? v->value : nullptr;
 }
 
-// A lazy frame's variable: "this" is all its locals join, and an argument
-// has no record until the locals are made.
+// A lazy frame's variable: its locals join "this" and an inline method's
+// joined arguments, and an argument has no record until the locals are
+// made.
 KELO_NOINLINE NamedVar* Interpreter::lazyvariable(CallFrame* f, Step& s) {
   if (f->lazy < 0) return nullptr;
+  if (f->lazy > 0 && f->code->joins) {
+    klObject* joined[1 + Code::MAXLAZYJOINS];
+    joined[0] = f->self;
+    for (int k = 1; k < f->lazy; ++k) joined[k] = f->argbase[k - 1];
+    return scopevariable(joined, f->lazy, nullptr, s);
+  }
   if (f->lazy > 0 && !lazyargument(f, s)) return scopevariable(&f->self, 1, nullptr, s);
   return localvariable(localsof(f), s);
 }
@@ -206,6 +234,20 @@ inline bool plainnumber(klObject* o) { return !isnullpointer(o) && o->objcheck =
 
 inline double valueof(klObject* o) { return static_cast<klNumber*>(o)->value; }
 
+// A number instruction's result on two numbers, as its handler computes it;
+// NORESULT where the handler raises. It calls no method, so the error flag
+// stays as it is.
+inline int evaluatedirect(int op, double l, double r, double* out) {
+  if (op == OPDIV && std::fabs(r) < 1e-7) return NORESULT;
+  if (op == OPMOD) {
+    int64_t a = mabo::roundint(l), b = mabo::roundint(r);
+    if (b == 0) return NORESULT;
+    *out = double(a % b);
+    return NUMBERRESULT;
+  }
+  return evaluatenumbers(op, l, r, out);
+}
+
 }  // namespace
 
 // What the operator site offers first on the interface now.
@@ -219,12 +261,17 @@ void Interpreter::renewoperator(Step& s, Interface* intf) {
 // self (op) arg for the operator site s, when both are plain numbers whose
 // interface still offers the built-in operator first; a native could not be
 // called past the nesting limit, so neither is this. NORESULT, having
-// changed nothing, where the call is to run.
+// changed nothing, where the call is to run. A direct site (a number
+// instruction) never records an interface, so it takes the way of a
+// changed one, and the operator methods' path has no test of its own for
+// it; past the nesting limit its instruction runs, with the same result.
 KELO_ALWAYSINLINE int Interpreter::operatenumbers(Step& s, klObject* self, klObject* arg, double* out) {
   if (nesting >= MAXNESTING || !plainnumber(self) || !plainnumber(arg)) return NORESULT;
   Interface* intf = self->intf;
-  if (intf != s.intf || intf->methods.count() != s.count || s.generation != Interface::generation)
+  if (intf != s.intf || intf->methods.count() != s.count || s.generation != Interface::generation) {
+    if (s.direct) return evaluatedirect(s.numberop, valueof(self), valueof(arg), out);
     renewoperator(s, intf);
+  }
   int kind = evaluatenumbers(s.numberop, valueof(self), valueof(arg), out);
   if (kind != NORESULT) errorflag = 0;  // as the native clears it
   return kind;
@@ -243,7 +290,7 @@ inline bool Interpreter::pushoperated(Step& s) {
   klObject* result = kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime);
   (*--basew)->release();
   replacetop(result);
-  ip += 3;
+  ip += s.oplength;
   return true;
 }
 
@@ -275,7 +322,7 @@ inline bool Interpreter::operateinto(Step& s) {
   if (kind == NORESULT) return false;
   droptwo();
   store(var, kind, v);
-  ip += 11;
+  ip += s.oplength + 8;
   return true;
 }
 
@@ -286,7 +333,7 @@ inline bool Interpreter::branchfused(Step& s) {
   if (kind == NORESULT) return false;
   bool t = kind == NUMBERRESULT || v != 0;
   droptwo();
-  ip += t == s.jumpiftrue ? s.distance : 5;
+  ip += t == s.jumpiftrue ? s.distance : s.oplength + 2;
   return true;
 }
 
@@ -310,7 +357,7 @@ KELO_NOINLINE bool Interpreter::compute(Step& s) {
   int kind = operatenumbers(s.after(s.third), self, arg, &v);
   if (kind == NORESULT) return false;
   putvalue(kind == NUMBERRESULT ? makenumber(v, runtime) : makebool(v != 0, runtime));
-  ip += s.third + 3;
+  ip += s.length;
   return true;
 }
 
@@ -324,11 +371,11 @@ KELO_NOINLINE bool Interpreter::computeinto(Step& s) {
   int kind = var ? operatenumbers(op, self, arg, &v) : NORESULT;
   if (kind == NORESULT) return false;
   store(var, kind, v);
-  ip += s.third + 11;
+  ip += s.length;
   return true;
 }
 
-inline bool Interpreter::computebranch(Step& s) {
+KELO_ALWAYSINLINE bool Interpreter::computebranch(Step& s) {
   CallFrame* f;
   klObject *arg, *self;
   double v;
@@ -337,7 +384,7 @@ inline bool Interpreter::computebranch(Step& s) {
   int kind = operatenumbers(op, self, arg, &v);
   if (kind == NORESULT) return false;
   bool t = kind == NUMBERRESULT || v != 0;
-  ip += t == op.jumpiftrue ? s.third + op.distance : s.third + 5;
+  ip += t == op.jumpiftrue ? s.distance : s.length;
   return true;
 }
 
@@ -365,7 +412,7 @@ inline klObject* Interpreter::argument(int i) const {
 inline bool Interpreter::lazyprologue(Step& s, klObject* value, int length) {
   CallFrame* f = framew - 1;
   int done = f->lazy;
-  bool next = done == 0 ? ip == f->code->start() : done <= f->code->prologue && &s == &f->code->prologuestep(done - 1);
+  bool next = done == 0 ? ip == f->code->start() : done <= f->code->lazysteps() && &s == &f->code->lazystep(done - 1);
   if (!next || isnullpointer(value) || value->objcheck != ACTIVEOBJ) return false;
   f->lazy = done + 1;
   ip += length;
@@ -378,6 +425,14 @@ inline bool Interpreter::scopefused(Step& s) {
   if (framew[-1].lazy >= 0 && lazyprologue(s, framew[-1].self, Code::SCOPEWORDS)) return true;
   localsof(framew - 1);
   return joinfused(framew[-1].self, Code::SCOPEWORDS);
+}
+
+// An inline method's argument joined to its locals (JOINPARAM).
+inline bool Interpreter::joinparamfused(Step& s) {
+  klObject* obj = argument(s.slot);
+  if (framew == framestack || !hasroom(2)) return false;
+  if (framew[-1].lazy > 0 && lazyprologue(s, obj, Code::JOINWORDS)) return true;
+  return joinfused(obj, Code::JOINWORDS);
 }
 
 // An argument or a constant becomes a new variable of the frame.
@@ -605,16 +660,17 @@ read:
   KELO_FUSED(readfused(*s), pushlocals())
 assign:
   KELO_FUSED(assignfused(*s), pushlocals())
+// A direct site's word is its number instruction.
 operate:
-  KELO_FUSED(pushoperated(*s), cm())
+  KELO_FUSED(pushoperated(*s), s->direct ? dispatch[*ip](this) : cm())
 operateinto:
-  KELO_FUSED(operateinto(*s), cm())
+  KELO_FUSED(operateinto(*s), s->direct ? dispatch[*ip](this) : cm())
 branch:
-  KELO_FUSED(branchfused(*s), cm())
+  KELO_FUSED(branchfused(*s), s->direct ? dispatch[*ip](this) : cm())
 scope:
   KELO_FUSED(scopefused(*s), pushthis())
 joinparam:
-  KELO_FUSED(joinfused(argument(s->slot), 6), pushparam())
+  KELO_FUSED(joinparamfused(*s), pushparam())
 initparam:
   KELO_FUSED(initfused(*s, argument(s->slot)), pushparam())
 initconst:

@@ -128,6 +128,32 @@ Print.line(s->value & ":" & s->index & ":" & s[0] & s[1] & s[2] & s[3]);
             (Lines{"-1", "0;1;2;3", "-1", "3:0;8:1;5:2;8:3", "true", "8:3:3858"}));
 }
 
+// An inline method's frame sees its context, its argument and "this" as
+// they are at each call: a variable of the context, a field of "this" and
+// the callable it calls, each replaced mid-search; a name found nowhere
+// ends the run with the error that lists the objects searched.
+TEST(ArrayCallables, CallsSeeTheirScopeAsItChanges) {
+  Lines out = run(R"(function limited(a) { var limit = 3; return a.searchIfIndex({ if (value == 2) limit = 0; return value > limit; }); }
+function replaced(a) {
+  var f = ({ value == 7 });
+  return a.searchIfIndex({ if (value == 2) f = ({ value == 0 }); return f(new (value = value)); });
+}
+class Holder {
+  var x;
+  constructor() { x = 4; }
+  function over(a) { var r = a.searchIfIndex({ if (value == 2) x = 0; return value > x; }); return r & ":" & x; }
+}
+var a = new Array();
+a.push(1, 2, 0, 7);
+Print.line(limited(a) & limited(a) & replaced(a) & replaced(a));
+Print.line(new Holder().over(a));
+)");
+  EXPECT_EQ(out, (Lines{"1122", "1:0"}));
+  out = run("var a = new Array();\na.push(1);\na.searchIfIndex({ nothere });\n");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].rfind("!Property not found:nothere,Searched in:\n:Interface.empty:kelo::klInstance;", 0), 0u) << out[0];
+}
+
 // An error inside a callable leaves the native and ends the run; collect,
 // convert, join and searchExtrem take InlineMethods only, the searches any
 // object, which then needs an "op:call".

@@ -636,3 +636,19 @@ TEST(Frames, LocalsOfAnEarlierCallAreGone) {
   }
   arg->release();
 }
+
+// Each site keeps its block's rule, whatever ran at the other: a number
+// instruction converts its operands itself, an operator method is the
+// operand's own, and a loop's sites see numbers and texts in turn.
+TEST(Blocks, DirectlyAndIndirectlySitesKeepTheirRule) {
+  const kelotest::ModuleRunner run{
+      "directsites",
+      "program module T;\n"
+      "function both(x) { var d = 0; var n = 0; directly d = x + 1; indirectly n = x + 1; return d & \",\" & n; }\n"
+      "function sums(x) { var s = 0; var i = 0; while (i < 3) { directly s = s + x; s = s - 1; i = i + 1; } return s; }\n"
+      "function less(x) { directly if (x < 3) return \"<\"; return \">=\"; }\n"};
+  EXPECT_EQ(run("Print.line(both(1)); Print.line(both(\"4\")); Print.line(both(2.5)); Print.line(both(\"4\"));"),
+            (kelotest::Lines{"2,2", "5,41", "3.5,3.5", "5,41"}));
+  EXPECT_EQ(run("Print.line(sums(2) & \";\" & sums(\"2\") & \";\" & sums(2));"), kelotest::Lines{"3;3;3"});
+  EXPECT_EQ(run("Print.line(less(2) & less(\"10\") & less(2.5) & less(\"x\"));"), kelotest::Lines{"<>=<<"});
+}

@@ -112,6 +112,94 @@ TEST(ScopeCache, FieldsOfEachReceiver) {
   EXPECT_EQ(b->getprop("y")->tostring(), "0");
 }
 
+// A method whose frame stays lazy (it only joins "this" and takes its
+// arguments) reads a name that is no argument from the fields of "this"
+// and what "this" joins: a field added or removed between two reads of
+// one site, or a receiver of another shape, is found as a search finds it,
+// and an argument hides a field of its name.
+TEST(ScopeCache, FieldsOfThisInALazyFrame) {
+  kelotest::Machine vm;
+  const std::string prologue = "pushthis\npushlocals\njoin\npolypop 2\npushparam 0\npushlocals\ninitprop a\npolypop 2\n";
+  const std::string readx = "@1:\npushlocals\nfind 01 x\ngetprop x\nxchg 1 2\nretnear\n";
+  const std::string setx = "pushnum 5\npushthis\nsetprop x\npolypop 2\n";
+  const std::string dropx = "pushthis\ndeleteprops 1\npop\n";
+  const std::string methods =
+      // read: x, x once "this" has one, x once it is gone again, and the argument.
+      "sub read 1\ncode\n" + prologue + "callnear 1\n" + setx + "callnear 1\n" + dropx +
+      "callnear 1\npushlocals\nfind 01 a\ngetprop a\ncat 4\ndoret 1\n" + readx + "end\n" +
+      // put: the argument into x, wherever the search finds x.
+      "sub put 1\ncode\n" + prologue + "pushlocals\nfind 01 a\ngetprop a\npushlocals\nfind 01 x\nassignprop x\npop\npop\n"
+      "pushnull\ndoret 1\nend\n"
+      // shadow: x is its argument, whatever "this" holds.
+      "sub shadow 1\ncode\npushthis\npushlocals\njoin\npolypop 2\npushparam 0\npushlocals\ninitprop x\npolypop 2\n"
+      "callnear 1\n" + setx + "callnear 1\ncat 2\ndoret 1\n" + readx + "end\n";
+  kelo::klObject* f = vm.object("F.instance", methods);
+  vm.rt.getsystem()->setprop("f", f);
+  auto* g = new klInstance(&vm.rt, "F.instance");
+  vm.objects.push_back(g);
+  vm.rt.getsystem()->setprop("g", g);
+  const std::string joins = "pushnum 1\npushsys\nsetprop x\npolypop 2\n"
+                            "pushsys\npushsys\ngetprop f\njoin\npolypop 2\npushsys\npushsys\ngetprop g\njoin\npolypop 2\n";
+  auto call = [](const char* receiver, const char* method, const char* arg) {
+    return std::string("pushnum ") + arg + "\npushsys\ngetprop " + receiver + "\ncm " + method + " 1\n";
+  };
+  // cat puts the last first.
+  EXPECT_EQ(vm.run(joins + call("f", "read", "7") + call("g", "read", "8") + call("f", "read", "9") + "cat 3\ndoret 1\n"),
+            "915181517151");
+  EXPECT_EQ(vm.run(joins + call("f", "shadow", "3") + call("f", "shadow", "4") + "cat 2\ndoret 1\n"), "4433");
+  // f has x now (shadow set it): put writes f's own, then, x gone, the global.
+  EXPECT_EQ(vm.run(call("f", "put", "6") + "pop\npushsys\ngetprop f\ngetprop x\npushsys\ngetprop f\ndeleteprops 1\npop\n" + call("f", "put", "2") +
+                   "pop\npushsys\ngetprop x\ncat 2\ndoret 1\n"),
+            "26");
+}
+
+// ---- number instructions ----
+
+// A "directly" block's number instructions convert their operands
+// themselves and call no method: run on two values (left on top) in each
+// form the run loop gives them, their results, errors and branches must be
+// the handlers' own, for numbers and for texts a conversion reads.
+TEST(DirectSites, NumberInstructionsInEachForm) {
+  struct Case {
+    const char* op;
+    const char* left;
+    const char* right;
+    const char* value;  // "!" and the error where the handler raises
+  };
+  const Case cases[] = {
+      {"fadd", "pushnum 2", "pushnum 3", "5"},
+      {"fadd", "pushstr \"1.5\"", "pushnum 1", "2.5"},
+      {"fsub", "pushnum 7", "pushnum 2", "5"},
+      {"fmul", "pushnum 1.5", "pushnum 4", "6"},
+      {"fdiv", "pushnum 1", "pushnum 4", "0.25"},
+      {"fdiv", "pushnum 1", "pushnum 0.00000001", "!fdiv:Divide by zero"},
+      {"imod", "pushnum -7.6", "pushnum 3", "-2"},
+      {"imod", "pushnum 7.5", "pushnum -2", "0"},
+      {"imod", "pushnum 7", "pushnum 0.4", "!imod:Divide by zero"},
+      {"flt", "pushnum 1", "pushnum 2", "true"},
+      {"fgt", "pushnum 1", "pushnum 2", "false"},
+      {"fget", "pushnum 2", "pushnum 2", "true"},
+      {"flet", "pushnum 3", "pushnum 2", "false"},
+      {"feq", "pushstr \"2\"", "pushnum 2", "true"},
+      {"fneq", "pushnum 2", "pushnum 2", "false"},
+  };
+  const std::string local = "pushnull\npushlocals\ninitprop v\npolypop 2\n";
+  const std::string into = "pushlocals\nfind 01 v\nassignprop v\npop\npop\npushlocals\nfind 01 v\ngetprop v\n";
+  const std::string branch = "condjmp 1\npushstr \"f\"\ndoret 1\n@1:\npushstr \"t\"\n";
+  for (const Case& c : cases) {
+    kelotest::Machine vm;
+    std::string op = std::string(c.op) + "\n";
+    std::string constants = std::string(c.right) + "\n" + c.left + "\n";
+    std::string stack = constants + "dup 1\npop\n";  // the operands are no constants of the site then
+    std::string value = c.value, truth = value[0] == '!' ? value : value == "false" ? "f" : "t";
+    for (const std::string& operands : {constants, stack}) {
+      EXPECT_EQ(vm.run(operands + op + "doret 1\n"), value) << c.op << " " << c.left << " " << operands;
+      EXPECT_EQ(vm.run(local + operands + op + into + "doret 1\n"), value) << c.op << " " << c.left << " into";
+      EXPECT_EQ(vm.run(operands + op + branch + "doret 1\n"), truth) << c.op << " " << c.left << " branch";
+    }
+  }
+}
+
 // ---- call sites ----
 
 // Block 1 calls f without arguments on the top value; on(g) runs it on the
