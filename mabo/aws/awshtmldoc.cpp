@@ -1,6 +1,7 @@
 #include "mabo/aws/awshtmldoc.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "mabo/aws/system.h"
 #include "mabo/com/colors.h"
@@ -64,17 +65,13 @@ void HTMLStyle::apply(Font* f) const {
 
 // ---- nodes -----------------------------------------------------------------
 
-// The pooled sizes are the classes' own, or the pools would be passed by.
-static_assert(sizeof(HTMLSpace) == 2 * sizeof(void*) + sizeof(Rect), "pooled node size");
-static_assert(sizeof(HTMLWord) == sizeof(HTMLNode) + sizeof(string), "pooled word size");
-
 void HTMLPoly::add(HTMLNode* n) {
   children.add(n);
   nospace = false;
 }
 
-void HTMLPoly::addspace() {
-  if (!nospace) children.add(new HTMLSpace(data));
+void HTMLPoly::addspace(HTMLCursor& c) {
+  if (!nospace) children.add(new (c) HTMLSpace(data));
 }
 
 void HTMLPoly::render(HTMLCanvas& cv) {
@@ -181,14 +178,86 @@ void HTMLCenterOff::render(HTMLCanvas& cv) {
 
 // ---- HTMLMeasures ----------------------------------------------------------
 
+HTMLMeasures::Table::~Table() {
+  for (char* c : chunks) delete[] c;
+}
+
+uint32_t HTMLMeasures::Table::hashof(const char* text, int n) {
+  uint32_t h = 2166136261u;
+  for (int i = 0; i < n; ++i) h = (h ^ uint8_t(text[i])) * 16777619u;
+  return h;
+}
+
+const Size* HTMLMeasures::Table::find(const char* text, int n, uint32_t hash) const {
+  if (slots.empty()) return nullptr;
+  size_t mask = slots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots[i];
+    if (!s.text) return nullptr;
+    if (s.hash == hash && s.length == n && std::memcmp(s.text, text, size_t(n)) == 0) return &s.size;
+  }
+}
+
+const char* HTMLMeasures::Table::keep(const char* text, int n) {
+  enum { CHUNK = 16384 };
+  size_t need = size_t(n) + 1;
+  if (need > room) {
+    size_t bytes = need > CHUNK / 4 ? need : size_t(CHUNK);
+    chunks.reserve(chunks.size() + 1);
+    chunks.push_back(new char[bytes]);
+    // A long text gets a chunk of its own; the one being filled goes on.
+    if (bytes != size_t(CHUNK)) {
+      std::memcpy(chunks.back(), text, size_t(n));
+      chunks.back()[n] = 0;
+      return chunks.back();
+    }
+    fresh = chunks.back();
+    room = bytes;
+  }
+  char* p = fresh;
+  std::memcpy(p, text, size_t(n));
+  p[n] = 0;
+  fresh += need;
+  room -= need;
+  return p;
+}
+
+void HTMLMeasures::Table::rehash(size_t capacity) {
+  std::vector<Slot> old(capacity);
+  old.swap(slots);
+  size_t mask = capacity - 1;
+  for (const Slot& s : old) {
+    if (!s.text) continue;
+    size_t i = s.hash & mask;
+    while (slots[i].text) i = (i + 1) & mask;
+    slots[i] = s;
+  }
+}
+
+void HTMLMeasures::Table::add(const char* text, int n, uint32_t hash, Size size) {
+  if ((used + 1) * 2 > slots.size()) rehash(slots.empty() ? 256 : slots.size() * 2);
+  Slot s;
+  s.text = keep(text, n);
+  s.length = n;
+  s.hash = hash;
+  s.size = size;
+  size_t mask = slots.size() - 1;
+  size_t i = hash & mask;
+  while (slots[i].text) i = (i + 1) & mask;
+  slots[i] = s;
+  ++used;
+}
+
 HTMLMeasures::Table* HTMLMeasures::table(Font* f) {
   string name = f->getname();
-  std::string key(name.cstr(), size_t(name.length()));
   int32_t numbers[] = {f->getsize(), f->getbold(), f->getitalic(), f->getunderline(), f->getstrikeout(),
                        int32_t(f->getcolor())};
-  key.push_back('\0');
-  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
-  return &tables[key];
+  for (Keyed& k : tables)
+    if (std::memcmp(k.numbers, numbers, sizeof numbers) == 0 && k.name == name) return k.table.get();
+  Keyed k{name, {}, std::make_unique<Table>()};
+  std::memcpy(k.numbers, numbers, sizeof numbers);
+  tables.push_back(std::move(k));
+  return tables.back().table.get();
 }
 
 void HTMLMeasures::clear() {
@@ -218,15 +287,16 @@ void HTMLCanvas::setfont(Font* f) {
 Size HTMLCanvas::measured(const string& text) {
   RealCanvas* m = measure.get();
   if (!m) return Size();
-  std::string key(text.cstr(), size_t(text.length()));
-  auto found = sized->find(key);
-  if (found != sized->end()) return found->second;
+  const char* s = text.cstr();
+  int n = text.length();
+  uint32_t hash = HTMLMeasures::Table::hashof(s, n);
+  if (const Size* found = sized->find(s, n, hash)) return *found;
   if (!selected) {
     m->setfont(font.get());
     selected = true;
   }
   Size size(m->gettextwi(text), m->gettexthi(text));
-  sized->emplace(std::move(key), size);
+  sized->add(s, n, hash, size);
   sizes->added();
   return size;
 }
