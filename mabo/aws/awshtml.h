@@ -99,6 +99,13 @@ class HTMLView : public ScrolledPainter {
   // it; all of the recording when the lines do not cover it.
   void replay(Canvas* canvas, const Rect& clip);
 
+ private:
+  // The layout at width w (the control's width less the scroll bar),
+  // drawing only the lines near window when there is one.
+  int layout(Canvas* canvas, int w, const Rect* window);
+
+ public:
+
   EventValue onfindpicture;
   EventValue onlink;
   mabo::IObjArray<PictureItem> pictures;
@@ -106,6 +113,10 @@ class HTMLView : public ScrolledPainter {
   MetaCanvas recording;
   std::vector<HTMLBand> bands;  // of the recording, in its order
   bool banded = false;          // the bands cover the recording
+  // A first paint records only the lines near what it shows: the recording
+  // holds every line that may draw inside this window (all when whole).
+  bool whole = true;
+  Rect recorded;
   HTMLMeasures measures;
   HTMLViewMain main;
   mabo::string text;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "mabo/aws/system.h"
 #include "mabo/com/colors.h"
@@ -98,10 +99,7 @@ void HTMLFmt::render(HTMLCanvas& cv) {
     rect = content.rect;
     return;
   }
-  Font* f = cv.clonefont();
-  style->apply(f);
-  cv.pushfont();
-  cv.setfont(f);
+  cv.pushstyle(*style);
   if (style->wrap) cv.newline();
   content.render(cv);
   if (style->wrap) cv.newline();
@@ -279,9 +277,38 @@ HTMLCanvas::~HTMLCanvas() = default;
 void HTMLCanvas::setfont(Font* f) {
   font = f;
   sized = sizes->table(f);
-  // Selected on the device when a text must be measured in it.
-  selected = false;
-  line.setfont(f);
+  spaced = false;
+  LineOp& o = op(LineOp::FONT);
+  o.font.reset(f->clone());
+  lastfont = lineops - 1;
+}
+
+// The ops are kept from line to line, so a long document reuses a few.
+HTMLCanvas::LineOp& HTMLCanvas::op(LineOp::Kind k) {
+  if (lineops == int(line.size())) line.emplace_back();
+  LineOp& o = line[size_t(lineops++)];
+  o.kind = k;
+  return o;
+}
+
+void HTMLCanvas::drawop(Canvas& at, const LineOp& o) {
+  switch (o.kind) {
+    case LineOp::TEXT:
+      at.drawtext(o.x1, o.y1, o.text);
+      break;
+    case LineOp::FONT:
+      at.setfont(o.font.get());
+      break;
+    case LineOp::FG:
+      at.setfgcolor(o.color);
+      break;
+    case LineOp::ELLIPSE:
+      at.drawellipse(o.x1, o.y1, o.x2, o.y2);
+      break;
+    case LineOp::PICTURE:
+      at.drawpicture(o.x1, o.y1, o.picture.get());
+      break;
+  }
 }
 
 Size HTMLCanvas::measured(const string& text) {
@@ -291,9 +318,11 @@ Size HTMLCanvas::measured(const string& text) {
   int n = text.length();
   uint32_t hash = HTMLMeasures::Table::hashof(s, n);
   if (const Size* found = sized->find(s, n, hash)) return *found;
-  if (!selected) {
+  // Selected on the device when a text must be measured in it; a font of
+  // the same table measures alike and stays.
+  if (selected != sized) {
     m->setfont(font.get());
-    selected = true;
+    selected = sized;
   }
   Size size(m->gettextwi(text), m->gettexthi(text));
   sized->add(s, n, hash, size);
@@ -317,6 +346,15 @@ void HTMLCanvas::band(int top, int bottom, const MetaCanvas::Mark& from) {
 
 void HTMLCanvas::pushfont() { fonts.add(font->clone()); }
 
+// The current font itself goes on the stack: one copy per styled element.
+void HTMLCanvas::pushstyle(const HTMLStyle& style) {
+  std::unique_ptr<Font> f(font->clone());
+  style.apply(f.get());
+  fonts.add(font.get());
+  font.detach();
+  setfont(f.release());
+}
+
 void HTMLCanvas::popfont() {
   if (fonts.count() <= 0) mabo::raiseassert(UNIT, "HTMLCanvas::popfont", __LINE__, "count>0");
   Font* f = fonts.last();
@@ -328,16 +366,30 @@ void HTMLCanvas::popfont() {
 void HTMLCanvas::newline() {
   int offset = center > 0 ? (width - x) / 2 : 0;
   int base = y + lineheight;
-  MetaCanvas::Mark from;
-  if (bands) from = recording->mark();
-  if (bands && target.getreal() == recording && target.x == 0 && target.y == 0) {
-    line.moveinto(*recording, offset, base);
-  } else {
+  if (lineops > 0) {
     Canvas at(target, offset, base);
-    line.draw(&at);
+    if (shows(base + linetop, base + linebottom)) {
+      MetaCanvas::Mark from;
+      if (bands) from = recording->mark();
+      for (int i = 0; i < lineops; ++i) drawop(at, line[size_t(i)]);
+      band(base + linetop, base + linebottom, from);
+    } else {
+      // A line left out passes on the state it ends with.
+      for (int i = 0; i < lineops; ++i)
+        if (i == lastfont || i == lastfg) {
+          drawop(at, line[size_t(i)]);
+          ++statesonly;
+        }
+    }
+    for (int i = 0; i < lineops; ++i) {
+      LineOp& o = line[size_t(i)];
+      o.text = mabo::string();
+      o.font.reset();
+      o.picture = nullptr;
+    }
+    lineops = 0;
+    lastfont = lastfg = -1;
   }
-  band(base + linetop, base + linebottom, from);
-  line.clear();
   x = margin;
   y += lineheight;
   lineheight = 0;
@@ -361,7 +413,10 @@ Rect HTMLCanvas::additem(int w, int h) {
 Rect HTMLCanvas::addword(const string& text) {
   Size size = measured(text);
   if (x + size.w > width) newline();
-  line.drawtext(x, -size.h, text);
+  LineOp& o = op(LineOp::TEXT);
+  o.x1 = x;
+  o.y1 = -size.h;
+  o.text = text;
   reach(-size.h, 0);
   return additem(size.w, size.h);
 }
@@ -369,10 +424,16 @@ Rect HTMLCanvas::addword(const string& text) {
 Rect HTMLCanvas::addspace() {
   Rect r = Rect::corners(x, y, x, y + lineheight);
   if (!linestart) {
-    line.drawtext(x, -lineheight, spacetext());
-    Size size = measured(spacetext());
-    reach(-lineheight, size.h - lineheight);
-    x += size.w;
+    LineOp& o = op(LineOp::TEXT);
+    o.x1 = x;
+    o.y1 = -lineheight;
+    o.text = spacetext();
+    if (!spaced) {
+      space = measured(spacetext());
+      spaced = true;
+    }
+    reach(-lineheight, space.h - lineheight);
+    x += space.w;
   }
   r.right = x;
   return r;
@@ -381,15 +442,23 @@ Rect HTMLCanvas::addspace() {
 Rect HTMLCanvas::addimage(Picture* p) {
   int w = p->getwi(), h = p->gethi();
   if (x + w > width) newline();
-  Canvas(line.getsmartptr(), 0, 0).drawpicture(x, -h, p);
+  LineOp& o = op(LineOp::PICTURE);
+  o.x1 = x;
+  o.y1 = -h;
+  o.picture = p;
   reach(-h, 0);
   return additem(w, h);
 }
 
 void HTMLCanvas::drawbullet() {
   int h = measured(bullettext()).h, hh = h / 2;
-  line.setfgcolor(0);
-  line.drawellipse(x - 11, -hh - 3, x - 5, -hh + 3);
+  op(LineOp::FG).color = 0;
+  lastfg = lineops - 1;
+  LineOp& o = op(LineOp::ELLIPSE);
+  o.x1 = x - 11;
+  o.y1 = -hh - 3;
+  o.x2 = x - 5;
+  o.y2 = -hh + 3;
   reach(-hh - 3, -hh + 3);
   // The bullet's line is a line of text even when its item shows nothing,
   // so the bullet never rises into the line above.
@@ -400,8 +469,12 @@ void HTMLCanvas::drawrule() {
   MetaCanvas::Mark from;
   if (bands) from = recording->mark();
   target.setfgcolor(0);
-  target.drawline(10, y + 10, width - 10, y + 10);
-  band(y + 10, y + 10, from);
+  if (shows(y + 10, y + 10)) {
+    target.drawline(10, y + 10, width - 10, y + 10);
+    band(y + 10, y + 10, from);
+  } else {
+    ++statesonly;
+  }
   y += 20;
 }
 

@@ -281,6 +281,13 @@ struct HTMLBand {
   int bottom;
   MetaCanvas::Mark from;
   int to;
+
+  // Whether the line may draw inside clip: its rows, widened by its own
+  // height for glyphs reaching past their cells, meet it.
+  static bool meets(int top, int bottom, const Rect& clip) {
+    int64_t reach = int64_t(bottom) - top + 2;
+    return top - reach <= clip.bottom && bottom + reach >= clip.top;
+  }
 };
 
 // The layout of one pass: a cursor that fills lines from the left margin up
@@ -301,6 +308,8 @@ class HTMLCanvas {
   void setfont(Font* f);
   void pushfont();
   void popfont();
+  // pushfont, then a copy of the font with style applied becomes current.
+  void pushstyle(const HTMLStyle& style);
   // A copy of the current font, owned by the caller.
   Font* clonefont() { return font->clone(); }
 
@@ -326,8 +335,32 @@ class HTMLCanvas {
   // Each finished line and rule drawn into recording, which target draws
   // into, is noted in out.
   void notebands(MetaCanvas* recording, std::vector<HTMLBand>* out);
+  // Only the lines and rules that may draw inside window are drawn; of the
+  // others only the drawing state they leave (font, pen colour) reaches
+  // the target, so the lines drawn replay as in a whole drawing. The
+  // layout itself (areas, height) is the whole one.
+  void drawonly(const Rect& window) {
+    windowed = true;
+    shown = window;
+  }
+  // The state items drawn for lines left out: they lie outside the bands.
+  int unbanded() const { return statesonly; }
 
  private:
+  // What the line being filled draws, kept until it ends: its position
+  // (and with it whether it shows) is known only then.
+  struct LineOp {
+    enum Kind : uint8_t { TEXT, FONT, FG, ELLIPSE, PICTURE } kind;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    mabo::string text;
+    std::unique_ptr<Font> font;
+    mabo::RefTo<Picture> picture;
+    Color color = 0;
+  };
+  LineOp& op(LineOp::Kind k);
+  void drawop(Canvas& at, const LineOp& o);
+  bool shows(int top, int bottom) const { return !windowed || HTMLBand::meets(top, bottom, shown); }
+
   Rect additem(int w, int h);
   // The size of text in the current font, from the table when it is there.
   Size measured(const mabo::string& text);
@@ -338,13 +371,18 @@ class HTMLCanvas {
 
   mabo::IObjArray<Font> fonts;
   mabo::PtrTo<Font> font;
-  MetaCanvas line;
+  std::vector<LineOp> line;
+  int lineops = 0;  // of line, in use
+  int lastfont = -1;  // the line's last font and colour, -1 for none
+  int lastfg = -1;
   Canvas target;
   SPCanvas measure;
   HTMLMeasures ownsizes;
   HTMLMeasures* sizes;
-  HTMLMeasures::Table* sized = nullptr;  // the current font's
-  bool selected = false;                 // the current font is the measuring device's
+  HTMLMeasures::Table* sized = nullptr;     // the current font's
+  HTMLMeasures::Table* selected = nullptr;  // that of the font the measuring device has
+  Size space;                               // of " " in the current font, once measured
+  bool spaced = false;
   MetaCanvas* recording = nullptr;
   std::vector<HTMLBand>* bands = nullptr;
   int linetop = 0;
@@ -358,6 +396,9 @@ class HTMLCanvas {
   int lineheight = 0;
   int center = 0;
   bool linestart = true;
+  bool windowed = false;
+  Rect shown;
+  int statesonly = 0;
 };
 
 // A copy of text with "&gt;", "&lt;", "&quot;", "&apos;" and "&amp;"
