@@ -119,6 +119,11 @@ void HTMLView::settext(const string& t) {
 
 void HTMLView::parsetext() {
   laidout = false;
+  // The drawing of the old text holds its words: it goes first, so the old
+  // document's memory is free for the new one.
+  recording.clear();
+  bands.clear();
+  banded = false;
   ++parses;
   // The handle keeps the characters alive should a handler set another
   // text while this one is read.
