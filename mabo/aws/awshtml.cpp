@@ -202,6 +202,17 @@ int HTMLView::layout(Canvas* canvas, int w, const Rect* window) {
   return height;
 }
 
+// The whole layout for the document's height, the drawing only for two
+// screens either side of the clip.
+int HTMLView::layoutnear(Canvas* canvas, const Rect& clip) {
+  int64_t margin = 2 * int64_t(std::max(getsize().h, clip.bottom - clip.top + 1));
+  Rect near = Rect::corners(clip.left, mabo::clampint(clip.top - margin), clip.right,
+                            mabo::clampint(clip.bottom + margin));
+  int h = layout(canvas, getsize().w, &near);
+  if (!banded) h = layout(canvas, width, nullptr);
+  return h;
+}
+
 void HTMLView::replay(Canvas* canvas, const Rect& clip) {
   if (!banded) {
     recording.draw(canvas);
@@ -255,13 +266,7 @@ void HTMLView::paint(Canvas* canvas, awsEvent*) {
   canvas->setfgcolor(NOCOLOR);
   canvas->drawrect(clip);
   if (!laidout) {
-    // The whole layout for the document's height, the drawing only for a
-    // few screens around the clip; a paint beyond them draws it all.
-    int64_t margin = 2 * int64_t(std::max(getsize().h, clip.bottom - clip.top + 1));
-    Rect near = Rect::corners(clip.left, mabo::clampint(clip.top - margin), clip.right,
-                              mabo::clampint(clip.bottom + margin));
-    int h = layout(canvas, getsize().w, &near);
-    if (!banded) layout(canvas, width, nullptr);
+    int h = layoutnear(canvas, clip);
     setinsize(Size(width - 32, h));
   } else if (!whole && (clip.top < recorded.top || clip.bottom > recorded.bottom)) {
     layout(canvas, width, nullptr);

@@ -80,6 +80,9 @@ class HTMLView : public ScrolledPainter {
   Picture* requestpicture(const mabo::string& src);
   // Lays the document out for canvas; answers its height.
   int layout(Canvas* canvas);
+  // The same layout (areas, height), drawing only the lines a few screens
+  // around clip: a first paint's. A paint beyond them lays out again.
+  int layoutnear(Canvas* canvas, const Rect& clip);
   void firelink(const mabo::string& href);
 
   // "onfindpicture" and "onlink" after the painter's own.
@@ -96,7 +99,8 @@ class HTMLView : public ScrolledPainter {
   void paint(Canvas* canvas, awsEvent* message) override;
   // Replays the lines that may draw inside clip: every line whose rows,
   // widened by its own height for glyphs reaching past their cells, meet
-  // it; all of the recording when the lines do not cover it.
+  // it; all of the recording when the lines do not cover it. After
+  // layoutnear only a clip inside its window shows every line.
   void replay(Canvas* canvas, const Rect& clip);
 
  private:
