@@ -1,9 +1,10 @@
 // The HTML view: a scrolled painter that shows formatted text written in
 // the small markup of awshtmldoc.h, with pictures the program registers and
 // links the user presses. Setting the text parses it at once; the next
-// paint lays it out at the control's width and records the drawing, and
-// later paints only replay the recording, so scrolling and repainting never
-// measure text. Images the document names are resolved while it is parsed:
+// paint lays it out at the control's width and records the drawing of the
+// lines a few screens around what it shows, and later paints only replay
+// the recording (a paint beyond those lines records the whole once), so
+// scrolling and repainting never measure text. Images the document names are resolved while it is parsed:
 // an unregistered one raises "onfindpicture", a press on a link "onlink".
 #pragma once
 

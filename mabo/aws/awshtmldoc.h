@@ -3,9 +3,10 @@
 // into. The markup is a small HTML: closing tags are not matched against
 // opening ones, an element's content simply ends at the first closing tag
 // it meets, and every element name that is not a built-in tag is looked up
-// as a style. Layout records each line into a MetaCanvas and replays it
-// into the document's recording when the line ends, so centring can move a
-// finished line and painting never measures text again.
+// as a style. Layout keeps what each line draws until the line ends and
+// draws it then into the document's recording, so centring can move a
+// finished line, a line far from the screen can be left out, and painting
+// never measures text again.
 #pragma once
 
 #include <cstdint>
