@@ -1,7 +1,8 @@
 // The HTML view on a 1 MB document: setting the text (the parse), the
 // parse with the first paint's layout on the headless canvas (goal: at most
-// 100 ms), the whole first paint with its replay, and a width change, which
-// parses again before the next layout. The peer is libxml2's HTML parser
+// 50 ms; the whole layout, which draws every line, beside it), the whole
+// first paint with its replay, and a width change, which parses again
+// before the next layout. The peer is libxml2's HTML parser
 // (htmlReadMemory) on the same document, the parse share.
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
@@ -50,19 +51,33 @@ void BM_HtmlParse(benchmark::State& st) {
 }
 BENCHMARK(BM_HtmlParse)->Unit(benchmark::kMillisecond);
 
-// The goal's measure: the text set and laid out for the first paint.
+// The goal's measure: the text set and laid out for the first paint (the
+// whole layout, drawing the lines near the top screen).
 void BM_HtmlParseAndLayout(benchmark::State& st) {
   Fixture f;
   mabo::string text(document().c_str());
   for (auto _ : st) {
     f.view->settext(text);
-    benchmark::DoNotOptimize(f.view->layout(&f.canvas));
+    benchmark::DoNotOptimize(f.view->layoutnear(&f.canvas, aws::Rect(0, 0, 632, 480)));
     // The measuring canvas logs every font it selects.
     f.device.clearlog();
   }
   st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(document().size()));
 }
 BENCHMARK(BM_HtmlParseAndLayout)->Unit(benchmark::kMillisecond);
+
+// The same with every line drawn, as a paint far from the first one does.
+void BM_HtmlParseAndWholeLayout(benchmark::State& st) {
+  Fixture f;
+  mabo::string text(document().c_str());
+  for (auto _ : st) {
+    f.view->settext(text);
+    benchmark::DoNotOptimize(f.view->layout(&f.canvas));
+    f.device.clearlog();
+  }
+  st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(document().size()));
+}
+BENCHMARK(BM_HtmlParseAndWholeLayout)->Unit(benchmark::kMillisecond);
 
 // The whole first paint: fill, layout and the replay onto the logging
 // canvas, whose log is emptied between runs.

@@ -1,5 +1,6 @@
 #include "mabo/aws/awshtml.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -118,6 +119,11 @@ void HTMLView::settext(const string& t) {
 
 void HTMLView::parsetext() {
   laidout = false;
+  // The drawing of the old text holds its words: it goes first, so the old
+  // document's memory is free for the new one.
+  recording.clear();
+  bands.clear();
+  banded = false;
   ++parses;
   // The handle keeps the characters alive should a handler set another
   // text while this one is read.
@@ -166,24 +172,45 @@ const int MEASURESKEPT = 200000;
 
 }  // namespace
 
-int HTMLView::layout(Canvas* canvas) {
-  width = getsize().w;
+int HTMLView::layout(Canvas* canvas) { return layout(canvas, getsize().w, nullptr); }
+
+int HTMLView::layout(Canvas* canvas, int w, const Rect* window) {
+  width = w;
   laidout = true;
   recording.clear();
   bands.clear();
   banded = false;
+  whole = !window;
+  if (window) recorded = *window;
   if (measures.count() > MEASURESKEPT) measures.clear();
   HTMLCanvas state(canvas->real, Canvas(recording.getsmartptr(), 0, 0), width - 32, system, &main, &measures);
   state.notebands(&recording, &bands);
+  if (window) state.drawonly(*window);
   root.render(state);
   int height = state.finish();
+  // Banded when the bands follow each other and what lies between them is
+  // the drawing state of lines left out.
   int at = 0;
+  int64_t between = 0;
   for (const HTMLBand& b : bands) {
-    if (b.from.at != at) return height;
+    if (b.from.at < at) return height;
+    between += b.from.at - at;
     at = b.to;
   }
-  banded = at == recording.getcount();
+  between += recording.getcount() - at;
+  banded = between == state.unbanded();
   return height;
+}
+
+// The whole layout for the document's height, the drawing only for two
+// screens either side of the clip.
+int HTMLView::layoutnear(Canvas* canvas, const Rect& clip) {
+  int64_t margin = 2 * int64_t(std::max(getsize().h, clip.bottom - clip.top + 1));
+  Rect near = Rect::corners(clip.left, mabo::clampint(clip.top - margin), clip.right,
+                            mabo::clampint(clip.bottom + margin));
+  int h = layout(canvas, getsize().w, &near);
+  if (!banded) h = layout(canvas, width, nullptr);
+  return h;
 }
 
 void HTMLView::replay(Canvas* canvas, const Rect& clip) {
@@ -191,10 +218,7 @@ void HTMLView::replay(Canvas* canvas, const Rect& clip) {
     recording.draw(canvas);
     return;
   }
-  auto meets = [&clip](const HTMLBand& b) {
-    int reach = b.bottom - b.top + 2;
-    return int64_t(b.top) - reach <= clip.bottom && int64_t(b.bottom) + reach >= clip.top;
-  };
+  auto meets = [&clip](const HTMLBand& b) { return HTMLBand::meets(b.top, b.bottom, clip); };
   size_t n = bands.size();
   for (size_t i = 0; i < n;) {
     if (!meets(bands[i])) {
@@ -242,8 +266,10 @@ void HTMLView::paint(Canvas* canvas, awsEvent*) {
   canvas->setfgcolor(NOCOLOR);
   canvas->drawrect(clip);
   if (!laidout) {
-    int h = layout(canvas);
+    int h = layoutnear(canvas, clip);
     setinsize(Size(width - 32, h));
+  } else if (!whole && (clip.top < recorded.top || clip.bottom > recorded.bottom)) {
+    layout(canvas, width, nullptr);
   }
   replay(canvas, clip);
 }

@@ -1,9 +1,10 @@
 // The HTML view: a scrolled painter that shows formatted text written in
 // the small markup of awshtmldoc.h, with pictures the program registers and
 // links the user presses. Setting the text parses it at once; the next
-// paint lays it out at the control's width and records the drawing, and
-// later paints only replay the recording, so scrolling and repainting never
-// measure text. Images the document names are resolved while it is parsed:
+// paint lays it out at the control's width and records the drawing of the
+// lines a few screens around what it shows, and later paints only replay
+// the recording (a paint beyond those lines records the whole once), so
+// scrolling and repainting never measure text. Images the document names are resolved while it is parsed:
 // an unregistered one raises "onfindpicture", a press on a link "onlink".
 #pragma once
 
@@ -80,6 +81,9 @@ class HTMLView : public ScrolledPainter {
   Picture* requestpicture(const mabo::string& src);
   // Lays the document out for canvas; answers its height.
   int layout(Canvas* canvas);
+  // The same layout (areas, height), drawing only the lines a few screens
+  // around clip: a first paint's. A paint beyond them lays out again.
+  int layoutnear(Canvas* canvas, const Rect& clip);
   void firelink(const mabo::string& href);
 
   // "onfindpicture" and "onlink" after the painter's own.
@@ -96,8 +100,16 @@ class HTMLView : public ScrolledPainter {
   void paint(Canvas* canvas, awsEvent* message) override;
   // Replays the lines that may draw inside clip: every line whose rows,
   // widened by its own height for glyphs reaching past their cells, meet
-  // it; all of the recording when the lines do not cover it.
+  // it; all of the recording when the lines do not cover it. After
+  // layoutnear only a clip inside its window shows every line.
   void replay(Canvas* canvas, const Rect& clip);
+
+ private:
+  // The layout at width w (the control's width less the scroll bar),
+  // drawing only the lines near window when there is one.
+  int layout(Canvas* canvas, int w, const Rect* window);
+
+ public:
 
   EventValue onfindpicture;
   EventValue onlink;
@@ -106,6 +118,10 @@ class HTMLView : public ScrolledPainter {
   MetaCanvas recording;
   std::vector<HTMLBand> bands;  // of the recording, in its order
   bool banded = false;          // the bands cover the recording
+  // A first paint records only the lines near what it shows: the recording
+  // holds every line that may draw inside this window (all when whole).
+  bool whole = true;
+  Rect recorded;
   HTMLMeasures measures;
   HTMLViewMain main;
   mabo::string text;

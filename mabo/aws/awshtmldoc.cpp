@@ -1,6 +1,8 @@
 #include "mabo/aws/awshtmldoc.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "mabo/aws/system.h"
 #include "mabo/com/colors.h"
@@ -64,17 +66,13 @@ void HTMLStyle::apply(Font* f) const {
 
 // ---- nodes -----------------------------------------------------------------
 
-// The pooled sizes are the classes' own, or the pools would be passed by.
-static_assert(sizeof(HTMLSpace) == 2 * sizeof(void*) + sizeof(Rect), "pooled node size");
-static_assert(sizeof(HTMLWord) == sizeof(HTMLNode) + sizeof(string), "pooled word size");
-
 void HTMLPoly::add(HTMLNode* n) {
   children.add(n);
   nospace = false;
 }
 
-void HTMLPoly::addspace() {
-  if (!nospace) children.add(new HTMLSpace(data));
+void HTMLPoly::addspace(HTMLCursor& c) {
+  if (!nospace) children.add(new (c) HTMLSpace(data));
 }
 
 void HTMLPoly::render(HTMLCanvas& cv) {
@@ -101,10 +99,7 @@ void HTMLFmt::render(HTMLCanvas& cv) {
     rect = content.rect;
     return;
   }
-  Font* f = cv.clonefont();
-  style->apply(f);
-  cv.pushfont();
-  cv.setfont(f);
+  cv.pushstyle(*style);
   if (style->wrap) cv.newline();
   content.render(cv);
   if (style->wrap) cv.newline();
@@ -181,14 +176,86 @@ void HTMLCenterOff::render(HTMLCanvas& cv) {
 
 // ---- HTMLMeasures ----------------------------------------------------------
 
+HTMLMeasures::Table::~Table() {
+  for (char* c : chunks) delete[] c;
+}
+
+uint32_t HTMLMeasures::Table::hashof(const char* text, int n) {
+  uint32_t h = 2166136261u;
+  for (int i = 0; i < n; ++i) h = (h ^ uint8_t(text[i])) * 16777619u;
+  return h;
+}
+
+const Size* HTMLMeasures::Table::find(const char* text, int n, uint32_t hash) const {
+  if (slots.empty()) return nullptr;
+  size_t mask = slots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots[i];
+    if (!s.text) return nullptr;
+    if (s.hash == hash && s.length == n && std::memcmp(s.text, text, size_t(n)) == 0) return &s.size;
+  }
+}
+
+const char* HTMLMeasures::Table::keep(const char* text, int n) {
+  enum { CHUNK = 16384 };
+  size_t need = size_t(n) + 1;
+  if (need > room) {
+    size_t bytes = need > CHUNK / 4 ? need : size_t(CHUNK);
+    chunks.reserve(chunks.size() + 1);
+    chunks.push_back(new char[bytes]);
+    // A long text gets a chunk of its own; the one being filled goes on.
+    if (bytes != size_t(CHUNK)) {
+      std::memcpy(chunks.back(), text, size_t(n));
+      chunks.back()[n] = 0;
+      return chunks.back();
+    }
+    fresh = chunks.back();
+    room = bytes;
+  }
+  char* p = fresh;
+  std::memcpy(p, text, size_t(n));
+  p[n] = 0;
+  fresh += need;
+  room -= need;
+  return p;
+}
+
+void HTMLMeasures::Table::rehash(size_t capacity) {
+  std::vector<Slot> old(capacity);
+  old.swap(slots);
+  size_t mask = capacity - 1;
+  for (const Slot& s : old) {
+    if (!s.text) continue;
+    size_t i = s.hash & mask;
+    while (slots[i].text) i = (i + 1) & mask;
+    slots[i] = s;
+  }
+}
+
+void HTMLMeasures::Table::add(const char* text, int n, uint32_t hash, Size size) {
+  if ((used + 1) * 2 > slots.size()) rehash(slots.empty() ? 256 : slots.size() * 2);
+  Slot s;
+  s.text = keep(text, n);
+  s.length = n;
+  s.hash = hash;
+  s.size = size;
+  size_t mask = slots.size() - 1;
+  size_t i = hash & mask;
+  while (slots[i].text) i = (i + 1) & mask;
+  slots[i] = s;
+  ++used;
+}
+
 HTMLMeasures::Table* HTMLMeasures::table(Font* f) {
   string name = f->getname();
-  std::string key(name.cstr(), size_t(name.length()));
   int32_t numbers[] = {f->getsize(), f->getbold(), f->getitalic(), f->getunderline(), f->getstrikeout(),
                        int32_t(f->getcolor())};
-  key.push_back('\0');
-  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
-  return &tables[key];
+  for (Keyed& k : tables)
+    if (std::memcmp(k.numbers, numbers, sizeof numbers) == 0 && k.name == name) return k.table.get();
+  Keyed k{name, {}, std::make_unique<Table>()};
+  std::memcpy(k.numbers, numbers, sizeof numbers);
+  tables.push_back(std::move(k));
+  return tables.back().table.get();
 }
 
 void HTMLMeasures::clear() {
@@ -210,23 +277,55 @@ HTMLCanvas::~HTMLCanvas() = default;
 void HTMLCanvas::setfont(Font* f) {
   font = f;
   sized = sizes->table(f);
-  // Selected on the device when a text must be measured in it.
-  selected = false;
-  line.setfont(f);
+  spaced = false;
+  LineOp& o = op(LineOp::FONT);
+  o.font.reset(f->clone());
+  lastfont = lineops - 1;
+}
+
+// The ops are kept from line to line, so a long document reuses a few.
+HTMLCanvas::LineOp& HTMLCanvas::op(LineOp::Kind k) {
+  if (lineops == int(line.size())) line.emplace_back();
+  LineOp& o = line[size_t(lineops++)];
+  o.kind = k;
+  return o;
+}
+
+void HTMLCanvas::drawop(Canvas& at, const LineOp& o) {
+  switch (o.kind) {
+    case LineOp::TEXT:
+      at.drawtext(o.x1, o.y1, o.text);
+      break;
+    case LineOp::FONT:
+      at.setfont(o.font.get());
+      break;
+    case LineOp::FG:
+      at.setfgcolor(o.color);
+      break;
+    case LineOp::ELLIPSE:
+      at.drawellipse(o.x1, o.y1, o.x2, o.y2);
+      break;
+    case LineOp::PICTURE:
+      at.drawpicture(o.x1, o.y1, o.picture.get());
+      break;
+  }
 }
 
 Size HTMLCanvas::measured(const string& text) {
   RealCanvas* m = measure.get();
   if (!m) return Size();
-  std::string key(text.cstr(), size_t(text.length()));
-  auto found = sized->find(key);
-  if (found != sized->end()) return found->second;
-  if (!selected) {
+  const char* s = text.cstr();
+  int n = text.length();
+  uint32_t hash = HTMLMeasures::Table::hashof(s, n);
+  if (const Size* found = sized->find(s, n, hash)) return *found;
+  // Selected on the device when a text must be measured in it; a font of
+  // the same table measures alike and stays.
+  if (selected != sized) {
     m->setfont(font.get());
-    selected = true;
+    selected = sized;
   }
   Size size(m->gettextwi(text), m->gettexthi(text));
-  sized->emplace(std::move(key), size);
+  sized->add(s, n, hash, size);
   sizes->added();
   return size;
 }
@@ -247,6 +346,15 @@ void HTMLCanvas::band(int top, int bottom, const MetaCanvas::Mark& from) {
 
 void HTMLCanvas::pushfont() { fonts.add(font->clone()); }
 
+// The current font itself goes on the stack: one copy per styled element.
+void HTMLCanvas::pushstyle(const HTMLStyle& style) {
+  std::unique_ptr<Font> f(font->clone());
+  style.apply(f.get());
+  fonts.add(font.get());
+  font.detach();
+  setfont(f.release());
+}
+
 void HTMLCanvas::popfont() {
   if (fonts.count() <= 0) mabo::raiseassert(UNIT, "HTMLCanvas::popfont", __LINE__, "count>0");
   Font* f = fonts.last();
@@ -258,16 +366,30 @@ void HTMLCanvas::popfont() {
 void HTMLCanvas::newline() {
   int offset = center > 0 ? (width - x) / 2 : 0;
   int base = y + lineheight;
-  MetaCanvas::Mark from;
-  if (bands) from = recording->mark();
-  if (bands && target.getreal() == recording && target.x == 0 && target.y == 0) {
-    line.moveinto(*recording, offset, base);
-  } else {
+  if (lineops > 0) {
     Canvas at(target, offset, base);
-    line.draw(&at);
+    if (shows(base + linetop, base + linebottom)) {
+      MetaCanvas::Mark from;
+      if (bands) from = recording->mark();
+      for (int i = 0; i < lineops; ++i) drawop(at, line[size_t(i)]);
+      band(base + linetop, base + linebottom, from);
+    } else {
+      // A line left out passes on the state it ends with.
+      for (int i = 0; i < lineops; ++i)
+        if (i == lastfont || i == lastfg) {
+          drawop(at, line[size_t(i)]);
+          ++statesonly;
+        }
+    }
+    for (int i = 0; i < lineops; ++i) {
+      LineOp& o = line[size_t(i)];
+      o.text = mabo::string();
+      o.font.reset();
+      o.picture = nullptr;
+    }
+    lineops = 0;
+    lastfont = lastfg = -1;
   }
-  band(base + linetop, base + linebottom, from);
-  line.clear();
   x = margin;
   y += lineheight;
   lineheight = 0;
@@ -291,7 +413,10 @@ Rect HTMLCanvas::additem(int w, int h) {
 Rect HTMLCanvas::addword(const string& text) {
   Size size = measured(text);
   if (x + size.w > width) newline();
-  line.drawtext(x, -size.h, text);
+  LineOp& o = op(LineOp::TEXT);
+  o.x1 = x;
+  o.y1 = -size.h;
+  o.text = text;
   reach(-size.h, 0);
   return additem(size.w, size.h);
 }
@@ -299,10 +424,16 @@ Rect HTMLCanvas::addword(const string& text) {
 Rect HTMLCanvas::addspace() {
   Rect r = Rect::corners(x, y, x, y + lineheight);
   if (!linestart) {
-    line.drawtext(x, -lineheight, spacetext());
-    Size size = measured(spacetext());
-    reach(-lineheight, size.h - lineheight);
-    x += size.w;
+    LineOp& o = op(LineOp::TEXT);
+    o.x1 = x;
+    o.y1 = -lineheight;
+    o.text = spacetext();
+    if (!spaced) {
+      space = measured(spacetext());
+      spaced = true;
+    }
+    reach(-lineheight, space.h - lineheight);
+    x += space.w;
   }
   r.right = x;
   return r;
@@ -311,15 +442,23 @@ Rect HTMLCanvas::addspace() {
 Rect HTMLCanvas::addimage(Picture* p) {
   int w = p->getwi(), h = p->gethi();
   if (x + w > width) newline();
-  Canvas(line.getsmartptr(), 0, 0).drawpicture(x, -h, p);
+  LineOp& o = op(LineOp::PICTURE);
+  o.x1 = x;
+  o.y1 = -h;
+  o.picture = p;
   reach(-h, 0);
   return additem(w, h);
 }
 
 void HTMLCanvas::drawbullet() {
   int h = measured(bullettext()).h, hh = h / 2;
-  line.setfgcolor(0);
-  line.drawellipse(x - 11, -hh - 3, x - 5, -hh + 3);
+  op(LineOp::FG).color = 0;
+  lastfg = lineops - 1;
+  LineOp& o = op(LineOp::ELLIPSE);
+  o.x1 = x - 11;
+  o.y1 = -hh - 3;
+  o.x2 = x - 5;
+  o.y2 = -hh + 3;
   reach(-hh - 3, -hh + 3);
   // The bullet's line is a line of text even when its item shows nothing,
   // so the bullet never rises into the line above.
@@ -330,8 +469,12 @@ void HTMLCanvas::drawrule() {
   MetaCanvas::Mark from;
   if (bands) from = recording->mark();
   target.setfgcolor(0);
-  target.drawline(10, y + 10, width - 10, y + 10);
-  band(y + 10, y + 10, from);
+  if (shows(y + 10, y + 10)) {
+    target.drawline(10, y + 10, width - 10, y + 10);
+    band(y + 10, y + 10, from);
+  } else {
+    ++statesonly;
+  }
   y += 20;
 }
 

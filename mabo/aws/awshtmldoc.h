@@ -3,13 +3,14 @@
 // into. The markup is a small HTML: closing tags are not matched against
 // opening ones, an element's content simply ends at the first closing tag
 // it meets, and every element name that is not a built-in tag is looked up
-// as a style. Layout records each line into a MetaCanvas and replays it
-// into the document's recording when the line ends, so centring can move a
-// finished line and painting never measures text again.
+// as a style. Layout keeps what each line draws until the line ends and
+// draws it then into the document's recording, so centring can move a
+// finished line, a line far from the screen can be left out, and painting
+// never measures text again.
 #pragma once
 
-#include <string>
-#include <unordered_map>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "mabo/aws/awsgr.h"
@@ -66,9 +67,19 @@ class HTMLData {
 // unclosed element nests the following content one level deeper: depth
 // bounds that nesting, which would otherwise run the parser, the layout
 // and the destructors out of stack on a hostile text.
+// The nodes and word texts of one parse are cut from the cursor's arena
+// (null where arenas step aside): a long document makes hundreds of
+// thousands of them, and they die together when the next text replaces
+// it. Every object counts in the arena, so nodes that outlive the
+// document (a reading that a handler cut short) stay valid; the memory
+// goes back when the last of them has gone.
 struct HTMLCursor : gram::TextCursor {
-  using gram::TextCursor::TextCursor;
+  explicit HTMLCursor(const char* text);
+  ~HTMLCursor();
+  HTMLCursor(const HTMLCursor&) = delete;
+  HTMLCursor& operator=(const HTMLCursor&) = delete;
   int depth = 0;
+  mabo::BlockArena* arena;
 };
 
 // Elements may nest this deep; one level more is the parse error
@@ -79,11 +90,14 @@ class HTMLNode {
  public:
   explicit HTMLNode(HTMLData* d) : data(d) {}
   virtual ~HTMLNode() = default;
-  // Spaces and the other nodes without fields of their own are made by the
-  // hundred thousand in a long document: they come from a pool (larger
-  // classes go to the heap).
-  static void* operator new(size_t n) { return mabo::FixedPool<POOLED>::alloc(n); }
-  static void operator delete(void* p, size_t n) noexcept { mabo::FixedPool<POOLED>::free(p, n); }
+  // Nodes are made only by a parse, in its cursor's arena.
+  static void* operator new(size_t n, HTMLCursor& c) {
+    if constexpr (mabo::BlockArena::active) return c.arena->alloc(n);
+    return mabo::poolheapalloc(n);
+  }
+  static void operator delete(void* p, HTMLCursor&) noexcept { release(p); }
+  static void operator delete(void* p) noexcept { release(p); }
+  static void* operator new(size_t n) = delete;
   HTMLNode(const HTMLNode&) = delete;
   HTMLNode& operator=(const HTMLNode&) = delete;
 
@@ -96,7 +110,12 @@ class HTMLNode {
   Rect rect;  // inclusive corners; (0, 0, 0, 0) until rendered
 
  private:
-  enum { POOLED = sizeof(void*) * 2 + sizeof(Rect) };
+  static void release(void* p) noexcept {
+    if constexpr (mabo::BlockArena::active)
+      mabo::BlockArena::dropobject(p);
+    else
+      mabo::poolheapfree(p);
+  }
 };
 
 // A run of content: the document, a list item, an element's content.
@@ -109,7 +128,7 @@ class HTMLPoly : public HTMLNode {
 
   // Appends n, which the poly owns from now on.
   void add(HTMLNode* n);
-  void addspace();
+  void addspace(HTMLCursor& c);
   // Empties the poly and reads content until the end of the text or a
   // closing tag that ends it; returns that tag's name, or "". As the
   // document (document true) a stray closing tag is dropped and a stray
@@ -153,10 +172,6 @@ class HTMLList : public HTMLNode {
 class HTMLWord : public HTMLNode {
  public:
   HTMLWord(HTMLData* d, const mabo::string& t) : HTMLNode(d), text(t) {}
-  static void* operator new(size_t n) { return mabo::FixedPool<sizeof(HTMLNode) + sizeof(mabo::string)>::alloc(n); }
-  static void operator delete(void* p, size_t n) noexcept {
-    mabo::FixedPool<sizeof(HTMLNode) + sizeof(mabo::string)>::free(p, n);
-  }
   void render(HTMLCanvas& cv) override;
   mabo::string text;  // entities decoded
 };
@@ -210,7 +225,38 @@ class HTMLCenterOff : public HTMLNode {
 // keeps one across its layouts, all measured on the screen.
 class HTMLMeasures {
  public:
-  typedef std::unordered_map<std::string, Size> Table;
+  // The sizes of one font: an open hash of the texts, whose characters lie
+  // in chunks of the table's own, so a lookup allocates nothing.
+  class Table {
+   public:
+    Table() = default;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+    ~Table();
+    // The size recorded for the n characters at text, or null.
+    const Size* find(const char* text, int n, uint32_t hash) const;
+    void add(const char* text, int n, uint32_t hash, Size size);
+    static uint32_t hashof(const char* text, int n);
+
+   private:
+    struct Slot {
+      const char* text = nullptr;  // null: empty
+      int32_t length = 0;
+      uint32_t hash = 0;
+      Size size;
+    };
+    const char* keep(const char* text, int n);
+    void rehash(size_t capacity);
+    std::vector<Slot> slots;  // a power of two, at most half full
+    size_t used = 0;
+    std::vector<char*> chunks;
+    char* fresh = nullptr;
+    size_t room = 0;
+  };
+
+  HTMLMeasures() = default;
+  HTMLMeasures(const HTMLMeasures&) = delete;
+  HTMLMeasures& operator=(const HTMLMeasures&) = delete;
   // The table of a font: its name, size, styles and colour.
   Table* table(Font* f);
   void clear();
@@ -218,7 +264,13 @@ class HTMLMeasures {
   void added() { ++entries; }
 
  private:
-  std::unordered_map<std::string, Table> tables;
+  struct Keyed {
+    mabo::string name;
+    int32_t numbers[6];
+    std::unique_ptr<Table> table;
+  };
+  // A document uses a handful of fonts: a list is the quickest to search.
+  std::vector<Keyed> tables;
   int entries = 0;
 };
 
@@ -230,6 +282,13 @@ struct HTMLBand {
   int bottom;
   MetaCanvas::Mark from;
   int to;
+
+  // Whether the line may draw inside clip: its rows, widened by its own
+  // height for glyphs reaching past their cells, meet it.
+  static bool meets(int top, int bottom, const Rect& clip) {
+    int64_t reach = int64_t(bottom) - top + 2;
+    return top - reach <= clip.bottom && bottom + reach >= clip.top;
+  }
 };
 
 // The layout of one pass: a cursor that fills lines from the left margin up
@@ -250,6 +309,8 @@ class HTMLCanvas {
   void setfont(Font* f);
   void pushfont();
   void popfont();
+  // pushfont, then a copy of the font with style applied becomes current.
+  void pushstyle(const HTMLStyle& style);
   // A copy of the current font, owned by the caller.
   Font* clonefont() { return font->clone(); }
 
@@ -275,8 +336,32 @@ class HTMLCanvas {
   // Each finished line and rule drawn into recording, which target draws
   // into, is noted in out.
   void notebands(MetaCanvas* recording, std::vector<HTMLBand>* out);
+  // Only the lines and rules that may draw inside window are drawn; of the
+  // others only the drawing state they leave (font, pen colour) reaches
+  // the target, so the lines drawn replay as in a whole drawing. The
+  // layout itself (areas, height) is the whole one.
+  void drawonly(const Rect& window) {
+    windowed = true;
+    shown = window;
+  }
+  // The state items drawn for lines left out: they lie outside the bands.
+  int unbanded() const { return statesonly; }
 
  private:
+  // What the line being filled draws, kept until it ends: its position
+  // (and with it whether it shows) is known only then.
+  struct LineOp {
+    enum Kind : uint8_t { TEXT, FONT, FG, ELLIPSE, PICTURE } kind;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    mabo::string text;
+    std::unique_ptr<Font> font;
+    mabo::RefTo<Picture> picture;
+    Color color = 0;
+  };
+  LineOp& op(LineOp::Kind k);
+  void drawop(Canvas& at, const LineOp& o);
+  bool shows(int top, int bottom) const { return !windowed || HTMLBand::meets(top, bottom, shown); }
+
   Rect additem(int w, int h);
   // The size of text in the current font, from the table when it is there.
   Size measured(const mabo::string& text);
@@ -287,13 +372,18 @@ class HTMLCanvas {
 
   mabo::IObjArray<Font> fonts;
   mabo::PtrTo<Font> font;
-  MetaCanvas line;
+  std::vector<LineOp> line;
+  int lineops = 0;  // of line, in use
+  int lastfont = -1;  // the line's last font and colour, -1 for none
+  int lastfg = -1;
   Canvas target;
   SPCanvas measure;
   HTMLMeasures ownsizes;
   HTMLMeasures* sizes;
-  HTMLMeasures::Table* sized = nullptr;  // the current font's
-  bool selected = false;                 // the current font is the measuring device's
+  HTMLMeasures::Table* sized = nullptr;     // the current font's
+  HTMLMeasures::Table* selected = nullptr;  // that of the font the measuring device has
+  Size space;                               // of " " in the current font, once measured
+  bool spaced = false;
   MetaCanvas* recording = nullptr;
   std::vector<HTMLBand>* bands = nullptr;
   int linetop = 0;
@@ -307,6 +397,9 @@ class HTMLCanvas {
   int lineheight = 0;
   int center = 0;
   bool linestart = true;
+  bool windowed = false;
+  Rect shown;
+  int statesonly = 0;
 };
 
 // A copy of text with "&gt;", "&lt;", "&quot;", "&apos;" and "&amp;"

@@ -1,5 +1,6 @@
 // The markup parser of the HTML view. Every loop either consumes text or
 // ends, so no markup can hang it.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -53,7 +54,41 @@ struct Nesting {
 
 bool startsitem(const char* p) { return std::strncmp(p, "<li", 3) == 0 || std::strncmp(p, "<td", 3) == 0; }
 
+// A tag's name read in place, compared without making a text of it.
+struct Name {
+  const char* at;
+  int length;
+  bool operator==(const char* s) const { return std::strncmp(at, s, size_t(length)) == 0 && !s[length]; }
+};
+
+// The identifier at the cursor, as getident reads it.
+Name readname(HTMLCursor& c) {
+  if (!gram::identstart(*c.cur)) c.error("Identifier expected");
+  const char* start = c.cur;
+  while (gram::identchars(*c.cur)) ++c.cur;
+  return Name{start, int(c.cur - start)};
+}
+
+string intext(HTMLCursor& c, Name n) { return string::inarena(c.arena, n.at, n.length); }
+
+// The n characters at s with entities decoded, in the parse's arena.
+string decodedin(HTMLCursor& c, const char* s, int n) {
+  if (!std::memchr(s, '&', size_t(n))) return string::inarena(c.arena, s, n);
+  string decoded = decodeentities(string(s, n));
+  return string::inarena(c.arena, decoded.cstr(), decoded.length());
+}
+
 }  // namespace
+
+HTMLCursor::HTMLCursor(const char* text)
+    : TextCursor(text),
+      // Chunks in step with the text: a note needs few blocks, a long
+      // document many.
+      arena(mabo::BlockArena::make(std::min(std::strlen(cur) * 4, size_t(1) << 20))) {}
+
+HTMLCursor::~HTMLCursor() {
+  if (arena) arena->drop();  // the nodes keep it while they live
+}
 
 string decodeentities(const string& text) {
   const char* p = text.cstr();
@@ -130,58 +165,58 @@ string HTMLPoly::parsemore(HTMLCursor& c, bool document) {
     if (!ch) return string();
     if (gram::blanks(ch)) {
       c.skipblanks();
-      addspace();
+      addspace(c);
     } else if (ch == '<' && c.cur[1] == '/') {
       c.cur += 2;
-      string name = c.getident();
+      Name name = readname(c);
       skiptag(c);
       if (name == "li" || name == "td" || name == "tr") continue;
       if (name == "center") {
-        add(new HTMLCenterOff(data));
+        add(new (c) HTMLCenterOff(data));
         continue;
       }
       // In the document a closing tag that closes nothing is dropped.
-      if (!document) return name;
+      if (!document) return intext(c, name);
     } else if (ch == '<') {
       if (skipdeclaration(c)) continue;
       const char* tagstart = c.cur;
       ++c.cur;
-      string name = c.getident();
+      Name name = readname(c);
       if (name == "br") {
-        add(new HTMLWrap(data));
+        add(new (c) HTMLWrap(data));
         skiptag(c);
       } else if (name == "center") {
-        add(new HTMLCenterOn(data));
+        add(new (c) HTMLCenterOn(data));
         skiptag(c);
       } else if (name == "img") {
-        std::unique_ptr<HTMLImage> img(new HTMLImage(data));
+        std::unique_ptr<HTMLImage> img(new (c) HTMLImage(data));
         img->parse(c);
         add(img.release());
       } else if (name == "hr") {
-        add(new HTMLLine(data));
+        add(new (c) HTMLLine(data));
         skiptag(c);
       } else if (name == "ul") {
-        std::unique_ptr<HTMLList> list(new HTMLList(data));
+        std::unique_ptr<HTMLList> list(new (c) HTMLList(data));
         list->parse(c);
         add(list.release());
       } else if (name == "li" || name == "td") {
         if (document) {
           // Outside a list an item is a line break.
-          add(new HTMLWrap(data));
+          add(new (c) HTMLWrap(data));
           skiptag(c);
         } else {
           c.cur = tagstart;  // left for the enclosing list
           return string();
         }
       } else {
-        std::unique_ptr<HTMLFmt> fmt(new HTMLFmt(data, name));
+        std::unique_ptr<HTMLFmt> fmt(new (c) HTMLFmt(data, intext(c, name)));
         fmt->parse(c);
         add(fmt.release());
       }
     } else {
       const char* start = c.cur;
       while (*c.cur && *c.cur != '<' && !gram::blanks(*c.cur)) ++c.cur;
-      add(new HTMLWord(data, decodeentities(string(start, int(c.cur - start)))));
+      add(new (c) HTMLWord(data, decodedin(c, start, int(c.cur - start))));
     }
   }
 }
@@ -225,13 +260,13 @@ void HTMLList::parse(HTMLCursor& c) {
       // "td" too: an item's content ends before either, and both start
       // the next item.
       if (item && (!implicit || item->children.count())) items.add(item.release());
-      item.reset(new HTMLPoly(data));
+      item.reset(new (c) HTMLPoly(data));
       implicit = false;
       ++c.cur;
       skiptag(c);
     } else {
       if (!item) {
-        item.reset(new HTMLPoly(data));
+        item.reset(new (c) HTMLPoly(data));
         implicit = true;
       }
       // A stray closing tag inside an item is passed over; the item goes

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "mabo/aws/awsgr.h"
+#include "mabo/com/pool.h"
 
 namespace aws {
 
@@ -99,13 +100,20 @@ struct MetaCanvas::FontItem : Item {
   int statekind() const override { return 3; }
 };
 
+// A recorded page of text holds one per word and space: they come from a
+// pool rather than one heap block each.
 struct MetaCanvas::TextItem : Item {
   int32_t x, y;
   string text;
   TextItem(int x, int y, const string& s) : x(x), y(y), text(s) {}
+  static void* operator new(size_t n) { return mabo::FixedPool<POOLED>::alloc(n); }
+  static void operator delete(void* p, size_t n) noexcept { mabo::FixedPool<POOLED>::free(p, n); }
+  enum : size_t { POOLED = sizeof(void*) * 2 + sizeof(int32_t) * 2 };
   void draw(Canvas* t) override { t->drawtext(x, y, text); }
   void shift(int dx, int dy) override { move(x, y, dx, dy); }
 };
+// Another size would pass the pool by.
+static_assert(sizeof(MetaCanvas::TextItem) == MetaCanvas::TextItem::POOLED, "pooled text item size");
 
 struct MetaCanvas::PictureItem : Item {
   PictureDraw req;

@@ -57,16 +57,50 @@ BlockArena* BlockArena::make(size_t chunkbytes) {
   return new (mem) BlockArena(int(n));
 }
 
+// Chunks of arenas that have gone, kept for the next ones up to a bound: a
+// document replaced by another of its size (a help page set again) takes
+// the memory the last one left, where fresh memory from the system costs
+// a page fault per 4 KB (and far more under Wine).
+namespace {
+struct Spare {
+  BlockArena::Chunk* list = nullptr;
+  size_t bytes = 0;
+};
+constinit Spare spare;
+constexpr size_t SPAREBYTES = size_t(32) << 20;
+size_t chunkbytes(int nblocks) { return size_t(nblocks) * SlotPool::BLOCK; }
+}  // namespace
+
+void BlockArena::trimspare() noexcept {
+  while (Chunk* c = spare.list) {
+    spare.list = c->next;
+    poolheapfree(c);
+  }
+  spare.bytes = 0;
+}
+
+size_t BlockArena::sparebytes() { return spare.bytes; }
+
 void BlockArena::newblock() {
   Chunk* c = chunks;
   if (!c || c->cut == c->nblocks) {
-    // The chunk's record, room to align the first block, the blocks.
-    void* mem = poolheapalloc(sizeof(Chunk) + SlotPool::BLOCK - 1 + size_t(perchunk) * SlotPool::BLOCK);
-    c = new (mem) Chunk;
-    uintptr_t first =
-        (reinterpret_cast<uintptr_t>(mem) + sizeof(Chunk) + SlotPool::BLOCK - 1) & ~uintptr_t(SlotPool::BLOCK - 1);
-    c->blocks = reinterpret_cast<char*>(first);
-    c->nblocks = perchunk;
+    c = nullptr;
+    for (Chunk** at = &spare.list; *at; at = &(*at)->next)
+      if ((*at)->nblocks == perchunk) {
+        c = *at;
+        *at = c->next;
+        spare.bytes -= chunkbytes(perchunk);
+        break;
+      }
+    if (!c) {
+      // The chunk's record, room to align the first block, the blocks.
+      void* mem = poolheapalloc(sizeof(Chunk) + SlotPool::BLOCK - 1 + size_t(perchunk) * SlotPool::BLOCK);
+      c = new (mem) Chunk;
+      uintptr_t first =
+          (reinterpret_cast<uintptr_t>(mem) + sizeof(Chunk) + SlotPool::BLOCK - 1) & ~uintptr_t(SlotPool::BLOCK - 1);
+      c->blocks = reinterpret_cast<char*>(first);
+      c->nblocks = perchunk;
+    }
     c->cut = 0;
     c->next = chunks;
     chunks = c;
@@ -84,7 +118,13 @@ void BlockArena::toolarge() { raiseerror<XNoMemory>("pool", "BlockArena::alloc",
 void BlockArena::destroy() noexcept {
   for (Chunk* c = chunks; c;) {
     Chunk* next = c->next;
-    poolheapfree(c);
+    if (spare.bytes + chunkbytes(c->nblocks) <= SPAREBYTES) {
+      c->next = spare.list;
+      spare.list = c;
+      spare.bytes += chunkbytes(c->nblocks);
+    } else {
+      poolheapfree(c);
+    }
     c = next;
   }
   this->~BlockArena();

@@ -15,8 +15,8 @@
 // out as the runs' (4 KB, aligned, headed by the owner), for a set of
 // objects that are made together and mostly die together (one loaded
 // document). A freed object only counts down; the arena's memory goes back
-// at once when its last object has gone, and FixedPool hands a slot of an
-// arena back to it. ArenaBuffers lets a growable array's buffer begin in
+// at once when its last object has gone (its chunks kept, up to a bound,
+// for the next arena), and FixedPool hands a slot of an arena back to it. ArenaBuffers lets a growable array's buffer begin in
 // an arena too.
 //
 // Under AddressSanitizer both step aside: every object keeps a heap block
@@ -202,14 +202,19 @@ class BlockArena {
 
   int64_t livecount() const { return live; }
   int chunkcount() const { return nchunks; }
+  // The chunks of arenas that have gone are kept (up to 32 MB) for the
+  // next arena with chunks of their size; these give them back.
+  static void trimspare() noexcept;
+  static size_t sparebytes();
 
- private:
   struct Chunk {
     Chunk* next;
     char* blocks;  // the first aligned block
     int nblocks;
     int cut;
   };
+
+ private:
   explicit BlockArena(int ablocks) : perchunk(ablocks) {}
   ~BlockArena() = default;
   static BlockArena* of(uintptr_t owner) { return reinterpret_cast<BlockArena*>(owner & ~uintptr_t(1)); }

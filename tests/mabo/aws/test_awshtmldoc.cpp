@@ -584,3 +584,98 @@ TEST_F(HtmlDocTest, APaintReplaysOnlyTheLinesItMayShow) {
     for (const std::string& t : part) EXPECT_NE(std::find(all.begin(), all.end(), t), all.end()) << t;
   }
 }
+
+TEST_F(HtmlDocTest, AFirstPaintDrawsAsAWholeLayoutDoes) {
+  // Long plain paragraphs: most lines draw in a font an earlier line chose.
+  std::string plain;
+  for (int w = 0; w < 40; ++w) plain += " the words of a long plain paragraph";
+  std::string text;
+  for (int i = 0; i < 25; ++i)
+    text += "<h2>Part " + std::to_string(i) + "</h2><p>Some <b>bold and <i>italic " +
+            "words</i></b> wrap over the width of <a href='p" + std::to_string(i) +
+            "'>the view</a>.</p><ul><li>one<li><tt>two</tt></ul><center>mid</center><i>x</i>" + plain + "<hr>";
+  // A second view lays the same text out whole; each clip, painted after
+  // the first paint (at the top, or far down), draws the same calls.
+  HTMLView* whole = new HTMLView(window, &sys);
+  whole->setbounds(0, 0, 232, 600);
+  whole->settext(text.c_str());
+  awh::HCanvas all(232, 600);
+  awh::paintnow(whole, all, Rect(0, 0, 232, 1 << 20));
+  ASSERT_GT(whole->getinsize().h, 5000);
+  for (const Rect& first : {Rect(0, 0, 232, 600), Rect(0, 4000, 232, 600), Rect(0, 4333, 232, 600)}) {
+    SCOPED_TRACE(first.top);
+    view->settext(text.c_str());
+    awh::HCanvas dev(232, 600);
+    awh::paintnow(view, dev, first);
+    EXPECT_EQ(view->getinsize(), whole->getinsize());
+    EXPECT_FALSE(view->whole);
+    // Links answer everywhere: the areas are the whole layout's.
+    int links = 0;
+    const int h = whole->getinsize().h;
+    for (int y = 0; y < h; y += y < 1500 || y > h - 1500 ? 3 : 1000)
+      for (int x : {20, 60, 120}) {
+        string link = view->root.getlinkat(x, y);
+        ASSERT_EQ(link, whole->root.getlinkat(x, y)) << x << "," << y;
+        links += !link.isempty();
+      }
+    EXPECT_GT(links, 10);
+    // The first clip again and others near it replay the first layout's
+    // drawing; those far from it (and the whole) a new one.
+    int top = first.top;
+    bool far = false;  // a clip reached past two screens either side of the first
+    for (const Rect& clip : {first, Rect(0, top + 100, 232, 300), Rect(0, top + 1000, 232, 3),
+                             Rect(0, top - 1150, 232, 40), Rect(0, top - 1100, 232, 300), Rect(0, 0, 232, 40),
+                             Rect(0, whole->getinsize().h - 100, 232, 100), Rect(0, 0, 232, 1 << 20)}) {
+      SCOPED_TRACE(clip.top);
+      EXPECT_EQ(view->whole, far);
+      far = far || clip.top < first.top - 1200 || clip.bottom > first.bottom + 1200;
+      awh::HCanvas a(232, 600), b(232, 600);
+      awh::paintnow(view, a, clip);
+      awh::paintnow(whole, b, clip);
+      EXPECT_EQ(a.logtext(), b.logtext());
+    }
+    EXPECT_TRUE(view->whole);
+  }
+}
+
+// The words and nodes of a document live in memory the next document of a
+// view takes over: a replaced document, a text set again, and a text of
+// one document kept past it all read as they should.
+TEST_F(HtmlDocTest, DocumentsReplacedAndSetAgain) {
+  const std::string longword(5000, 'w');  // longer than a block of the memory
+  const std::string tables = "<ul><li>a<td>b &amp; c<li><ul><li>d</ul>e</ul>";
+  const std::string texts[] = {
+      "x y <b>z</b>",
+      longword + " " + std::string(1500, 'v') + " end",
+      tables + tables + "<hr>" + tables,
+      "a&lt;b <i>" + std::string(300, 'i') + "</i>",
+      "",
+  };
+  // What a fresh view makes of each text.
+  std::vector<std::pair<std::string, std::string>> fresh;
+  for (const std::string& t : texts) {
+    HTMLView* v = new HTMLView(window, &sys);
+    v->setbounds(0, 0, 232, 600);
+    v->settext(t.c_str());
+    awh::HCanvas dev(232, 600);
+    awh::paintnow(v, dev);
+    dev.clearlog();
+    awh::paintnow(v, dev);
+    fresh.emplace_back(tree(&v->root), drawing(dev));
+  }
+  // One view through all of them, each twice, and back again.
+  mabo::string kept, keptlong;
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < std::size(texts); ++i) {
+      SCOPED_TRACE(i);
+      for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(parsed(texts[i].c_str()), fresh[i].first);
+        EXPECT_EQ(painted(), fresh[i].second);
+      }
+      if (i == 0) kept = static_cast<HTMLWord*>(view->root.children[0])->text;
+      if (i == 1) keptlong = static_cast<HTMLWord*>(view->root.children[0])->text;
+    }
+  view->settext("");
+  EXPECT_EQ(kept, "x");
+  EXPECT_EQ(std::string(keptlong.cstr()), longword);
+}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,48 @@ TEST(BlockArena, CountsItsObjectsAndGoesWithTheLast) {
   a->drop();  // the maker's hold; the last object keeps the arena
   EXPECT_TRUE(BlockArena::owns(got[0]));
   BlockArena::dropobject(got[0]);  // and the arena goes
+}
+
+// The chunks of an arena that has gone serve the next arena of their size,
+// up to the bound the spares keep; trimspare gives them all back.
+TEST(BlockArena, ChunksOfAGoneArenaServeTheNext) {
+  if (!BlockArena::active) GTEST_SKIP() << "sanitized build: every object has a heap block";
+  BlockArena::trimspare();
+  auto fill = [](BlockArena* a, std::set<uintptr_t>& blocks) {
+    for (int i = 0; i < 40; ++i) {
+      auto* p = static_cast<char*>(a->alloc(2000));
+      std::memset(p, 0x5a, 2000);
+      blocks.insert(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(4095));
+    }
+  };
+  BlockArena* a = BlockArena::make(8 * 4096);
+  std::set<uintptr_t> first;
+  fill(a, first);
+  BlockArena::dropobjects(BlockArena::ownerof(a->alloc(8)), 42);  // every object and the hold
+  EXPECT_EQ(BlockArena::sparebytes(), size_t(3 * 8 * 4096));
+  // Another size of chunk makes its own.
+  BlockArena* other = BlockArena::make(2 * 4096);
+  std::set<uintptr_t> elsewhere;
+  fill(other, elsewhere);
+  for (uintptr_t b : elsewhere) EXPECT_EQ(first.count(b), 0u);
+  EXPECT_EQ(BlockArena::sparebytes(), size_t(3 * 8 * 4096));
+  BlockArena* b = BlockArena::make(8 * 4096);
+  std::set<uintptr_t> second;
+  fill(b, second);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(BlockArena::sparebytes(), 0u);
+  // Objects cut from a reused chunk are counted in the new arena.
+  EXPECT_EQ(b->livecount(), 41);
+  BlockArena::dropobjects(BlockArena::ownerof(b->alloc(8)), 42);
+  BlockArena::dropobjects(BlockArena::ownerof(other->alloc(8)), 42);
+  EXPECT_EQ(BlockArena::sparebytes(), size_t(3 * 8 * 4096 + 10 * 2 * 4096));
+  // Past the bound chunks go back to the heap.
+  BlockArena* big = BlockArena::make(size_t(16) << 20);
+  for (int i = 0; i < 3 * 4096; ++i) big->alloc(4000);
+  BlockArena::dropobjects(BlockArena::ownerof(big->alloc(8)), 3 * 4096 + 2);
+  EXPECT_LE(BlockArena::sparebytes(), size_t(32) << 20);
+  BlockArena::trimspare();
+  EXPECT_EQ(BlockArena::sparebytes(), 0u);
 }
 
 // A list whose records and buffer come from an arena: growing moves the
