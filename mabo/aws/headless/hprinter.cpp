@@ -37,7 +37,7 @@ void HPrinter::loadproperties(mabo::XMLNode node) {
     return v > 0 ? v : fallback;
   };
   double res = std::strtod(node.var("ppmm").cstr(), nullptr);
-  ppmm = std::isfinite(res) && res > 0 ? res : DEFAULTPPMM;
+  ppmm = std::isfinite(res) && res > 0 ? res : double(DEFAULTPPMM);
   setpagesize(positive("pagewi", DEFAULTWI), positive("pagehi", DEFAULTHI));
 }
 
