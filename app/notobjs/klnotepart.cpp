@@ -77,13 +77,15 @@ class MarginPages : public aws::Pageable {
 }  // namespace
 
 // The size unit is the screen's: scaled by the two resolutions, a staff is
-// as high on paper as it is on the screen.
+// as high on paper as it is on the screen, to the nearest whole unit. The
+// printer's resolution is taken unrounded: whole pixels a millimetre would
+// print a fifth too small at 150 dpi.
 void klNotepart::print(aws::Printer* printer, int size) {
   MarginPages pages(*printer);
   double screen = appsystem ? appsystem->getppmmy() : 0;
-  int ppmm = printer->getppmmy();
+  double ppmm = printer->getexactppmmy();
   int printsize = size;
-  if (screen > 0 && ppmm > 0) printsize = std::max(1, int(size * ppmm / screen + 0.5));
+  if (screen > 0 && ppmm > 0) printsize = std::max(1, aws::truncint(size * ppmm / screen + 0.5));
   NoteViewOpts opts;
   scriptviewopts(opts, printsize, pages.getpgwi());
   score->print(pages, opts);

@@ -338,8 +338,15 @@ class Printer : public Component, public Pageable {
   // An empty file name prints to the device, any other into that file.
   virtual void begindoc(const mabo::string& docname, const mabo::string& file) = 0;
   virtual void enddoc() = 0;
+  // Device pixels per millimetre, truncated to whole pixels as scripts
+  // read them (300 dpi gives 11).
   virtual int getppmmx() = 0;
   virtual int getppmmy() = 0;
+  // The same, not truncated (300 dpi gives 11.81): what sizes are scaled
+  // to the printer with, since a whole number prints up to a pixel a
+  // millimetre short (a fifth at 150 dpi).
+  virtual double getexactppmmx() = 0;
+  virtual double getexactppmmy() = 0;
 
   // The blank edges the user chose for the paper, in device pixels from
   // the printable page's edges; none for a printer that knows no margins.

@@ -441,6 +441,16 @@ int awwPrinter::getppmmy() {
   return aws::truncint(ppmmy);
 }
 
+double awwPrinter::getexactppmmx() {
+  openinfo();
+  return ppmmx;
+}
+
+double awwPrinter::getexactppmmy() {
+  openinfo();
+  return ppmmy;
+}
+
 void awwPrinter::usesettings(const Bytes& chosen) {
   Bytes narrow = narrowdevmode(chosen);
   if (narrow.size() < size_t(DM_MINSIZE)) return;

@@ -100,6 +100,8 @@ class awwPrinter : public aws::Printer {
   void enddoc() override;
   int getppmmx() override;
   int getppmmy() override;
+  double getexactppmmx() override;
+  double getexactppmmy() override;
   // The page setup's margins less the unprintable edges, in device pixels.
   Margins getmargins() override;
 

@@ -1,7 +1,10 @@
 #include "mabo/aws/headless/hprinter.h"
 
 #include "mabo/aws/headless/hsystem.h"
+#include "mabo/com/utils.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace awh {
@@ -33,7 +36,8 @@ void HPrinter::loadproperties(mabo::XMLNode node) {
     int v = node.getvarint(name);
     return v > 0 ? v : fallback;
   };
-  ppmm = positive("ppmm", DEFAULTPPMM);
+  double res = std::strtod(node.var("ppmm").cstr(), nullptr);
+  ppmm = std::isfinite(res) && res > 0 ? res : double(DEFAULTPPMM);
   setpagesize(positive("pagewi", DEFAULTWI), positive("pagehi", DEFAULTHI));
 }
 
@@ -41,7 +45,8 @@ void HPrinter::saveproperties(mabo::XMLNode node) {
   node.setvar("device", device);
   node.setvarint("pagewi", job.pagewi);
   node.setvarint("pagehi", job.pagehi);
-  node.setvarint("ppmm", ppmm);
+  // Every digit, so that the settings load back to the same resolution.
+  node.setvar("ppmm", mabo::fmtstr("%.17g", ppmm));
 }
 
 aws::Font* HPrinter::makefont(aws::Font* f) {

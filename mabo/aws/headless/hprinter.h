@@ -17,9 +17,9 @@ class HPrinter : public aws::Printer {
 
   HPrinter(aws::Component* owner, aws::System* sys);
 
-  // Attributes "device", "pagewi", "pagehi" and "ppmm"; a node without
-  // "device" selects the default printer, and sizes that are not positive
-  // numbers keep the default ones.
+  // Attributes "device", "pagewi", "pagehi" and "ppmm" (a fraction kept in
+  // full); a node without "device" selects the default printer, and sizes
+  // that are not positive numbers keep the default ones.
   void loadproperties(mabo::XMLNode node) override;
   void saveproperties(mabo::XMLNode node) override;
   // Measures like every headless canvas; it is as large as a page.
@@ -36,8 +36,11 @@ class HPrinter : public aws::Printer {
   void detailsetup() override { ++detailsetups; }
   void begindoc(const string& docname, const string& file) override { job.begindoc(docname, file); }
   void enddoc() override;
-  int getppmmx() override { return ppmm; }
-  int getppmmy() override { return ppmm; }
+  // Truncated, as a Win32 printer's are.
+  int getppmmx() override { return aws::truncint(ppmm); }
+  int getppmmy() override { return aws::truncint(ppmm); }
+  double getexactppmmx() override { return ppmm; }
+  double getexactppmmy() override { return ppmm; }
   Margins getmargins() override { return margins; }
 
   void setpagesize(int wi, int hi);
@@ -45,7 +48,9 @@ class HPrinter : public aws::Printer {
   PrintJob job;
   HCanvas info;
   string device;
-  int ppmm = DEFAULTPPMM;
+  // Pixels per millimetre in both directions; as fractional as a real
+  // printer's (300 dpi is 11.81).
+  double ppmm = DEFAULTPPMM;
   // The page setup's usual inch on every side.
   Margins margins = {DEFAULTMARGIN, DEFAULTMARGIN, DEFAULTMARGIN, DEFAULTMARGIN};
   int setups = 0;

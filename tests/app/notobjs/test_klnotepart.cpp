@@ -5,11 +5,16 @@
 // every edit told to the score's viewers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/midi/notplay.h"
 #include "mabo/com/sfile.h"
+#include "mabo/com/utils.h"
 #include "mabo/com/xml.h"
 #include "tests/app/miditest.h"
 #include "tests/app/notobjs/notobjstest.h"
@@ -313,6 +318,48 @@ TEST(Scores, PrintOnTheHeadlessPrinter) {
   EXPECT_GT(p.systems.count(), 1) << "wrapped to the page width";
   for (notes::LineSegment* s : p.systems) EXPECT_LE(s->width, 600);
   EXPECT_EQ(p.getstate(), 0);
+}
+
+// The size unit is the screen's (96 dpi): a staff on paper is as high as on
+// the screen to the nearest whole unit, its line distance 2 units, at the
+// printer's own resolution however fractional it is in pixels a millimetre
+// (150 dpi is 5.9, 300 dpi 11.81); 300 dpi at unit 4 is 12.5, either way.
+TEST(Scores, PrintedStaffIsAsHighAsOnTheScreen) {
+  struct Case {
+    int dpi;
+    int size;
+  };
+  const Case cases[] = {{150, 4}, {300, 4}, {300, 8}, {600, 4}};
+  notes::NotePart& p = *run().score;
+  p.clear();
+  notes::NoteLine* line = p.appendline();
+  for (int i = 0; i < 8; ++i) scoretest::addnote(line, 71, 144, 144 * i);
+  auto* hp = dynamic_cast<awh::HPrinter*>(run().printer);
+  for (const Case& c : cases) {
+    hp->loadproperties(mabo::XMLNode());
+    hp->ppmm = c.dpi / 25.4;
+    hp->setpagesize(aws::truncint(210 * hp->ppmm), aws::truncint(297 * hp->ppmm));
+    hp->begindoc("staff", "");
+    EXPECT_EQ(run()(mabo::fmtstr("Test.score().print(Test.printer(), %d);", c.size).cstr()), Lines{});
+    hp->enddoc();
+    ASSERT_GT(hp->job.pagecount(), 0) << c.dpi << " dpi";
+    // The staff lines: the longest level lines, the first five of them.
+    const mabo::Strings& log = hp->job.page(0)->log;
+    std::vector<std::pair<int, int>> level;  // length, y
+    for (int i = 0; i < log.count(); ++i) {
+      int x1, y1, x2, y2;
+      if (std::sscanf(log[i].cstr(), "line %d,%d,%d,%d", &x1, &y1, &x2, &y2) == 4 && y1 == y2)
+        level.push_back({x2 - x1, y1});
+    }
+    int longest = level.empty() ? 0 : std::max_element(level.begin(), level.end())->first;
+    std::vector<int> ys;
+    for (auto& [len, y] : level)
+      if (len == longest && ys.size() < 5) ys.push_back(y);
+    ASSERT_EQ(ys.size(), 5u) << c.dpi << " dpi";
+    // The line distance within a unit of its exact 2 × size × dpi / 96.
+    EXPECT_NEAR((ys[4] - ys[0]) / 4.0, 2.0 * c.size * c.dpi / 96, 1.0) << c.dpi << " dpi, unit " << c.size;
+  }
+  hp->loadproperties(mabo::XMLNode());
 }
 
 // Drawing with the options of a Store: size unit "linehi2" (4), wrapped to

@@ -687,4 +687,18 @@ TEST(Printing, HeadlessPrinterSettingsAndFonts) {
   pr.setup();
   pr.detailsetup();
   EXPECT_EQ(pr.setups + pr.detailsetups, 2);
+  // A resolution such as 300 dpi keeps its fraction through the settings;
+  // only getppmm truncates it. What is no positive number keeps the default.
+  pr.ppmm = 300 / 25.4;
+  pr.saveproperties(node);
+  pr.loadproperties(node);
+  EXPECT_EQ(pr.getppmmx(), 11);
+  EXPECT_EQ(pr.getppmmy(), 11);
+  EXPECT_EQ(pr.getexactppmmx(), 300 / 25.4);
+  EXPECT_EQ(pr.getexactppmmy(), 300 / 25.4);
+  for (const char* bad : {"", "x", "0", "-4", "inf", "nan"}) {
+    node.setvar("ppmm", bad);
+    pr.loadproperties(node);
+    EXPECT_EQ(pr.getexactppmmy(), double(awh::HPrinter::DEFAULTPPMM)) << bad;
+  }
 }

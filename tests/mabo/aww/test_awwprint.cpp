@@ -207,6 +207,8 @@ TEST_F(NoPrinter, EveryOperationThatNeedsAPrinterSaysSoAndTheObjectGoesOn) {
       [&] { printer->begindoc("doc", "out.prn"); },
       [&] { printer->getppmmx(); },
       [&] { printer->getppmmy(); },
+      [&] { printer->getexactppmmx(); },
+      [&] { printer->getexactppmmy(); },
   };
   for (int round = 0; round < 2; ++round)
     for (size_t i = 0; i < std::size(ops); ++i) EXPECT_EQ(noprinter(ops[i]), string("No printer available")) << i;
@@ -374,6 +376,9 @@ TEST_F(Spooled, OpensTheDefaultPrinterAndTakesItsMetrics) {
   EXPECT_EQ(printer->getpghi(), 7016);
   EXPECT_EQ(printer->getppmmx(), 23);
   EXPECT_EQ(printer->getppmmy(), 11);
+  // Scaling takes them whole: 300 dpi is 11.81 pixels a millimetre.
+  EXPECT_DOUBLE_EQ(printer->getexactppmmx(), 600 / 25.4);
+  EXPECT_DOUBLE_EQ(printer->getexactppmmy(), 300 / 25.4);
   EXPECT_EQ(spooler.defaults, 1);
   EXPECT_EQ(spooler.opened, std::vector<std::wstring>{L"Fake"});
   EXPECT_EQ(spooler.modes, (std::vector<DWORD>{0, DM_IN_BUFFER | DM_OUT_BUFFER}));
