@@ -350,6 +350,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   try {
     run();
+    // The files are written before any run.
+    for (int lines : {2500, 10000}) scorefile(lines);
   } catch (const mabo::MException& e) {
     std::fprintf(stderr, "%s\n", e.getmessage().cstr());
     return 1;
