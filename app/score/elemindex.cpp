@@ -60,6 +60,7 @@ void ElemIndex::clear() {
   mabo::poolheapfree(slots);
   slots = nullptr;
   mask = -1;
+  shift = 32;
   live = 0;
 }
 
@@ -70,6 +71,8 @@ void ElemIndex::resize(int capacity) {
   slots = static_cast<Slot*>(mabo::poolheapalloc(sizeof(Slot) * size_t(capacity)));
   std::memset(static_cast<void*>(slots), 0, sizeof(Slot) * size_t(capacity));
   mask = capacity - 1;
+  shift = 32;
+  for (int c = capacity; c > 1; c /= 2) --shift;
   for (int i = 0; i < oldcapacity; ++i)
     if (old[i].elem) slots[slotof(old[i].id)] = old[i];
   mabo::poolheapfree(old);

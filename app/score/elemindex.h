@@ -1,13 +1,14 @@
 // The elements of a score by id: one table of open addressing with linear
-// probing, twice as large as the elements it holds or more. A score hands
-// out ids one after another, so the elements made together (a line loaded,
-// the bar lines of a layout) sit in neighbouring slots and a load or a close
-// goes through the table in order; there is no allocation per element, and
-// the table goes in one piece. (A node-based hash map made a close of a
-// large score walk every node in hash order.)
+// probing, twice as large as the elements it holds or more, so there is no
+// allocation per element and the table goes in one piece (a node-based hash
+// map made a close of a large score walk every node once more). Ids come one
+// after another: taken as their own slots they would fill one long run that
+// every erasure and every id past the table's size walks through, so they
+// are scattered by Fibonacci hashing.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace notes {
 
@@ -36,13 +37,14 @@ class ElemIndex {
     int id;
     NPElem* elem;  // null: empty
   };
-  int home(int id) const { return int(unsigned(id) & unsigned(mask)); }
+  int home(int id) const { return int((uint32_t(id) * 2654435769u) >> shift); }
   // The slot holding the id, or the empty slot where it would go.
   int slotof(int id) const;
   void resize(int capacity);
 
   Slot* slots = nullptr;
   int mask = -1;  // capacity - 1, a power of two less one; -1 without slots
+  int shift = 32;  // 32 - log2(capacity): the top bits of the product
   int live = 0;
 };
 

@@ -1,7 +1,8 @@
 // The elements of a score by id: the same answers as a map under random
-// insertions, replacements and erasures, with ids that crowd onto the same
-// slots, runs that wrap round the end of the table, and a table that grows
-// and shrinks again.
+// insertions, replacements and erasures, with ids close together and far
+// apart (negative ones among them, as a wrapped counter gives), runs of
+// slots that wrap round the end of the table, and a table that grows and
+// shrinks again.
 #include "app/score/elemindex.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,12 @@
 using namespace notes;
 
 TEST(ElemIndex, AgreesWithAMapUnderRandomEdits) {
-  // Ids from a narrow band and from multiples of 64 (one slot of a table of
-  // 16, 32 or 64), negative ones among them, as a wrapped counter gives.
   std::mt19937 rng(7);
   auto pickid = [&] {
     switch (rng() % 3) {
-      case 0: return int(rng() % 200);
-      case 1: return int(rng() % 40) * 64 - 640;
-      default: return int(rng() % 40) * 64 + 63;
+      case 0: return int(rng() % 24);
+      case 1: return int(rng() % 12) * 64 - 640;
+      default: return int(rng() % 12) * 1000003 + 63;
     }
   };
   std::vector<std::unique_ptr<NPElem>> made;
@@ -51,10 +50,12 @@ TEST(ElemIndex, AgreesWithAMapUnderRandomEdits) {
     }
     ASSERT_EQ(index.size(), model.size()) << step;
     if (step % 97 == 0)
-      for (int probe = -700; probe < 2700; ++probe) {
+      for (int k = 0; k < 3 * 12; ++k) {
+        int probe = k < 12 ? k * 2 : k < 24 ? (k - 12) * 64 - 640 : (k - 24) * 1000003 + 63;
         auto it = model.find(probe);
         ASSERT_EQ(index.find(probe), it == model.end() ? nullptr : it->second) << step << " id " << probe;
       }
+      for (auto& [id, elem] : model) ASSERT_EQ(index.find(id), elem) << step << " id " << id;
   }
   index.clear();
   EXPECT_EQ(index.size(), 0u);
