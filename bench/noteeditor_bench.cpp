@@ -11,11 +11,27 @@
 // directly. Taking the note out again and painting for the next round is
 // not timed. The counter passes gives the paint passes of one edit; the
 // closing line gives script road / engine path.
+//
+// Opening and closing a score of many lines of a few notes each (four per
+// line), saved as a file, in the same editor: BM_ScriptOpen reads the file,
+// loads it into a new score and shows it in the editor through script
+// methods as the editor's program does, then paints the editor's window
+// until nothing is pending (load, layout and the first paint); BM_ScriptClose
+// gives the editor a new empty score, which frees the opened one, and paints
+// again. BM_EngineOpen and BM_EngineClose take the same steps in C++. Goals
+// at 10,000 lines: open at most 1 s, close at most 0.2 s; the counter
+// scaling gives the time over the time at 2,500 lines (goal at most 4.5),
+// drawcalls the canvas calls of the first paint, which a window's worth of
+// rows bounds whatever the length of the score.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/bind/appmain.h"
@@ -50,6 +66,15 @@ using editorbench::paintall;
 const char* const SOURCE = R"(program module Bench;
 class Handler {
   constructor() {}
+  // As the editor's program opens a file.
+  function open(ed, file) {
+    var node = XMLNode.load(file);
+    var score = new Notepart();
+    score.load(node);
+    ed.notepart = score;
+    ed.modified = false;
+  }
+  function close(ed) { ed.notepart = new Notepart(); }
 }
 system->handler = new Handler();
 )";
@@ -196,6 +221,89 @@ void BM_ClippedInsert(benchmark::State& st) {
   r.device.clip = aws::Rect(0, 0, 1 << 20, 1 << 20);
 }
 
+// A saved score of lines lines, four notes each, in the temporary folder.
+std::string scorefile(int lines) {
+  static std::map<int, std::string> made;
+  std::string& path = made[lines];
+  if (path.empty()) {
+    path = (std::filesystem::temp_directory_path() / ("mabo-open-bench-" + std::to_string(lines) + ".xml")).string();
+    mabo::RefTo<notes::NotePart> part = new notes::NotePart;
+    scoregen::makescore(*part, lines, 4 * lines);
+    mabo::XMLNode node;
+    part->save(node);
+    node.save(path.c_str());
+  }
+  return path;
+}
+
+// Seconds per open or close so far, by benchmark and number of lines.
+std::map<std::string, std::map<int, double>> openclosetime;
+
+// Opens and closes the score of st.range(0) lines, timing the opening (or,
+// with timeclose, the closing) with the paint after it; the paint draws the
+// editor's window only.
+template <class Open, class Close>
+void openclose(benchmark::State& st, const std::string& name, bool timeclose, Open open, Close close) {
+  Run& r = run();
+  int lines = int(st.range(0));
+  std::string file = scorefile(lines);
+  aws::Size size = r.ed->getsize();
+  r.device.clip = aws::Rect(0, 0, size.w, size.h);
+  double total = 0;
+  int64_t calls = 0;
+  for (auto _ : st) {
+    auto t0 = std::chrono::steady_clock::now();
+    open(file);
+    int64_t drawn = r.device.calls;
+    paintall(r.ed, r.k);
+    calls += r.device.calls - drawn;
+    auto t1 = std::chrono::steady_clock::now();
+    close();
+    paintall(r.ed, r.k);
+    auto t2 = std::chrono::steady_clock::now();
+    double part = std::chrono::duration<double>(timeclose ? t2 - t1 : t1 - t0).count();
+    st.SetIterationTime(part);
+    total += part;
+  }
+  r.device.clip = aws::Rect(0, 0, 1 << 20, 1 << 20);
+  double per = total / double(st.iterations());
+  st.counters["drawcalls"] = double(calls) / double(st.iterations());
+  openclosetime[name][lines] = per;
+  if (openclosetime[name].count(lines / 4)) st.counters["scaling"] = per / openclosetime[name][lines / 4];
+  if (r.ed->getnotepart()->count() != 0) st.SkipWithError("the score did not close");
+}
+
+template <bool CLOSE>
+void BM_ScriptOpenClose(benchmark::State& st) {
+  Run& r = run();
+  kelo::klObject* handler = r.rt.getsystem()->getprop("handler");
+  kelo::klObject* ed = kelo::wrapcomponent(r.ed, &r.rt);
+  openclose(
+      st, CLOSE ? "scriptclose" : "scriptopen", CLOSE,
+      [&](const std::string& file) {
+        kelo::klObject* args[2] = {ed, kelo::makestring(file.c_str(), &r.rt)};
+        handler->callmethod("open", args, 2);
+        args[1]->release();
+      },
+      [&] { handler->callmethod("close", &ed, 1); });
+  ed->release();
+}
+
+template <bool CLOSE>
+void BM_EngineOpenClose(benchmark::State& st) {
+  Run& r = run();
+  openclose(
+      st, CLOSE ? "engineclose" : "engineopen", CLOSE,
+      [&](const std::string& file) {
+        mabo::XMLNode node;
+        node.load(file.c_str());
+        mabo::RefTo<notes::NotePart> score = new notes::NotePart;
+        score->load(node);
+        r.ed->setnotepart(score.get());
+      },
+      [&] { r.ed->setnotepart(nullptr); });
+}
+
 double p95(const std::vector<double>& v) {
   std::vector<double> s = v;
   std::sort(s.begin(), s.end());
@@ -218,6 +326,11 @@ BENCHMARK(BM_ClippedInsert)
     ->ComputeStatistics("p95", p95)
     ->ReportAggregatesOnly(true);
 
+BENCHMARK(BM_ScriptOpenClose<false>)->Name("BM_ScriptOpen")->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ScriptOpenClose<true>)->Name("BM_ScriptClose")->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EngineOpenClose<false>)->Name("BM_EngineOpen")->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EngineOpenClose<true>)->Name("BM_EngineClose")->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // The closing line: the script road over the engine path (medians).
 class RoadReporter : public TimeReporter {
  public:
@@ -237,6 +350,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   try {
     run();
+    // The files are written before any run.
+    for (int lines : {2500, 10000}) scorefile(lines);
   } catch (const mabo::MException& e) {
     std::fprintf(stderr, "%s\n", e.getmessage().cstr());
     return 1;

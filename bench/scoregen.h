@@ -61,18 +61,18 @@ void generate(int lines, int notes, F f) {
 
 inline void makescore(notes::NotePart& part, int lines, int notes) {
   for (int l = 0; l < lines; ++l) part.appendline()->setpr(l % 2 ? "-3" : "3");
-  int starts[64] = {};
+  std::vector<int> starts(size_t(lines > 0 ? lines : 0), 0);
   generate(lines, notes, [&](int l, const Event& e) {
     notes::NoteLine* line = part.getline(l);
     for (int i = 0; i < e.count; ++i) {
       notes::NPNote* n = new notes::NPNote(line);
       n->tone = e.tones[i];
       n->len = e.len;
-      n->start = starts[l];
+      n->start = starts[size_t(l)];
       n->ligatura = e.tie;
       line->elems.add(n);
     }
-    starts[l] += e.len;
+    starts[size_t(l)] += e.len;
   });
 }
 

@@ -22,20 +22,23 @@ namespace {
 // system counts as meeting the clip within two rows' height of it.
 int drawreach(const NoteViewOpts& opts) { return 2 * std::max(opts.rowhi, opts.staffhi); }
 
-// Whether drawing the system leaves the fill colour cleared: a selected
-// note's frame and a rest's preview do, and the previews after them fill
-// with what they left.
+// Whether drawing the system leaves the fill colour cleared; the previews
+// after it fill with what it left.
 bool clearsfill(const LineSegment* s) {
-  for (const LineSegmentItem* item : s->items) {
-    if (item->markcolor != NOCOLOR && item->markrest) return true;
-    for (NPElem* e : item->elems)
-      if (const NPNote* n = e->asnote())
-        if (n->selmark && n->image) return true;
-  }
+  for (const LineSegmentItem* item : s->items)
+    if (item->clearsfill()) return true;
   return false;
 }
 
 }  // namespace
+
+bool LineSegmentItem::clearsfill() const {
+  if (markcolor != NOCOLOR && markrest) return true;
+  for (NPElem* e : elems)
+    if (const NPNote* n = e->asnote())
+      if (n->selmark && n->image) return true;
+  return false;
+}
 
 void NotePart::draw(Canvas canvas, const NoteViewOpts& opts) {
   completelayout(opts);
@@ -74,8 +77,13 @@ void NotePart::draw(Canvas canvas, const NoteViewOpts& opts, const aws::Rect& cl
     // A band on another device (a new page) has no place in this clip.
     samedevice = samedevice && band.getreal() == canvas.getreal();
     int dy = band.y - canvas.y;
-    if (!samedevice || (beginlines && k == systems.count() - 1) || meets(dy, int64_t(dy) + hi))
+    bool last = beginlines && k == systems.count() - 1;
+    if (!samedevice)
       s->draw(band, opts);
+    else if (last || meets(dy, int64_t(dy) + hi))
+      // A system of many lines is taller than any window: only its rows
+      // that meet the clip are drawn.
+      s->draw(band, opts, int64_t(clip.top) - reach - dy, int64_t(clip.bottom) + reach - dy, last);
     else if (clearsfill(s))
       band.setbgcolor(NOCOLOR);
     band = band.nextband(hi, "");
@@ -130,6 +138,24 @@ void NotePart::print(aws::Pageable& pages, const NoteViewOpts& opts) {
 void LineSegment::draw(Canvas canvas, const NoteViewOpts& opts) {
   Canvas k(canvas, opts.leftmargin, 0);
   for (LineSegmentItem* item : items) item->draw(Canvas(k, 0, top + item->gettop(opts)), opts);
+}
+
+void LineSegment::draw(Canvas canvas, const NoteViewOpts& opts, int64_t cliptop, int64_t clipbottom, bool last) {
+  Canvas k(canvas, opts.leftmargin, 0);
+  int n = items.count();
+  for (int i = 0; i < n; ++i) {
+    LineSegmentItem* item = items.items[i];
+    int64_t rowtop = int64_t(top) + item->gettop(opts);
+    // The row's band: what it draws reaches above its top and below its
+    // height by the room the layout gave it.
+    bool meets = rowtop - item->above <= clipbottom && rowtop + opts.rowhi + item->below >= cliptop;
+    // Each row sets its pen and colour before it draws, but the fill colour
+    // runs on, and the begin lines take the pen of the last row.
+    if (meets || (last && i == n - 1))
+      item->draw(Canvas(k, 0, int(rowtop)), opts);
+    else if (item->clearsfill())
+      k.setbgcolor(NOCOLOR);
+  }
 }
 
 void LineSegmentItem::draw(Canvas canvas, const NoteViewOpts& opts) {

@@ -17,9 +17,12 @@ void NotePartViewer::detach() {
 // ---- score ----
 
 NotePart::~NotePart() {
-  // In the reverse order of the members. The elements deleted with the
-  // lines find the list of all elements empty and unregister nothing.
-  allelems.clear();
+  // In the reverse order of the members, in one pass over the score: the
+  // index goes at once, and each element leaves the list of all elements
+  // as it dies with its system or line, where its neighbours in the list,
+  // made with it, are at hand (a walk of the list first went through the
+  // whole score once more). Whatever the lines did not own is let go by
+  // the list's own end.
   byid.clear();
   tempdrawables.clear();
   barlist.clear();
@@ -96,9 +99,14 @@ void NotePart::clear() {
   changed();
 }
 
-NPElem* NotePart::getelembyid(int id) const {
-  auto it = byid.find(id);
-  return it == byid.end() ? nullptr : it->second;
+NPElem* NotePart::getelembyid(int id) const { return byid.find(id); }
+
+int NotePart::indexof(const NoteLine* line) const {
+  int i = line->index;
+  if (i >= 0 && i < lines.count() && lines.items[i] == line) return i;
+  for (i = lines.count() - 1; i >= 0 && lines.items[i] != line; --i) {
+  }
+  return i;
 }
 
 void NotePart::settacttype(const string& name) {
@@ -120,7 +128,7 @@ void NotePart::registerelem(NPElem* e) {
   // Wraps instead of overflowing; a score would need 2^32 elements made.
   idcounter = int(uint32_t(idcounter) + 1u);
   e->insertbefore(&allelems.head);
-  byid[e->id] = e;
+  byid.insert(e);
   state = 0;
 }
 
@@ -132,8 +140,7 @@ void NotePart::unregisterelem(NPElem* e) {
 void NotePart::forgetelem(NPElem* e) {
   if (e->islinked()) {
     e->unlink();
-    auto it = byid.find(e->id);
-    if (it != byid.end() && it->second == e) byid.erase(it);
+    byid.erase(e);
   }
   if (lastinserted == e) lastinserted = nullptr;
 }

@@ -5,14 +5,15 @@
 // edit ends in NotePart::changed, which tells the viewers and sends the
 // layout back to stage 0.
 //
-// The score finds elements by id through a hash map and keeps all of them on
-// an intrusive list, so registering and unregistering an element take the
-// same short time however large the score is.
+// The score finds elements by id through a table (elemindex.h) and keeps all
+// of them on an intrusive list, so registering and unregistering an element
+// take the same short time however large the score is, and a score closes
+// in one pass over what it holds.
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 
+#include "app/score/elemindex.h"
 #include "app/score/elemlist.h"
 #include "app/score/notesegment.h"
 #include "app/score/noteseng.h"
@@ -215,6 +216,9 @@ class NotePart : public mabo::RCObject {
   void clear();
   // Null when no element has that id.
   NPElem* getelembyid(int id) const;
+  // The line's place among the lines, -1 for none: its index where that
+  // still holds, else searched from the last line, where loading appends.
+  int indexof(const NoteLine* line) const;
 
   mabo::string gettacttype() const { return tacttype; }
   // "", "4/4", "3/4", "2/4" or "6/8"; any other name raises EMusic
@@ -359,7 +363,7 @@ class NotePart : public mabo::RCObject {
   mabo::TCntVec<NPElem*> barlist;          // bar lines of the line with the most bars
   mabo::IObjArray<NotePartElem> tempdrawables;
   mabo::TDVSList<NPElem> allelems;         // in order of construction
-  std::unordered_map<int, NPElem*> byid;
+  ElemIndex byid;
   int width = 0;                           // laid out, in pixels
   int height = 0;
   int padheight = 0;                       // of height, the systems' room past their rows

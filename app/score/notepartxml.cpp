@@ -23,7 +23,7 @@ string attributetext(const XMLNode& node) {
 
 void reportload(const NoteLine* line, const XMLNode& node, const char* what) {
   ++line->part->loadrepairs;
-  string text = mabo::fmtstr("Score load: line %d: ", line->part->lines.find(const_cast<NoteLine*>(line)));
+  string text = mabo::fmtstr("Score load: line %d: ", line->part->indexof(line));
   text << node.getname() << attributetext(node) << ": " << what << "\n";
   mabo::errwrite(text.cstr());
 }
@@ -44,7 +44,8 @@ void NotePart::load(const XMLNode& node) {
   tempo = node.var("tempo");
   tacttype = node.var("tacttype");
   loadrepairs = 0;
-  while (count() > 0) removeline(0);
+  // From the last line, so no line moves up for the next one to go.
+  while (count() > 0) removeline(count() - 1);
   XMLNode ls = node["lines"];
   for (int i = 0; i < ls.getcount(); ++i) appendline()->load(ls[i]);
   state = 0;

@@ -5,6 +5,8 @@
 // line-start element it was given, every other element belongs to its line.
 #pragma once
 
+#include <cstdint>
+
 #include "app/score/noteseng.h"
 #include "mabo/aws/awsgr.h"
 #include "mabo/com/arrays.h"
@@ -62,6 +64,9 @@ class LineSegmentItem {
   // lines, elements, drawables, then the preview. Bar lines draw with the
   // pen that the calls before them set, so the order is part of the result.
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  // Drawing the row leaves the fill colour cleared: a selected note's frame
+  // and a rest's preview do.
+  bool clearsfill() const;
   // Stage 9 for the row (laybeams.cpp): the notes below a quarter, bar by
   // bar, go to beambar.
   void makebeams(const NoteViewOpts& opts);
@@ -142,6 +147,11 @@ class LineSegment {
   // The system with its top left, before the left margin, at the canvas
   // origin (partdraw.cpp).
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
+  // Only the rows whose drawing may meet the rows top..bottom of the canvas,
+  // and the last row when last is set; the canvas is left as the whole
+  // system leaves it where that matters (the pen and colour of the last row,
+  // the fill colour a skipped row clears).
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts, int64_t top, int64_t bottom, bool last);
   // Stage 9 for every row.
   void makebeams(const NoteViewOpts& opts);
 

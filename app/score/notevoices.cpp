@@ -90,7 +90,7 @@ mabo::TCntVec<int> NoteLine::thirdvoices(NPElem* extra) const {
 }
 
 void writeremoval(const char* who, const NoteLine* line, NPElem* e, const char* what) {
-  mabo::string text = mabo::fmtstr("%s: line %d: ", who, line->part->lines.find(const_cast<NoteLine*>(line)));
+  mabo::string text = mabo::fmtstr("%s: line %d: ", who, line->part->indexof(line));
   if (NPNote* n = e->asnote())
     text << mabo::fmtstr("note tone %d", int(n->tone));
   else

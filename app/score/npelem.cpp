@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/score/notepart.h"
+#include "mabo/com/pool.h"
 
 using mabo::string;
 
@@ -32,6 +33,30 @@ bool isdotted(int len) {
   int v = WHOLETICKS;
   while (len < v) v /= 2;
   return v < len;
+}
+
+// ---- memory ----
+
+namespace {
+
+// The pools of the kinds' sizes; any other size (a kind of a test) goes to
+// the heap through the pool of notes.
+constexpr size_t NOTESIZE = sizeof(NPNote), PAUSESIZE = sizeof(NPPause), MARKSIZE = sizeof(NPTmpTakt);
+static_assert(sizeof(NPClef) == MARKSIZE && NOTESIZE != PAUSESIZE && PAUSESIZE != MARKSIZE && NOTESIZE != MARKSIZE,
+              "one pool per size");
+
+}  // namespace
+
+void* NPElem::operator new(size_t n) {
+  if (n == PAUSESIZE) return mabo::FixedPool<PAUSESIZE>::alloc(n);
+  if (n == MARKSIZE) return mabo::FixedPool<MARKSIZE>::alloc(n);
+  return mabo::FixedPool<NOTESIZE>::alloc(n);
+}
+
+void NPElem::operator delete(void* p, size_t n) noexcept {
+  if (n == PAUSESIZE) return mabo::FixedPool<PAUSESIZE>::free(p, n);
+  if (n == MARKSIZE) return mabo::FixedPool<MARKSIZE>::free(p, n);
+  mabo::FixedPool<NOTESIZE>::free(p, n);
 }
 
 // ---- registration ----

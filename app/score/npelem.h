@@ -66,6 +66,12 @@ class NPElem : public mabo::DVSElem {
   // through the line.
   ~NPElem() override { leave(true); }
 
+  // Elements come from pools of their kind's size: a score's elements lie
+  // side by side in the order they were made, and a close gives them back
+  // without a heap call each (npelem.cpp).
+  static void* operator new(size_t n);
+  static void operator delete(void* p, size_t n) noexcept;
+
   virtual void clearmarks() {}
   // Last key of comparestartlenpitch.
   virtual int getpitch() const { return 0; }

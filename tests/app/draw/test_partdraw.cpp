@@ -615,6 +615,77 @@ TEST(PartRaster, AClippedDrawingMatchesTheWholeDrawingInsideTheClip) {
   }
 }
 
+// The same on a score of many short lines, whose systems are taller than a
+// window: a clip through a system draws only the rows that meet it, and
+// still leaves the pixels of the whole drawing inside it, with a selected
+// note (whose frame clears the fill colour) and a rest's preview in rows
+// above the clip, a note's preview inside it, ledger lines and accidentals
+// reaching into neighbouring rows, and the begin lines drawn with the pen of
+// the last row.
+TEST(PartRaster, AClipThroughATallSystemDrawsOnlyItsRowsThatMeetIt) {
+  CommittedGlyphs glyphs;
+  NoteViewOpts opts;
+  glyphs.setup(opts);
+  opts.wrapwi = 300;
+  mabo::RefTo<NotePart> part(new NotePart);
+  const int LINES = 40;
+  for (int l = 0; l < LINES; ++l) {
+    NoteLine* line = part->appendline();
+    line->pr = l % 3 == 0 ? "3" : "-2";
+    // High and low notes with ledger lines and accidentals, eighths beamed;
+    // the last line's quarters have no beams, so it leaves another pen.
+    bool lastline = l == LINES - 1;
+    for (int i = 0; i < 12; ++i)
+      addnote(line, (l % 2 ? 40 : 85) + (i * 7 + l) % 11, lastline || i % 4 == 3 ? 144 : 72, (lastline ? 144 : 72) * i);
+  }
+  HCanvas probe(100, 100);
+  part->draw(probe.canvas(), opts);
+  ASSERT_GE(part->systems.count(), 2);
+  LineSegment* first = part->systems.item(0);
+  LineSegment* last = part->systems.item(part->systems.count() - 1);
+  for (NPElem* e : first->items.item(3)->elems)
+    if (NPNote* n = e->asnote()) {
+      n->selmark = true;
+      break;
+    }
+  LineSegmentItem* rest = first->items.item(10);
+  rest->markcolor = 0x0000ff;
+  rest->markrest = 1;
+  rest->markx = 40;
+  LineSegmentItem* note = first->items.item(20);
+  note->markcolor = 0xff0000;
+  note->markx = 60;
+  note->marky = opts.midy - 7 * opts.linehi2;
+  note->markstep = -7;
+
+  int wi = part->getwi(), hi = part->gethi();
+  HCanvas whole(wi + 1, hi + 1, true);
+  for (int i = 0; i < whole.pixels.count(); ++i) whole.pixels[i] = WHITE;
+  const Color FILL = 0x00ffff;
+  part->draw(whole.canvas().setbgcolor(FILL), opts);
+  auto rowy = [&](LineSegment* s, int row) { return s->y + s->items.item(row)->gettop(opts); };
+  struct Case {
+    const char* name;
+    aws::Rect clip;
+  } cases[] = {
+      {"ThePreviewsRow", aws::Rect::corners(0, rowy(first, 20), wi, rowy(first, 20) + opts.rowhi)},
+      {"TheSeamOfTwoRows", aws::Rect::corners(0, rowy(first, 25) - 4, wi, rowy(first, 25) + 4)},
+      {"TheLastRowAndTheBeginLine", aws::Rect::corners(0, rowy(last, LINES - 1), 40, hi)},
+      {"OneStaffLine", aws::Rect::corners(0, rowy(last, 7) + opts.midy, wi, rowy(last, 7) + opts.midy)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HCanvas clipped(wi + 1, hi + 1, true);
+    for (int i = 0; i < clipped.pixels.count(); ++i) clipped.pixels[i] = WHITE;
+    part->draw(clipped.canvas().setbgcolor(FILL), opts, c.clip);
+    // A few rows of one system, and the last row for the begin lines.
+    EXPECT_LT(clipped.log.count() * 4, whole.log.count()) << clipped.log.count() << " of " << whole.log.count();
+    for (int y = std::max(c.clip.top, 0); y <= std::min(c.clip.bottom, hi); ++y)
+      for (int x = std::max(c.clip.left, 0); x <= std::min(c.clip.right, wi); ++x)
+        ASSERT_EQ(clipped.pixels[y * (wi + 1) + x], whole.pixels[y * (wi + 1) + x]) << x << "," << y;
+  }
+}
+
 // A clip of one note on a long score draws one system or so, not all; a
 // clip holding the score draws as much as drawing without one.
 TEST(PartRaster, ASmallClipDrawsFarLess) {
