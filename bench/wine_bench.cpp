@@ -206,18 +206,20 @@ class Program {
   bool key(const std::string& name) { return run("xdotool key --clearmodifiers " + name) == 0; }
   // A click in the middle of the window. Two clicks at one place within
   // the double-click time make the second a double-click, which no control
-  // takes as a press: a click comes at least that long after the last one.
+  // takes as a press: a click comes at least that long after the last one
+  // was done (on a busy machine xdotool may take a while to send it).
   bool clickmiddle() {
     std::this_thread::sleep_until(lastclick + std::chrono::milliseconds(DOUBLECLICK));
-    lastclick = std::chrono::steady_clock::now();
     std::string geo = output("xdotool getwindowgeometry --shell " + wid);
     size_t wat = geo.find("WIDTH="), hat = geo.find("HEIGHT=");
     int w = 0, h = 0;
     if (wat == std::string::npos || hat == std::string::npos || std::sscanf(geo.c_str() + wat, "WIDTH=%d", &w) != 1 ||
         std::sscanf(geo.c_str() + hat, "HEIGHT=%d", &h) != 1)
       return false;
-    return run("xdotool mousemove --window " + wid + " " + std::to_string(w / 2) + " " + std::to_string(h / 2) +
-               " click 1") == 0;
+    bool done = run("xdotool mousemove --window " + wid + " " + std::to_string(w / 2) + " " + std::to_string(h / 2) +
+                    " click 1") == 0;
+    lastclick = std::chrono::steady_clock::now();
+    return done;
   }
 
   bool alive() {
@@ -230,6 +232,19 @@ class Program {
     waitpid(pid, nullptr, 0);
     pid = -1;
     wid.clear();
+  }
+  // A script error opens a modal box and writes "stderr" only once the box
+  // is closed: the box is answered, so that the error's text can be read.
+  void closeerrorbox() {
+    if (!alive()) return;
+    std::string box = output("xdotool search --onlyvisible --name '^Error$' | head -1");
+    std::string path = folder + "/stderr";
+    auto size = [&path] { return fs::exists(path) ? fs::file_size(path) : 0; };
+    auto before = size();
+    if (box.empty() || run("xdotool windowfocus --sync " + box + " key Return") != 0) return;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (size() == before && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   std::string errors() const {
     std::string s;
@@ -371,13 +386,28 @@ var handler = new Swap();
 
 // The engine benchmarks' score of 16,000 notes on four lines, loaded into
 // the note editor before the window shows; a click inserts a quarter note.
+// The click after it gives the editor a fresh copy of the score: a click on
+// the new note would take it out, but not undo the re-timing and bar-line
+// moves the insertion made in its line, and after a few rounds the same
+// point lands where a note of another length starts and the insertion is
+// refused (a third voice), with an error box.
 const char* const NOTESCRIPT = R"(program module Main;
 class Handler {
-  constructor() {}
+  var score; var ed; var inserted;
+  constructor() { inserted = false; }
   function shown(f) {
+    score = XMLNode.load("score.xml");
+    ed = f->ed;
+    fresh();
+  }
+  function fresh() {
     var p = new Notepart();
-    p.load(XMLNode.load("score.xml"));
-    f->ed.notepart = p;
+    p.load(score);
+    ed.notepart = p;
+  }
+  function click(x, y) {
+    if (inserted) fresh(); else ed.mouseInsertNote(x, y, 144);
+    inserted = !inserted;
   }
 }
 var handler = new Handler();
@@ -439,6 +469,7 @@ bool ready(benchmark::State& st) {
 
 void fail(benchmark::State& st, Side& side, const std::string& why) {
   side.failed = true;
+  if (side.program) side.program->closeerrorbox();
   std::string e = side.program ? side.program->errors() : "";
   st.SkipWithError((why + (e.empty() ? "" : ": " + e)).c_str());
   if (side.program) side.program->stop();
@@ -465,8 +496,8 @@ void startup(benchmark::State& st, const std::string& key, const std::function<P
 
 // The input of a run: a key, or without one a click in the middle of the
 // window; a click first can give the control under it the focus. With undo
-// a second, untimed click follows each run (a click on the note a click put
-// there takes it out again), so every run edits the same score.
+// a second, untimed click follows each run, which the case's script answers
+// by putting back what the run changed, so every run edits the same score.
 struct Input {
   std::string key;
   bool clickfirst = false;
@@ -586,7 +617,7 @@ void BM_InsertOwn(benchmark::State& st) {
         std::string dir = ownfolder("insert",
                                     windowform("bench notes", "",
                                                "<brevist name=\"ed\" x=\"0\" y=\"0\" w=\"632\" h=\"480\" "
-                                               "onmousedown=\"ed.mouseInsertNote(x, y, 144)\"/>"),
+                                               "onmousedown=\"click(x, y)\"/>"),
                                     std::string(NOTESCRIPT) + SHOW);
         writescore(dir + "/score.xml");
         return new Program(dir, {"./app.exe"}, "bench notes");
