@@ -5,6 +5,8 @@
 #
 #   session.sh start DIR    a display and a booted prefix in DIR
 #   session.sh stop DIR     ends them and removes the prefix
+#   session.sh run DIR CMD  runs CMD in them (test programs that must be
+#                           the only program on their display)
 #
 # Sourced (by e2elib.sh), it only defines the functions; a case run on its
 # own, or one that runs beside others (the soak), makes a session of its own.
@@ -96,6 +98,14 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   case ${1:-} in
     start) session_start "$2" ;;
     stop) session_stop "$2" ;;
-    *) echo "usage: session.sh start|stop DIR" >&2; exit 2 ;;
+    run)
+      dir=$2
+      shift 2
+      session_join "$dir" || { echo "e2e: the session in $dir is not up"; exit 1; }
+      "$@"
+      rc=$?
+      session_leave
+      exit $rc ;;
+    *) echo "usage: session.sh start|stop|run DIR [CMD...]" >&2; exit 2 ;;
   esac
 fi
