@@ -39,22 +39,24 @@ bool isdotted(int len) {
 
 namespace {
 
-// The pools of the kinds' sizes; any other size (a kind of a test) goes to
-// the heap through the pool of notes.
-constexpr size_t NOTESIZE = sizeof(NPNote), PAUSESIZE = sizeof(NPPause), MARKSIZE = sizeof(NPTmpTakt);
-static_assert(sizeof(NPClef) == MARKSIZE && NOTESIZE != PAUSESIZE && PAUSESIZE != MARKSIZE && NOTESIZE != MARKSIZE,
-              "one pool per size");
+// The pools of the kinds' sizes, one pool per size (kinds of one size on a
+// platform share it); any other size (a kind of a test) goes to the heap
+// through the pool of notes.
+constexpr size_t NOTESIZE = sizeof(NPNote), PAUSESIZE = sizeof(NPPause), CLEFSIZE = sizeof(NPClef),
+                 MARKSIZE = sizeof(NPTmpTakt);
 
 }  // namespace
 
 void* NPElem::operator new(size_t n) {
   if (n == PAUSESIZE) return mabo::FixedPool<PAUSESIZE>::alloc(n);
+  if (n == CLEFSIZE) return mabo::FixedPool<CLEFSIZE>::alloc(n);
   if (n == MARKSIZE) return mabo::FixedPool<MARKSIZE>::alloc(n);
   return mabo::FixedPool<NOTESIZE>::alloc(n);
 }
 
 void NPElem::operator delete(void* p, size_t n) noexcept {
   if (n == PAUSESIZE) return mabo::FixedPool<PAUSESIZE>::free(p, n);
+  if (n == CLEFSIZE) return mabo::FixedPool<CLEFSIZE>::free(p, n);
   if (n == MARKSIZE) return mabo::FixedPool<MARKSIZE>::free(p, n);
   mabo::FixedPool<NOTESIZE>::free(p, n);
 }
