@@ -22,7 +22,9 @@
 // at 10,000 lines: open at most 1 s, close at most 0.2 s; the counter
 // scaling gives the time over the time at 2,500 lines (goal at most 4.5),
 // drawcalls the canvas calls of the first paint, which a window's worth of
-// rows bounds whatever the length of the score.
+// rows bounds whatever the length of the score. BM_EngineOpenSelectAll
+// opens as BM_EngineOpen does, then selects the whole score and paints
+// again, which fills only the selected rows in the window.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -304,6 +306,27 @@ void BM_EngineOpenClose(benchmark::State& st) {
       [&] { r.ed->setnotepart(nullptr); });
 }
 
+// The engine's opening, then every line and column selected and painted
+// again: each selected line's row is filled where it meets the window.
+void BM_EngineOpenSelectAll(benchmark::State& st) {
+  Run& r = run();
+  openclose(
+      st, "engineopenselectall", false,
+      [&](const std::string& file) {
+        mabo::XMLNode node;
+        node.load(file.c_str());
+        mabo::RefTo<notes::NotePart> score = new notes::NotePart;
+        score->load(node);
+        r.ed->setnotepart(score.get());
+        paintall(r.ed, r.k);
+        r.ed->anchorline = r.ed->anchorcolumn = 0;
+        r.ed->endline = score->count() - 1;
+        r.ed->endcolumn = score->maxcolumn() + 1;
+        r.ed->relayout();
+      },
+      [&] { r.ed->setnotepart(nullptr); });
+}
+
 double p95(const std::vector<double>& v) {
   std::vector<double> s = v;
   std::sort(s.begin(), s.end());
@@ -330,6 +353,7 @@ BENCHMARK(BM_ScriptOpenClose<false>)->Name("BM_ScriptOpen")->Arg(2500)->Arg(1000
 BENCHMARK(BM_ScriptOpenClose<true>)->Name("BM_ScriptClose")->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_EngineOpenClose<false>)->Name("BM_EngineOpen")->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_EngineOpenClose<true>)->Name("BM_EngineClose")->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EngineOpenSelectAll)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The closing line: the script road over the engine path (medians).
 class RoadReporter : public TimeReporter {

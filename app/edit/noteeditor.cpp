@@ -401,8 +401,7 @@ void NoteEditor::paintpass(Canvas& k) {
   background(k);
   if (hasselection()) {
     sortselection();
-    for (int l = selbeginline; l <= selendline; ++l)
-      score->drawselection(k, l, selbegincolumn, selendcolumn, SELECTIONCOLOR, options);
+    score->drawselection(k, selbeginline, selendline, selbegincolumn, selendcolumn, SELECTIONCOLOR, options);
   }
   inlayout = true;
   // Only what the paint updates: a glyph costs a blit on a real screen.

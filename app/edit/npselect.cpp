@@ -1,6 +1,8 @@
 // Pointer feedback on the laid-out score: the hover marks (the note or rest
 // a click would delete, or the preview of what it would insert) and the
 // selection, a range of columns highlighted on each selected line.
+#include <cstdint>
+
 #include "app/glyphs/viewopts.h"
 #include "app/score/notepart.h"
 
@@ -89,10 +91,11 @@ int NotePart::getcolumnstart(int column) const {
   return -1;
 }
 
-void NotePart::drawselection(aws::Canvas canvas, int lineindex, int begin, int end, Color color,
+void NotePart::drawselection(aws::Canvas canvas, int firstline, int lastline, int begin, int end, Color color,
                              const NoteViewOpts& opts) const {
   if (state != 12) return;
-  // A column that opens a system is found at the end of the one before.
+  // Searched once for all the lines: a column that opens a system is found
+  // at the end of the one before, so the first system that answers wins.
   LineSegment* sb = nullptr;
   LineSegment* se = nullptr;
   for (LineSegment* s : systems) {
@@ -101,22 +104,27 @@ void NotePart::drawselection(aws::Canvas canvas, int lineindex, int begin, int e
     int after = s->maxcolumn() + 1;
     if (!sb && after == begin) sb = s;
     if (!se && after == end) se = s;
+    if (sb && se) break;
   }
   if (!sb || !se) return;
   int lm = opts.leftmargin;
   int xb = sb->getcolumnx(begin, opts), xe = se->getcolumnx(end, opts);
+  aws::Rect clip = canvas.getcliprect();
   canvas.setfgcolor(NOCOLOR).setbgcolor(color);
-  auto top = [&](const LineSegment* s) { return s->y + s->rowtop(lineindex, opts); };
-  auto bottom = [&](const LineSegment* s) { return top(s) + opts.rowhi; };
-  if (sb == se) {
-    canvas.drawrect(lm + xb, top(sb), lm + xe, bottom(sb));
-  } else if (sb->index < se->index) {
-    int right = opts.wrapwi >= 1 ? lm + opts.wrapwi : canvas.getcliprect().right;
-    canvas.drawrect(lm + xb, top(sb), right, bottom(sb));
-    canvas.drawrect(lm, top(se), lm + xe, bottom(se));
-    for (int i = sb->index + 1; i < se->index; ++i) {
-      const LineSegment* s = systems.items[i];
-      canvas.drawrect(lm, top(s), right, bottom(s));
+  // Only the rows that meet the clip: a selection over a tall score has
+  // far more rows than a paint shows.
+  auto fill = [&](int left, const LineSegment* s, int line, int right) {
+    int64_t top = int64_t(s->y) + s->rowtop(line, opts), bottom = top + opts.rowhi;
+    if (top <= clip.bottom && bottom >= clip.top) canvas.drawrect(left, int(top), right, int(bottom));
+  };
+  for (int line = firstline; line <= lastline; ++line) {
+    if (sb == se) {
+      fill(lm + xb, sb, line, lm + xe);
+    } else if (sb->index < se->index) {
+      int right = opts.wrapwi >= 1 ? lm + opts.wrapwi : clip.right;
+      fill(lm + xb, sb, line, right);
+      fill(lm, se, line, lm + xe);
+      for (int i = sb->index + 1; i < se->index; ++i) fill(lm, systems.items[i], line, right);
     }
   }
   canvas.setbgcolor(NOCOLOR);

@@ -318,12 +318,13 @@ class NotePart : public mabo::RCObject {
   void scrolllineoversegment(int& line, int& column, int d, const NoteViewOpts& opts) const;
   // Hover marks and the selection (npselect.cpp). markat acts only in state
   // 12 and tells the viewers without touching the state. getcolumnstart
-  // gives -1 for a column no element has. drawselection fills the row of one
-  // line over the half-open column range.
+  // gives -1 for a column no element has. drawselection fills the rows of the
+  // lines firstline..lastline over the half-open column range, those that
+  // meet the canvas's clip.
   void markat(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
   void clearmarks();
   int getcolumnstart(int column) const;
-  void drawselection(aws::Canvas canvas, int lineindex, int begin, int end, Color color,
+  void drawselection(aws::Canvas canvas, int firstline, int lastline, int begin, int end, Color color,
                      const NoteViewOpts& opts) const;
   // Drawing and printing (partdraw.cpp). draw lays the score out to state
   // 12 and draws its systems stacked by their heights from the canvas

@@ -4,6 +4,9 @@
 // lies at y 48, row 1's at 144; a staff step is 4 pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "mabo/aws/headless/hgraphics.h"
 #include "tests/app/hitscore.h"
 
@@ -32,7 +35,7 @@ class Select : public hitscore::LaidOut {
   }
   std::string selection(int line, int begin, int end) {
     device.clearlog();
-    part->drawselection(device.canvas(), line, begin, end, 0xC0C0C0, opts);
+    part->drawselection(device.canvas(), line, line, begin, end, 0xC0C0C0, opts);
     return device.logtext().cstr();
   }
 
@@ -149,6 +152,64 @@ TEST_F(Select, SelectionHighlight) {
   addthirdsystem();
   opts.wrapwi = 300;
   EXPECT_EQ(selection(0, 1, 11), fill + "rect 79,0,316,96\nrect 16,384,87,480\nrect 16,192,316,288\n" + end);
+}
+
+// A selection over most lines of a score of 40 lines in three tall
+// systems: a paint through part of it fills only the rows that meet its clip
+// and leaves there what a paint of the whole score leaves.
+TEST_F(Select, APaintThroughATallSelectionFillsOnlyTheRowsInItsClip) {
+  const int LINES = 40;
+  mabo::RefTo<NotePart> tall(new NotePart);
+  for (int l = 0; l < LINES; ++l) {
+    NoteLine* line = tall->appendline();
+    for (int i = 0; i < 12; ++i) scoretest::addnote(line, 71, 144, 144 * i);
+  }
+  opts.wrapwi = 160;
+  tall->completelayout(opts);
+  ASSERT_EQ(tall->systems.count(), 3);
+  NoteLine* line0 = tall->lines.item(0);
+  int begin = line0->elems.item(2)->column, end = line0->elems.item(10)->column;
+  const int FIRST = 5, LAST = 30;
+  int wi = tall->getwi(), hi = tall->gethi();
+  auto paint = [&](awh::HCanvas& device, const aws::Rect& clip) {
+    device.clip = clip;
+    tall->drawselection(device.canvas(), FIRST, LAST, begin, end, 0xC0C0C0, opts);
+  };
+  auto rects = [](const awh::HCanvas& device) {
+    std::string log = device.logtext().cstr();
+    int n = 0;
+    for (size_t at = log.find("rect "); at != std::string::npos; at = log.find("rect ", at + 1)) ++n;
+    return n;
+  };
+  awh::HCanvas whole(wi + 1, hi + 1, true);
+  paint(whole, aws::Rect::corners(0, 0, wi, hi));
+  // Each selected line has a row in every system.
+  ASSERT_EQ(rects(whole), 3 * (LAST - FIRST + 1));
+  auto rowy = [&](int system, int line) {
+    return tall->systems.item(system)->y + tall->systems.item(system)->rowtop(line, opts);
+  };
+  struct Case {
+    const char* name;
+    aws::Rect clip;
+    int most;  // rectangles at most
+  } cases[] = {
+      {"TheFirstSelectedRow", aws::Rect::corners(0, rowy(0, FIRST), wi, rowy(0, FIRST) + 10), 2},
+      {"TheSeamOfTwoRows", aws::Rect::corners(0, rowy(1, 12) - 3, wi, rowy(1, 12) + 3), 2},
+      {"TheLastSelectedRow", aws::Rect::corners(0, rowy(2, LAST) + 40, 100, rowy(2, LAST) + opts.rowhi), 2},
+      {"BelowTheSelection", aws::Rect::corners(0, rowy(2, LAST + 2), wi, rowy(2, LAST + 4)), 0},
+      {"TwoSystems", aws::Rect::corners(0, rowy(1, LINES - 1), wi, rowy(2, 6)), 2 + 2},
+  };
+  awh::HCanvas clipped(wi + 1, hi + 1, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < clipped.pixels.count(); ++i) clipped.pixels[i] = NOCOLOR;
+    clipped.clearlog();
+    paint(clipped, c.clip);
+    EXPECT_LE(rects(clipped), c.most) << rects(clipped);
+    for (int y = std::max(c.clip.top, 0); y <= std::min(c.clip.bottom, hi); ++y)
+      for (int x = std::max(c.clip.left, 0); x <= std::min(c.clip.right, wi); ++x)
+        ASSERT_EQ(clipped.pixels[y * (wi + 1) + x], whole.pixels[y * (wi + 1) + x]) << x << "," << y;
+  }
 }
 
 }  // namespace
