@@ -291,18 +291,23 @@ void BM_ScriptOpenClose(benchmark::State& st) {
   ed->release();
 }
 
+// The engine's road into the editor: the file read, loaded into a new score
+// and handed to the note editor.
+notes::NotePart* engineopen(Run& r, const std::string& file) {
+  mabo::XMLNode node;
+  node.load(file.c_str());
+  mabo::RefTo<notes::NotePart> score = new notes::NotePart;
+  score->load(node);
+  r.ed->setnotepart(score.get());
+  return score.get();
+}
+
 template <bool CLOSE>
 void BM_EngineOpenClose(benchmark::State& st) {
   Run& r = run();
   openclose(
       st, CLOSE ? "engineclose" : "engineopen", CLOSE,
-      [&](const std::string& file) {
-        mabo::XMLNode node;
-        node.load(file.c_str());
-        mabo::RefTo<notes::NotePart> score = new notes::NotePart;
-        score->load(node);
-        r.ed->setnotepart(score.get());
-      },
+      [&](const std::string& file) { engineopen(r, file); },
       [&] { r.ed->setnotepart(nullptr); });
 }
 
@@ -313,11 +318,7 @@ void BM_EngineOpenSelectAll(benchmark::State& st) {
   openclose(
       st, "engineopenselectall", false,
       [&](const std::string& file) {
-        mabo::XMLNode node;
-        node.load(file.c_str());
-        mabo::RefTo<notes::NotePart> score = new notes::NotePart;
-        score->load(node);
-        r.ed->setnotepart(score.get());
+        notes::NotePart* score = engineopen(r, file);
         paintall(r.ed, r.k);
         r.ed->anchorline = r.ed->anchorcolumn = 0;
         r.ed->endline = score->count() - 1;
