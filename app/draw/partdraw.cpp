@@ -22,14 +22,6 @@ namespace {
 // system counts as meeting the clip within two rows' height of it.
 int drawreach(const NoteViewOpts& opts) { return 2 * std::max(opts.rowhi, opts.staffhi); }
 
-// Whether drawing the system leaves the fill colour cleared; the previews
-// after it fill with what it left.
-bool clearsfill(const LineSegment* s) {
-  for (const LineSegmentItem* item : s->items)
-    if (item->clearsfill()) return true;
-  return false;
-}
-
 }  // namespace
 
 bool LineSegmentItem::clearsfill() const {
@@ -55,7 +47,26 @@ void NotePart::draw(Canvas canvas, const NoteViewOpts& opts) {
 void NotePart::draw(Canvas canvas, const NoteViewOpts& opts, const aws::Rect& clip) {
   completelayout(opts);
   int reach = drawreach(opts);
+  int n = systems.count();
+  // The systems stack by their heights, so on a screen each band begins
+  // at its system's y less its room above: the first system that reaches
+  // the clip is found by halving, and only those that meet it are walked.
+  auto bandtop = [&](int k) { return int64_t(systems.items[k]->y) - systems.items[k]->top; };
   auto meets = [&](int64_t top, int64_t bottom) { return top - reach <= clip.bottom && bottom + reach >= clip.top; };
+  int first = 0;
+  for (int hi = n; first < hi;) {
+    int mid = first + (hi - first) / 2;
+    if (bandtop(mid) + systems.items[mid]->gethi(opts) + reach < clip.top)
+      first = mid + 1;
+    else
+      hi = mid;
+  }
+  int end = first;
+  while (end < n && bandtop(end) - reach <= clip.bottom) ++end;
+  // Each system has its begin line, in the same order; one that does not
+  // meet the clip has none that does.
+  bool paired = tempdrawables.count() == n;
+  int beginfrom = paired ? first : 0, beginto = paired ? end : tempdrawables.count();
   auto beginmeets = [&](NotePartElem* d) {
     auto* begin = dynamic_cast<NotePartBeginLine*>(d);
     if (!begin) return true;
@@ -65,31 +76,22 @@ void NotePart::draw(Canvas canvas, const NoteViewOpts& opts, const aws::Rect& cl
   // The begin lines draw with the pen the last system leaves, so that one
   // is drawn whenever one of them is.
   bool beginlines = false;
-  for (NotePartElem* d : tempdrawables) beginlines = beginlines || beginmeets(d);
+  for (int k = beginfrom; k < beginto && !beginlines; ++k) beginlines = beginmeets(tempdrawables.items[k]);
   // Every row sets its colour and pen before it draws, but the fill colour
-  // runs on from system to system: a skipped system that would clear it
-  // still clears it.
-  Canvas band = canvas;
-  bool samedevice = true;
-  for (int k = 0; k < systems.count(); ++k) {
-    LineSegment* s = systems.items[k];
-    int hi = s->gethi(opts);
-    // A band on another device (a new page) has no place in this clip.
-    samedevice = samedevice && band.getreal() == canvas.getreal();
-    int dy = band.y - canvas.y;
-    bool last = beginlines && k == systems.count() - 1;
-    if (!samedevice)
-      s->draw(band, opts);
-    else if (last || meets(dy, int64_t(dy) + hi))
-      // A system of many lines is taller than any window: only its rows
-      // that meet the clip are drawn.
-      s->draw(band, opts, int64_t(clip.top) - reach - dy, int64_t(clip.bottom) + reach - dy, last);
-    else if (clearsfill(s))
-      band.setbgcolor(NOCOLOR);
-    band = band.nextband(hi, "");
-  }
-  for (NotePartElem* d : tempdrawables)
-    if (beginmeets(d)) d->draw(canvas, opts);
+  // runs on from system to system: a system above the clip that would clear
+  // it still clears it.
+  if (first < end && clearsfillbefore(first)) canvas.setbgcolor(NOCOLOR);
+  auto drawsystem = [&](int k, bool last) {
+    int64_t dy = bandtop(k);
+    systems.items[k]->draw(Canvas(canvas, 0, int(dy)), opts, int64_t(clip.top) - reach - dy,
+                           int64_t(clip.bottom) + reach - dy, last);
+  };
+  // A system of many lines is taller than any window: only its rows that
+  // meet the clip are drawn.
+  for (int k = first; k < end; ++k) drawsystem(k, beginlines && k == n - 1);
+  if (beginlines && end < n) drawsystem(n - 1, true);
+  for (int k = beginfrom; k < beginto; ++k)
+    if (beginmeets(tempdrawables.items[k])) tempdrawables.items[k]->draw(canvas, opts);
 }
 
 void NotePart::print(aws::Pageable& pages, const NoteViewOpts& opts) {

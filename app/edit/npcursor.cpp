@@ -88,6 +88,15 @@ int LineSegment::getcolumnx(int column, const NoteViewOpts& opts) const {
 
 int NotePart::maxcolumn() const {
   int m = -1;
+  if (state == 12) {
+    // Laid out, every note and rest stands in a system and the systems hold
+    // the columns in order: the largest is in the last system with any.
+    for (int k = systems.count() - 1; k >= 0 && m < 0; --k)
+      for (LineSegmentItem* item : systems.items[k]->items)
+        for (NPElem* e : item->elems)
+          if (e->isnoteorpause() && e->column > m) m = e->column;
+    return m;
+  }
   for (NoteLine* l : lines) {
     int c = l->maxcolumn();
     if (c > m) m = c;
@@ -97,8 +106,23 @@ int NotePart::maxcolumn() const {
 
 LineSegment* NotePart::segmentofcolumn(int column) const {
   if (state != 12) return nullptr;
-  for (LineSegment* s : systems)
-    if (s->hascolumn(column)) return s;
+  // The line starts have column -1: the first system with rows holds it.
+  if (column < 0) {
+    for (LineSegment* s : systems)
+      if (s->hascolumn(column)) return s;
+    return nullptr;
+  }
+  // The systems hold the columns in order: the first whose largest column
+  // reaches this one is the only one that can hold it.
+  int lo = 0;
+  for (int hi = systems.count(); lo < hi;) {
+    int mid = lo + (hi - lo) / 2;
+    if (systems.items[mid]->maxcolumn() < column)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo < systems.count() && systems.items[lo]->hascolumn(column)) return systems.items[lo];
   return nullptr;
 }
 
@@ -110,15 +134,9 @@ int NotePart::segmentendcolumn(int, int column) const {
 
 aws::Point NotePart::getcursorpos(int line, int column, const NoteViewOpts& opts) const {
   if (state != 12) return aws::Point(-1, -1);
-  LineSegment* found = nullptr;
-  for (LineSegment* s : systems) {
-    if (s->hascolumn(column)) {
-      found = s;
-      break;
-    }
-    // The append position lies after the last system's last column.
-    if (s == systems.last() && column == s->maxcolumn() + 1) found = s;
-  }
+  LineSegment* found = segmentofcolumn(column);
+  // The append position lies after the last system's last column.
+  if (!found && systems.count() > 0 && column == systems.last()->maxcolumn() + 1) found = systems.last();
   if (!found) return aws::Point(-1, -1);
   return aws::Point(found->getcolumnx(column, opts) + opts.leftmargin, found->y + found->rowtop(line, opts));
 }

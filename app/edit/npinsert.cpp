@@ -101,11 +101,15 @@ void LineSegmentItem::mouseinsert(int x, int y, const MouseRequest& request, con
     refuseinsert(line, tick, request.len, request.mode == MOUSEINSNOTE ? &tone : nullptr, between ? segment : nullptr,
                  tick);
   if (between) shiftelems(1, tick);
+  // Checked above on the line as the shift leaves it: a second check would
+  // walk the whole line again.
   if (request.mode == MOUSEINSNOTE) {
-    part->lastinserted = part->insertnote(lineindex, tick, request.len, tone);
+    NPNote* n = append<NPNote>(line, tick, request.len);
+    n->tone = tone;
+    part->lastinserted = n;
     part->changed();
   } else if (request.mode == MOUSEINSPAUSE) {
-    part->lastinserted = part->insertpause(lineindex, tick, request.len);
+    part->lastinserted = append<NPPause>(line, tick, request.len);
     part->changed();
   }
   // Every pointer action ends with one more notification, so an insertion

@@ -29,8 +29,28 @@ void NotePart::markat(int x, int y, const MouseRequest& request, const NoteViewO
 }
 
 void NotePart::clearmarks() {
-  for (NoteLine* l : lines) l->clearmarks();
-  for (LineSegment* s : systems) s->clearmarks();
+  // Only the registered marks: every mark is set through addmark.
+  for (NPElem* e : markedelems) e->clearmarks();
+  markedelems.clear();
+  for (LineSegmentItem* row : markedrows) row->clearmark();
+  markedrows.clear();
+}
+
+void NotePart::addmark(NPElem* e) {
+  if (markedelems.find(e) < 0) markedelems.add(e);
+}
+
+void NotePart::addmark(LineSegmentItem* row) {
+  if (markedrows.find(row) < 0) markedrows.add(row);
+}
+
+bool NotePart::clearsfillbefore(int systemindex) const {
+  for (NPElem* e : markedelems)
+    if (const NPNote* n = e->asnote())
+      if (n->selmark && n->image && n->segment && n->segment->index < systemindex) return true;
+  for (const LineSegmentItem* row : markedrows)
+    if (row->markcolor != NOCOLOR && row->markrest && row->segment->index < systemindex) return true;
+  return false;
 }
 
 void NoteLine::clearmarks() {
@@ -48,12 +68,19 @@ void LineSegment::markat(int x, int y, const MouseRequest& request, const NoteVi
 void LineSegmentItem::markat(int x, int y, const MouseRequest& request, const NoteViewOpts& opts) {
   bool cont = true;
   // Every element is asked: the notes of a chord can all be hit.
-  for (NPElem* e : elems) e->markat(x - e->x, y - opts.midy, request.mode, opts, cont);
+  for (NPElem* e : elems) {
+    bool unmarked = true;
+    e->markat(x - e->x, y - opts.midy, request.mode, opts, unmarked);
+    if (unmarked) continue;
+    part->addmark(e);
+    cont = false;
+  }
   if (!cont) return;
   int tick;
   bool between;
   posat(x, tick, between, opts);
   if (!request.isinsert()) return;
+  part->addmark(this);
   if (request.mode == MOUSEINSNOTE) {
     Tone tone = toneat(y - opts.midy, opts, tick);
     markstep = countnoteline(tone, line->getactivepr(tick), line->getcleftone(tick));

@@ -143,6 +143,10 @@ void NotePart::forgetelem(NPElem* e) {
     byid.erase(e);
   }
   if (lastinserted == e) lastinserted = nullptr;
+  if (markedelems.count() > 0) {
+    int i = markedelems.find(e);
+    if (i >= 0) markedelems.erase(i);
+  }
 }
 
 // ---- line ----

@@ -323,6 +323,14 @@ class NotePart : public mabo::RCObject {
   // meet the canvas's clip.
   void markat(int x, int y, const MouseRequest& request, const NoteViewOpts& opts);
   void clearmarks();
+  // Whoever sets a mark (an element's insmark or selmark, a row's preview)
+  // registers it here, so that clearing the marks and finding what clears
+  // the fill colour of a paint take no walk of the score.
+  void addmark(NPElem* e);
+  void addmark(LineSegmentItem* row);
+  // A registered mark of a system before the one of that index clears the
+  // fill colour when drawn (LineSegmentItem::clearsfill).
+  bool clearsfillbefore(int systemindex) const;
   int getcolumnstart(int column) const;
   void drawselection(aws::Canvas canvas, int firstline, int lastline, int begin, int end, Color color,
                      const NoteViewOpts& opts) const;
@@ -331,9 +339,10 @@ class NotePart : public mabo::RCObject {
   // origin, then the begin lines at their own y. print lays the score out
   // anew with the print options, puts whole systems on the pages and leaves
   // state 0 with the viewers told, also when it fails; a begun page is
-  // always ended. With a clip rectangle (in the canvas's coordinates) only
-  // the systems whose drawn extent may meet it are drawn; the pixels inside
-  // it stay those of the whole drawing.
+  // always ended. With a clip rectangle (in the canvas's coordinates, on a
+  // screen or bitmap canvas, whose bands follow one another) only the
+  // systems whose drawn extent may meet it are drawn, found without a walk
+  // of the others; the pixels inside it stay those of the whole drawing.
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
   void draw(aws::Canvas canvas, const NoteViewOpts& opts, const aws::Rect& clip);
   void print(aws::Pageable& pages, const NoteViewOpts& opts);
@@ -353,6 +362,8 @@ class NotePart : public mabo::RCObject {
   void forgetelem(NPElem* e);
 
   NPElem* lastinserted = nullptr;          // by the pointer; cleared when it dies
+  mabo::TCntVec<NPElem*> markedelems;      // hover marks; each leaves when it dies
+  mabo::TCntVec<LineSegmentItem*> markedrows;  // rows with a preview; each leaves when it dies
   mabo::string tacttype;                   // empty means "4/4"
   mabo::string tempo;                      // empty or not positive means 120
   int barcount = 0;                        // the most bars of any line

@@ -8,6 +8,10 @@ LineSegmentItem::LineSegmentItem(NotePart* part, LineSegment* segment, int linei
     : part(part), segment(segment), line(part->getline(lineindex)), lineindex(lineindex) {}
 
 LineSegmentItem::~LineSegmentItem() {
+  if (part->markedrows.count() > 0) {
+    int i = part->markedrows.find(this);
+    if (i >= 0) part->markedrows.erase(i);
+  }
   drawables.clear();
   if (clef) {
     // Not an edit of the line: the element only leaves the score's list.

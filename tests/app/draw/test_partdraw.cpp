@@ -569,6 +569,7 @@ TEST(PartRaster, AClippedDrawingMatchesTheWholeDrawingInsideTheClip) {
   for (NPElem* e : first->items.item(0)->elems)
     if (NPNote* n = e->asnote()) {
       n->selmark = true;
+      part->addmark(n);
       break;
     }
   LineSegmentItem* rest = second->items.item(1);
@@ -580,6 +581,8 @@ TEST(PartRaster, AClippedDrawingMatchesTheWholeDrawingInsideTheClip) {
   note->markx = 30;
   note->marky = opts.midy - 7 * opts.linehi2;
   note->markstep = -7;
+  part->addmark(rest);
+  part->addmark(note);
   NPElem* middle = second->items.item(0)->elems.item(3);
 
   HCanvas whole(1000, 2000, true);
@@ -646,6 +649,7 @@ TEST(PartRaster, AClipThroughATallSystemDrawsOnlyItsRowsThatMeetIt) {
   for (NPElem* e : first->items.item(3)->elems)
     if (NPNote* n = e->asnote()) {
       n->selmark = true;
+      part->addmark(n);
       break;
     }
   LineSegmentItem* rest = first->items.item(10);
@@ -657,6 +661,8 @@ TEST(PartRaster, AClipThroughATallSystemDrawsOnlyItsRowsThatMeetIt) {
   note->markx = 60;
   note->marky = opts.midy - 7 * opts.linehi2;
   note->markstep = -7;
+  part->addmark(rest);
+  part->addmark(note);
 
   int wi = part->getwi(), hi = part->gethi();
   HCanvas whole(wi + 1, hi + 1, true);
@@ -701,7 +707,17 @@ TEST(PartRaster, ASmallClipDrawsFarLess) {
   ASSERT_GE(part->systems.count(), 80);
   HCanvas all(100, 100);
   part->draw(all.canvas(), opts, aws::Rect::corners(0, 0, part->getwi(), part->gethi()));
-  EXPECT_EQ(all.logtext(), whole.logtext());
+  // The same calls, but for the bands: a clip is a screen's, where each
+  // system is placed at its own band without stepping through the others.
+  auto drawn = [](HCanvas& c) {
+    std::string out, log = c.logtext().cstr();
+    for (size_t at = 0, next; at < log.size(); at = next) {
+      next = log.find('\n', at) + 1;
+      if (log.compare(at, 9, "nextband ") != 0) out += log.substr(at, next - at);
+    }
+    return out;
+  };
+  EXPECT_EQ(drawn(all), drawn(whole));
   LineSegment* s = part->systems.item(part->systems.count() / 2);
   HCanvas small(100, 100);
   part->draw(small.canvas(), opts, aws::Rect::corners(100, s->y + 30, 130, s->y + 60));
