@@ -8,6 +8,8 @@
 // The score x is 16 (the left margin) + the system x; a row is 96 high.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mabo/com/xerror.h"
 #include "tests/app/hitscore.h"
 
@@ -103,6 +105,37 @@ TEST_F(Cursor, ScoreQueries) {
   EXPECT_EQ(part->getcursorpos(0, 2, opts), aws::Point(-1, -1));
   EXPECT_EQ(part->segmentofcolumn(2), nullptr);
   EXPECT_EQ(part->segmentendcolumn(0, 2), 2);
+}
+
+// The score's column queries read the laid-out systems, halving over them;
+// on scores of many systems and lines of several voices, before and after
+// edits, they must answer as walks of every line and system do.
+TEST_F(Cursor, ColumnQueriesAnswerAsWalksOfTheWholeScore) {
+  rebuild();
+  NoteLine* third = part->appendline();
+  const int lens[] = {72, 144, 288, 144, 72, 72};
+  for (int i = 0; i < 60; ++i) {
+    scoretest::addnote(treble, 60 + i % 9, lens[i % 6], 1152 + 72 * i);
+    if (i % 4 == 0) scoretest::addpause(bass, 288, 288 * i);
+    if (i % 7 == 3) scoretest::addnote(third, 48 + i % 5, 576, 576 * i);
+  }
+  for (int round = 0; round < 3; ++round) {
+    layout();
+    ASSERT_GE(part->systems.count(), 10);
+    int walked = -1;
+    for (NoteLine* l : part->lines) walked = std::max(walked, l->maxcolumn());
+    EXPECT_EQ(part->maxcolumn(), walked);
+    for (int column = -1; column <= walked + 3; ++column) {
+      LineSegment* first = nullptr;
+      for (LineSegment* s : part->systems)
+        if (!first && s->hascolumn(column)) first = s;
+      ASSERT_EQ(part->segmentofcolumn(column), first) << column;
+    }
+    // Edits: a note out of the middle, one at the end, a line emptied.
+    delete treble->elems.item(treble->elems.count() / 2);
+    scoretest::addnote(third, 50, 144, 100000);
+    if (round == 1) third->clear();
+  }
 }
 
 struct MoveCase {
