@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/draw/picturekeys.h"
 #include "app/glyphs/noteimages.h"
 #include "app/glyphs/viewopts.h"
 #include "app/layout/layout.h"
@@ -44,7 +45,7 @@ void NotePart::draw(Canvas canvas, const NoteViewOpts& opts) {
   for (NotePartElem* d : tempdrawables) d->draw(canvas, opts);
 }
 
-void NotePart::draw(Canvas canvas, const NoteViewOpts& opts, const aws::Rect& clip) {
+void NotePart::draw(Canvas canvas, const NoteViewOpts& opts, const aws::Rect& clip, PictureParts* parts) {
   completelayout(opts);
   int reach = drawreach(opts);
   int n = systems.count();
@@ -84,14 +85,17 @@ void NotePart::draw(Canvas canvas, const NoteViewOpts& opts, const aws::Rect& cl
   auto drawsystem = [&](int k, bool last) {
     int64_t dy = bandtop(k);
     systems.items[k]->draw(Canvas(canvas, 0, int(dy)), opts, int64_t(clip.top) - reach - dy,
-                           int64_t(clip.bottom) + reach - dy, last);
+                           int64_t(clip.bottom) + reach - dy, last, parts);
   };
   // A system of many lines is taller than any window: only its rows that
   // meet the clip are drawn.
   for (int k = first; k < end; ++k) drawsystem(k, beginlines && k == n - 1);
   if (beginlines && end < n) drawsystem(n - 1, true);
   for (int k = beginfrom; k < beginto; ++k)
-    if (beginmeets(tempdrawables.items[k])) tempdrawables.items[k]->draw(canvas, opts);
+    if (beginmeets(tempdrawables.items[k])) {
+      if (parts) parts->beginpart();
+      tempdrawables.items[k]->draw(canvas, opts);
+    }
 }
 
 void NotePart::print(aws::Pageable& pages, const NoteViewOpts& opts) {
@@ -142,7 +146,8 @@ void LineSegment::draw(Canvas canvas, const NoteViewOpts& opts) {
   for (LineSegmentItem* item : items) item->draw(Canvas(k, 0, top + item->gettop(opts)), opts);
 }
 
-void LineSegment::draw(Canvas canvas, const NoteViewOpts& opts, int64_t cliptop, int64_t clipbottom, bool last) {
+void LineSegment::draw(Canvas canvas, const NoteViewOpts& opts, int64_t cliptop, int64_t clipbottom, bool last,
+                       PictureParts* parts) {
   Canvas k(canvas, opts.leftmargin, 0);
   int n = items.count();
   for (int i = 0; i < n; ++i) {
@@ -153,8 +158,10 @@ void LineSegment::draw(Canvas canvas, const NoteViewOpts& opts, int64_t cliptop,
     bool meets = rowtop - item->above <= clipbottom && rowtop + opts.rowhi + item->below >= cliptop;
     // Each row sets its pen and colour before it draws, but the fill colour
     // runs on, and the begin lines take the pen of the last row.
-    if (meets || (last && i == n - 1))
+    if (meets || (last && i == n - 1)) {
+      if (parts) parts->beginpart();
       item->draw(Canvas(k, 0, int(rowtop)), opts);
+    }
     else if (item->clearsfill())
       k.setbgcolor(NOCOLOR);
   }

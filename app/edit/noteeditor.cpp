@@ -1,5 +1,6 @@
 #include "app/edit/noteeditor.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -36,7 +37,7 @@ void NoteEditor::setnotepart(NotePart* p) {
   detach();
   score = keep;
   score->addviewer(this);
-  relayout();
+  repaintall();
 }
 
 void NoteEditor::setimages(notes::NoteImages* set) {
@@ -44,6 +45,7 @@ void NoteEditor::setimages(notes::NoteImages* set) {
   options.setimages(set);
   if (set) options.makeimages();
   score->invalidate();
+  repaintall();
 }
 
 void NoteEditor::updateviewopts() {
@@ -54,6 +56,7 @@ void NoteEditor::updateviewopts() {
   options.wrapwi = wrap ? getsize().w - 20 : -1;
   score->invalidate();
   applykbcursor();
+  repaintall();
 }
 
 void NoteEditor::setviewsize(int size) {
@@ -250,10 +253,18 @@ void NoteEditor::relayout() {
   relayoutpending = true;
   // Inside a paint its own loop draws the new layout; invalidating the
   // control there would only paint it all over again afterwards.
-  if (painting)
-    repaintafter = true;
-  else
-    repaint();
+  if (painting) return;
+  // What changes is known only after the layout, which the paint runs: one
+  // pixel of the view asks for the paint, and the paint invalidates what
+  // changed.
+  repaintrect(Rect(getscrollpos(), Size(1, 1)));
+}
+
+void NoteEditor::repaintall() {
+  shownvalid = false;
+  relayoutpending = true;
+  // A paint compares with no earlier picture and asks for the rest itself.
+  if (!painting) repaint();
 }
 
 void NoteEditor::setkbcursor(bool on) {
@@ -378,7 +389,7 @@ void NoteEditor::onresize(int w, int h) {
   Control::onresize(w, h);
   score->invalidate();
   options.wrapwi = wrap ? w - 20 : -1;
-  relayout();
+  repaintall();
 }
 
 void NoteEditor::background(Canvas& k) {
@@ -438,12 +449,11 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
   Canvas& k = *canvas;
   if (paintfailed) {
     relayoutpending = false;
+    shownvalid = false;
     background(k);
     return;
   }
   Flag inpaint(painting);
-  repaintafter = false;
-  bool repeated = false;
   Point scrolled = getscrollpos();
   do {
     relayoutpending = false;
@@ -467,6 +477,7 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
       inlayout = false;
       paintfailed = true;
       relayoutpending = false;
+      shownvalid = false;
       background(k);
       return;
     }
@@ -474,20 +485,98 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
     // a cursor update waits or the selection moved.
     if (coalesce && relayoutpending && !changedoutside && !updatepending && selectionkey() == drawn)
       relayoutpending = false;
-    repeated = repeated || relayoutpending;
   } while (relayoutpending);
-  // A pass repeated because the picture changed drew only this paint's
-  // clip; whatever else shows of the control waits for a paint of its own.
   // A paint that scrolled (the cursor brought into view) drew at the old
   // position: all of it again.
-  Rect clip = k.getcliprect(), shown = visiblearea();
-  bool covered = clip.contains(shown.topleft()) && clip.contains(Point(shown.right, shown.bottom));
-  if (getscrollpos() != scrolled || (repeated && repaintafter && !covered)) repaint();
+  if (getscrollpos() != scrolled) shownvalid = false;
+  repaintchanged(k.getcliprect());
 }
 
 Rect NoteEditor::visiblearea() {
   Size s = getsize();
   return Rect(getscrollpos(), Size(s.w, s.h));
+}
+
+std::vector<notes::PicturePart> NoteEditor::pictureof(const Rect& area) {
+  // As a paint of the area draws: its background leaves no outline and a
+  // white fill, then the selection, then the rows and begin lines.
+  notes::PictureKeys keys(area, BACKGROUND);
+  Canvas k = keys.canvas();
+  if (hasselection()) {
+    keys.beginpart();
+    sortselection();
+    score->drawselection(k, selbeginline, selendline, selbegincolumn, selendcolumn, SELECTIONCOLOR, options);
+  }
+  inlayout = true;
+  try {
+    score->draw(k, options, area, &keys);
+  } catch (...) {
+    inlayout = false;
+    throw;
+  }
+  inlayout = false;
+  return keys.takeparts();
+}
+
+namespace {
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+  return Rect::corners(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                       std::min(a.bottom, b.bottom));
+}
+
+}  // namespace
+
+void NoteEditor::repaintchanged(const Rect& clip) {
+  Rect area = visiblearea();
+  std::vector<notes::PicturePart> now;
+  try {
+    now = pictureof(area);
+  } catch (...) {
+    // Drawn already in this paint, so it lays out; were it to fail, all of
+    // the control is painted again, where the failure is told.
+    shownvalid = false;
+    repaint();
+    return;
+  }
+  bool covered = clip.contains(area.topleft()) && clip.contains(Point(area.right, area.bottom));
+  if (!shownvalid) {
+    if (!covered) repaint();
+  } else if (overlap(area, shownarea)) {
+    // Parts that are in one picture and not in the other changed, in the
+    // area both paints showed; what came into view since was painted then.
+    Rect common = intersection(area, shownarea);
+    Rect damage;
+    bool any = false;
+    auto add = [&](const notes::PicturePart& p) {
+      if (!overlap(p.box, common)) return;
+      Rect r = intersection(p.box, common);
+      if (any)
+        damage.unite(r);
+      else
+        damage = r;
+      any = true;
+    };
+    size_t i = 0, j = 0;
+    while (i < shown.size() || j < now.size()) {
+      if (j == now.size() || (i < shown.size() && shown[i] < now[j])) {
+        add(shown[i++]);
+      } else if (i == shown.size() || now[j] < shown[i]) {
+        add(now[j++]);
+      } else {
+        ++i, ++j;
+      }
+    }
+    if (any && !(clip.contains(damage.topleft()) && clip.contains(Point(damage.right, damage.bottom))))
+      repaintrect(damage);
+  }
+  shown.swap(now);
+  shownarea = area;
+  shownvalid = true;
 }
 
 void NoteEditor::partchanged() {

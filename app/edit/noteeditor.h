@@ -12,7 +12,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
+#include "app/draw/picturekeys.h"
 #include "app/glyphs/viewopts.h"
 #include "app/score/notepart.h"
 #include "mabo/aws/awspaint.h"
@@ -57,7 +59,11 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   int getselbeginstart();
   int getselendstart();
 
+  // The score or what marks it changed: a paint lays it out and repaints
+  // what changed.
   void relayout();
+  // The view changed: the whole control is painted again.
+  void repaintall();
   void setkbcursor(bool on);
   void applykbcursor();
 
@@ -72,10 +78,13 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   // Repeats layout, drawing and the pending cursor update while a relayout
   // is pending. A relayout asked for meanwhile (the layout's own
   // notifications, the cursor update) is drawn by that loop and does not
-  // invalidate the control; only a paint that scrolled, or whose picture
-  // changed while its clip leaves part of the control out, asks for
-  // another. An error there is reported once; until the score or the view
-  // changes, later paints draw only the background.
+  // invalidate the control. Then the picture of the control's area is
+  // taken as keys of its parts (picturekeys.h) and compared with the last
+  // paint's: what changed outside this paint's clip is invalidated, so an
+  // edit repaints the rows it changed and those that moved, not the
+  // control. A paint that scrolled asks for all of it again. An error there
+  // is reported once; until the score or the view changes, later paints
+  // draw only the background.
   void paint(Canvas* canvas, awsEvent* message) override;
   void partchanged() override;
   void partresized() override;
@@ -123,6 +132,11 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   // Counted for tests and benchmarks.
   int paintpasses = 0;
   int fulldraws = 0;
+  // The picture the last paint left, as parts, and the area it covered (in
+  // the score's coordinates); none until a paint of the whole view.
+  std::vector<notes::PicturePart> shown;
+  Rect shownarea;
+  bool shownvalid = false;
 
  private:
   void mouseinsert(int x, int y, int mode, int length);
@@ -135,9 +149,13 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
 
   // The control's area in the score's coordinates.
   Rect visiblearea();
+  // The parts of the picture a paint of the area draws, sorted.
+  std::vector<notes::PicturePart> pictureof(const Rect& area);
+  // Invalidates what of the control's picture changed since the last
+  // paint and the clip of this one did not hold.
+  void repaintchanged(const Rect& clip);
 
   bool painting = false;     // relayout asks the paint's loop, not the window
-  bool repaintafter = false;  // a relayout was asked for during the paint
   bool hovering = false;    // the hover's notification is no change
   bool inlayout = false;    // notifications come from the layout itself
   bool changedoutside = false;

@@ -123,16 +123,24 @@ void NotePart::drawselection(aws::Canvas canvas, int firstline, int lastline, in
   if (state != 12) return;
   // Searched once for all the lines: a column that opens a system is found
   // at the end of the one before, so the first system that answers wins.
-  LineSegment* sb = nullptr;
-  LineSegment* se = nullptr;
-  for (LineSegment* s : systems) {
-    if (!sb && s->hascolumn(begin)) sb = s;
-    if (!se && s->hascolumn(end)) se = s;
-    int after = s->maxcolumn() + 1;
-    if (!sb && after == begin) sb = s;
-    if (!se && after == end) se = s;
-    if (sb && se) break;
-  }
+  // The systems hold the columns in order: the first whose largest column
+  // reaches one less than the column either holds it or ends just before
+  // it; no other system can.
+  auto systemof = [&](int column) -> LineSegment* {
+    int lo = 0;
+    for (int hi = systems.count(); lo < hi;) {
+      int mid = lo + (hi - lo) / 2;
+      if (systems.items[mid]->maxcolumn() + 1 < column)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    if (lo == systems.count()) return nullptr;
+    LineSegment* s = systems.items[lo];
+    return s->maxcolumn() + 1 == column || s->hascolumn(column) ? s : nullptr;
+  };
+  LineSegment* sb = systemof(begin);
+  LineSegment* se = systemof(end);
   if (!sb || !se) return;
   int lm = opts.leftmargin;
   int xb = sb->getcolumnx(begin, opts), xe = se->getcolumnx(end, opts);

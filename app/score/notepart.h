@@ -34,6 +34,7 @@ class NotePart;
 // What the layout keeps of a line and a score between passes (layout.h).
 struct LineMemo;
 struct PartMemo;
+class PictureParts;
 
 // What shows a score (the note editor). It must leave the score (detach)
 // before it dies; its destructor does so.
@@ -344,7 +345,8 @@ class NotePart : public mabo::RCObject {
   // systems whose drawn extent may meet it are drawn, found without a walk
   // of the others; the pixels inside it stay those of the whole drawing.
   void draw(aws::Canvas canvas, const NoteViewOpts& opts);
-  void draw(aws::Canvas canvas, const NoteViewOpts& opts, const aws::Rect& clip);
+  // Given parts, each staff row and begin line drawn is told to it first.
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts, const aws::Rect& clip, PictureParts* parts = nullptr);
   void print(aws::Pageable& pages, const NoteViewOpts& opts);
 
   // XML "notepart" (notepartxml.cpp). save replaces what the node held;

@@ -20,6 +20,7 @@ class NoteViewOpts;
 class NPElem;
 class LineSegment;
 class NPNote;
+class PictureParts;
 struct MouseRequest;
 
 class DrawableElem {
@@ -151,7 +152,8 @@ class LineSegment {
   // and the last row when last is set; the canvas is left as the whole
   // system leaves it where that matters (the pen and colour of the last row,
   // the fill colour a skipped row clears).
-  void draw(aws::Canvas canvas, const NoteViewOpts& opts, int64_t top, int64_t bottom, bool last);
+  void draw(aws::Canvas canvas, const NoteViewOpts& opts, int64_t top, int64_t bottom, bool last,
+            PictureParts* parts = nullptr);
   // Stage 9 for every row.
   void makebeams(const NoteViewOpts& opts);
 

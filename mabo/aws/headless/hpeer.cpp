@@ -310,12 +310,44 @@ void Peer::setinsize(Size s) {
   clampscroll();
 }
 
+namespace {
+
+// The part of r inside the client area c; false for none.
+bool inside(const Rect& c, Rect& r) {
+  r = Rect::corners(std::max(c.left, r.left), std::max(c.top, r.top), std::min(c.right, r.right),
+                    std::min(c.bottom, r.bottom));
+  return r.left <= r.right && r.top <= r.bottom;
+}
+
+}  // namespace
+
 void Peer::repaint(const Rect& r) {
   ++repaints;
   lastrepaint = r;
+  Rect w = r;
+  if (kind == PK_SCROLLEDPAINTER) w -= scrollpos;
+  if (!inside(getclientrect(), w) || size.w <= 0 || size.h <= 0) return;
+  if (invalidpending)
+    invalid.unite(w);
+  else
+    invalid = w;
+  invalidpending = true;
 }
 
-void Peer::repaint() { repaint(getclientrect()); }
+void Peer::repaint() {
+  ++repaints;
+  lastrepaint = getclientrect();
+  if (size.w <= 0 || size.h <= 0) return;
+  invalid = getclientrect();
+  invalidpending = true;
+}
+
+bool Peer::takeinvalid(Rect& r) {
+  if (!invalidpending) return false;
+  r = invalid;
+  invalidpending = false;
+  return true;
+}
 
 void Peer::setdoublebuffer(int mode) {
   if (kind == PK_SCROLLEDPAINTER) mode = mode > 0 ? 1 : 0;

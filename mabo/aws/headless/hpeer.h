@@ -222,6 +222,13 @@ class Peer : public aws::RealComplex {
   int caretsize = -1;
   int repaints = 0;
   Rect lastrepaint;
+  // What the repaints since the last takeinvalid cover, in window pixels
+  // and held to the client area: a scrolled painter's rectangles come in
+  // the virtual area's coordinates and are moved by the scroll position, as
+  // a platform moves them. False when nothing is invalid.
+  bool takeinvalid(Rect& r);
+  Rect invalid;
+  bool invalidpending = false;
 
   int minimum = 0;
   int maximum = 100;

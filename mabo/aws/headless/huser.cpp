@@ -4,6 +4,7 @@
 #include "mabo/aws/awspaint.h"
 #include "mabo/aws/awsstdctrls.h"
 #include "mabo/aws/headless/hmenu.h"
+#include "mabo/aws/headless/hpeer.h"
 
 namespace awh {
 
@@ -30,6 +31,17 @@ bool paintnow(Control* c, HCanvas& device, const Rect& invalid) {
 bool paintnow(Control* c, HCanvas& device) {
   Size s = c->getsize();
   return paintnow(c, device, Rect(0, 0, s.w, s.h));
+}
+
+int paintinvalid(HSystem& sys, Control* c, HCanvas& device) {
+  Peer* peer = sys.peerof(c);
+  Rect r;
+  int paints = 0;
+  while (peer && paints < 100 && peer->takeinvalid(r)) {
+    paintnow(c, device, r);
+    ++paints;
+  }
+  return paints;
 }
 
 void postpaint(HSystem& sys, Control* c, HCanvas& device) {

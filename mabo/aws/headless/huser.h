@@ -36,6 +36,10 @@ class HMenuItem;
 bool paintnow(aws::Control* c, HCanvas& device, const Rect& invalid);
 // The whole client area.
 bool paintnow(aws::Control* c, HCanvas& device);
+// Paints what the control's repaints left invalid, as a platform's paint
+// messages do, until nothing is (at most a hundred paints); the number of
+// paints.
+int paintinvalid(HSystem& sys, aws::Control* c, HCanvas& device);
 void postpaint(HSystem& sys, aws::Control* c, HCanvas& device);
 
 // The button is pressed: Button::onclick.

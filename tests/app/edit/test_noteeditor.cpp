@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -465,18 +466,14 @@ TEST_F(Editor, APaintOfPartOfTheControlShowsWhatAWholePaintShowsThere) {
   }
 }
 
-// Paints the control as a window system does: each paint covers what was
-// invalidated before it began, until a paint invalidates nothing. The
-// number of paints.
-int paintinvalid(NoteEditor* ed, awh::Peer* peer, awh::HCanvas& screen, aws::Rect clip) {
-  int paints = 0;
-  for (;;) {
-    int before = peer->repaints;
-    awh::paintnow(ed, screen, clip);
-    ++paints;
-    if (peer->repaints == before || paints == 5) return paints;
-    clip = peer->lastrepaint;
-  }
+// Paints the control as a window system does: a first paint of clip and of
+// what is invalid, then each paint covers what was invalidated before it
+// began, until a paint invalidates nothing. The number of paints.
+int paintinvalid(awh::HSystem& sys, NoteEditor* ed, awh::HCanvas& screen, aws::Rect clip) {
+  aws::Rect pending;
+  if (sys.peerof(ed)->takeinvalid(pending)) clip.unite(pending);
+  awh::paintnow(ed, screen, clip);
+  return 1 + awh::paintinvalid(sys, ed, screen);
 }
 
 void expectsame(const awh::HCanvas& a, const awh::HCanvas& b) {
@@ -507,7 +504,7 @@ TEST_F(Editor, AnEditIsPaintedOnceAndShowsWhatAFreshPaintShows) {
     ed->options.wrapwi = c.wrap;
     part->invalidate();
     awh::HCanvas screen(400, 200, true);
-    paintinvalid(ed, peer(), screen, aws::Rect(0, 0, 400, 200));
+    paintinvalid(sys, ed, screen, aws::Rect(0, 0, 400, 200));
     // Two eighths above the bass line's first quarter, as its second voice:
     // the second opens a column of its own in the first bar.
     int before = peer()->repaints;
@@ -515,8 +512,9 @@ TEST_F(Editor, AnEditIsPaintedOnceAndShowsWhatAFreshPaintShows) {
     part->insertnote(1, 72, 72, 53);
     part->changed();
     ASSERT_GT(peer()->repaints, before);
-    // The paint's layout notifies the editor, which asks for no paint more.
-    EXPECT_EQ(paintinvalid(ed, peer(), screen, peer()->lastrepaint), 1);
+    // One paint lays the score out and finds what changed, one paints that;
+    // the layout's notifications ask for no paint more.
+    EXPECT_EQ(awh::paintinvalid(sys, ed, screen), 2);
     EXPECT_EQ(part->systems.count(), c.systemsafter);
     awh::HCanvas fresh(400, 200, true);
     awh::paintnow(ed, fresh);
@@ -524,15 +522,122 @@ TEST_F(Editor, AnEditIsPaintedOnceAndShowsWhatAFreshPaintShows) {
   }
 }
 
+// The editor invalidates only what an edit, the hover or the selection
+// changed; painting just that onto the picture the control showed must give
+// what a paint of the whole control gives, after every step of a seeded
+// run of pointer insertions, hover moves, keys and scrolls over a score of
+// several systems. An invalidation that misses a changed pixel fails here.
+TEST_F(Editor, PaintingWhatWasInvalidatedShowsWhatAWholePaintShows) {
+  Reports quiet;
+  part = new NotePart;
+  NoteLine* upper = part->appendline();
+  NoteLine* lower = part->appendline();
+  lower->cleftype = "bas";
+  lower->setpr("-2");
+  const int lens[] = {72, 144, 72, 288, 144};
+  for (int i = 0, t = 0; i < 40; t += lens[i % 5], ++i) {
+    scoretest::addnote(upper, 62 + (i * 5) % 19, lens[i % 5], t)->ligatura = i % 7 == 2;
+    if (i % 3 == 0) scoretest::addnote(lower, 45 + i % 9, 288, 96 * i);
+  }
+  ed->setnotepart(part.get());
+  ed->onresize(400, 200);
+  awh::HCanvas screen(400, 200, true);
+  awh::paintnow(ed, screen);
+  awh::paintinvalid(sys, ed, screen);
+  ASSERT_GE(part->systems.count(), 4);
+  std::mt19937 rng(7);
+  auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  int partial = 0;
+  for (int step = 0; step < 120; ++step) {
+    SCOPED_TRACE(step);
+    aws::Point at = ed->getscrollpos() + aws::Point(16 + pick(360), pick(200));
+    aws::Point scrolled = ed->getscrollpos();
+    bool whole = false;
+    switch (pick(7)) {
+      case 0:
+      case 1:
+        try {
+          pick(3) ? ed->mouseinsertnote(at.x, at.y, pick(2) ? 72 : 144) : ed->mouseinsertpause(at.x, at.y, 144);
+        } catch (const EMusic&) {
+        }
+        break;
+      case 2:
+        ed->mousemovemode = pick(3) == 0 ? "selnote" : pick(2) ? "insnote" : "inspause";
+        sys.postmousemove(ed, at.x, at.y);
+        sys.processmessages();
+        break;
+      case 3:
+        press(pick(2) ? aws::KC_RIGHT : aws::KC_LEFT, pick(2) ? aws::SS_SHIFT : 0);
+        break;
+      case 4:
+        press(pick(2) ? aws::KC_DOWN : aws::KC_DELETE);
+        break;
+      case 5:
+        ed->setscrollpos(aws::Point(0, pick(part->gethi())));
+        // The platform shows the rest of the control scrolled; its picture
+        // is painted afresh here.
+        whole = true;
+        break;
+      default:
+        sys.postmousemove(ed, at.x, at.y);
+        sys.processmessages();
+        break;
+    }
+    // A key brings the cursor into view: the platform would move the
+    // pixels, which the headless back end does not.
+    whole = whole || ed->getscrollpos() != scrolled;
+    aws::Rect pending;
+    if (whole) {
+      sys.peerof(ed)->takeinvalid(pending);
+      awh::paintnow(ed, screen);
+    }
+    if (sys.peerof(ed)->invalidpending && !whole) {
+      const aws::Rect& r = sys.peerof(ed)->invalid;
+      partial += r.width() < 400 || r.height() < 200;
+    }
+    awh::paintinvalid(sys, ed, screen);
+    awh::HCanvas fresh(400, 200, true);
+    awh::paintnow(ed, fresh);
+    expectsame(screen, fresh);
+    if (HasFatalFailure()) return;
+  }
+  // Most steps repaint part of the control only.
+  EXPECT_GT(partial, 40);
+}
+
+// An edit in one row of a system repaints that row's band and what moved,
+// not the control: here the second row of the first system.
+TEST_F(Editor, AnEditInARowRepaintsItsBand) {
+  ed->onresize(400, 400);
+  awh::HCanvas screen(400, 400, true);
+  awh::paintnow(ed, screen);
+  awh::paintinvalid(sys, ed, screen);
+  // The bass row's note becomes a chord: nothing moves.
+  int repaints = peer()->repaints;
+  part->insertnote(1, 0, 144, 53);
+  part->changed();
+  ASSERT_TRUE(ed->relayoutpending);
+  EXPECT_EQ(awh::paintinvalid(sys, ed, screen), 2);
+  EXPECT_EQ(peer()->repaints, repaints + 2);
+  aws::Rect r = peer()->lastrepaint;
+  LineSegmentItem* row = part->systems.item(0)->items.item(1);
+  int top = part->systems.item(0)->y + row->gettop(ed->options);
+  EXPECT_GE(r.top, top - row->above - ed->options.rowhi / 2);
+  EXPECT_LE(r.bottom, top + ed->options.rowhi + row->below + ed->options.rowhi / 2);
+  awh::HCanvas fresh(400, 400, true);
+  awh::paintnow(ed, fresh);
+  expectsame(screen, fresh);
+}
+
 TEST_F(Editor, APartialPaintThatChangesThePictureAsksForTheRest) {
   awh::HCanvas screen(400, 200, true);
-  paintinvalid(ed, peer(), screen, aws::Rect(0, 0, 400, 200));
+  paintinvalid(sys, ed, screen, aws::Rect(0, 0, 400, 200));
   // A relayout, and before its paint a key that extends the selection: the
   // selection moves during the paint, which covers one strip only.
   ed->relayout();
   press(aws::KC_RIGHT, aws::SS_SHIFT);
   int before = peer()->repaints;
-  int paints = paintinvalid(ed, peer(), screen, aws::Rect::corners(0, 0, 399, 9));
+  int paints = paintinvalid(sys, ed, screen, aws::Rect::corners(0, 0, 399, 9));
   EXPECT_GT(peer()->repaints, before);
   EXPECT_EQ(paints, 2);
   ASSERT_TRUE(ed->hasselection());
