@@ -106,14 +106,22 @@ struct DrawnScore {
 };
 
 // One edit as the pointer makes it: a note joins the chord of the middle
-// element of the first line; the score is told, then laid out and drawn.
-// Taking the note out again and laying out for the next round is not timed.
-// The second argument 0 lays the whole score out again after the edit (as
-// a change of the view does), for comparison with the incremental layout.
+// element of the first line; the score is told, then laid out and drawn
+// with the clip of a window of 1020 x 800 pixels around that element, as
+// the editor's paint draws what its window shows (the whole score drawn
+// would grow with it however little the edit changed). It measures the
+// layout and the drawing of one window; the editor's own road, with its
+// invalidation, is BM_EditorInsert. Taking the note out again and laying
+// out for the next round is not timed. The second argument 0 lays the whole
+// score out again after the edit (as a change of the view does), for
+// comparison with the incremental layout.
 void BM_EditRelayoutRepaint(benchmark::State& st) {
   DrawnScore score(int(st.range(0)));
   notes::NoteLine* line = score.part->getline(0);
   notes::NPElem* middle = line->elems.item(line->elems.count() / 2);
+  aws::Rect window(0, middle->getviewy(score.e.opts) - 400, 1020, 800);
+  score.device.clip = window;
+  auto repaint = [&] { score.part->draw(score.device.canvas(), score.e.opts, window); };
   for (auto _ : st) {
     notes::NPNote* added = new notes::NPNote(line);
     added->tone = 40;
@@ -122,10 +130,10 @@ void BM_EditRelayoutRepaint(benchmark::State& st) {
     line->elems.add(added);
     score.part->changed();
     if (st.range(1) == 0) score.part->invalidate();
-    score.draw();
+    repaint();
     st.PauseTiming();
     delete added;
-    score.draw();
+    repaint();
     st.ResumeTiming();
   }
   st.counters["state"] = score.part->getstate();

@@ -7,10 +7,11 @@
 // BM_ScriptInsert: a mouse-down posted to the editor, whose handler text
 // "ed.mouseInsertNote(x, y, 144)" runs through the form's script handler,
 // and a posted paint; the loop runs until the paint is done.
-// BM_EngineInsert: NoteEditor::mouseinsertnote and the paint called
-// directly. Taking the note out again and painting for the next round is
-// not timed. The counter passes gives the paint passes of one edit; the
-// closing line gives script road / engine path.
+// BM_EngineInsert: NoteEditor::mouseinsertnote and the paints of what the
+// editor invalidated, called directly. Both edit the middle system, scrolled
+// into the window. Taking the note out again and painting for the next
+// round is not timed. The counter passes gives the paint passes of one edit;
+// the closing line gives script road / engine path.
 //
 // Opening and closing a score of many lines of a few notes each (four per
 // line), saved as a file, in the same editor: BM_ScriptOpen reads the file,
@@ -207,22 +208,6 @@ void BM_EngineInsert(benchmark::State& st) {
   });
 }
 
-// The engine path painting only around the new note, as a paint whose
-// update rectangle is the note's place does: only the systems meeting it
-// are drawn.
-void BM_ClippedInsert(benchmark::State& st) {
-  Run& r = run();
-  int reach = r.ed->options.rowhi;
-  r.measure(st, [&r, reach] {
-    // The device draws the score less the scroll position.
-    aws::Point at = aws::Point(r.x, r.y) - r.ed->getscrollpos();
-    r.device.clip = aws::Rect::corners(at.x - reach, at.y - reach, at.x + reach, at.y + reach);
-    r.ed->mouseinsertnote(r.x, r.y, 144);
-    paintall(r.ed, r.k);
-  });
-  r.device.clip = aws::Rect(0, 0, 1 << 20, 1 << 20);
-}
-
 // A saved score of lines lines, four notes each, in the temporary folder.
 std::string scorefile(int lines) {
   static std::map<int, std::string> made;
@@ -340,11 +325,6 @@ BENCHMARK(BM_ScriptInsert)
     ->ComputeStatistics("p95", p95)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineInsert)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(20)
-    ->ComputeStatistics("p95", p95)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ClippedInsert)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(20)
     ->ComputeStatistics("p95", p95)
