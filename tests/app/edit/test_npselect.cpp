@@ -63,6 +63,29 @@ TEST_F(Select, HoverMarksWhatAClickWouldDelete) {
   EXPECT_EQ(viewer.states, (std::vector<int>{12, 12, 12, 12}));
 }
 
+// Clearing touches only the marks the hover registered; a marked element
+// or row that goes leaves the register, so clearing later reaches no dead
+// one.
+TEST_F(Select, MarksLeaveTheRegisterWithTheirElementsAndRows) {
+  hover(62, 44, MOUSESELECT);
+  ASSERT_EQ(part->markedelems.count(), 1);
+  delete n0;
+  EXPECT_EQ(part->markedelems.count(), 0);
+  layout();
+  hover(116, 144, MOUSEINSNOTE);
+  ASSERT_EQ(part->markedrows.count(), 1);
+  part->invalidate();
+  layout();
+  EXPECT_EQ(part->markedrows.count(), 0);
+  part->clearmarks();
+  // The rest, moved on by the deletion.
+  hover(opts.leftmargin + p2->x + p2->getwi(opts) / 2, 48, MOUSEINSPAUSE);
+  EXPECT_TRUE(p2->insmark);
+  part->clearmarks();
+  EXPECT_FALSE(p2->insmark);
+  EXPECT_EQ(part->markedelems.count(), 0);
+}
+
 TEST_F(Select, HoverPreviewsWhatAClickWouldInsert) {
   struct {
     int x, y, mode;
