@@ -21,17 +21,40 @@ namespace notes {
 
 template <class T, class Cmp>
 void layoutsort(T* items, int count, Cmp cmp, bool heaporder) {
-  int descents = 0;
+  int descents = 0, descent = 0;
   for (int i = 1; i < count; ++i) {
     int c = cmp(items[i - 1], items[i]);
     if (c > 0) {
       ++descents;
+      descent = i;
     } else if (c == 0 && heaporder) {
       mabo::heapsort(items, count, cmp);
       return;
     }
   }
   if (descents == 0) return;  // in order already (and all distinct with heaporder)
+  if (descents == 1 && descent == count - 1) {
+    // One item appended to a list in order (an insertion checked before it
+    // is made): it moves to its place, after those equal to it, as the merge
+    // would put it.
+    T last = items[count - 1];
+    int lo = 0;
+    for (int hi = count - 1; lo < hi;) {
+      int mid = lo + (hi - lo) / 2;
+      if (cmp(items[mid], last) <= 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    std::move_backward(items + lo, items + count - 1, items + count);
+    items[lo] = last;
+    if (heaporder && ((lo > 0 && cmp(items[lo - 1], last) == 0) || cmp(last, items[lo + 1]) == 0)) {
+      std::move(items + lo + 1, items + count, items + lo);
+      items[count - 1] = last;
+      mabo::heapsort(items, count, cmp);
+    }
+    return;
+  }
   // Where each ascending run starts, then the end.
   std::vector<int> runs;
   runs.reserve(size_t(descents) + 2);

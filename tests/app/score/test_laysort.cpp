@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using notes::layoutsort;
@@ -59,6 +60,15 @@ TEST(LayoutSort, HandPickedLists) {
       {1, 3, 5, 2, 4, 6},     // two runs, as a line's elements and bar lines
       {1, 5, 9, 2, 6, 3, 7, 4, 8},
       {2, 2, 2, 2, 2, 2, 2},  // all equal
+      // One item appended to a list in order, as an insertion's check
+      // makes it: first, between, equal to a neighbour, equal to another.
+      {2, 4, 6, 8, 1},
+      {2, 4, 6, 8, 5},
+      {2, 4, 6, 8, 4},
+      {2, 4, 6, 8, 2},
+      {2, 4, 4, 8, 5},
+      {2, 3},
+      {3, 2},
   };
   for (const std::vector<int>& keys : cases) {
     SCOPED_TRACE(testing::PrintToString(keys));
@@ -82,6 +92,8 @@ TEST(LayoutSort, GeneratedListsMatchTheHeapSort) {
       int cut = n > 0 ? next(n) : 0;
       std::sort(keys.begin(), keys.begin() + cut);
       std::sort(keys.begin() + cut, keys.end());
+    } else if (round % 5 == 1 && n > 1) {
+      std::sort(keys.begin(), keys.end() - 1);
     }
     SCOPED_TRACE(testing::PrintToString(keys));
     check(keys);
