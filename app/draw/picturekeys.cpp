@@ -29,6 +29,11 @@ void PictureKeys::mix(uint64_t v) {
   }
 }
 
+void PictureKeys::mixtext(const char* text, size_t most) {
+  for (size_t i = 0; i < most && text[i]; ++i) mix(uint8_t(text[i]));
+  mix(0);
+}
+
 void PictureKeys::close() {
   if (!open) return;
   open = false;
@@ -134,7 +139,7 @@ void PictureKeys::drawtext(int x, int y, const mabo::string& text) {
   coverall();
   mix(0x25);
   mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y));
-  for (const char* c = text.cstr(); *c; ++c) mix(uint8_t(*c));
+  mixtext(text.cstr(), size_t(-1));
 }
 
 bool PictureKeys::drawpicture(const aws::PictureDraw& req, aws::Picture* p) {
@@ -145,7 +150,7 @@ bool PictureKeys::drawpicture(const aws::PictureDraw& req, aws::Picture* p) {
   mix(uint64_t(uint32_t(req.src.left)) << 32 | uint32_t(req.src.top));
   mix(uint64_t(uint32_t(req.src.right)) << 32 | uint32_t(req.src.bottom));
   mix(uint64_t(uint32_t(req.extra)));
-  for (size_t i = 0; i < sizeof(req.mode) && req.mode[i]; ++i) mix(uint8_t(req.mode[i]));
+  mixtext(req.mode, sizeof(req.mode));
   return true;
 }
 
@@ -158,7 +163,7 @@ bool PictureKeys::stretchpicture(const aws::PictureStretch& req, aws::Picture* p
   mix(uint64_t(uint32_t(req.src.left)) << 32 | uint32_t(req.src.top));
   mix(uint64_t(uint32_t(req.src.right)) << 32 | uint32_t(req.src.bottom));
   mix(uint64_t(uint32_t(req.extra)));
-  for (size_t i = 0; i < sizeof(req.mode) && req.mode[i]; ++i) mix(uint8_t(req.mode[i]));
+  mixtext(req.mode, sizeof(req.mode));
   return true;
 }
 
@@ -176,7 +181,7 @@ void PictureKeys::cliptext(int x, int y, int l, int t, int r, int b, const mabo:
   mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y));
   mix(uint64_t(uint32_t(l)) << 32 | uint32_t(t));
   mix(uint64_t(uint32_t(r)) << 32 | uint32_t(b));
-  for (const char* c = text.cstr(); *c; ++c) mix(uint8_t(*c));
+  mixtext(text.cstr(), size_t(-1));
 }
 
 void PictureKeys::drawframe(const aws::Rect& r, bool sunken) {
@@ -206,7 +211,7 @@ void PictureKeys::floodfill(int x, int y, const mabo::string& mode, Color c) {
   mix(0x2d);
   mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y));
   mix(c);
-  for (const char* ch = mode.cstr(); *ch; ++ch) mix(uint8_t(*ch));
+  mixtext(mode.cstr(), size_t(-1));
 }
 
 }  // namespace notes

@@ -73,6 +73,8 @@ class PictureKeys : public aws::RealCanvas, public PictureParts {
 
  private:
   void mix(uint64_t v);
+  // The characters up to the end or the most, then a terminator.
+  void mixtext(const char* text, size_t most);
   // Widens the open part's box by the rectangle, and by the pen around it.
   void cover(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
   // Text and fills whose extent the keys do not know cover everything.
