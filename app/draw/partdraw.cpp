@@ -33,6 +33,22 @@ bool LineSegmentItem::clearsfill() const {
   return false;
 }
 
+bool NotePart::clearsfillbefore(int systemindex) const {
+  // The systems are compared, not read through the marks: a marked element
+  // may still name a system of an earlier layout.
+  auto before = [&](const LineSegment* s) {
+    for (int k = 0; k < systemindex && k < systems.count(); ++k)
+      if (systems.items[k] == s) return true;
+    return false;
+  };
+  for (NPElem* e : markedelems)
+    if (const NPNote* n = e->asnote())
+      if (n->selmark && n->image && before(n->segment)) return true;
+  for (const LineSegmentItem* row : markedrows)
+    if (row->markcolor != NOCOLOR && row->markrest && before(row->segment)) return true;
+  return false;
+}
+
 void NotePart::draw(Canvas canvas, const NoteViewOpts& opts) {
   completelayout(opts);
   // Each system starts where the band of the one before ends, not at its

@@ -251,6 +251,7 @@ int NoteEditor::getselendstart() {
 
 void NoteEditor::relayout() {
   relayoutpending = true;
+  picturestale = true;
   // Inside a paint its own loop draws the new layout; invalidating the
   // control there would only paint it all over again afterwards.
   if (painting) return;
@@ -533,6 +534,10 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 void NoteEditor::repaintchanged(const Rect& clip) {
   Rect area = visiblearea();
+  // Nothing asked for a relayout since the picture was last taken (a paint
+  // of what an earlier one invalidated): it is the same.
+  if (!picturestale && shownvalid && area == shownarea) return;
+  picturestale = false;
   std::vector<notes::PicturePart> now;
   try {
     now = pictureof(area);

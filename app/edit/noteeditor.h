@@ -137,6 +137,7 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   std::vector<notes::PicturePart> shown;
   Rect shownarea;
   bool shownvalid = false;
+  bool picturestale = true;  // a relayout was asked for since it was taken
 
  private:
   void mouseinsert(int x, int y, int mode, int length);

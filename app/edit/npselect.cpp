@@ -44,22 +44,6 @@ void NotePart::addmark(LineSegmentItem* row) {
   if (markedrows.find(row) < 0) markedrows.add(row);
 }
 
-bool NotePart::clearsfillbefore(int systemindex) const {
-  // The systems are compared, not read through the marks: a marked element
-  // may still name a system of an earlier layout.
-  auto before = [&](const LineSegment* s) {
-    for (int k = 0; k < systemindex && k < systems.count(); ++k)
-      if (systems.items[k] == s) return true;
-    return false;
-  };
-  for (NPElem* e : markedelems)
-    if (const NPNote* n = e->asnote())
-      if (n->selmark && n->image && before(n->segment)) return true;
-  for (const LineSegmentItem* row : markedrows)
-    if (row->markcolor != NOCOLOR && row->markrest && before(row->segment)) return true;
-  return false;
-}
-
 void NoteLine::clearmarks() {
   for (NPElem* e : elems) e->clearmarks();
 }
