@@ -489,7 +489,10 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
   } while (relayoutpending);
   // A paint that scrolled (the cursor brought into view) drew at the old
   // position: all of it again.
-  if (getscrollpos() != scrolled) shownvalid = false;
+  if (getscrollpos() != scrolled) {
+    shownvalid = false;
+    repaint();
+  }
   repaintchanged(k.getcliprect());
 }
 

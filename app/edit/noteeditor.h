@@ -9,6 +9,10 @@
 // requests a relayout and a repaint; the paint lays the score out while
 // drawing it and then carries out the pending cursor update on the new
 // layout. Cursor requests made while no relayout is pending run at once.
+// A change of the score, the hover or the selection invalidates one pixel
+// of the view; the paint that follows finds what the change altered in the
+// control's picture and invalidates only that, so an edit costs what it
+// changes in the window, not the window.
 #pragma once
 
 #include <array>
