@@ -17,8 +17,20 @@ LineSegment* NotePart::segmentat(int x, int y, const NoteViewOpts& opts) const {
   // is found there too. In 64 bits: the point may be anywhere a script
   // puts it.
   const int64_t sx = int64_t(x) - opts.leftmargin;
-  for (LineSegment* s : systems)
-    if (0 <= sx && sx < s->width && s->y - s->top <= y && y < s->y + s->rowshi(opts) + s->bottom) return s;
+  // The bands follow one another down the score: the first that ends below
+  // y is the only one that can hold it.
+  int lo = 0;
+  for (int hi = systems.count(); lo < hi;) {
+    int mid = lo + (hi - lo) / 2;
+    const LineSegment* s = systems.items[mid];
+    if (int64_t(s->y) + s->rowshi(opts) + s->bottom <= y)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo == systems.count()) return nullptr;
+  LineSegment* s = systems.items[lo];
+  if (0 <= sx && sx < s->width && s->y - s->top <= y) return s;
   return nullptr;
 }
 
@@ -38,15 +50,23 @@ bool NotePart::columnat(int x, int y, int& lineindex, int& column, const NoteVie
 
 LineSegmentItem* LineSegment::rowat(int& y, const NoteViewOpts& opts) const {
   // The rows' bands follow one another down the system, each from what its
-  // row draws above its top to what it draws below its height.
-  for (LineSegmentItem* item : items) {
-    int top = item->gettop(opts);
-    if (y >= top + opts.rowhi + item->below) continue;
-    if (y < top - item->above) return nullptr;
-    y -= top;
-    return item;
+  // row draws above its top to what it draws below its height: the first
+  // that ends below y is the only one that can hold it.
+  int lo = 0;
+  for (int hi = items.count(); lo < hi;) {
+    int mid = lo + (hi - lo) / 2;
+    const LineSegmentItem* item = items.items[mid];
+    if (y >= item->gettop(opts) + opts.rowhi + item->below)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
-  return nullptr;
+  if (lo == items.count()) return nullptr;
+  LineSegmentItem* item = items.items[lo];
+  int top = item->gettop(opts);
+  if (y < top - item->above) return nullptr;
+  y -= top;
+  return item;
 }
 
 NPElem* LineSegment::elemat(int x, int y, const NoteViewOpts& opts) const {

@@ -53,6 +53,39 @@ TEST_F(HitTest, SystemsUnderAPoint) {
   }
 }
 
+// The system and the row under a point are found by halving; on a score of
+// many systems whose rows are spaced apart by what they draw, every y down
+// the score finds what a walk of the systems and their rows finds.
+TEST_F(HitTest, SystemsAndRowsUnderAPointAsAWalkFindsThem) {
+  rebuild();
+  for (int i = 0; i < 40; ++i) {
+    scoretest::addnote(treble, i % 3 ? 96 : 60 + i % 7, 144, 1152 + 144 * i);
+    if (i % 5 == 0) scoretest::addnote(bass, 30 + i % 4, 288, 288 * i);
+  }
+  layout();
+  ASSERT_GE(part->systems.count(), 8);
+  for (int y = -3; y <= part->gethi() + 3; ++y) {
+    LineSegment* walked = nullptr;
+    for (LineSegment* s : part->systems)
+      if (!walked && s->y - s->top <= y && y < s->y + s->rowshi(opts) + s->bottom) walked = s;
+    ASSERT_EQ(part->segmentat(20, y, opts), walked) << y;
+    if (!walked) continue;
+    int ry = y - walked->y, wy = ry;
+    LineSegmentItem* row = nullptr;
+    for (LineSegmentItem* item : walked->items) {
+      int top = item->gettop(opts);
+      if (wy >= top + opts.rowhi + item->below) continue;
+      if (wy >= top - item->above) {
+        row = item;
+        wy -= top;
+      }
+      break;
+    }
+    ASSERT_EQ(walked->rowat(ry, opts), row) << y;
+    if (row) EXPECT_EQ(ry, wy) << y;
+  }
+}
+
 struct ElemCase {
   int x, y;
   const char* elem;
