@@ -258,7 +258,9 @@ void NoteEditor::relayout() {
   // What changes is known only after the layout, which the paint runs: one
   // pixel of the view asks for the paint, and the paint invalidates what
   // changed.
-  repaintrect(Rect(getscrollpos(), Size(1, 1)));
+  probe = Rect(getscrollpos(), Size(1, 1));
+  probing = true;
+  repaintrect(probe);
 }
 
 void NoteEditor::repaintall() {
@@ -411,6 +413,11 @@ void NoteEditor::paintpass(Canvas& k) {
   score->completelayout(options);
   inlayout = false;
   background(k);
+  if (probeonly) {
+    // The paint only asks what changed; its pixel is painted with that.
+    finishpass();
+    return;
+  }
   if (hasselection()) {
     sortselection();
     score->drawselection(k, selbeginline, selendline, selbegincolumn, selendcolumn, SELECTIONCOLOR, options);
@@ -420,6 +427,10 @@ void NoteEditor::paintpass(Canvas& k) {
   score->draw(k, options, k.getcliprect());
   inlayout = false;
   ++fulldraws;
+  finishpass();
+}
+
+void NoteEditor::finishpass() {
   if (innersizedirty) {
     innersizedirty = false;
     setinsize(Size(score->getwi(), score->gethi()));
@@ -456,6 +467,10 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
   }
   Flag inpaint(painting);
   Point scrolled = getscrollpos();
+  // A paint of no more than the pixel a relayout invalidated draws nothing
+  // yet: what it finds changed is painted next, that pixel with it.
+  probeonly = probing && k.getcliprect() == probe;
+  probing = false;
   do {
     relayoutpending = false;
     changedoutside = false;
@@ -479,6 +494,7 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
       paintfailed = true;
       relayoutpending = false;
       shownvalid = false;
+      probeonly = false;
       background(k);
       return;
     }
@@ -493,7 +509,12 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
     shownvalid = false;
     repaint();
   }
-  repaintchanged(k.getcliprect());
+  if (probeonly) {
+    // Whatever else is found, this pixel was left as it was.
+    repaintrect(probe);
+  }
+  repaintchanged(probeonly ? probe : k.getcliprect());
+  probeonly = false;
 }
 
 Rect NoteEditor::visiblearea() {

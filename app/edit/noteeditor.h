@@ -148,6 +148,8 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   // The cursor line held inside the score's lines.
   int clampedline() const;
   void paintpass(Canvas& k);
+  // The end of a pass: the scroll area's size, the pending cursor update.
+  void finishpass();
   void background(Canvas& k);
   // The sorted selection, or zeros without one.
   std::array<int, 5> selectionkey();
@@ -161,6 +163,9 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   void repaintchanged(const Rect& clip);
 
   bool painting = false;     // relayout asks the paint's loop, not the window
+  Rect probe;                // the pixel a relayout invalidated
+  bool probing = false;      // and no paint came since
+  bool probeonly = false;    // this paint covers that pixel alone
   bool hovering = false;    // the hover's notification is no change
   bool inlayout = false;    // notifications come from the layout itself
   bool changedoutside = false;

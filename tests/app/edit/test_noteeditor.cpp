@@ -618,7 +618,8 @@ TEST_F(Editor, AnEditInARowRepaintsItsBand) {
   part->changed();
   ASSERT_TRUE(ed->relayoutpending);
   EXPECT_EQ(awh::paintinvalid(sys, ed, screen), 2);
-  EXPECT_EQ(peer()->repaints, repaints + 2);
+  // The pixel that asks for the paint, that pixel again with what changed.
+  EXPECT_EQ(peer()->repaints, repaints + 3);
   aws::Rect r = peer()->lastrepaint;
   LineSegmentItem* row = part->systems.item(0)->items.item(1);
   int top = part->systems.item(0)->y + row->gettop(ed->options);
