@@ -469,7 +469,10 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
   Point scrolled = getscrollpos();
   // A paint of no more than the pixel a relayout invalidated draws nothing
   // yet: what it finds changed is painted next, that pixel with it.
-  probeonly = probing && k.getcliprect() == probe;
+  // (A platform's clip may count its far edges in: one pixel more.)
+  Rect clip = k.getcliprect();
+  probeonly = probing && clip.left >= probe.left && clip.top >= probe.top && clip.right <= probe.right + 1 &&
+              clip.bottom <= probe.bottom + 1;
   probing = false;
   do {
     relayoutpending = false;
