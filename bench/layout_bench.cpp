@@ -131,6 +131,31 @@ void BM_EditRelayoutRepaint(benchmark::State& st) {
   st.counters["state"] = score.part->getstate();
 }
 
+// The layout alone of the same edit, without drawing: what the incremental
+// layout costs per edit (goal: the same at both sizes).
+void BM_EditLayout(benchmark::State& st) {
+  EditorOptions e;
+  mabo::RefTo<notes::NotePart> part = new notes::NotePart;
+  scoregen::makescore(*part, 4, int(st.range(0)));
+  part->completelayout(e.opts);
+  notes::NoteLine* line = part->getline(0);
+  notes::NPElem* middle = line->elems.item(line->elems.count() / 2);
+  for (auto _ : st) {
+    notes::NPNote* added = new notes::NPNote(line);
+    added->tone = 40;
+    added->len = middle->len;
+    added->start = middle->start;
+    line->elems.add(added);
+    part->changed();
+    part->completelayout(e.opts);
+    st.PauseTiming();
+    delete added;
+    part->completelayout(e.opts);
+    st.ResumeTiming();
+  }
+  st.counters["state"] = part->getstate();
+}
+
 void BM_EditorInsert(benchmark::State& st) {
   EditorOptions e;
   aws::NoteEditor* ed = new aws::NoteEditor(&e.sys, &e.sys);
@@ -268,6 +293,13 @@ BENCHMARK(BM_EditRelayoutRepaint)
     ->Args({16000, 1})
     ->Args({64000, 1})
     ->Args({16000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(20)
+    ->ComputeStatistics("p95", p95)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EditLayout)
+    ->Arg(16000)
+    ->Arg(64000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(20)
     ->ComputeStatistics("p95", p95)

@@ -181,15 +181,37 @@ void LineSegment::makebeams(const NoteViewOpts& opts) {
 }
 
 void NotePart::makebeams(const NoteViewOpts& opts) {
-  for (NoteLine* l : lines)
-    if (l->memo) {
-      l->memo->replayed = 0;
-      if (l->memo->again) {
-        l->memo->beamstems.clear();
-        l->memo->beams.clear();
-      }
+  const JoinMemo& jm = memoof(*this).join;
+  for (NoteLine* l : lines) {
+    LineMemo& m = memoof(l);
+    m.replayed = 0;
+    if (m.again) {
+      m.beamstems.clear();
+      m.beams.clear();
+    } else if (jm.incremental) {
+      // The groups of the first new system: they come system by system.
+      auto it = std::lower_bound(m.beams.begin(), m.beams.end(), jm.madefrom,
+                                 [&m](const LineMemo::Beams& b, int k) {
+                                   LineSegment* s = m.beamstems.items[b.from]->segment;
+                                   return s && s->index < k;
+                                 });
+      m.replayed = size_t(it - m.beams.begin());
     }
-  for (LineSegment* s : systems) s->makebeams(opts);
+  }
+  for (int k = 0; k < systems.count(); ++k) {
+    LineSegment* s = systems.items[k];
+    if (!jm.incremental || (k >= jm.madefrom && k < jm.madeto)) {
+      s->makebeams(opts);
+      continue;
+    }
+    // A kept system keeps the kept lines' beams; the other lines' rows
+    // are made again.
+    for (LineSegmentItem* item : s->items)
+      if (layoutagain(item->line)) {
+        item->drawables.clear();
+        item->makebeams(opts);
+      }
+  }
   setstate(10);
 }
 

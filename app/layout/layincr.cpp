@@ -6,12 +6,12 @@
 // are those of that layout. Comparing the inputs themselves, rather than
 // trusting edits to say what they touched, catches every road into a line:
 // the editor, scripts, loading and direct writes.
+#include <algorithm>
+
 #include "app/glyphs/viewopts.h"
 #include "app/layout/layout.h"
 
 namespace notes {
-
-namespace {
 
 LineMemo& memoof(NoteLine* line) {
   if (!line->memo) line->memo = std::make_shared<LineMemo>();
@@ -22,6 +22,8 @@ PartMemo& memoof(NotePart& part) {
   if (!part.memo) part.memo = std::make_shared<PartMemo>();
   return *part.memo;
 }
+
+namespace {
 
 int toneof(NPElem* e) {
   NPNote* n = e->asnote();
@@ -139,6 +141,26 @@ void memorize(NotePart& part, const NoteViewOpts& opts) {
     m.doctava = l->doctava;
     m.valid = true;
   }
+  JoinMemo& j = pm.join;
+  j.valid = true;
+  j.lines.assign(part.lines.begin(), part.lines.end());
+  j.longest = part.barlist.count() > 0 ? part.barlist.items[0]->line : nullptr;
+}
+
+bool mayjoinincrementally(NotePart& part) {
+  PartMemo& pm = memoof(part);
+  JoinMemo& j = pm.join;
+  bool ok = pm.valid && j.valid && part.barlist.count() > 0 && part.barlist.items[0]->line == j.longest &&
+            j.lines.size() == size_t(part.lines.count()) && std::equal(j.lines.begin(), j.lines.end(), part.lines.begin());
+  // A line start of another width changes every system.
+  for (NoteLine* l : part.lines) {
+    if (!ok) break;
+    const LineMemo& m = memoof(l);
+    if (m.again && (l->pr != m.pr || l->cleftype != m.cleftype || l->doctava != m.doctava)) ok = false;
+  }
+  j.valid = false;
+  j.incremental = ok;
+  return ok;
 }
 
 }  // namespace notes

@@ -100,6 +100,12 @@ struct LineMemo {
   std::vector<Input> inputs;
   mabo::string pr, cleftype, doctava;
   std::vector<NPElem*> bytime;  // its elements and bar lines in column order
+  // What the columns read of each of bytime: the next pass compares a line
+  // laid out again with it to find the columns it changed.
+  struct Key {
+    int start, kindorder, wi;
+  };
+  std::vector<Key> keys;
   // How far each element draws above and below the middle line.
   std::vector<std::pair<int, int>> reach;
   mabo::TCntVec<NPNote*> beamstems;
@@ -107,10 +113,37 @@ struct LineMemo {
   size_t replayed = 0;  // beam groups given to the rows so far in this pass
 };
 
+// The joining stages (columns, systems, rows) after a complete layout. A
+// pass that lays some lines out again compares their columns with those
+// they had: the columns outside the changed stretch keep their widths, so
+// they only move by what the stretch gained, and the systems are broken
+// again from the one holding the stretch until a system closes on a bar
+// line where one closed before, past the stretch; from there on the breaks
+// are those of the last layout, and the systems are kept, moved.
+struct JoinMemo {
+  struct Column {
+    int start, kindorder, x, wi;
+  };
+  bool valid = false;  // the fields below are those of the last complete layout
+  std::vector<NoteLine*> lines;
+  NoteLine* longest = nullptr;  // the line of the bar list
+  std::vector<Column> columns;
+  std::vector<int> closing;  // per system: its closing bar line in the bar list
+  int barcount = 0;          // in the bar list
+  // This pass: whether it joins incrementally; the columns it changed start
+  // at column from; the systems [madefrom, madeto) are new.
+  bool incremental = false;
+  int from = 0;
+  int madefrom = 0, madeto = 0;
+  int dx = 0;    // how far the columns past the changed stretch moved
+  int tail = 0;  // the first column past the stretch
+};
+
 struct PartMemo {
   bool valid = false;
   mabo::string tacttype;
   std::vector<intptr_t> options;  // the view options of the last layout
+  JoinMemo join;
 };
 
 // Stage 0: which lines this pass lays out again (all after invalidate or a
@@ -130,5 +163,16 @@ void recordbeams(NoteLine* line, const mabo::TCntVec<NPNote*>& notes, int from, 
 void replaybeams(LineSegmentItem* item, const NoteViewOpts& opts);
 // Stage 11: what the lines laid out again were made from.
 void memorize(NotePart& part, const NoteViewOpts& opts);
+// The memos, made when missing.
+LineMemo& memoof(NoteLine* line);
+PartMemo& memoof(NotePart& part);
+// Stage 6: whether this pass may join incrementally (the join memo is that
+// of the last complete layout, the lines and their line starts are those it
+// had); it also marks the memo stale until the pass completes.
+bool mayjoinincrementally(NotePart& part);
+// Stage 7 incrementally: the systems from the one holding the changed
+// columns, then the elements into them. False when it could not, having
+// changed nothing; the caller then breaks the whole score.
+bool remakesegments(NotePart& part, const NoteViewOpts& opts);
 
 }  // namespace notes

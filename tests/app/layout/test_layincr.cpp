@@ -291,7 +291,7 @@ class IncrementalLayout : public glyphtest::LayoutTest {
 };
 
 TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
-  int kept = 0, edits = 0;
+  int kept = 0, edits = 0, joined = 0, keptsystems = 0;
   for (uint32_t seed = 1; seed <= 8; ++seed) {
     Rng rng(seed);
     part = new NotePart;
@@ -316,6 +316,11 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
       std::string picture = drawing(*part, opts);
       heard = viewer.changes() - heard;
       for (NoteLine* l : part->lines) kept += layoutagain(l) ? 0 : 1;
+      const JoinMemo& jm = memoof(*part).join;
+      if (relaid && jm.incremental) {
+        ++joined;
+        keptsystems += part->systems.count() - (jm.madeto - jm.madefrom);
+      }
       SCOPED_TRACE(fmtstr("seed %u, edit %d: %s", seed, step, what.c_str()).cstr());
       ASSERT_EQ(drawing(*full, opts), picture);
       ASSERT_EQ(laidout(*full, opts), laidout(*part, opts));
@@ -340,6 +345,7 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
   }
   // The edits left most lines as they were: the test saw lines kept.
   EXPECT_GT(kept, edits / 2);
+  printf("joined %d keptsystems %d edits %d\n", joined, keptsystems, edits);
 }
 
 TEST_F(IncrementalLayout, ChangedViewOptionsLayEveryLineOutAgain) {
