@@ -1,7 +1,8 @@
 // Incremental layout against a full one: random scores take random edits
 // (insert, delete, chord, length, tone, tie, key, clef, octave, time
 // signature, a line added, removed or exchanged), and after each the score
-// laid out again (only its changed lines) must equal a copy of it made
+// laid out again (only its changed lines, and the columns and systems only
+// from the changed stretch on) must equal a copy of it made
 // before that layout and laid out from nothing: every element's laid-out
 // fields, the systems and their rows and beams, the score's size, the ids
 // the layout consumed, the viewers' notifications and the drawing log.
@@ -287,8 +288,103 @@ class IncrementalLayout : public glyphtest::LayoutTest {
     }
   }
 
+  // The score as laid out (its picture drawn) against the copy full laid
+  // out from nothing: the picture, the fields, what points find, and the
+  // hover preview of an insertion.
+  void comparewith(NotePart& full, const std::string& picture, Rng& rng) {
+    ASSERT_EQ(drawing(full, opts), picture);
+    ASSERT_EQ(laidout(full, opts), laidout(*part, opts));
+    std::vector<std::pair<int, int>> points;
+    for (int i = 0; i < 60; ++i) points.emplace_back(rng.next(part->getwi() + 1), rng.next(part->gethi() + 1));
+    ASSERT_EQ(pointed(full, points, opts), pointed(*part, points, opts));
+    MouseRequest insert;
+    insert.mode = MOUSEINSNOTE;
+    part->markat(points[0].first, points[0].second, insert, opts);
+    full.markat(points[0].first, points[0].second, insert, opts);
+    ASSERT_EQ(laidout(full, opts), laidout(*part, opts));
+    part->clearmarks();
+  }
+
+  // An element of the row of a random line in system k: the first after
+  // the line start or the last before the bar lines; null for an empty row.
+  NPElem* rowelem(Rng& rng, int k, bool last) {
+    LineSegmentItem* item = part->systems.items[k]->items.items[rng.next(part->count())];
+    NPElem* found = nullptr;
+    for (NPElem* e : item->elems)
+      if (e != item->clef && !e->asbar() && (!found || last)) found = e;
+    return found;
+  }
+
   mabo::MessageCallback quiet = nullptr;
 };
+
+// Edits where the systems meet: at the start or the end of a system, in
+// the last one, and edits that move bar lines (a longer note pushes the
+// rest of its line on, so breaks move until they meet the old ones again)
+// or make a row taller (a head far off the staff), so that the systems
+// below only move down. Long lines give many systems to keep.
+TEST_F(IncrementalLayout, EditsAtSystemBreaksLayOutAsAFullLayoutDoes) {
+  int remade = 0, keptafter = 0, keptbefore = 0;
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    Rng rng(seed);
+    part = new NotePart;
+    int lines = 1 + rng.next(3);
+    for (int l = 0; l < lines; ++l) fillline(rng, part->appendline(), 80 + rng.next(60));
+    drawing(*part, opts);
+    for (int step = 0; step < 30; ++step) {
+      int n = part->systems.count();
+      int k = rng.next(3) == 0 ? n - 1 : rng.next(n);
+      NPElem* e = rowelem(rng, k, rng.next(2));
+      std::string what = "none";
+      if (e) {
+        NoteLine* line = e->line;
+        switch (rng.next(6)) {
+          case 0:
+            delete e;
+            what = "delete";
+            break;
+          case 1:
+            e->len = e->len * 2 + 144;
+            what = "longer";
+            break;
+          case 2:
+            scoretest::addnote(line, 50 + rng.next(36), 576, e->start);
+            what = "whole note";
+            break;
+          case 3:
+            if (NPNote* note = e->asnote()) note->tone = rng.next(2) ? 20 : 118;
+            what = "far head";
+            break;
+          case 4:
+            scoretest::addnote(line, 50 + rng.next(36), 36, e->start + e->len);
+            what = "short note after";
+            break;
+          default:
+            if (NPNote* note = e->asnote()) note->ligatura = !note->ligatura;
+            what = "tie";
+            break;
+        }
+        part->changed();
+      }
+      mabo::RefTo<NotePart> full = new NotePart;
+      copyscore(*part, *full);
+      std::string picture = drawing(*part, opts);
+      const JoinMemo& jm = memoof(*part).join;
+      if (jm.incremental) {
+        remade += jm.madeto - jm.madefrom;
+        keptbefore += jm.madefrom;
+        keptafter += part->systems.count() - jm.madeto;
+      }
+      SCOPED_TRACE(fmtstr("seed %u, edit %d: %s in system %d of %d", seed, step, what.c_str(), k, n).cstr());
+      ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
+    }
+  }
+  // The edits went through the incremental path: systems were made again,
+  // and kept before and after them.
+  EXPECT_GT(remade, 0);
+  EXPECT_GT(keptbefore, 0);
+  EXPECT_GT(keptafter, 0);
+}
 
 TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
   int kept = 0, edits = 0, joined = 0, keptsystems = 0;
@@ -322,18 +418,7 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
         keptsystems += part->systems.count() - (jm.madeto - jm.madefrom);
       }
       SCOPED_TRACE(fmtstr("seed %u, edit %d: %s", seed, step, what.c_str()).cstr());
-      ASSERT_EQ(drawing(*full, opts), picture);
-      ASSERT_EQ(laidout(*full, opts), laidout(*part, opts));
-      std::vector<std::pair<int, int>> points;
-      for (int i = 0; i < 60; ++i) points.emplace_back(rng.next(part->getwi() + 1), rng.next(part->gethi() + 1));
-      ASSERT_EQ(pointed(*full, points, opts), pointed(*part, points, opts));
-      // The hover preview of an insertion at one of them.
-      MouseRequest insert;
-      insert.mode = MOUSEINSNOTE;
-      part->markat(points[0].first, points[0].second, insert, opts);
-      full->markat(points[0].first, points[0].second, insert, opts);
-      ASSERT_EQ(laidout(*full, opts), laidout(*part, opts));
-      part->clearmarks();
+      ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
       if (!relaid) continue;
       EXPECT_EQ(full->idcounter - fullids, part->idcounter - ids);
       int left = 0;
@@ -345,7 +430,9 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
   }
   // The edits left most lines as they were: the test saw lines kept.
   EXPECT_GT(kept, edits / 2);
-  printf("joined %d keptsystems %d edits %d\n", joined, keptsystems, edits);
+  // Most passes joined incrementally and kept systems.
+  EXPECT_GT(joined, edits / 2);
+  EXPECT_GT(keptsystems, joined);
 }
 
 TEST_F(IncrementalLayout, ChangedViewOptionsLayEveryLineOutAgain) {
