@@ -13,6 +13,7 @@
 
 #include "app/layout/layout.h"
 #include "mabo/aws/headless/hgraphics.h"
+#include "mabo/com/rng.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "tests/app/glyphtest.h"
@@ -23,22 +24,8 @@ using namespace notes;
 
 namespace {
 
-// Deterministic pseudo-random numbers, so a failing seed can be replayed.
-class Rng {
- public:
-  explicit Rng(uint32_t seed) : state(seed) {}
-  int next(int n) {
-    state = state * 1664525u + 1013904223u;
-    return int((state >> 8) % uint32_t(n));
-  }
-  template <size_t N>
-  int pick(const int (&v)[N]) {
-    return v[next(int(N))];
-  }
-
- private:
-  uint32_t state;
-};
+// Seeded, so a failing seed can be replayed.
+using mabo::Rng;
 
 const int NOTELENS[] = {36, 72, 108, 144, 144, 144, 216, 288, 432, 576};
 const int RESTLENS[] = {36, 72, 144, 288, 576};
