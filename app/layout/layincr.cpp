@@ -40,8 +40,9 @@ bool unchanged(NoteLine* line, const LineMemo& m) {
   if (line->pr != m.pr || line->cleftype != m.cleftype || line->doctava != m.doctava) return false;
   const LineMemo::Input* in = m.inputs.data();
   for (NPElem* e : line->elems) {
-    if (e != in->elem || e->id != in->id || e->start != in->start || e->len != in->len || toneof(e) != in->tone || tieof(e) != in->tie)
-      return false;
+    if (e != in->elem || e->id != in->id || e->start != in->start || e->len != in->len) return false;
+    NPNote* n = e->asnote();  // one virtual call for both
+    if ((n ? int(n->tone) : 0) != in->tone || (n && n->ligatura) != in->tie) return false;
     ++in;
   }
   return true;

@@ -497,8 +497,13 @@ namespace {
 // what the row draws reaches, from where its line's notes, rests and bar
 // lines in it reach (pixels from the middle line, both ends drawn).
 void rowreach(const LineSegmentItem* item, const NoteViewOpts& opts, int top, int bottom, int& lowest,
-              int& highest) {
-  if (item->clef) item->clef->reach(opts, top, bottom);
+              int& highest, std::pair<int, int>& clef) {
+  if (item->clef) {
+    // Every line start of a line draws the same.
+    if (clef.first > clef.second) item->clef->reach(opts, clef.first, clef.second);
+    top = std::min(top, clef.first);
+    bottom = std::max(bottom, clef.second);
+  }
   for (DrawableElem* d : item->drawables)
     if (const LinkLine* b = dynamic_cast<const LinkLine*>(d)) {
       top = std::min(top, std::min(b->y1, b->y2) - opts.beampenwi);
@@ -557,6 +562,7 @@ void NotePart::fitsystems(const NoteViewOpts& opts) {
   }
   int y = 0;
   int pads = 0;
+  std::vector<std::pair<int, int>> clefs(nl, {INT_MAX, INT_MIN});
   for (int k = 0; k < systems.count(); ++k) {
     LineSegment* s = systems.items[k];
     // Each row begins where what the row above draws ends and what it
@@ -569,7 +575,7 @@ void NotePart::fitsystems(const NoteViewOpts& opts) {
       int lowest, highest;
       if (made || layoutagain(item->line)) {
         size_t row = size_t(k) * nl + size_t(i);
-        rowreach(item, opts, tops[row], bottoms[row], lowest, highest);
+        rowreach(item, opts, tops[row], bottoms[row], lowest, highest, clefs[size_t(i)]);
       } else {
         lowest = -item->above;
         highest = item->below + opts.rowhi;
