@@ -8,6 +8,8 @@
 // the layout consumed, the viewers' notifications and the drawing log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -420,6 +422,59 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
   // Most passes joined incrementally and kept systems.
   EXPECT_GT(joined, edits / 2);
   EXPECT_GT(keptsystems, joined);
+}
+
+// After a pass that failed half way (a key no glyphs exist for) and after
+// an edit that gives another line the most bars (the bar list changes
+// line), the next layout still equals a full one.
+TEST_F(IncrementalLayout, FailedPassAndNewLongestLineLayOutAsAFullLayoutDoes) {
+  Rng rng(3);
+  part = new NotePart;
+  for (int l = 0; l < 2; ++l) fillline(rng, part->appendline(), 100);
+  drawing(*part, opts);
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+    bool fails;
+  };
+  NoteLine* first = part->getline(0);
+  NoteLine* second = part->getline(1);
+  Step steps[] = {
+      {"bad key", [&] { second->setpr("9"); }, true},
+      {"key mended, a note longer",
+       [&] {
+         second->setpr("2");
+         first->elems[10]->len = 576;
+         part->changed();
+       },
+       false},
+      {"second line longest",
+       [&] {
+         int end = std::max(first->maxstart(), second->maxstart()) + 576;
+         for (int i = 0; i < 12; ++i) scoretest::addnote(second, 60, 576, end + 576 * i);
+         part->changed();
+       },
+       false},
+      {"first line longest again",
+       [&] {
+         int end = std::max(first->maxstart(), second->maxstart()) + 576;
+         for (int i = 0; i < 24; ++i) scoretest::addnote(first, 62, 576, end + 576 * i);
+         part->changed();
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit();
+    if (step.fails) {
+      EXPECT_THROW(part->completelayout(opts), EMusic);
+      continue;
+    }
+    mabo::RefTo<NotePart> full = new NotePart;
+    copyscore(*part, *full);
+    std::string picture = drawing(*part, opts);
+    ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
+  }
 }
 
 TEST_F(IncrementalLayout, ChangedViewOptionsLayEveryLineOutAgain) {
