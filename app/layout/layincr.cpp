@@ -152,7 +152,8 @@ bool mayjoinincrementally(NotePart& part) {
   PartMemo& pm = memoof(part);
   JoinMemo& j = pm.join;
   bool ok = pm.valid && j.valid && part.barlist.count() > 0 && part.barlist.items[0]->line == j.longest &&
-            j.lines.size() == size_t(part.lines.count()) && std::equal(j.lines.begin(), j.lines.end(), part.lines.begin());
+            j.lines.size() == size_t(part.lines.count()) &&
+            std::equal(j.lines.begin(), j.lines.end(), part.lines.begin());
   // A line start of another width changes every system.
   for (NoteLine* l : part.lines) {
     if (!ok) break;

@@ -273,10 +273,10 @@ void placechanged(NotePart& part, int lo, int hi) {
       NPElem* e = m.bytime[k];
       some.emplace_back(e->asbar() ? (int64_t(1) << 40) + e->start : e->slot, e);
     }
-    std::sort(some.begin(), some.end(),
-              [](const std::pair<int64_t, NPElem*>& a, const std::pair<int64_t, NPElem*>& b) { return a.first < b.first; });
+    using Ordered = std::pair<int64_t, NPElem*>;
+    std::sort(some.begin(), some.end(), [](const Ordered& a, const Ordered& b) { return a.first < b.first; });
     all.clear();
-    for (auto& p : some) all.add(p.second);
+    for (const Ordered& p : some) all.add(p.second);
     placeline(part, li, all.items, all.count(), lo, hi);
   }
 }
