@@ -78,9 +78,10 @@ int clearlift(int top, int bottom, int lift, bool up, const mabo::TCntVec<NPNote
 
 // Moves the rests among the elements [from, to) of one start off the heads
 // of the notes there: a raised rest (the second voice) upwards, any other
-// the shorter way, downwards on a tie.
-void clearrests(const mabo::TCntVec<NPElem*>& s, int from, int to, const NoteViewOpts& opts) {
-  mabo::TCntVec<NPNote*> notes;
+// the shorter way, downwards on a tie. notes is the caller's buffer.
+void clearrests(const mabo::TCntVec<NPElem*>& s, int from, int to, const NoteViewOpts& opts,
+                mabo::TCntVec<NPNote*>& notes) {
+  notes.clear();
   for (int k = from; k < to; ++k)
     if (NPNote* n = s.items[k]->asnote()) notes.add(n);
   if (notes.count() == 0) return;
@@ -181,7 +182,7 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
   }
   for (int i = 0, j; i < s.count(); i = j) {
     for (j = i + 1; j < s.count() && s.items[j]->start == s.items[i]->start;) ++j;
-    clearrests(s, i, j, opts);
+    clearrests(s, i, j, opts, chord);
   }
   return destroyed;
 }
