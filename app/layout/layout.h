@@ -80,9 +80,10 @@ class NotePartBeginLine : public NotePartElem {
 // ties, metrics, chord spacing and accidentals, stems, beams, flags) read
 // nothing of the other lines, so a line whose elements and settings are
 // those its last complete layout started from keeps what those stages made;
-// the stages that join the lines (columns, systems, the rows' spacing) run
-// over the whole score every time. What one pass of a line's stages made is
-// the same whatever the pass, so the result is that of a full layout.
+// the stages that join the lines (columns, systems, the rows' spacing) redo
+// only what the lines laid out again changed (JoinMemo). What one pass of a
+// line's stages made is the same whatever the pass, so the result is that
+// of a full layout.
 struct LineMemo {
   // One element as the last complete layout left it.
   struct Input {
