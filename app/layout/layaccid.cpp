@@ -104,13 +104,14 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
   // A line without bar lines (a time signature without a bar length) is
   // one bar, bar 0, as makebars numbers it.
   int bars = barcount > 0 ? barcount : 1;
+  const LineMemo& m = memoof(this);
   // The notes bucketed by bar in one pass, each bucket in line order, so
   // that every bar sorts exactly the list a scan of the line would give.
   mabo::TCntVec<int> first;
   for (int b = 0; b <= bars; ++b) first.add(0);
   int total = 0;
   for (NPElem* e : elems)
-    if (e->asnote() && e->barindex >= 0 && e->barindex < bars) {
+    if (e->asnote() && e->barindex >= 0 && e->barindex < bars && m.inwindow(e)) {
       ++first.items[e->barindex + 1];
       ++total;
     }
@@ -121,7 +122,7 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
   for (int i = 0; i < total; ++i) sorted.add(nullptr);
   for (NPElem* e : elems)
     if (NPNote* n = e->asnote())
-      if (n->barindex >= 0 && n->barindex < bars) {
+      if (n->barindex >= 0 && n->barindex < bars && m.inwindow(n)) {
         // From the key's accidental, as stage 5 left it: the columns ask
         // for the accidentals before this stage, and both must agree.
         n->shownacc = n->keyacc;

@@ -153,10 +153,15 @@ int comparecandidates(Candidate a, Candidate b) {
 }  // namespace
 
 void LineSegmentItem::makebeams(const NoteViewOpts& opts) {
+  // Outside a window the stems are beamed already: beaming them again
+  // would not give the same, so the groups there are those recorded.
+  const LineMemo& m = memoof(line);
+  bool window = m.from != INT_MIN;
+  if (window) keepbeams(this, opts, true);
   mabo::TCntVec<Candidate> cands;
   for (int i = 0; i < elems.count(); ++i) {
     NPNote* n = elems.items[i]->asnote();
-    if (!n || n->len >= QUARTERTICKS) continue;
+    if (!n || n->len >= QUARTERTICKS || !m.inwindow(n)) continue;
     // Also a note whose length an edit made 0 or negative: it is no
     // candidate, and must not keep the beam of an earlier layout.
     n->beamed = false;
@@ -170,6 +175,7 @@ void LineSegmentItem::makebeams(const NoteViewOpts& opts) {
     beambar(opts, bar);
     i = j;
   }
+  if (window) keepbeams(this, opts, false);
 }
 
 void LineSegment::makebeams(const NoteViewOpts& opts) {
@@ -186,6 +192,12 @@ void NotePart::makebeams(const NoteViewOpts& opts) {
     LineMemo& m = memoof(l);
     m.replayed = 0;
     if (m.again) {
+      m.oldstems.clear();
+      m.oldbeams.clear();
+      if (m.from != INT_MIN) {
+        m.oldstems.swap(m.beamstems);
+        m.oldbeams.swap(m.beams);
+      }
       m.beamstems.clear();
       m.beams.clear();
     } else if (jm.incremental) {

@@ -40,9 +40,10 @@ void NoteLine::makeflags(const NoteViewOpts& opts) {
   // length: its dots, on every head, go past them.
   std::unordered_map<int64_t, int> flagright;
   auto chordkey = [](const NPNote* n) { return (int64_t(n->start) << 32) ^ uint32_t(n->len); };
+  const LineMemo& m = memoof(this);
   for (NPElem* e : elems) {
     NPNote* n = e->asnote();
-    if (!n || n->len >= QUARTERTICKS) continue;
+    if (!n || n->len >= QUARTERTICKS || !m.inwindow(n)) continue;
     int stop;
     int flags = halvingsabove(n->len, QUARTERTICKS, &stop);
     if (n->stem == 0 || n->beamed || flags == 0) continue;
@@ -54,7 +55,7 @@ void NoteLine::makeflags(const NoteViewOpts& opts) {
   }
   for (NPElem* e : elems) {
     NPNote* n = e->asnote();
-    if (!n || !isdotted(n->len)) continue;
+    if (!n || !isdotted(n->len) || !m.inwindow(n)) continue;
     n->dot = true;
     n->doty = n->heady;
     if (n->steps % 2 == 0) n->doty -= opts.linehi2;  // on a line: into the space above

@@ -10,6 +10,7 @@
 
 #include "app/glyphs/viewopts.h"
 #include "app/layout/layout.h"
+#include "app/score/laysort.h"
 
 namespace notes {
 
@@ -62,6 +63,7 @@ void againall(NotePart& part) {
     LineMemo& m = memoof(l);
     m.again = true;
     m.valid = false;
+    m.fields = false;
   }
 }
 
@@ -90,6 +92,68 @@ void decideview(NotePart& part, const NoteViewOpts& opts) {
 
 bool layoutagain(const NoteLine* line) { return !line->memo || line->memo->again; }
 
+void choosewindow(NoteLine* line) {
+  LineMemo& m = memoof(line);
+  m.from = INT_MIN;
+  m.to = INT_MAX;
+  bool fields = m.fields;
+  m.fields = false;
+  // Another key, clef or octave changes every note.
+  if (!fields || !m.distinct || line->pr != m.pr || line->cleftype != m.cleftype || line->doctava != m.doctava) return;
+  // The elements that differ: those between the longest equal head and
+  // tail of the list, in the last layout and now.
+  const std::vector<LineMemo::Input>& old = m.inputs;
+  NPElem* const* now = line->elems.begin();
+  int no = int(old.size()), nn = line->elems.count();
+  auto same = [](NPElem* e, const LineMemo::Input& in) {
+    return e == in.elem && e->id == in.id && e->start == in.start && e->len == in.len && e->barindex == in.bar &&
+           toneof(e) == in.tone;
+  };
+  int p = 0, q = 0;
+  while (p < no && p < nn && same(now[p], old[size_t(p)])) ++p;
+  while (q < no - p && q < nn - p && same(now[nn - 1 - q], old[size_t(no - 1 - q)])) ++q;
+  if (p == no - q && p == nn - q) {
+    m.from = m.to = 0;
+    return;
+  }
+  int lo = INT_MAX, hi = INT_MIN;
+  for (int i = p; i < nn - q; ++i) {
+    lo = std::min(lo, now[i]->barindex);
+    hi = std::max(hi, now[i]->barindex);
+  }
+  for (int i = p; i < no - q; ++i) {
+    lo = std::min(lo, old[size_t(i)].bar);
+    hi = std::max(hi, old[size_t(i)].bar);
+  }
+  if (lo < 0 || size_t(lo) >= m.voiceat.size()) return;
+  m.from = lo;
+  if (size_t(hi) + 1 >= m.voiceat.size()) return;  // to the end
+  m.to = hi + 1;
+  // The chords' voices run on past the window when they leave it in
+  // another state than before: then the rest of the line is redone.
+  mabo::TCntVec<NPElem*> s;
+  for (NPElem* e : line->elems)
+    if (e->len != 0 && m.inwindow(e)) s.add(e);
+  layoutsort(s.items, s.count(), comparestartlenpitch, true);
+  for (int i = 1; i < s.count(); ++i)
+    if (comparestartlenpitch(s.items[i - 1], s.items[i]) == 0) {
+      m.from = INT_MIN;
+      m.to = INT_MAX;
+      return;
+    }
+  LineMemo::Voice v = m.voiceat[size_t(m.from)];
+  for (int i = 0; i < s.count();) {
+    NPElem* first = s.items[i];
+    entervoice(v, first);
+    while (i < s.count() && s.items[i]->start == first->start && s.items[i]->len == first->len) ++i;
+    if (i < s.count() && s.items[i]->start == first->start && !openvoice(v, first)) {
+      m.to = INT_MAX;
+      return;
+    }
+  }
+  if (!(v == m.voiceat[size_t(m.to)])) m.to = INT_MAX;
+}
+
 void keepbars(NoteLine* line) {
   NotePart* part = line->part;
   for (int i = line->tempelems.count() - 1; i >= 0; --i) {
@@ -111,7 +175,7 @@ void recordbeams(NoteLine* line, const mabo::TCntVec<NPNote*>& notes, int from, 
   int first = m.beamstems.count();
   for (int k = from; k < to; ++k)
     if (notes.items[k]->stem != 0) m.beamstems.add(notes.items[k]);
-  m.beams.push_back(LineMemo::Beams{first, m.beamstems.count(), beamy, step});
+  m.beams.push_back(LineMemo::Beams{first, m.beamstems.count(), beamy, step, notes.items[from]->barindex});
 }
 
 void replaybeams(LineSegmentItem* item, const NoteViewOpts& opts) {
@@ -126,6 +190,24 @@ void replaybeams(LineSegmentItem* item, const NoteViewOpts& opts) {
   }
 }
 
+void keepbeams(LineSegmentItem* item, const NoteViewOpts& opts, bool before) {
+  LineMemo& m = memoof(item->line);
+  while (m.replayed < m.oldbeams.size()) {
+    const LineMemo::Beams& b = m.oldbeams[m.replayed];
+    // The window's old notes may be gone: only the bar is read.
+    if (b.bar >= m.from && b.bar < m.to) {
+      ++m.replayed;
+      continue;
+    }
+    if ((before && b.bar >= m.to) || m.oldstems.items[b.from]->segment != item->segment) break;
+    int first = m.beamstems.count();
+    for (int k = b.from; k < b.to; ++k) m.beamstems.add(m.oldstems.items[k]);
+    m.beams.push_back(LineMemo::Beams{first, m.beamstems.count(), b.beamy, b.step, b.bar});
+    item->addbeams(opts, m.beamstems, first, m.beamstems.count(), b.beamy, b.step);
+    ++m.replayed;
+  }
+}
+
 void memorize(NotePart& part, const NoteViewOpts& opts) {
   PartMemo& pm = memoof(part);
   pm.valid = true;
@@ -136,11 +218,17 @@ void memorize(NotePart& part, const NoteViewOpts& opts) {
     if (!m.again) continue;
     m.inputs.clear();
     m.inputs.reserve(size_t(l->elems.count()));
-    for (NPElem* e : l->elems) m.inputs.push_back(LineMemo::Input{e, e->id, e->start, e->len, toneof(e), tieof(e)});
+    for (NPElem* e : l->elems) m.inputs.push_back(LineMemo::Input{e, e->id, e->start, e->len, toneof(e), tieof(e), e->barindex});
     m.pr = l->pr;
     m.cleftype = l->cleftype;
     m.doctava = l->doctava;
     m.valid = true;
+    m.fields = true;
+    // Whoever runs a line's stage alone after this runs it whole.
+    m.from = INT_MIN;
+    m.to = INT_MAX;
+    m.oldstems.clear();
+    m.oldbeams.clear();
   }
   JoinMemo& j = pm.join;
   j.valid = true;

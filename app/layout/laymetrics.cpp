@@ -96,6 +96,7 @@ void NPPause::countprivdata(const NoteViewOpts& opts) {
 void NoteLine::countprivdata(const NoteViewOpts& opts) {
   // The key and the clef are read once, at the first note, as that note
   // would read them.
+  const LineMemo& m = memoof(this);
   bool known = false;
   int key = 0;
   Tone clef;
@@ -106,9 +107,9 @@ void NoteLine::countprivdata(const NoteViewOpts& opts) {
         clef = n->getcleftone();
         known = true;
       }
-      countnote(*n, opts, key, clef);
+      if (m.inwindow(n)) countnote(*n, opts, key, clef);
     } else if (NPPause* p = e->aspause()) {
-      p->countprivdata(opts);
+      if (m.inwindow(p)) p->countprivdata(opts);
     }
   }
 }
@@ -116,7 +117,10 @@ void NoteLine::countprivdata(const NoteViewOpts& opts) {
 void NotePart::countprivdata(const NoteViewOpts& opts) {
   decideview(*this, opts);
   for (NoteLine* l : lines)
-    if (layoutagain(l)) l->countprivdata(opts);
+    if (layoutagain(l)) {
+      choosewindow(l);
+      l->countprivdata(opts);
+    }
   setstate(6);
 }
 

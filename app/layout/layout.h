@@ -13,6 +13,7 @@
 // is the score's own rule (notevoices.h).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -91,13 +92,33 @@ struct LineMemo {
     int id;  // a new element may take a dead one's address, never its id
     int start, len, tone;
     bool tie;
+    int bar;
+  };
+  // The chord stage's voice state where a bar begins (laychords.cpp).
+  struct Voice {
+    bool voice;
+    int64_t remaining;
+    bool operator==(const Voice& o) const { return voice == o.voice && remaining == o.remaining; }
   };
   // One beam group of the line's rows: its stems beamstems[from, to).
   struct Beams {
     int from, to, beamy, step;
+    int bar;
   };
   bool valid = false;  // the inputs are those of the line's laid-out fields
   bool again = true;   // this pass runs the line's own stages
+  // The elements' fields are those the inputs were laid out to: set by a
+  // complete layout, cleared when a pass starts laying the line out again.
+  bool fields = false;
+  // This pass's stages 5..10 redo the elements of the bars [from, to) only:
+  // those outside start, last and sound as they did, in the same bars.
+  int from = INT_MIN, to = INT_MAX;
+  bool inwindow(const NPElem* e) const { return e->barindex >= from && e->barindex < to; }
+  std::vector<Voice> voiceat;  // per bar
+  // No two of the line's elements with a length share start, length and
+  // pitch. Where two do, the line's sorts order them as a heap sort of the
+  // whole line does, which no window repeats: such a line is redone whole.
+  bool distinct = false;
   std::vector<Input> inputs;
   mabo::string pr, cleftype, doctava;
   std::vector<NPElem*> bytime;  // its elements and bar lines in column order
@@ -112,6 +133,10 @@ struct LineMemo {
   mabo::TCntVec<NPNote*> beamstems;
   std::vector<Beams> beams;
   size_t replayed = 0;  // beam groups given to the rows so far in this pass
+  // A line laid out again in a window: the groups of the last layout, those
+  // outside the window drawn again and kept, in bar order with the new.
+  mabo::TCntVec<NPNote*> oldstems;
+  std::vector<Beams> oldbeams;
 };
 
 // The joining stages (columns, systems, rows) after a complete layout. A
@@ -153,6 +178,17 @@ void decidelines(NotePart& part);
 void decideview(NotePart& part, const NoteViewOpts& opts);
 // Whether this pass runs the line's own stages.
 bool layoutagain(const NoteLine* line);
+// Stage 5, for a line laid out again: the bars whose elements this pass
+// redoes, from the first element that differs from the last complete
+// layout's to the last one, and on to the end where the chords' voice state
+// leaves the window other than it was.
+void choosewindow(NoteLine* line);
+// Stage 8's voice rule, group by group in (start, length descending)
+// order: the state v as the group beginning with first enters, and as it
+// leaves when the next group starts with it (false: that one is a third
+// voice).
+void entervoice(LineMemo::Voice& v, const NPElem* first);
+bool openvoice(LineMemo::Voice& v, const NPElem* first);
 // Stage 2 for a line kept: its bar lines leave the score and tell the
 // viewers, as their deletion would; stage 3 registers them again, in order,
 // so they take the ids new bar lines would.
@@ -162,6 +198,10 @@ void renewbars(NoteLine* line);
 // groups that fall into a row, drawn again at the row's x.
 void recordbeams(NoteLine* line, const mabo::TCntVec<NPNote*>& notes, int from, int to, int beamy, int step);
 void replaybeams(LineSegmentItem* item, const NoteViewOpts& opts);
+// Stage 9 for a row of a line laid out again in a window: the last
+// layout's groups of the row's bars before the window (before true) or
+// after it, drawn and recorded again.
+void keepbeams(LineSegmentItem* item, const NoteViewOpts& opts, bool before);
 // Stage 11: what the lines laid out again were made from.
 void memorize(NotePart& part, const NoteViewOpts& opts);
 // The memos, made when missing.
