@@ -67,33 +67,8 @@ void againall(NotePart& part) {
   }
 }
 
-}  // namespace
-
-void decidelines(NotePart& part) {
-  PartMemo& pm = memoof(part);
-  if (part.layoutall || !pm.valid || pm.tacttype != part.tacttype) {
-    part.layoutall = false;
-    againall(part);
-    return;
-  }
-  for (NoteLine* l : part.lines) {
-    LineMemo& m = memoof(l);
-    m.again = !unchanged(l, m);
-    // Until a complete layout remembers it again: a pass that fails half
-    // way leaves the line's fields neither old nor new.
-    if (m.again) m.valid = false;
-  }
-}
-
-void decideview(NotePart& part, const NoteViewOpts& opts) {
-  PartMemo& pm = memoof(part);
-  if (!pm.valid || pm.options != optionskey(opts)) againall(part);
-}
-
-bool layoutagain(const NoteLine* line) { return !line->memo || line->memo->again; }
-
-void choosewindow(NoteLine* line) {
-  LineMemo& m = memoof(line);
+// The window of choosewindow.
+void findwindow(NoteLine* line, LineMemo& m) {
   m.from = INT_MIN;
   m.to = INT_MAX;
   bool fields = m.fields;
@@ -154,6 +129,36 @@ void choosewindow(NoteLine* line) {
   if (!(v == m.voiceat[size_t(m.to)])) m.to = INT_MAX;
 }
 
+}  // namespace
+
+void decidelines(NotePart& part) {
+  PartMemo& pm = memoof(part);
+  if (part.layoutall || !pm.valid || pm.tacttype != part.tacttype) {
+    part.layoutall = false;
+    againall(part);
+    return;
+  }
+  for (NoteLine* l : part.lines) {
+    LineMemo& m = memoof(l);
+    m.again = !unchanged(l, m);
+    // Until a complete layout remembers it again: a pass that fails half
+    // way leaves the line's fields neither old nor new.
+    if (m.again) m.valid = false;
+  }
+}
+
+void decideview(NotePart& part, const NoteViewOpts& opts) {
+  PartMemo& pm = memoof(part);
+  if (!pm.valid || pm.options != optionskey(opts)) againall(part);
+}
+
+bool layoutagain(const NoteLine* line) { return !line->memo || line->memo->again; }
+
+void choosewindow(NoteLine* line) {
+  LineMemo& m = memoof(line);
+  findwindow(line, m);
+  m.windowed = m.from != INT_MIN;
+}
 void keepbars(NoteLine* line) {
   NotePart* part = line->part;
   for (int i = line->tempelems.count() - 1; i >= 0; --i) {

@@ -98,7 +98,8 @@ struct LineMemo {
   struct Voice {
     bool voice;
     int64_t remaining;
-    bool operator==(const Voice& o) const { return voice == o.voice && remaining == o.remaining; }
+    // Outside a voice what remains is never read.
+    bool operator==(const Voice& o) const { return voice == o.voice && (!voice || remaining == o.remaining); }
   };
   // One beam group of the line's rows: its stems beamstems[from, to).
   struct Beams {
@@ -114,6 +115,7 @@ struct LineMemo {
   // those outside start, last and sound as they did, in the same bars.
   int from = INT_MIN, to = INT_MAX;
   bool inwindow(const NPElem* e) const { return e->barindex >= from && e->barindex < to; }
+  bool windowed = false;  // the last pass that laid the line out again had a window
   std::vector<Voice> voiceat;  // per bar
   // No two of the line's elements with a length share start, length and
   // pitch. Where two do, the line's sorts order them as a heap sort of the

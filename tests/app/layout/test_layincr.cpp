@@ -375,6 +375,92 @@ TEST_F(IncrementalLayout, EditsAtSystemBreaksLayOutAsAFullLayoutDoes) {
   EXPECT_GT(keptafter, 0);
 }
 
+// A line laid out again redoes only the bars from its first changed element
+// on. Edits where something reaches into those bars from before or out of
+// them: a bar starting with the edit, a tie into it, beams in the bar
+// before, an accidental earlier in the bar, two voices whose state crosses
+// the bar line, a longer note moving every later bar line, and a unison
+// that makes the line's sorts depend on the whole line.
+TEST_F(IncrementalLayout, EditsAroundTheRedoneBarsLayOutAsAFullLayoutDoes) {
+  Rng rng(5);
+  part = new NotePart;
+  NoteLine* line = part->appendline();
+  line->setpr("2");  // F and C sharp
+  fillline(rng, part->appendline(), 60);
+  // Three kinds of bar, in turn: beamed eighths C sharp, C, C, C sharp and
+  // a half tied on; the tied note, two voices (a half, two quarters) and a
+  // quarter the second voice reaches into the next bar with; a rest, beamed
+  // F sharp, F, G, A and a quarter.
+  struct Placed {
+    int bar, start, tone, len;
+    bool tie;
+  };
+  std::vector<Placed> placed;
+  for (int b = 0; b < 24; ++b) {
+    const Placed kinds[3][6] = {
+        {{b, 0, 61, 72}, {b, 72, 60, 72}, {b, 144, 60, 72}, {b, 216, 61, 72}, {b, 288, 62, 288, true}, {-1}},
+        {{b, 0, 62, 144}, {b, 144, 55, 288}, {b, 144, 69, 144}, {b, 288, 71, 144}, {b, 432, 64, 144}, {-1}},
+        {{b, 0, -1, 144}, {b, 144, 66, 72}, {b, 216, 65, 72}, {b, 288, 67, 72}, {b, 360, 69, 72}, {b, 432, 67, 144}},
+    };
+    for (const Placed& p : kinds[b % 3])
+      if (p.bar >= 0) placed.push_back(p);
+  }
+  for (const Placed& p : placed) {
+    if (p.tone < 0) scoretest::addpause(line, p.len, p.bar * 576 + p.start);
+    else scoretest::addnote(line, p.tone, p.len, p.bar * 576 + p.start)->ligatura = p.tie;
+  }
+  drawing(*part, opts);
+  // The element of line 0 starting at the tick with the tone (-1: any).
+  auto at = [&](int bar, int start, int tone) -> NPElem* {
+    for (NPElem* e : line->elems)
+      if (e->start == bar * 576 + start && (tone < 0 || (e->asnote() && int(e->asnote()->tone) == tone))) return e;
+    return nullptr;
+  };
+  // Found before any edit moves them.
+  NPElem* voice2 = at(19, 144, 69);  // the second voice of a longer note, later
+  NPElem* e22_0 = at(22, 0, 62);
+  NPElem* e10_0 = at(10, 0, 62);
+  NPElem* e12_72 = at(12, 72, 60);
+  NPElem* e15_72 = at(15, 72, 60);
+  NPElem* e16_144 = at(16, 144, 55);
+  NPElem* e17_432 = at(17, 432, 67);
+  NPElem* e3_216 = at(3, 216, 61);
+  NPElem* e6_72 = at(6, 72, 60);
+  NPElem* e19_144 = at(19, 144, 55);
+  NPElem* e5_144 = at(5, 144, 66);
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+    bool window;  // the line is redone in a window, not whole
+  };
+  Step steps[] = {
+      {"a note just after a bar line", [&] { scoretest::addnote(line, 64, 72, 9 * 576); }, true},
+      {"the note a tie reaches, another tone", [&] { e10_0->asnote()->tone = 64; }, true},
+      {"a natural gone, the next C needs it", [&] { e12_72->asnote()->tone = 62; }, true},
+      {"a beamed eighth far off, beams in the bar before", [&] { e15_72->asnote()->tone = 80; }, true},
+      {"two voices no more: the voice state leaves the bar otherwise", [&] { e16_144->len = 144; }, true},
+      {"a quarter across the bar line moves every later one", [&] { e17_432->len = 288; }, true},
+      {"an edit before the moved bar lines", [&] { e3_216->asnote()->tone = 63; }, true},
+      {"a deleted note, its gap closed", [&] { delete e6_72; }, true},
+      {"a note over three bars, a second voice in it", [&] { e19_144->len = 1296; }, true},
+      {"its second voice shorter", [&] { voice2->len = 72; }, true},
+      {"a note after it longer", [&] { e22_0->len = 288; }, true},
+      {"a unison", [&] { scoretest::addnote(line, 62, 144, 4 * 576); }, false},
+      {"an edit beside the unison", [&] { e5_144->asnote()->tone = 68; }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit();
+    part->changed();
+    mabo::RefTo<NotePart> full = new NotePart;
+    copyscore(*part, *full);
+    std::string picture = drawing(*part, opts);
+    EXPECT_EQ(step.window, memoof(line).windowed);
+    EXPECT_FALSE(layoutagain(part->getline(1)));
+    ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
+  }
+}
+
 TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
   int kept = 0, edits = 0, joined = 0, keptsystems = 0;
   for (uint32_t seed = 1; seed <= 8; ++seed) {
