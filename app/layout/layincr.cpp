@@ -87,6 +87,9 @@ void findwindow(NoteLine* line, LineMemo& m) {
   int p = 0, q = 0;
   while (p < no && p < nn && same(now[p], old[size_t(p)])) ++p;
   while (q < no - p && q < nn - p && same(now[nn - 1 - q], old[size_t(no - 1 - q)])) ++q;
+  m.head = p;
+  m.tail = q;
+  m.count = no;
   if (p == no - q && p == nn - q) {
     m.from = m.to = 0;
     return;

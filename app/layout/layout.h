@@ -116,6 +116,9 @@ struct LineMemo {
   int from = INT_MIN, to = INT_MAX;
   bool inwindow(const NPElem* e) const { return e->barindex >= from && e->barindex < to; }
   bool windowed = false;  // the last pass that laid the line out again had a window
+  // With a window: the first head elements and the last tail ones of the
+  // line are those of the last layout's count elements, in place.
+  int head = 0, tail = 0, count = 0;
   std::vector<Voice> voiceat;  // per bar
   // No two of the line's elements with a length share start, length and
   // pitch. Where two do, the line's sorts order them as a heap sort of the
@@ -130,8 +133,10 @@ struct LineMemo {
     int start, kindorder, wi;
   };
   std::vector<Key> keys;
-  // How far each element draws above and below the middle line.
+  // How far each element draws above and below the middle line, and
+  // whether it drew a tie then.
   std::vector<std::pair<int, int>> reach;
+  std::vector<char> tied;
   mabo::TCntVec<NPNote*> beamstems;
   std::vector<Beams> beams;
   size_t replayed = 0;  // beam groups given to the rows so far in this pass

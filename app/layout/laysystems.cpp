@@ -537,9 +537,31 @@ void NotePart::fitsystems(const NoteViewOpts& opts) {
       }
       continue;
     }
+    LineMemo& m = memoof(l);
     if (layoutagain(l) || reach.size() != size_t(l->elems.count())) {
+      // In a window, an element outside it reaches as before unless its
+      // tie came or went: the ties are resolved over the whole line.
+      bool window = layoutagain(l) && m.from != INT_MIN && reach.size() == size_t(m.count) &&
+                    m.tied.size() == reach.size();
+      std::vector<std::pair<int, int>> old;
+      std::vector<char> oldtied;
+      if (window) {
+        old.swap(reach);
+        oldtied.swap(m.tied);
+      }
       reach.clear();
+      m.tied.clear();
+      int n = l->elems.count(), i = 0;
       for (NPElem* e : l->elems) {
+        NPNote* note = e->asnote();
+        char tied = note && note->tiednext;
+        int o = i < m.head ? i : i >= n - m.tail ? i - n + m.count : -1;
+        ++i;
+        m.tied.push_back(tied);
+        if (window && o >= 0 && !m.inwindow(e) && oldtied[size_t(o)] == tied) {
+          reach.push_back(old[size_t(o)]);
+          continue;
+        }
         int top = INT_MAX, bottom = INT_MIN;
         e->reach(opts, top, bottom);
         reach.emplace_back(top, bottom);

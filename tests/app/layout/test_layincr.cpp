@@ -428,6 +428,7 @@ TEST_F(IncrementalLayout, EditsAroundTheRedoneBarsLayOutAsAFullLayoutDoes) {
   NPElem* e6_72 = at(6, 72, 60);
   NPElem* e19_144 = at(19, 144, 55);
   NPElem* e5_144 = at(5, 144, 66);
+  NPElem* e21_288 = at(21, 288, 62);
   struct Step {
     const char* what;
     std::function<void()> edit;
@@ -445,6 +446,7 @@ TEST_F(IncrementalLayout, EditsAroundTheRedoneBarsLayOutAsAFullLayoutDoes) {
       {"a note over three bars, a second voice in it", [&] { e19_144->len = 1296; }, true},
       {"its second voice shorter", [&] { voice2->len = 72; }, true},
       {"a note after it longer", [&] { e22_0->len = 288; }, true},
+      {"a tie taken off: no bar to redo", [&] { e21_288->asnote()->ligatura = false; }, true},
       {"a unison", [&] { scoretest::addnote(line, 62, 144, 4 * 576); }, false},
       {"an edit beside the unison", [&] { e5_144->asnote()->tone = 68; }, false},
   };
