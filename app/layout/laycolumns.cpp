@@ -209,6 +209,55 @@ bool joinchanged(NotePart& part, const std::vector<std::vector<Key>>& oldkeys) {
   return true;
 }
 
+// A line redone in a window: its column order and keys are those of the
+// last layout outside the window's ticks, with its new bar lines there, and
+// the window's elements sorted in between. False, having changed nothing,
+// when the line has no window or its bar lines do not match the old ones.
+bool splicecolumns(NoteLine* l, std::vector<Key>& oldkeys, const NoteViewOpts& opts) {
+  LineMemo& m = memoof(l);
+  int barlen = tacttypelen(tacttypefromname(l->gettacttype(0)));
+  if (m.from == INT_MIN || barlen <= 0 || m.keys.size() != m.bytime.size()) return false;
+  int64_t lo = int64_t(m.from) * barlen;
+  int64_t hi = m.to == INT_MAX ? INT64_MAX : int64_t(m.to) * barlen;
+  std::vector<Key>& keys = m.keys;
+  auto below = [](int64_t t) { return [t](const Key& k) { return k.start < t; }; };
+  size_t a = size_t(std::partition_point(keys.begin(), keys.end(), below(lo)) - keys.begin());
+  size_t b = size_t(std::partition_point(keys.begin() + a, keys.end(), below(hi)) - keys.begin());
+  // The kept parts' bar lines are gone; the new ones outside the window take
+  // their places one by one.
+  std::vector<NPElem*> bytime(m.bytime.begin(), m.bytime.begin() + a);
+  std::vector<Key> newkeys(keys.begin(), keys.begin() + a);
+  NPElem* const* bars = l->tempelems.items;
+  int nbars = l->tempelems.count(), nb = 0;
+  auto nextbar = [&](int start) -> NPElem* {
+    while (nb < nbars && bars[nb]->start >= lo && bars[nb]->start < hi) ++nb;
+    return nb < nbars && bars[nb]->start == start ? bars[nb++] : nullptr;
+  };
+  for (size_t k = 0; k < a; ++k)
+    if (keys[k].kindorder == KINDBAR && !(bytime[k] = nextbar(keys[k].start))) return false;
+  std::vector<ColumnEntry> run;
+  for (NPElem* e : l->elems)
+    if (m.inwindow(e)) run.push_back(ColumnEntry{e->start, e->kindorder, e});
+  for (int i = 0; i < nbars; ++i)
+    if (bars[i]->start >= lo && bars[i]->start < hi) run.push_back(ColumnEntry{bars[i]->start, KINDBAR, bars[i]});
+  layoutsort(run.data(), int(run.size()), comparecolumns, false);
+  for (const ColumnEntry& c : run) {
+    bytime.push_back(c.elem);
+    newkeys.push_back(Key{c.start, c.kindorder, c.elem->getwi(opts)});
+  }
+  size_t tail = bytime.size();
+  bytime.insert(bytime.end(), m.bytime.begin() + b, m.bytime.end());
+  newkeys.insert(newkeys.end(), keys.begin() + b, keys.end());
+  for (size_t k = b; k < keys.size(); ++k)
+    if (keys[k].kindorder == KINDBAR && !(bytime[tail + (k - b)] = nextbar(keys[k].start))) return false;
+  while (nb < nbars && bars[nb]->start >= lo && bars[nb]->start < hi) ++nb;
+  if (nb != nbars) return false;
+  m.bytime.swap(bytime);
+  oldkeys.swap(keys);
+  keys.swap(newkeys);
+  return true;
+}
+
 }  // namespace
 
 void NotePart::makecolumns(const NoteViewOpts& opts) {
@@ -235,6 +284,11 @@ void NotePart::makecolumns(const NoteViewOpts& opts) {
       for (NPElem* e : m.bytime) run.push_back(ColumnEntry{e->start, e->kindorder, e});
       continue;
     }
+    if (splicecolumns(l, oldkeys[size_t(li)], opts)) {
+      if (!incremental)
+        for (NPElem* e : m.bytime) run.push_back(ColumnEntry{e->start, e->kindorder, e});
+      continue;
+    }
     run.reserve(size_t(l->elems.count() + l->tempelems.count()));
     for (NPElem* e : l->elems) run.push_back(ColumnEntry{e->start, e->kindorder, e});
     for (NPElem* e : l->tempelems) run.push_back(ColumnEntry{e->start, e->kindorder, e});
@@ -251,11 +305,11 @@ void NotePart::makecolumns(const NoteViewOpts& opts) {
     JoinMemo& jm = memoof(*this).join;
     jm.incremental = false;
     if (incremental) {
-      // Gathered lazily above: the kept lines' runs.
+      // Gathered lazily above: the runs of the kept lines and of those
+      // spliced in a window.
       for (int li = 0; li < lines.count(); ++li) {
-        NoteLine* l = lines.items[li];
-        if (layoutagain(l)) continue;
-        for (NPElem* e : memoof(l).bytime) runs[size_t(li)].push_back(ColumnEntry{e->start, e->kindorder, e});
+        if (!runs[size_t(li)].empty()) continue;
+        for (NPElem* e : memoof(lines.items[li]).bytime) runs[size_t(li)].push_back(ColumnEntry{e->start, e->kindorder, e});
       }
     }
     joinall(*this, runs, opts);
