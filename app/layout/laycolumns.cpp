@@ -309,7 +309,8 @@ void NotePart::makecolumns(const NoteViewOpts& opts) {
       // spliced in a window.
       for (int li = 0; li < lines.count(); ++li) {
         if (!runs[size_t(li)].empty()) continue;
-        for (NPElem* e : memoof(lines.items[li]).bytime) runs[size_t(li)].push_back(ColumnEntry{e->start, e->kindorder, e});
+        for (NPElem* e : memoof(lines.items[li]).bytime)
+          runs[size_t(li)].push_back(ColumnEntry{e->start, e->kindorder, e});
       }
     }
     joinall(*this, runs, opts);

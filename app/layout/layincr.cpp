@@ -105,10 +105,7 @@ void findwindow(NoteLine* line, LineMemo& m) {
   }
   if (lo < 0 || size_t(lo) >= m.voiceat.size()) return;
   m.from = lo;
-  if (size_t(hi) + 1 >= m.voiceat.size()) return;  // to the end
-  m.to = hi + 1;
-  // The chords' voices run on past the window when they leave it in
-  // another state than before: then the rest of the line is redone.
+  if (size_t(hi) + 1 < m.voiceat.size()) m.to = hi + 1;  // else to the end
   mabo::TCntVec<NPElem*> s;
   for (NPElem* e : line->elems)
     if (e->len != 0 && m.inwindow(e)) s.add(e);
@@ -119,6 +116,9 @@ void findwindow(NoteLine* line, LineMemo& m) {
       m.to = INT_MAX;
       return;
     }
+  // The chords' voices run on past the window when they leave it in
+  // another state than before: then the rest of the line is redone.
+  if (m.to == INT_MAX) return;
   LineMemo::Voice v = m.voiceat[size_t(m.from)];
   for (int i = 0; i < s.count();) {
     NPElem* first = s.items[i];
@@ -157,11 +157,39 @@ void decideview(NotePart& part, const NoteViewOpts& opts) {
 
 bool layoutagain(const NoteLine* line) { return !line->memo || line->memo->again; }
 
+bool tiedtones(NoteLine* line, std::vector<bool>& tones) {
+  const LineMemo& m = memoof(line);
+  if (!m.fields) return false;
+  const std::vector<LineMemo::Input>& old = m.inputs;
+  NPElem* const* now = line->elems.begin();
+  int no = int(old.size()), nn = line->elems.count();
+  auto same = [](NPElem* e, const LineMemo::Input& in) {
+    return e == in.elem && e->id == in.id && e->start == in.start && e->len == in.len && toneof(e) == in.tone &&
+           tieof(e) == in.tie;
+  };
+  int p = 0, q = 0;
+  while (p < no && p < nn && same(now[p], old[size_t(p)])) ++p;
+  while (q < no - p && q < nn - p && same(now[nn - 1 - q], old[size_t(no - 1 - q)])) ++q;
+  tones.assign(128, false);
+  auto add = [&tones](int tone) {
+    if (tone < 0 || tone > 127) return false;
+    tones[size_t(tone)] = true;
+    return true;
+  };
+  for (int i = p; i < nn - q; ++i)
+    if (now[i]->asnote() && !add(toneof(now[i]))) return false;
+  // A rest has tone 0 in the memo: it only widens the set.
+  for (int i = p; i < no - q; ++i)
+    if (!add(old[size_t(i)].tone)) return false;
+  return true;
+}
+
 void choosewindow(NoteLine* line) {
   LineMemo& m = memoof(line);
   findwindow(line, m);
   m.windowed = m.from != INT_MIN;
 }
+
 void keepbars(NoteLine* line) {
   NotePart* part = line->part;
   for (int i = line->tempelems.count() - 1; i >= 0; --i) {
@@ -226,7 +254,8 @@ void memorize(NotePart& part, const NoteViewOpts& opts) {
     if (!m.again) continue;
     m.inputs.clear();
     m.inputs.reserve(size_t(l->elems.count()));
-    for (NPElem* e : l->elems) m.inputs.push_back(LineMemo::Input{e, e->id, e->start, e->len, toneof(e), tieof(e), e->barindex});
+    for (NPElem* e : l->elems)
+      m.inputs.push_back(LineMemo::Input{e, e->id, e->start, e->len, toneof(e), tieof(e), e->barindex});
     m.pr = l->pr;
     m.cleftype = l->cleftype;
     m.doctava = l->doctava;

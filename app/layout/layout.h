@@ -185,6 +185,11 @@ void decidelines(NotePart& part);
 void decideview(NotePart& part, const NoteViewOpts& opts);
 // Whether this pass runs the line's own stages.
 bool layoutagain(const NoteLine* line);
+// Stage 4, for a line laid out again: whether only the notes of some tones
+// need their ties resolved again (set in tones), as the notes of every
+// other tone are those, at the starts and lengths, the last complete
+// layout tied. A tie only joins notes of one tone.
+bool tiedtones(NoteLine* line, std::vector<bool>& tones);
 // Stage 5, for a line laid out again: the bars whose elements this pass
 // redoes, from the first element that differs from the last complete
 // layout's to the last one, and on to the end where the chords' voice state

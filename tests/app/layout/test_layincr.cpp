@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/layout/layout.h"
 #include "mabo/aws/headless/hgraphics.h"
@@ -397,13 +398,25 @@ TEST_F(IncrementalLayout, EditsAroundTheRedoneBarsLayOutAsAFullLayoutDoes) {
   };
   std::vector<Placed> placed;
   for (int b = 0; b < 24; ++b) {
-    const Placed kinds[3][6] = {
-        {{b, 0, 61, 72}, {b, 72, 60, 72}, {b, 144, 60, 72}, {b, 216, 61, 72}, {b, 288, 62, 288, true}, {-1}},
-        {{b, 0, 62, 144}, {b, 144, 55, 288}, {b, 144, 69, 144}, {b, 288, 71, 144}, {b, 432, 64, 144}, {-1}},
-        {{b, 0, -1, 144}, {b, 144, 66, 72}, {b, 216, 65, 72}, {b, 288, 67, 72}, {b, 360, 69, 72}, {b, 432, 67, 144}},
+    const std::vector<Placed> kinds[3] = {
+        {{b, 0, 61, 72, false},
+         {b, 72, 60, 72, false},
+         {b, 144, 60, 72, false},
+         {b, 216, 61, 72, false},
+         {b, 288, 62, 288, true}},
+        {{b, 0, 62, 144, false},
+         {b, 144, 55, 288, false},
+         {b, 144, 69, 144, false},
+         {b, 288, 71, 144, false},
+         {b, 432, 64, 144, false}},
+        {{b, 0, -1, 144, false},
+         {b, 144, 66, 72, false},
+         {b, 216, 65, 72, false},
+         {b, 288, 67, 72, false},
+         {b, 360, 69, 72, false},
+         {b, 432, 67, 144, false}},
     };
-    for (const Placed& p : kinds[b % 3])
-      if (p.bar >= 0) placed.push_back(p);
+    placed.insert(placed.end(), kinds[b % 3].begin(), kinds[b % 3].end());
   }
   for (const Placed& p : placed) {
     if (p.tone < 0) scoretest::addpause(line, p.len, p.bar * 576 + p.start);
