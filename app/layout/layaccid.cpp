@@ -4,6 +4,8 @@
 // is walked in time order: an accidental in force is not repeated, a return
 // to the key's tone after an accidental shows a natural, and a return to a
 // key-signature sharp or flat after a natural shows that sign again.
+#include <algorithm>
+
 #include "app/layout/layout.h"
 #include "app/score/laysort.h"
 
@@ -110,28 +112,30 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
   mabo::TCntVec<int> first;
   for (int b = 0; b <= bars; ++b) first.add(0);
   int total = 0;
-  for (NPElem* e : elems)
-    if (e->asnote() && e->barindex >= 0 && e->barindex < bars && m.inwindow(e)) {
+  m.redo(elems, [&](NPElem* e) {
+    if (e->asnote() && e->barindex >= 0 && e->barindex < bars) {
       ++first.items[e->barindex + 1];
       ++total;
     }
+  });
   if (total == 0) return;
   for (int b = 0; b < bars; ++b) first.items[b + 1] += first.items[b];
   mabo::TCntVec<NPElem*> sorted;
   mabo::TCntVec<int> next(first);
   for (int i = 0; i < total; ++i) sorted.add(nullptr);
-  for (NPElem* e : elems)
+  m.redo(elems, [&](NPElem* e) {
     if (NPNote* n = e->asnote())
-      if (n->barindex >= 0 && n->barindex < bars && m.inwindow(n)) {
+      if (n->barindex >= 0 && n->barindex < bars) {
         // From the key's accidental, as stage 5 left it: the columns ask
         // for the accidentals before this stage, and both must agree.
         n->shownacc = n->keyacc;
         sorted.items[next.items[n->barindex]++] = n;
       }
+  });
   // The key and clef hold for the whole line: read once, as every bar
   // would read them.
   BarAccidentals bar(getactivepr(0), getcleftone(0));
-  for (int b = 0; b < bars; ++b) {
+  for (int b = std::max(0, m.from), end = std::min(bars, m.to); b < end; ++b) {
     NPElem** n = sorted.items + first.items[b];
     int count = first.items[b + 1] - first.items[b];
     if (count == 0) continue;

@@ -236,8 +236,7 @@ bool splicecolumns(NoteLine* l, std::vector<Key>& oldkeys, const NoteViewOpts& o
   for (size_t k = 0; k < a; ++k)
     if (keys[k].kindorder == KINDBAR && !(bytime[k] = nextbar(keys[k].start))) return false;
   std::vector<ColumnEntry> run;
-  for (NPElem* e : l->elems)
-    if (m.inwindow(e)) run.push_back(ColumnEntry{e->start, e->kindorder, e});
+  for (NPElem* e : m.inside) run.push_back(ColumnEntry{e->start, e->kindorder, e});
   for (int i = 0; i < nbars; ++i)
     if (bars[i]->start >= lo && bars[i]->start < hi) run.push_back(ColumnEntry{bars[i]->start, KINDBAR, bars[i]});
   layoutsort(run.data(), int(run.size()), comparecolumns, false);

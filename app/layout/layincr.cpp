@@ -188,6 +188,10 @@ void choosewindow(NoteLine* line) {
   LineMemo& m = memoof(line);
   findwindow(line, m);
   m.windowed = m.from != INT_MIN;
+  m.inside.clear();
+  if (m.windowed)
+    for (NPElem* e : line->elems)
+      if (m.inwindow(e)) m.inside.push_back(e);
 }
 
 void keepbars(NoteLine* line) {
@@ -264,6 +268,7 @@ void memorize(NotePart& part, const NoteViewOpts& opts) {
     // Whoever runs a line's stage alone after this runs it whole.
     m.from = INT_MIN;
     m.to = INT_MAX;
+    m.inside.clear();
     m.oldstems.clear();
     m.oldbeams.clear();
   }

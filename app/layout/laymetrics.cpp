@@ -96,22 +96,18 @@ void NPPause::countprivdata(const NoteViewOpts& opts) {
 void NoteLine::countprivdata(const NoteViewOpts& opts) {
   // The key and the clef are read once, at the first note, as that note
   // would read them.
-  const LineMemo& m = memoof(this);
-  bool known = false;
   int key = 0;
   Tone clef;
-  for (NPElem* e : elems) {
+  for (NPElem* e : elems)
     if (NPNote* n = e->asnote()) {
-      if (!known) {
-        key = n->getactivepr();
-        clef = n->getcleftone();
-        known = true;
-      }
-      if (m.inwindow(n)) countnote(*n, opts, key, clef);
-    } else if (NPPause* p = e->aspause()) {
-      if (m.inwindow(p)) p->countprivdata(opts);
+      key = n->getactivepr();
+      clef = n->getcleftone();
+      break;
     }
-  }
+  memoof(this).redo(elems, [&](NPElem* e) {
+    if (NPNote* n = e->asnote()) countnote(*n, opts, key, clef);
+    else if (NPPause* p = e->aspause()) p->countprivdata(opts);
+  });
 }
 
 void NotePart::countprivdata(const NoteViewOpts& opts) {

@@ -115,6 +115,16 @@ struct LineMemo {
   // those outside start, last and sound as they did, in the same bars.
   int from = INT_MIN, to = INT_MAX;
   bool inwindow(const NPElem* e) const { return e->barindex >= from && e->barindex < to; }
+  std::vector<NPElem*> inside;  // with a window, its elements in line order
+  // f on each element of the window, or of the whole line without one, in
+  // line order.
+  template <class F>
+  void redo(const ElemList& elems, F f) const {
+    if (from == INT_MIN)
+      for (NPElem* e : elems) f(e);
+    else
+      for (NPElem* e : inside) f(e);
+  }
   bool windowed = false;  // the last pass that laid the line out again had a window
   // With a window: the first head elements and the last tail ones of the
   // line are those of the last layout's count elements, in place.
