@@ -6,6 +6,16 @@
 // are those of that layout. Comparing the inputs themselves, rather than
 // trusting edits to say what they touched, catches every road into a line:
 // the editor, scripts, loading and direct writes.
+//
+// A line laid out again redoes its re-timing and bar lines whole, its ties
+// only for the tones an edit touched (a tie joins notes of one tone), and
+// the stages after them (metrics, accidentals, chords, beams, flags, reach)
+// only in a window of bars: from the bar of the first element that differs
+// from the last complete layout to that of the last, and on to the line's
+// end where the chords' voices leave the window otherwise. Accidentals,
+// chords, beams and flags never reach across a bar line, so outside the
+// window the elements keep their fields and the beams are drawn as
+// recorded.
 #include <algorithm>
 
 #include "app/glyphs/viewopts.h"
@@ -67,6 +77,18 @@ void againall(NotePart& part) {
   }
 }
 
+// How many of the line's first elements (head) and last ones (tail) equal
+// the memo's inputs in place, by same.
+template <class Same>
+void commonends(NoteLine* line, const LineMemo& m, Same same, int& head, int& tail) {
+  const std::vector<LineMemo::Input>& old = m.inputs;
+  NPElem* const* now = line->elems.begin();
+  int no = int(old.size()), nn = line->elems.count();
+  head = tail = 0;
+  while (head < no && head < nn && same(now[head], old[size_t(head)])) ++head;
+  while (tail < no - head && tail < nn - head && same(now[nn - 1 - tail], old[size_t(no - 1 - tail)])) ++tail;
+}
+
 // The window of choosewindow.
 void findwindow(NoteLine* line, LineMemo& m) {
   m.from = INT_MIN;
@@ -84,9 +106,8 @@ void findwindow(NoteLine* line, LineMemo& m) {
     return e == in.elem && e->id == in.id && e->start == in.start && e->len == in.len && e->barindex == in.bar &&
            toneof(e) == in.tone;
   };
-  int p = 0, q = 0;
-  while (p < no && p < nn && same(now[p], old[size_t(p)])) ++p;
-  while (q < no - p && q < nn - p && same(now[nn - 1 - q], old[size_t(no - 1 - q)])) ++q;
+  int p, q;
+  commonends(line, m, same, p, q);
   m.head = p;
   m.tail = q;
   m.count = no;
@@ -167,9 +188,8 @@ bool tiedtones(NoteLine* line, std::vector<bool>& tones) {
     return e == in.elem && e->id == in.id && e->start == in.start && e->len == in.len && toneof(e) == in.tone &&
            tieof(e) == in.tie;
   };
-  int p = 0, q = 0;
-  while (p < no && p < nn && same(now[p], old[size_t(p)])) ++p;
-  while (q < no - p && q < nn - p && same(now[nn - 1 - q], old[size_t(no - 1 - q)])) ++q;
+  int p, q;
+  commonends(line, m, same, p, q);
   tones.assign(128, false);
   auto add = [&tones](int tone) {
     if (tone < 0 || tone > 127) return false;
