@@ -41,6 +41,10 @@
 #include "scoregen.h"
 #include "timereporter.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 namespace {
 
 using editorbench::CountingCanvas;
@@ -139,6 +143,43 @@ void BM_EditRelayoutRepaint(benchmark::State& st) {
   st.counters["state"] = score.part->getstate();
 }
 
+// The layout after an edit, which a profiler run counts alone
+// (valgrind --tool=callgrind --collect-atstart=no).
+void editlayout(notes::NotePart& part, const notes::NoteViewOpts& opts) {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+  CALLGRIND_TOGGLE_COLLECT;
+#endif
+  part.completelayout(opts);
+#ifdef CALLGRIND_TOGGLE_COLLECT
+  CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+
+// The layout alone of the same edit, without drawing: what the incremental
+// layout costs per edit (goal: the same at both sizes).
+void BM_EditLayout(benchmark::State& st) {
+  EditorOptions e;
+  mabo::RefTo<notes::NotePart> part = new notes::NotePart;
+  scoregen::makescore(*part, 4, int(st.range(0)));
+  part->layout(&e.opts, 12);
+  notes::NoteLine* line = part->getline(0);
+  notes::NPElem* middle = line->elems.item(line->elems.count() / 2);
+  for (auto _ : st) {
+    notes::NPNote* added = new notes::NPNote(line);
+    added->tone = 40;
+    added->len = middle->len;
+    added->start = middle->start;
+    line->elems.add(added);
+    part->changed();
+    editlayout(*part, e.opts);
+    st.PauseTiming();
+    delete added;
+    part->layout(&e.opts, 12);
+    st.ResumeTiming();
+  }
+  st.counters["state"] = part->getstate();
+}
+
 void BM_EditorInsert(benchmark::State& st) {
   EditorOptions e;
   aws::NoteEditor* ed = new aws::NoteEditor(&e.sys, &e.sys);
@@ -232,7 +273,7 @@ void BM_DeleteRandomIndexed(benchmark::State& st) {
     part->completelayout(e.opts);
     std::vector<notes::NoteLine*> lines;
     for (notes::NoteLine* l : part->lines) lines.push_back(l);
-    scoregen::Rng rng(5);
+    mabo::Rng rng(5);
     st.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
     while (!lines.empty()) {
@@ -276,6 +317,13 @@ BENCHMARK(BM_EditRelayoutRepaint)
     ->Args({16000, 1})
     ->Args({64000, 1})
     ->Args({16000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(20)
+    ->ComputeStatistics("p95", p95)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EditLayout)
+    ->Arg(16000)
+    ->Arg(64000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(20)
     ->ComputeStatistics("p95", p95)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/score/notepart.h"
+#include "mabo/com/rng.h"
 
 namespace scoregen {
 
@@ -19,25 +20,12 @@ struct Event {
   bool tie;   // tied to the next event, which repeats its tones
 };
 
-// Deterministic pseudo-random numbers (a linear congruential generator).
-class Rng {
- public:
-  explicit Rng(uint32_t seed) : state(seed) {}
-  int next(int n) {
-    state = state * 1664525u + 1013904223u;
-    return int((state >> 8) % uint32_t(n));
-  }
-
- private:
-  uint32_t state;
-};
-
 // Calls f(line, event) for about notes notes spread over lines lines.
 template <class F>
 void generate(int lines, int notes, F f) {
   const int LENS[3] = {72, 144, 288};
   for (int l = 0; l < lines; ++l) {
-    Rng rng(uint32_t(17 + l));
+    mabo::Rng rng(uint32_t(17 + l));
     int made = 0;
     Event prev{0, {0, 0, 0}, 0, false};
     while (made < notes / lines) {

@@ -4,6 +4,8 @@
 // is walked in time order: an accidental in force is not repeated, a return
 // to the key's tone after an accidental shows a natural, and a return to a
 // key-signature sharp or flat after a natural shows that sign again.
+#include <algorithm>
+
 #include "app/layout/layout.h"
 #include "app/score/laysort.h"
 
@@ -104,22 +106,24 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
   // A line without bar lines (a time signature without a bar length) is
   // one bar, bar 0, as makebars numbers it.
   int bars = barcount > 0 ? barcount : 1;
+  const LineMemo& m = memoof(this);
   // The notes bucketed by bar in one pass, each bucket in line order, so
   // that every bar sorts exactly the list a scan of the line would give.
   mabo::TCntVec<int> first;
   for (int b = 0; b <= bars; ++b) first.add(0);
   int total = 0;
-  for (NPElem* e : elems)
+  m.redo(elems, [&](NPElem* e) {
     if (e->asnote() && e->barindex >= 0 && e->barindex < bars) {
       ++first.items[e->barindex + 1];
       ++total;
     }
+  });
   if (total == 0) return;
   for (int b = 0; b < bars; ++b) first.items[b + 1] += first.items[b];
   mabo::TCntVec<NPElem*> sorted;
   mabo::TCntVec<int> next(first);
   for (int i = 0; i < total; ++i) sorted.add(nullptr);
-  for (NPElem* e : elems)
+  m.redo(elems, [&](NPElem* e) {
     if (NPNote* n = e->asnote())
       if (n->barindex >= 0 && n->barindex < bars) {
         // From the key's accidental, as stage 5 left it: the columns ask
@@ -127,10 +131,11 @@ void NoteLine::makeallnearpr(const NoteViewOpts&) {
         n->shownacc = n->keyacc;
         sorted.items[next.items[n->barindex]++] = n;
       }
+  });
   // The key and clef hold for the whole line: read once, as every bar
   // would read them.
   BarAccidentals bar(getactivepr(0), getcleftone(0));
-  for (int b = 0; b < bars; ++b) {
+  for (int b = std::max(0, m.from), end = std::min(bars, m.to); b < end; ++b) {
     NPElem** n = sorted.items + first.items[b];
     int count = first.items[b + 1] - first.items[b];
     if (count == 0) continue;

@@ -153,10 +153,15 @@ int comparecandidates(Candidate a, Candidate b) {
 }  // namespace
 
 void LineSegmentItem::makebeams(const NoteViewOpts& opts) {
+  // Outside a window the stems are beamed already: beaming them again
+  // would not give the same, so the groups there are those recorded.
+  const LineMemo& m = memoof(line);
+  bool window = m.from != INT_MIN;
+  if (window) keepbeams(this, opts, true);
   mabo::TCntVec<Candidate> cands;
   for (int i = 0; i < elems.count(); ++i) {
     NPNote* n = elems.items[i]->asnote();
-    if (!n || n->len >= QUARTERTICKS) continue;
+    if (!n || n->len >= QUARTERTICKS || !m.inwindow(n)) continue;
     // Also a note whose length an edit made 0 or negative: it is no
     // candidate, and must not keep the beam of an earlier layout.
     n->beamed = false;
@@ -170,6 +175,7 @@ void LineSegmentItem::makebeams(const NoteViewOpts& opts) {
     beambar(opts, bar);
     i = j;
   }
+  if (window) keepbeams(this, opts, false);
 }
 
 void LineSegment::makebeams(const NoteViewOpts& opts) {
@@ -181,15 +187,43 @@ void LineSegment::makebeams(const NoteViewOpts& opts) {
 }
 
 void NotePart::makebeams(const NoteViewOpts& opts) {
-  for (NoteLine* l : lines)
-    if (l->memo) {
-      l->memo->replayed = 0;
-      if (l->memo->again) {
-        l->memo->beamstems.clear();
-        l->memo->beams.clear();
+  const JoinMemo& jm = memoof(*this).join;
+  for (NoteLine* l : lines) {
+    LineMemo& m = memoof(l);
+    m.replayed = 0;
+    if (m.again) {
+      m.oldstems.clear();
+      m.oldbeams.clear();
+      if (m.from != INT_MIN) {
+        m.oldstems.swap(m.beamstems);
+        m.oldbeams.swap(m.beams);
       }
+      m.beamstems.clear();
+      m.beams.clear();
+    } else if (jm.incremental) {
+      // The groups of the first new system: they come system by system.
+      auto it = std::lower_bound(m.beams.begin(), m.beams.end(), jm.madefrom,
+                                 [&m](const LineMemo::Beams& b, int k) {
+                                   LineSegment* s = m.beamstems.items[b.from]->segment;
+                                   return s && s->index < k;
+                                 });
+      m.replayed = size_t(it - m.beams.begin());
     }
-  for (LineSegment* s : systems) s->makebeams(opts);
+  }
+  for (int k = 0; k < systems.count(); ++k) {
+    LineSegment* s = systems.items[k];
+    if (!jm.incremental || (k >= jm.madefrom && k < jm.madeto)) {
+      s->makebeams(opts);
+      continue;
+    }
+    // A kept system keeps the kept lines' beams; the other lines' rows
+    // are made again.
+    for (LineSegmentItem* item : s->items)
+      if (layoutagain(item->line)) {
+        item->drawables.clear();
+        item->makebeams(opts);
+      }
+  }
   setstate(10);
 }
 

@@ -78,9 +78,10 @@ int clearlift(int top, int bottom, int lift, bool up, const mabo::TCntVec<NPNote
 
 // Moves the rests among the elements [from, to) of one start off the heads
 // of the notes there: a raised rest (the second voice) upwards, any other
-// the shorter way, downwards on a tie.
-void clearrests(const mabo::TCntVec<NPElem*>& s, int from, int to, const NoteViewOpts& opts) {
-  mabo::TCntVec<NPNote*> notes;
+// the shorter way, downwards on a tie. notes is the caller's buffer.
+void clearrests(const mabo::TCntVec<NPElem*>& s, int from, int to, const NoteViewOpts& opts,
+                mabo::TCntVec<NPNote*>& notes) {
+  notes.clear();
   for (int k = from; k < to; ++k)
     if (NPNote* n = s.items[k]->asnote()) notes.add(n);
   if (notes.count() == 0) return;
@@ -105,7 +106,23 @@ int groupend(const mabo::TCntVec<NPElem*>& s, int i) {
 
 }  // namespace
 
+void entervoice(LineMemo::Voice& v, const NPElem* first) {
+  if (v.voice) {
+    v.remaining -= first->len;
+    if (v.remaining < 0) v.voice = false;
+  }
+}
+
+bool openvoice(LineMemo::Voice& v, const NPElem* first) {
+  if (v.voice) return false;
+  v.voice = true;
+  v.remaining = first->len;
+  return true;
+}
+
 bool NoteLine::makechords(const NoteViewOpts& opts) {
+  LineMemo& m = memoof(this);
+  bool whole = m.from == INT_MIN;
   bool destroyed = false;
   mabo::TCntVec<NPElem*> s;
   mabo::TCntVec<NPNote*> chord;
@@ -113,9 +130,11 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
   for (bool again = true; again;) {
     again = false;
     s.clear();
+    int last = 0;
     for (NPElem* e : elems) {
-      if (e->len == 0) continue;
+      if (e->len == 0 || !m.inwindow(e)) continue;
       s.add(e);
+      last = std::max(last, e->barindex);
       e->raise = 0;
       if (NPNote* n = e->asnote()) {
         n->stemfixed = false;
@@ -124,15 +143,22 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
       }
     }
     layoutsort(s.items, s.count(), comparestartlenpitch, true);
-    bool voice = false;
-    int64_t remaining = 0;
+    if (whole) {
+      m.distinct = true;
+      for (int i = 1; i < s.count(); ++i)
+        if (comparestartlenpitch(s.items[i - 1], s.items[i]) == 0) m.distinct = false;
+    }
+    // The state where each bar begins, for the windows of later passes.
+    int bar = whole ? 0 : m.from;
+    if (whole) m.voiceat.assign(1, LineMemo::Voice{false, 0});
+    if (m.to == INT_MAX) m.voiceat.resize(size_t(std::max(bar, std::max(last, barcount))) + 1);
+    LineMemo::Voice v = m.voiceat[size_t(bar)];
     for (int i = 0; i < s.count();) {
       int j = groupend(s, i);
       NPElem* first = s.items[i];
-      if (voice) {
-        remaining -= first->len;
-        if (remaining < 0) voice = false;
-      }
+      for (; bar < first->barindex; ++bar) m.voiceat[size_t(bar) + 1] = v;
+      entervoice(v, first);
+      bool voice = v.voice;
       for (int k = i; k < j; ++k) s.items[k]->raise = voice;
       chord.clear();
       int stem = 0;
@@ -156,7 +182,7 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
         }
       }
       if (j < s.count() && s.items[j]->start == first->start) {
-        if (voice) {
+        if (!openvoice(v, first)) {
           // A third voice: what starts it goes, as an edit of the line.
           NPElem* third = s.items[j];
           writeremoval("Layout", this, third, "a third voice, destroyed");
@@ -165,8 +191,6 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
           again = true;
           break;
         }
-        voice = true;
-        remaining = first->len;
         if (chord.count() > 0) {
           if (stem > 0) flipchordstem(chord, 0, chord.count());
           for (NPNote* n : chord) n->stemfixed = true;
@@ -178,10 +202,12 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
       placeheads(chord, 0, chord.count());
       i = j;
     }
+    int end = m.to == INT_MAX ? int(m.voiceat.size()) - 1 : m.to;
+    for (; bar < end; ++bar) m.voiceat[size_t(bar) + 1] = v;
   }
   for (int i = 0, j; i < s.count(); i = j) {
     for (j = i + 1; j < s.count() && s.items[j]->start == s.items[i]->start;) ++j;
-    clearrests(s, i, j, opts);
+    clearrests(s, i, j, opts, chord);
   }
   return destroyed;
 }

@@ -40,21 +40,22 @@ void NoteLine::makeflags(const NoteViewOpts& opts) {
   // length: its dots, on every head, go past them.
   std::unordered_map<int64_t, int> flagright;
   auto chordkey = [](const NPNote* n) { return (int64_t(n->start) << 32) ^ uint32_t(n->len); };
-  for (NPElem* e : elems) {
+  const LineMemo& m = memoof(this);
+  m.redo(elems, [&](NPElem* e) {
     NPNote* n = e->asnote();
-    if (!n || n->len >= QUARTERTICKS) continue;
+    if (!n || n->len >= QUARTERTICKS) return;
     int stop;
     int flags = halvingsabove(n->len, QUARTERTICKS, &stop);
-    if (n->stem == 0 || n->beamed || flags == 0) continue;
+    if (n->stem == 0 || n->beamed || flags == 0) return;
     n->flagcount += flags;
     const NoteImage* flag = n->stem > 0 ? images.prapdown : images.prapup;
     int edge = (n->stem > 0 ? n->right : n->left) + (flag ? flag->getscaledwi(opts) : 0);
     if (n->chordmember) flagright[chordkey(n)] = edge;
     n->dotx = std::max(n->headsright, edge) + opts.dotgap;
-  }
-  for (NPElem* e : elems) {
+  });
+  m.redo(elems, [&](NPElem* e) {
     NPNote* n = e->asnote();
-    if (!n || !isdotted(n->len)) continue;
+    if (!n || !isdotted(n->len)) return;
     n->dot = true;
     n->doty = n->heady;
     if (n->steps % 2 == 0) n->doty -= opts.linehi2;  // on a line: into the space above
@@ -65,7 +66,7 @@ void NoteLine::makeflags(const NoteViewOpts& opts) {
       if (it != flagright.end()) edge = std::max(edge, it->second);
     }
     n->dotx = edge + opts.dotgap;
-  }
+  });
 }
 
 void NotePart::makeflags(const NoteViewOpts& opts) {

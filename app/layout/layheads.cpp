@@ -128,10 +128,12 @@ void placeheads(const mabo::TCntVec<NPNote*>& notes, int from, int to) {
 }
 
 void NoteLine::spacechords(const NoteViewOpts& opts) {
+  const LineMemo& m = memoof(this);
   mabo::TCntVec<NPNote*> s;
-  for (NPElem* e : elems)
+  m.redo(elems, [&s](NPElem* e) {
     if (NPNote* n = e->asnote())
       if (n->len != 0 && n->image) s.add(n);
+  });
   layoutsort(s.items, s.count(), comparestartlenpitch, true);
   for (int i = 0; i < s.count();) {
     int j = i + 1;

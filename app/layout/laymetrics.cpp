@@ -26,46 +26,54 @@ int NPPause::getlift(const NoteViewOpts& opts) const { return (raise ? opts.rest
 
 int NPTmpTakt::getwi(const NoteViewOpts& opts) const { return 2 * opts.barspace; }
 
-void NPNote::countprivdata(const NoteViewOpts& opts) {
+namespace {
+
+// Stage 5 for a note of a line with that key and middle-line tone, which
+// hold for the whole line.
+void countnote(NPNote& n, const NoteViewOpts& opts, int key, Tone clef) {
   const NoteImages& images = imagesof(opts);
-  steps = countnoteline(tone, getactivepr(), getcleftone(), &keyacc);
-  shownacc = keyacc;
-  image = nullptr;
-  stem = 0;
+  n.steps = countnoteline(n.tone, key, clef, &n.keyacc);
+  n.shownacc = n.keyacc;
+  n.image = nullptr;
+  n.stem = 0;
   // A length without a head of its own shows the nearest one; the stored
   // length stays as it is.
-  int shown = headlen(len);
+  int shown = headlen(n.len);
   if (shown == WHOLETICKS) {
-    image = images.nota1;
+    n.image = images.nota1;
   } else if (shown == HALFTICKS || shown == DOTTEDHALFTICKS) {
-    image = images.nota2;
-    stem = opts.stemlen;
+    n.image = images.nota2;
+    n.stem = opts.stemlen;
   } else {
-    image = images.nota4;
-    stem = opts.stemlen;
+    n.image = images.nota4;
+    n.stem = opts.stemlen;
   }
-  left = opts.headlspace;
-  heady = steps * opts.linehi2;
-  if (!image) mabo::raiseassert(UNIT, "NPNote::countprivdata", 133, "image");
-  int w = image->getscaledwi(opts);
-  right = w + opts.headlspace;
-  width = w + opts.headlspace + opts.headrspace;
-  if (steps < 0) stem = -stem;  // above the middle line the stem hangs down
-  flagcount = 0;
-  dot = false;
+  n.left = opts.headlspace;
+  n.heady = n.steps * opts.linehi2;
+  if (!n.image) mabo::raiseassert(UNIT, "NPNote::countprivdata", 133, "image");
+  int w = n.image->getscaledwi(opts);
+  n.right = w + opts.headlspace;
+  n.width = w + opts.headlspace + opts.headrspace;
+  if (n.steps < 0) n.stem = -n.stem;  // above the middle line the stem hangs down
+  n.flagcount = 0;
+  n.dot = false;
   // Alone, a head and its accidental stand where a chord's first ones do;
   // the chord stage places the others (layheads.cpp).
-  accx = 0;
-  headx = left;
-  sidewi = 0;
-  headsright = right;
-  dotx = right + opts.dotgap;
+  n.accx = 0;
+  n.headx = n.left;
+  n.sidewi = 0;
+  n.headsright = n.right;
+  n.dotx = n.right + opts.dotgap;
   // A dotted note below a quarter may carry a flag, and its dot goes past
   // the flag: the column holds both.
-  if (len < QUARTERTICKS && isdotted(len) && images.prapdown) width += images.prapdown->getscaledwi(opts);
-  boxtop = image->gettop(opts) + heady;
-  boxbottom = image->getbottom(opts) + heady;
+  if (n.len < QUARTERTICKS && isdotted(n.len) && images.prapdown) n.width += images.prapdown->getscaledwi(opts);
+  n.boxtop = n.image->gettop(opts) + n.heady;
+  n.boxbottom = n.image->getbottom(opts) + n.heady;
 }
+
+}  // namespace
+
+void NPNote::countprivdata(const NoteViewOpts& opts) { countnote(*this, opts, getactivepr(), getcleftone()); }
 
 void NPPause::countprivdata(const NoteViewOpts& opts) {
   const NoteImages& images = imagesof(opts);
@@ -86,18 +94,29 @@ void NPPause::countprivdata(const NoteViewOpts& opts) {
 }
 
 void NoteLine::countprivdata(const NoteViewOpts& opts) {
-  for (NPElem* e : elems) {
-    if (NPNote* n = e->asnote())
-      n->countprivdata(opts);
-    else if (NPPause* p = e->aspause())
-      p->countprivdata(opts);
-  }
+  // The key and the clef are read once, at the first note, as that note
+  // would read them.
+  int key = 0;
+  Tone clef;
+  for (NPElem* e : elems)
+    if (NPNote* n = e->asnote()) {
+      key = n->getactivepr();
+      clef = n->getcleftone();
+      break;
+    }
+  memoof(this).redo(elems, [&](NPElem* e) {
+    if (NPNote* n = e->asnote()) countnote(*n, opts, key, clef);
+    else if (NPPause* p = e->aspause()) p->countprivdata(opts);
+  });
 }
 
 void NotePart::countprivdata(const NoteViewOpts& opts) {
   decideview(*this, opts);
   for (NoteLine* l : lines)
-    if (layoutagain(l)) l->countprivdata(opts);
+    if (layoutagain(l)) {
+      choosewindow(l);
+      l->countprivdata(opts);
+    }
   setstate(6);
 }
 

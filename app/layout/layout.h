@@ -13,6 +13,7 @@
 // is the score's own rule (notevoices.h).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -80,9 +81,10 @@ class NotePartBeginLine : public NotePartElem {
 // ties, metrics, chord spacing and accidentals, stems, beams, flags) read
 // nothing of the other lines, so a line whose elements and settings are
 // those its last complete layout started from keeps what those stages made;
-// the stages that join the lines (columns, systems, the rows' spacing) run
-// over the whole score every time. What one pass of a line's stages made is
-// the same whatever the pass, so the result is that of a full layout.
+// the stages that join the lines (columns, systems, the rows' spacing) redo
+// only what the lines laid out again changed (JoinMemo). What one pass of a
+// line's stages made is the same whatever the pass, so the result is that
+// of a full layout.
 struct LineMemo {
   // One element as the last complete layout left it.
   struct Input {
@@ -90,27 +92,101 @@ struct LineMemo {
     int id;  // a new element may take a dead one's address, never its id
     int start, len, tone;
     bool tie;
+    int bar;
+  };
+  // The chord stage's voice state where a bar begins (laychords.cpp).
+  struct Voice {
+    bool voice;
+    int64_t remaining;
+    // Outside a voice what remains is never read.
+    bool operator==(const Voice& o) const { return voice == o.voice && (!voice || remaining == o.remaining); }
   };
   // One beam group of the line's rows: its stems beamstems[from, to).
   struct Beams {
     int from, to, beamy, step;
+    int bar;
   };
   bool valid = false;  // the inputs are those of the line's laid-out fields
   bool again = true;   // this pass runs the line's own stages
+  // The elements' fields are those the inputs were laid out to: set by a
+  // complete layout, cleared when a pass starts laying the line out again.
+  bool fields = false;
+  // This pass's stages 5..10 redo the elements of the bars [from, to) only:
+  // those outside start, last and sound as they did, in the same bars.
+  int from = INT_MIN, to = INT_MAX;
+  bool inwindow(const NPElem* e) const { return e->barindex >= from && e->barindex < to; }
+  std::vector<NPElem*> inside;  // with a window, its elements in line order
+  // f on each element of the window, or of the whole line without one, in
+  // line order.
+  template <class F>
+  void redo(const ElemList& elems, F f) const {
+    if (from == INT_MIN)
+      for (NPElem* e : elems) f(e);
+    else
+      for (NPElem* e : inside) f(e);
+  }
+  bool windowed = false;  // the last pass that laid the line out again had a window
+  // With a window: the first head elements and the last tail ones of the
+  // line are those of the last layout's count elements, in place.
+  int head = 0, tail = 0, count = 0;
+  std::vector<Voice> voiceat;  // per bar
+  // No two of the line's elements with a length share start, length and
+  // pitch. Where two do, the line's sorts order them as a heap sort of the
+  // whole line does, which no window repeats: such a line is redone whole.
+  bool distinct = false;
   std::vector<Input> inputs;
   mabo::string pr, cleftype, doctava;
   std::vector<NPElem*> bytime;  // its elements and bar lines in column order
-  // How far each element draws above and below the middle line.
+  // What the columns read of each of bytime: the next pass compares a line
+  // laid out again with it to find the columns it changed.
+  struct Key {
+    int start, kindorder, wi;
+  };
+  std::vector<Key> keys;
+  // How far each element draws above and below the middle line, and
+  // whether it drew a tie then.
   std::vector<std::pair<int, int>> reach;
+  std::vector<char> tied;
   mabo::TCntVec<NPNote*> beamstems;
   std::vector<Beams> beams;
   size_t replayed = 0;  // beam groups given to the rows so far in this pass
+  // A line laid out again in a window: the groups of the last layout, those
+  // outside the window drawn again and kept, in bar order with the new.
+  mabo::TCntVec<NPNote*> oldstems;
+  std::vector<Beams> oldbeams;
+};
+
+// The joining stages (columns, systems, rows) after a complete layout. A
+// pass that lays some lines out again compares their columns with those
+// they had: the columns outside the changed stretch keep their widths, so
+// they only move by what the stretch gained, and the systems are broken
+// again from the one holding the stretch until a system closes on a bar
+// line where one closed before, past the stretch; from there on the breaks
+// are those of the last layout, and the systems are kept, moved.
+struct JoinMemo {
+  struct Column {
+    int start, kindorder, x, wi;
+  };
+  bool valid = false;  // the fields below are those of the last complete layout
+  std::vector<NoteLine*> lines;
+  NoteLine* longest = nullptr;  // the line of the bar list
+  std::vector<Column> columns;
+  std::vector<int> closing;  // per system: its closing bar line in the bar list
+  int barcount = 0;          // in the bar list
+  // This pass: whether it joins incrementally; the columns it changed start
+  // at column from; the systems [madefrom, madeto) are new.
+  bool incremental = false;
+  int from = 0;
+  int madefrom = 0, madeto = 0;
+  int dx = 0;    // how far the columns past the changed stretch moved
+  int tail = 0;  // the first column past the stretch
 };
 
 struct PartMemo {
   bool valid = false;
   mabo::string tacttype;
   std::vector<intptr_t> options;  // the view options of the last layout
+  JoinMemo join;
 };
 
 // Stage 0: which lines this pass lays out again (all after invalidate or a
@@ -119,6 +195,22 @@ void decidelines(NotePart& part);
 void decideview(NotePart& part, const NoteViewOpts& opts);
 // Whether this pass runs the line's own stages.
 bool layoutagain(const NoteLine* line);
+// Stage 4, for a line laid out again: whether only the notes of some tones
+// need their ties resolved again (set in tones), as the notes of every
+// other tone are those, at the starts and lengths, the last complete
+// layout tied. A tie only joins notes of one tone.
+bool tiedtones(NoteLine* line, std::vector<bool>& tones);
+// Stage 5, for a line laid out again: the bars whose elements this pass
+// redoes, from the first element that differs from the last complete
+// layout's to the last one, and on to the end where the chords' voice state
+// leaves the window other than it was.
+void choosewindow(NoteLine* line);
+// Stage 8's voice rule, group by group in (start, length descending)
+// order: the state v as the group beginning with first enters, and as it
+// leaves when the next group starts with it (false: that one is a third
+// voice).
+void entervoice(LineMemo::Voice& v, const NPElem* first);
+bool openvoice(LineMemo::Voice& v, const NPElem* first);
 // Stage 2 for a line kept: its bar lines leave the score and tell the
 // viewers, as their deletion would; stage 3 registers them again, in order,
 // so they take the ids new bar lines would.
@@ -128,7 +220,22 @@ void renewbars(NoteLine* line);
 // groups that fall into a row, drawn again at the row's x.
 void recordbeams(NoteLine* line, const mabo::TCntVec<NPNote*>& notes, int from, int to, int beamy, int step);
 void replaybeams(LineSegmentItem* item, const NoteViewOpts& opts);
+// Stage 9 for a row of a line laid out again in a window: the last
+// layout's groups of the row's bars before the window (before true) or
+// after it, drawn and recorded again.
+void keepbeams(LineSegmentItem* item, const NoteViewOpts& opts, bool before);
 // Stage 11: what the lines laid out again were made from.
 void memorize(NotePart& part, const NoteViewOpts& opts);
+// The memos, made when missing.
+LineMemo& memoof(NoteLine* line);
+PartMemo& memoof(NotePart& part);
+// Stage 6: whether this pass may join incrementally (the join memo is that
+// of the last complete layout, the lines and their line starts are those it
+// had); it also marks the memo stale until the pass completes.
+bool mayjoinincrementally(NotePart& part);
+// Stage 7 incrementally: the systems from the one holding the changed
+// columns, then the elements into them. False when it could not, having
+// changed nothing; the caller then breaks the whole score.
+bool remakesegments(NotePart& part, const NoteViewOpts& opts);
 
 }  // namespace notes

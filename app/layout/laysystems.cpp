@@ -181,47 +181,240 @@ LineSegment* NotePart::makesegment(NPElem* from, NPElem* to, int barswi, int y, 
   return seg.detach();
 }
 
-void NotePart::placeelems() {
-  int n = systems.count();
+namespace {
+
+// Puts the elements of the line li, given in line order, into the systems
+// [lo, hi) that hold their positions, with their x inside them; those past
+// the last system's closing bar line go into none.
+void placeline(NotePart& part, int li, NPElem* const* elems, int count, int lo, int hi) {
+  mabo::IObjArray<LineSegment>& systems = part.systems;
   // Whether e lies past the closing bar line of system k.
-  auto past = [this](int k, const NPElem* e) {
+  auto past = [&systems](int k, const NPElem* e) {
     NPElem* to = systems.items[k]->to;
     return to && elembefore(to, e);
   };
+  int at = lo;
+  for (int i = 0; i < count; ++i) {
+    NPElem* e = elems[i];
+    // The first system whose closing bar line does not come before e; the
+    // systems' closing bar lines rise with their index. A line's elements
+    // mostly come in time order: the system of the one before, or the
+    // next, is tried first.
+    auto first = [&](int k) { return k < hi && !past(k, e) && (k == lo || past(k - 1, e)); };
+    if (first(at + 1)) {
+      ++at;
+    } else if (!first(at)) {
+      int a = lo, b = hi;
+      while (a < b) {
+        int mid = (a + b) / 2;
+        if (past(mid, e)) a = mid + 1;
+        else b = mid;
+      }
+      at = a;
+    }
+    if (at == hi) {
+      e->segment = nullptr;
+      e->x = e->columnx;
+      at = lo;
+      continue;
+    }
+    LineSegment* seg = systems.items[at];
+    seg->items.items[li]->addelem(e);
+    e->x = e->columnx - seg->xoffset + seg->clefwi;
+    e->segment = seg;
+  }
+}
+
+// Rows hold the line start first.
+void clearrow(LineSegmentItem* item) {
+  item->elems.clear();
+  if (item->clef) item->addelem(item->clef);
+}
+
+// The elements after an incremental break: a line laid out again goes into
+// every system anew; a kept line only into the systems [lo, hi) made anew,
+// with those of its elements that fall into them, in its line order.
+void placechanged(NotePart& part, int lo, int hi) {
+  int n = part.systems.count();
+  mabo::TCntVec<NPElem*> all;
+  std::vector<std::pair<int64_t, NPElem*>> some;
+  for (int li = 0; li < part.lines.count(); ++li) {
+    NoteLine* l = part.lines.items[li];
+    if (layoutagain(l)) {
+      for (int k = 0; k < n; ++k)
+        if (k < lo || k >= hi) clearrow(part.systems.items[k]->items.items[li]);
+      all.clear();
+      l->getallelems(all);
+      placeline(part, li, all.items, all.count(), 0, n);
+      continue;
+    }
+    if (lo >= hi) continue;
+    LineMemo& m = memoof(l);
+    // The positions after the bar line that opens system lo, up to the
+    // one that closes system hi - 1 (to the end for the last).
+    auto after = [&m](const NPElem* bar) {
+      size_t a = 0, z = m.keys.size();
+      while (a < z) {
+        size_t mid = (a + z) / 2;
+        const LineMemo::Key& k = m.keys[mid];
+        bool notafter = k.start < bar->start || (k.start == bar->start && k.kindorder <= bar->kindorder);
+        if (notafter) a = mid + 1;
+        else z = mid;
+      }
+      return a;
+    };
+    NPElem* open = lo > 0 ? part.systems.items[lo - 1]->to : nullptr;
+    NPElem* close = hi < n ? part.systems.items[hi - 1]->to : nullptr;
+    size_t f = open ? after(open) : 0;
+    size_t t = close ? after(close) : m.bytime.size();
+    // Line order: the notes and rests by their slots, then the bar lines.
+    some.clear();
+    for (size_t k = f; k < t; ++k) {
+      NPElem* e = m.bytime[k];
+      some.emplace_back(e->asbar() ? (int64_t(1) << 40) + e->start : e->slot, e);
+    }
+    using Ordered = std::pair<int64_t, NPElem*>;
+    std::sort(some.begin(), some.end(), [](const Ordered& a, const Ordered& b) { return a.first < b.first; });
+    all.clear();
+    for (const Ordered& p : some) all.add(p.second);
+    placeline(part, li, all.items, all.count(), lo, hi);
+  }
+}
+
+}  // namespace
+
+void NotePart::placeelems() {
   mabo::TCntVec<NPElem*> all;
   for (int li = 0; li < lines.count(); ++li) {
     all.clear();
     lines.items[li]->getallelems(all);
-    int lo = 0;
-    for (NPElem* e : all) {
-      // The first system whose closing bar line does not come before e;
-      // the systems' closing bar lines rise with their index. A line's
-      // elements mostly come in time order: the system of the one before,
-      // or the next, is tried first.
-      auto first = [&](int k) { return k < n && !past(k, e) && (k == 0 || past(k - 1, e)); };
-      if (first(lo + 1)) {
-        ++lo;
-      } else if (!first(lo)) {
-        lo = 0;
-        int hi = n;
-        while (lo < hi) {
-          int mid = (lo + hi) / 2;
-          if (past(mid, e)) lo = mid + 1;
-          else hi = mid;
-        }
-      }
-      // Past the last system's closing bar line: in no system.
-      e->segment = nullptr;
-      if (lo == n) continue;
-      LineSegment* seg = systems.items[lo];
-      seg->items.items[li]->addelem(e);
-      e->x = e->columnx - seg->xoffset + seg->clefwi;
-      e->segment = seg;
-    }
+    placeline(*this, li, all.items, all.count(), 0, systems.count());
   }
 }
 
+bool remakesegments(NotePart& part, const NoteViewOpts& opts) {
+  JoinMemo& jm = memoof(part).join;
+  mabo::TCntVec<NPElem*>& barlist = part.barlist;
+  mabo::IObjArray<LineSegment>& systems = part.systems;
+  int n = barlist.count();
+  int ns = systems.count();
+  if (opts.wrapwi < 1 || n == 0 || ns == 0 || jm.closing.size() != size_t(ns) || jm.barcount <= 0) return false;
+  int db = n - jm.barcount;
+  // The first bar line whose column may have moved, and the first past the
+  // changed stretch (the same bar line as before, db further on).
+  auto firstbar = [&](int column) {
+    int a = 0, b = n;
+    while (a < b) {
+      int mid = (a + b) / 2;
+      if (barlist.items[mid]->column < column) a = mid + 1;
+      else b = mid;
+    }
+    return a;
+  };
+  int changedbar = firstbar(jm.from);
+  int tailbar = firstbar(jm.tail);
+  // The systems whose breaks read no moved bar line stay; the break after
+  // system j reads the bar line after its closing one.
+  int r = ns;
+  if (jm.from < int(jm.columns.size()) || db != 0) {
+    r = 0;
+    while (r < ns && jm.closing[size_t(r)] + 1 < changedbar) ++r;
+    if (r == ns) r = ns - 1;
+  }
+  int blockhi = part.lines.count() * opts.rowhi;
+  // The kept systems take fresh ids in order, as new ones would.
+  auto renew = [&part](LineSegment* s) {
+    for (LineSegmentItem* item : s->items)
+      if (item->clef) {
+        part.forgetelem(item->clef);
+        part.registerelem(item->clef);
+      }
+  };
+  for (int k = 0; k < r; ++k) renew(systems.items[k]);
+  std::vector<int> closing(jm.closing.begin(), jm.closing.begin() + r);
+  int converged = ns;  // the old system the new breaks met
+  if (r < ns) {
+    int k0 = r > 0 ? jm.closing[size_t(r - 1)] + 1 : 0;
+    NPElem* from = r > 0 ? barlist.items[k0 - 1] : nullptr;
+    int s = part.maxclefwi(from ? from->start : 0, opts), f = 0, y = r * blockhi;
+    int o = from ? from->columnx + opts.barspace : 0;
+    bool met = false;
+    for (int k = k0; k < n && !met; ++k) {
+      NPElem* bk = barlist.items[k];
+      int w = k == 0 ? bk->columnx + opts.barspace : bk->columnx - barlist.items[k - 1]->columnx;
+      int l = f + s + opts.leftmargin + opts.rightmargin;
+      if (f > 0 && l + w > opts.wrapwi) {
+        NPElem* to = barlist.items[k - 1];
+        part.makesegment(from, to, f, y, o, opts);
+        closing.push_back(k - 1);
+        if (k - 1 >= tailbar) {
+          // A break where the last layout broke, past the stretch: the
+          // systems after it come out as they were.
+          auto it = std::lower_bound(jm.closing.begin() + r, jm.closing.end(), k - 1 - db);
+          if (it != jm.closing.end() && *it == k - 1 - db) {
+            converged = int(it - jm.closing.begin()) + 1;
+            met = true;
+            break;
+          }
+        }
+        from = to;
+        s = part.maxclefwi(to->start, opts);
+        o = to->columnx + opts.barspace;
+        f = 0;
+        y += blockhi;
+      }
+      f += w;
+    }
+    if (!met && (f > 0 || y == 0)) {
+      part.makesegment(from, barlist.items[n - 1], f, y, o, opts);
+      closing.push_back(n - 1);
+    }
+  }
+  int made = systems.count() - ns;
+  for (int k = converged; k < ns; ++k) {
+    LineSegment* s = systems.items[k];
+    renew(s);
+    s->xoffset += jm.dx;
+    closing.push_back(jm.closing[size_t(k)] + db);
+  }
+  // Into place: the kept ones before, the new ones, the kept ones after;
+  // the replaced ones go.
+  LineSegment** items = systems.items;
+  int gone = converged - r;
+  std::rotate(items + r, items + ns, items + ns + made);
+  std::rotate(items + r + made, items + r + made + gone, items + ns + made);
+  systems.erase(ns + made - gone, gone);
+  jm.closing.swap(closing);
+  jm.barcount = n;
+  jm.madefrom = r;
+  jm.madeto = r + made;
+  int count = systems.count();
+  part.width = 0;
+  part.tempdrawables.clear();
+  for (int k = 0; k < count; ++k) {
+    LineSegment* s = systems.items[k];
+    s->index = k;
+    s->from = k > 0 ? barlist.items[jm.closing[size_t(k - 1)]] : nullptr;
+    s->to = barlist.items[jm.closing[size_t(k)]];
+    part.width = std::max(part.width, s->width + opts.leftmargin + opts.rightmargin);
+    mabo::PtrTo<NotePartElem> begin(new NotePartBeginLine(&part, s->y));
+    part.tempdrawables.add(begin.get());
+    begin.detach();
+  }
+  part.height = count * blockhi;
+  placechanged(part, jm.madefrom, jm.madeto);
+  return true;
+}
+
 void NotePart::makesegments(const NoteViewOpts& opts) {
+  JoinMemo& jm = memoof(*this).join;
+  int oldwi = width, oldhi = height;
+  if (jm.incremental && remakesegments(*this, opts)) {
+    if (width != oldwi || int64_t(height) + padheight != oldhi) firepartresized();
+    setstate(8);
+    return;
+  }
+  jm.incremental = false;
   // No element may point at a system about to die, even when measuring a
   // line start fails before the new systems exist.
   for (NoteLine* l : lines) {
@@ -229,7 +422,6 @@ void NotePart::makesegments(const NoteViewOpts& opts) {
     for (NPElem* e : l->tempelems) e->segment = nullptr;
   }
   systems.clear();
-  int oldwi = width, oldhi = height;
   width = height = 0;
   int blockhi = lines.count() * opts.rowhi;
   int n = barlist.count();
@@ -271,6 +463,16 @@ void NotePart::makesegments(const NoteViewOpts& opts) {
     height = y;
   }
   placeelems();
+  // Where each system closes, for the next pass.
+  jm.closing.clear();
+  for (int k = 0, b = 0; k < systems.count(); ++k) {
+    NPElem* to = systems.items[k]->to;
+    while (to && b < n && barlist.items[b] != to) ++b;
+    jm.closing.push_back(to ? b : -1);
+  }
+  jm.barcount = n;
+  jm.madefrom = 0;
+  jm.madeto = systems.count();
   // The room the last layout gave the rows past rowhi each is counted as it
   // was; fitsystems tells the viewers when it changes.
   if (width != oldwi || int64_t(height) + padheight != oldhi) firepartresized();
@@ -295,8 +497,13 @@ namespace {
 // what the row draws reaches, from where its line's notes, rests and bar
 // lines in it reach (pixels from the middle line, both ends drawn).
 void rowreach(const LineSegmentItem* item, const NoteViewOpts& opts, int top, int bottom, int& lowest,
-              int& highest) {
-  if (item->clef) item->clef->reach(opts, top, bottom);
+              int& highest, std::pair<int, int>& clef) {
+  if (item->clef) {
+    // Every line start of a line draws the same.
+    if (clef.first > clef.second) item->clef->reach(opts, clef.first, clef.second);
+    top = std::min(top, clef.first);
+    bottom = std::max(bottom, clef.second);
+  }
   for (DrawableElem* d : item->drawables)
     if (const LinkLine* b = dynamic_cast<const LinkLine*>(d)) {
       top = std::min(top, std::min(b->y1, b->y2) - opts.beampenwi);
@@ -312,16 +519,49 @@ void NotePart::fitsystems(const NoteViewOpts& opts) {
   // What each row's elements reach, gathered line by line; the staff itself
   // keeps the row's height. A line not laid out again reaches as far as in
   // the layout that made it, which its memo holds.
+  // After an incremental break a kept line's rows reach as before in the
+  // kept systems; only those in the new systems are measured.
+  const JoinMemo& jm = memoof(*this).join;
   size_t nl = size_t(lines.count());
   std::vector<int> tops(size_t(systems.count()) * nl, -opts.midy);
   std::vector<int> bottoms(tops.size(), opts.rowhi - opts.midy - 1);
   for (size_t li = 0; li < nl; ++li) {
     NoteLine* l = lines.items[li];
-    if (!l->memo) l->memo = std::make_shared<LineMemo>();
-    std::vector<std::pair<int, int>>& reach = l->memo->reach;
+    std::vector<std::pair<int, int>>& reach = memoof(l).reach;
+    if (jm.incremental && !layoutagain(l)) {
+      for (int k = jm.madefrom; k < jm.madeto; ++k) {
+        LineSegmentItem* item = systems.items[k]->items.items[li];
+        size_t row = size_t(k) * nl + li;
+        for (NPElem* e : item->elems)
+          if (e != item->clef) e->reach(opts, tops[row], bottoms[row]);
+      }
+      continue;
+    }
+    LineMemo& m = memoof(l);
     if (layoutagain(l) || reach.size() != size_t(l->elems.count())) {
+      // In a window, an element outside it reaches as before unless its
+      // tie came or went: the ties are resolved over the whole line.
+      bool window = layoutagain(l) && m.from != INT_MIN && reach.size() == size_t(m.count) &&
+                    m.tied.size() == reach.size();
+      std::vector<std::pair<int, int>> old;
+      std::vector<char> oldtied;
+      if (window) {
+        old.swap(reach);
+        oldtied.swap(m.tied);
+      }
       reach.clear();
+      m.tied.clear();
+      int n = l->elems.count(), i = 0;
       for (NPElem* e : l->elems) {
+        NPNote* note = e->asnote();
+        char tied = note && note->tiednext;
+        int o = i < m.head ? i : i >= n - m.tail ? i - n + m.count : -1;
+        ++i;
+        m.tied.push_back(tied);
+        if (window && o >= 0 && !m.inwindow(e) && oldtied[size_t(o)] == tied) {
+          reach.push_back(old[size_t(o)]);
+          continue;
+        }
         int top = INT_MAX, bottom = INT_MIN;
         e->reach(opts, top, bottom);
         reach.emplace_back(top, bottom);
@@ -344,17 +584,24 @@ void NotePart::fitsystems(const NoteViewOpts& opts) {
   }
   int y = 0;
   int pads = 0;
+  std::vector<std::pair<int, int>> clefs(nl, {INT_MAX, INT_MIN});
   for (int k = 0; k < systems.count(); ++k) {
     LineSegment* s = systems.items[k];
     // Each row begins where what the row above draws ends and what it
     // draws itself begins, so no symbol of one row reaches another's; rows
     // that keep inside their height stand rowhi apart as before.
     int rowtop = 0;
+    bool made = !jm.incremental || (k >= jm.madefrom && k < jm.madeto);
     for (int i = 0; i < s->items.count(); ++i) {
       LineSegmentItem* item = s->items.items[i];
       int lowest, highest;
-      size_t row = size_t(k) * nl + size_t(i);
-      rowreach(item, opts, tops[row], bottoms[row], lowest, highest);
+      if (made || layoutagain(item->line)) {
+        size_t row = size_t(k) * nl + size_t(i);
+        rowreach(item, opts, tops[row], bottoms[row], lowest, highest, clefs[size_t(i)]);
+      } else {
+        lowest = -item->above;
+        highest = item->below + opts.rowhi;
+      }
       if (i > 0) rowtop -= lowest;
       item->shift = rowtop - i * opts.rowhi;
       item->above = -lowest;

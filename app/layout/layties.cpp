@@ -54,6 +54,26 @@ void sortbytone(mabo::TCntVec<TieEntry>& notes) {
   notes.swap(sorted);
 }
 
+// Backwards through each tone of notes (sorted by tone and start): give
+// gets each note's candidate, the first note of the next greater start.
+template <class Give>
+void eachcandidate(const mabo::TCntVec<TieEntry>& notes, Give give) {
+  NPNote* nextstart = nullptr;  // first note of the smallest start above the current one
+  NPNote* samestart = nullptr;  // first note of the current start
+  for (int i = notes.count() - 1; i >= 0; --i) {
+    const TieEntry& t = notes.items[i];
+    bool newtone = i == notes.count() - 1 || notes.items[i + 1].tone != t.tone;
+    if (newtone) {
+      nextstart = nullptr;
+      samestart = nullptr;
+    } else if (notes.items[i + 1].start != t.start) {
+      nextstart = samestart;
+    }
+    samestart = t.note;
+    give(t, nextstart);
+  }
+}
+
 }  // namespace
 
 void NPNote::resetties() {
@@ -87,36 +107,37 @@ void NPNote::resolveties() {
 }
 
 void NoteLine::resolveties() {
+  // After an edit only the tones it touched, when the memo tells which.
+  std::vector<bool> tones;
+  bool some = tiedtones(this, tones);
   mabo::TCntVec<TieEntry> notes;
-  notes.setcapa(elems.count());
-  for (int i = 0; i < elems.count(); ++i) {
-    if (NPNote* n = elems[i]->asnote()) {
+  mabo::TCntVec<NPNote*> inorder;
+  if (!some) notes.setcapa(elems.count());
+  int pos = 0;
+  for (NPElem* e : elems) {
+    NPNote* n = e->asnote();
+    int tone = n ? int(n->tone) : -1;
+    if (n && (!some || (tone >= 0 && tone < 128 && tones[size_t(tone)]))) {
       n->resetties();
-      notes.add(TieEntry{int(n->tone), n->start, i, n});
+      notes.add(TieEntry{tone, n->start, pos, n});
+      if (some) inorder.add(n);
     }
+    ++pos;
   }
   sortbytone(notes);
+  if (some) {
+    // Few notes: each takes its candidate at once.
+    eachcandidate(notes, [](const TieEntry& t, NPNote* next) { t.note->tiecandidate = next; });
+    for (NPNote* n : inorder) n->resolveties();
+    return;
+  }
   // Backwards through each tone: the candidate is the first of the next
   // greater start. Kept by line position and given to the notes in line
   // order, which walks memory forwards instead of jumping from tone to tone.
   mabo::TCntVec<NPNote*> candidates;
   candidates.setcapa(elems.count());
   for (int i = 0; i < elems.count(); ++i) candidates.add(nullptr);
-  NPNote* nextstart = nullptr;  // first note of the smallest start above the current one
-  NPNote* samestart = nullptr;  // first note of the current start
-  for (int i = notes.count() - 1; i >= 0; --i) {
-    const TieEntry& t = notes.items[i];
-    NPNote* n = t.note;
-    bool newtone = i == notes.count() - 1 || notes.items[i + 1].tone != t.tone;
-    if (newtone) {
-      nextstart = nullptr;
-      samestart = nullptr;
-    } else if (notes.items[i + 1].start != t.start) {
-      nextstart = samestart;
-    }
-    samestart = n;
-    candidates.items[t.index] = nextstart;
-  }
+  eachcandidate(notes, [&candidates](const TieEntry& t, NPNote* next) { candidates.items[t.index] = next; });
   for (int i = 0; i < elems.count(); ++i)
     if (NPNote* n = elems[i]->asnote()) n->tiecandidate = candidates.items[i];
   for (NPElem* e : elems)

@@ -1,17 +1,22 @@
 // Incremental layout against a full one: random scores take random edits
 // (insert, delete, chord, length, tone, tie, key, clef, octave, time
 // signature, a line added, removed or exchanged), and after each the score
-// laid out again (only its changed lines) must equal a copy of it made
+// laid out again (only its changed lines, and the columns and systems only
+// from the changed stretch on) must equal a copy of it made
 // before that layout and laid out from nothing: every element's laid-out
 // fields, the systems and their rows and beams, the score's size, the ids
 // the layout consumed, the viewers' notifications and the drawing log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/layout/layout.h"
 #include "mabo/aws/headless/hgraphics.h"
+#include "mabo/com/rng.h"
 #include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "tests/app/glyphtest.h"
@@ -22,22 +27,8 @@ using namespace notes;
 
 namespace {
 
-// Deterministic pseudo-random numbers, so a failing seed can be replayed.
-class Rng {
- public:
-  explicit Rng(uint32_t seed) : state(seed) {}
-  int next(int n) {
-    state = state * 1664525u + 1013904223u;
-    return int((state >> 8) % uint32_t(n));
-  }
-  template <size_t N>
-  int pick(const int (&v)[N]) {
-    return v[next(int(N))];
-  }
-
- private:
-  uint32_t state;
-};
+// Seeded, so a failing seed can be replayed.
+using mabo::Rng;
 
 const int NOTELENS[] = {36, 72, 108, 144, 144, 144, 216, 288, 432, 576};
 const int RESTLENS[] = {36, 72, 144, 288, 576};
@@ -287,11 +278,206 @@ class IncrementalLayout : public glyphtest::LayoutTest {
     }
   }
 
+  // The score as laid out (its picture drawn) against the copy full laid
+  // out from nothing: the picture, the fields, what points find, and the
+  // hover preview of an insertion.
+  void comparewith(NotePart& full, const std::string& picture, Rng& rng) {
+    ASSERT_EQ(drawing(full, opts), picture);
+    ASSERT_EQ(laidout(full, opts), laidout(*part, opts));
+    std::vector<std::pair<int, int>> points;
+    for (int i = 0; i < 60; ++i) points.emplace_back(rng.next(part->getwi() + 1), rng.next(part->gethi() + 1));
+    ASSERT_EQ(pointed(full, points, opts), pointed(*part, points, opts));
+    MouseRequest insert;
+    insert.mode = MOUSEINSNOTE;
+    part->markat(points[0].first, points[0].second, insert, opts);
+    full.markat(points[0].first, points[0].second, insert, opts);
+    ASSERT_EQ(laidout(full, opts), laidout(*part, opts));
+    part->clearmarks();
+  }
+
+  // An element of the row of a random line in system k: the first after
+  // the line start or the last before the bar lines; null for an empty row.
+  NPElem* rowelem(Rng& rng, int k, bool last) {
+    LineSegmentItem* item = part->systems.items[k]->items.items[rng.next(part->count())];
+    NPElem* found = nullptr;
+    for (NPElem* e : item->elems)
+      if (e != item->clef && !e->asbar() && (!found || last)) found = e;
+    return found;
+  }
+
   mabo::MessageCallback quiet = nullptr;
 };
 
+// Edits where the systems meet: at the start or the end of a system, in
+// the last one, and edits that move bar lines (a longer note pushes the
+// rest of its line on, so breaks move until they meet the old ones again)
+// or make a row taller (a head far off the staff), so that the systems
+// below only move down. Long lines give many systems to keep.
+TEST_F(IncrementalLayout, EditsAtSystemBreaksLayOutAsAFullLayoutDoes) {
+  int remade = 0, keptafter = 0, keptbefore = 0;
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    Rng rng(seed);
+    part = new NotePart;
+    int lines = 1 + rng.next(3);
+    for (int l = 0; l < lines; ++l) fillline(rng, part->appendline(), 80 + rng.next(60));
+    drawing(*part, opts);
+    for (int step = 0; step < 30; ++step) {
+      int n = part->systems.count();
+      int k = rng.next(3) == 0 ? n - 1 : rng.next(n);
+      NPElem* e = rowelem(rng, k, rng.next(2));
+      std::string what = "none";
+      if (e) {
+        NoteLine* line = e->line;
+        switch (rng.next(6)) {
+          case 0:
+            delete e;
+            what = "delete";
+            break;
+          case 1:
+            e->len = e->len * 2 + 144;
+            what = "longer";
+            break;
+          case 2:
+            scoretest::addnote(line, 50 + rng.next(36), 576, e->start);
+            what = "whole note";
+            break;
+          case 3:
+            if (NPNote* note = e->asnote()) note->tone = rng.next(2) ? 20 : 118;
+            what = "far head";
+            break;
+          case 4:
+            scoretest::addnote(line, 50 + rng.next(36), 36, e->start + e->len);
+            what = "short note after";
+            break;
+          default:
+            if (NPNote* note = e->asnote()) note->ligatura = !note->ligatura;
+            what = "tie";
+            break;
+        }
+        part->changed();
+      }
+      mabo::RefTo<NotePart> full = new NotePart;
+      copyscore(*part, *full);
+      std::string picture = drawing(*part, opts);
+      const JoinMemo& jm = memoof(*part).join;
+      if (jm.incremental) {
+        remade += jm.madeto - jm.madefrom;
+        keptbefore += jm.madefrom;
+        keptafter += part->systems.count() - jm.madeto;
+      }
+      SCOPED_TRACE(fmtstr("seed %u, edit %d: %s in system %d of %d", seed, step, what.c_str(), k, n).cstr());
+      ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
+    }
+  }
+  // The edits went through the incremental path: systems were made again,
+  // and kept before and after them.
+  EXPECT_GT(remade, 0);
+  EXPECT_GT(keptbefore, 0);
+  EXPECT_GT(keptafter, 0);
+}
+
+// A line laid out again redoes only the bars from its first changed element
+// on. Edits where something reaches into those bars from before or out of
+// them: a bar starting with the edit, a tie into it, beams in the bar
+// before, an accidental earlier in the bar, two voices whose state crosses
+// the bar line, a longer note moving every later bar line, and a unison
+// that makes the line's sorts depend on the whole line.
+TEST_F(IncrementalLayout, EditsAroundTheRedoneBarsLayOutAsAFullLayoutDoes) {
+  Rng rng(5);
+  part = new NotePart;
+  NoteLine* line = part->appendline();
+  line->setpr("2");  // F and C sharp
+  fillline(rng, part->appendline(), 60);
+  // Three kinds of bar, in turn: beamed eighths C sharp, C, C, C sharp and
+  // a half tied on; the tied note, two voices (a half, two quarters) and a
+  // quarter the second voice reaches into the next bar with; a rest, beamed
+  // F sharp, F, G, A and a quarter.
+  struct Placed {
+    int bar, start, tone, len;
+    bool tie;
+  };
+  std::vector<Placed> placed;
+  for (int b = 0; b < 24; ++b) {
+    const std::vector<Placed> kinds[3] = {
+        {{b, 0, 61, 72, false},
+         {b, 72, 60, 72, false},
+         {b, 144, 60, 72, false},
+         {b, 216, 61, 72, false},
+         {b, 288, 62, 288, true}},
+        {{b, 0, 62, 144, false},
+         {b, 144, 55, 288, false},
+         {b, 144, 69, 144, false},
+         {b, 288, 71, 144, false},
+         {b, 432, 64, 144, false}},
+        {{b, 0, -1, 144, false},
+         {b, 144, 66, 72, false},
+         {b, 216, 65, 72, false},
+         {b, 288, 67, 72, false},
+         {b, 360, 69, 72, false},
+         {b, 432, 67, 144, false}},
+    };
+    placed.insert(placed.end(), kinds[b % 3].begin(), kinds[b % 3].end());
+  }
+  for (const Placed& p : placed) {
+    if (p.tone < 0) scoretest::addpause(line, p.len, p.bar * 576 + p.start);
+    else scoretest::addnote(line, p.tone, p.len, p.bar * 576 + p.start)->ligatura = p.tie;
+  }
+  drawing(*part, opts);
+  // The element of line 0 starting at the tick with the tone (-1: any).
+  auto at = [&](int bar, int start, int tone) -> NPElem* {
+    for (NPElem* e : line->elems)
+      if (e->start == bar * 576 + start && (tone < 0 || (e->asnote() && int(e->asnote()->tone) == tone))) return e;
+    return nullptr;
+  };
+  // Found before any edit moves them.
+  NPElem* voice2 = at(19, 144, 69);  // the second voice of a longer note, later
+  NPElem* e22_0 = at(22, 0, 62);
+  NPElem* e10_0 = at(10, 0, 62);
+  NPElem* e12_72 = at(12, 72, 60);
+  NPElem* e15_72 = at(15, 72, 60);
+  NPElem* e16_144 = at(16, 144, 55);
+  NPElem* e17_432 = at(17, 432, 67);
+  NPElem* e3_216 = at(3, 216, 61);
+  NPElem* e6_72 = at(6, 72, 60);
+  NPElem* e19_144 = at(19, 144, 55);
+  NPElem* e5_144 = at(5, 144, 66);
+  NPElem* e21_288 = at(21, 288, 62);
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+    bool window;  // the line is redone in a window, not whole
+  };
+  Step steps[] = {
+      {"a note just after a bar line", [&] { scoretest::addnote(line, 64, 72, 9 * 576); }, true},
+      {"the note a tie reaches, another tone", [&] { e10_0->asnote()->tone = 64; }, true},
+      {"a natural gone, the next C needs it", [&] { e12_72->asnote()->tone = 62; }, true},
+      {"a beamed eighth far off, beams in the bar before", [&] { e15_72->asnote()->tone = 80; }, true},
+      {"two voices no more: the voice state leaves the bar otherwise", [&] { e16_144->len = 144; }, true},
+      {"a quarter across the bar line moves every later one", [&] { e17_432->len = 288; }, true},
+      {"an edit before the moved bar lines", [&] { e3_216->asnote()->tone = 63; }, true},
+      {"a deleted note, its gap closed", [&] { delete e6_72; }, true},
+      {"a note over three bars, a second voice in it", [&] { e19_144->len = 1296; }, true},
+      {"its second voice shorter", [&] { voice2->len = 72; }, true},
+      {"a note after it longer", [&] { e22_0->len = 288; }, true},
+      {"a tie taken off: no bar to redo", [&] { e21_288->asnote()->ligatura = false; }, true},
+      {"a unison", [&] { scoretest::addnote(line, 62, 144, 4 * 576); }, false},
+      {"an edit beside the unison", [&] { e5_144->asnote()->tone = 68; }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit();
+    part->changed();
+    mabo::RefTo<NotePart> full = new NotePart;
+    copyscore(*part, *full);
+    std::string picture = drawing(*part, opts);
+    EXPECT_EQ(step.window, memoof(line).windowed);
+    EXPECT_FALSE(layoutagain(part->getline(1)));
+    ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
+  }
+}
+
 TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
-  int kept = 0, edits = 0;
+  int kept = 0, edits = 0, joined = 0, keptsystems = 0;
   for (uint32_t seed = 1; seed <= 8; ++seed) {
     Rng rng(seed);
     part = new NotePart;
@@ -316,19 +502,13 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
       std::string picture = drawing(*part, opts);
       heard = viewer.changes() - heard;
       for (NoteLine* l : part->lines) kept += layoutagain(l) ? 0 : 1;
+      const JoinMemo& jm = memoof(*part).join;
+      if (relaid && jm.incremental) {
+        ++joined;
+        keptsystems += part->systems.count() - (jm.madeto - jm.madefrom);
+      }
       SCOPED_TRACE(fmtstr("seed %u, edit %d: %s", seed, step, what.c_str()).cstr());
-      ASSERT_EQ(drawing(*full, opts), picture);
-      ASSERT_EQ(laidout(*full, opts), laidout(*part, opts));
-      std::vector<std::pair<int, int>> points;
-      for (int i = 0; i < 60; ++i) points.emplace_back(rng.next(part->getwi() + 1), rng.next(part->gethi() + 1));
-      ASSERT_EQ(pointed(*full, points, opts), pointed(*part, points, opts));
-      // The hover preview of an insertion at one of them.
-      MouseRequest insert;
-      insert.mode = MOUSEINSNOTE;
-      part->markat(points[0].first, points[0].second, insert, opts);
-      full->markat(points[0].first, points[0].second, insert, opts);
-      ASSERT_EQ(laidout(*full, opts), laidout(*part, opts));
-      part->clearmarks();
+      ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
       if (!relaid) continue;
       EXPECT_EQ(full->idcounter - fullids, part->idcounter - ids);
       int left = 0;
@@ -340,6 +520,62 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
   }
   // The edits left most lines as they were: the test saw lines kept.
   EXPECT_GT(kept, edits / 2);
+  // Most passes joined incrementally and kept systems.
+  EXPECT_GT(joined, edits / 2);
+  EXPECT_GT(keptsystems, joined);
+}
+
+// After a pass that failed half way (a key no glyphs exist for) and after
+// an edit that gives another line the most bars (the bar list changes
+// line), the next layout still equals a full one.
+TEST_F(IncrementalLayout, FailedPassAndNewLongestLineLayOutAsAFullLayoutDoes) {
+  Rng rng(3);
+  part = new NotePart;
+  for (int l = 0; l < 2; ++l) fillline(rng, part->appendline(), 100);
+  drawing(*part, opts);
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+    bool fails;
+  };
+  NoteLine* first = part->getline(0);
+  NoteLine* second = part->getline(1);
+  Step steps[] = {
+      {"bad key", [&] { second->setpr("9"); }, true},
+      {"key mended, a note longer",
+       [&] {
+         second->setpr("2");
+         first->elems[10]->len = 576;
+         part->changed();
+       },
+       false},
+      {"second line longest",
+       [&] {
+         int end = std::max(first->maxstart(), second->maxstart()) + 576;
+         for (int i = 0; i < 12; ++i) scoretest::addnote(second, 60, 576, end + 576 * i);
+         part->changed();
+       },
+       false},
+      {"first line longest again",
+       [&] {
+         int end = std::max(first->maxstart(), second->maxstart()) + 576;
+         for (int i = 0; i < 24; ++i) scoretest::addnote(first, 62, 576, end + 576 * i);
+         part->changed();
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit();
+    if (step.fails) {
+      EXPECT_THROW(part->completelayout(opts), EMusic);
+      continue;
+    }
+    mabo::RefTo<NotePart> full = new NotePart;
+    copyscore(*part, *full);
+    std::string picture = drawing(*part, opts);
+    ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
+  }
 }
 
 TEST_F(IncrementalLayout, ChangedViewOptionsLayEveryLineOutAgain) {

@@ -10,6 +10,7 @@
 
 #include "app/glyphs/viewopts.h"
 #include "app/layout/layout.h"
+#include "mabo/com/rng.h"
 #include "mabo/com/sorting.h"
 #include "tests/app/scoretest.h"
 
@@ -296,11 +297,8 @@ TEST(Layout, RandomScoresAreStable) {
   const char* TACTS[] = {"4/4", "3/4", "2/4", "6/8"};
   const int NOTELENS[] = {36, 72, 108, 144, 216, 288, 432, 576};
   const int RESTLENS[] = {36, 72, 144, 288, 576};
-  uint32_t seed = 12345;
-  auto rnd = [&seed](int n) {
-    seed = seed * 1664525u + 1013904223u;
-    return int((seed >> 8) % uint32_t(n));
-  };
+  mabo::Rng rng(12345);
+  auto rnd = [&rng](int n) { return rng.next(n); };
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
     NotePart part;
