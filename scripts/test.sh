@@ -100,18 +100,38 @@ if mabo_wine32_works "$BUILD/probe"; then
   fi
 else
   echo "32-bit Wine cannot run on this machine; running the Windows tests as 64-bit programs"
-  if configure_build "win32 (program)" "$BUILD/win32-test" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
-       -DMABO_TESTS=OFF -DMABO_BENCH=OFF "${WINDOWS_FLAGS[@]}"; then
-    summary+=("win32: built (tests not runnable here)")
-  else
-    echo "win32 build failed"; status=1; summary+=("win32: build failed")
-  fi
+  # The Wine tests wait on their programs more than they compute: the 32-bit
+  # program builds beside them, at the lowest priority so that no test waits
+  # for it. Its output and phase times join this run's when it ends.
+  win32log=$(mktemp)
+  (
+    renice -n 19 -p $BASHPID >/dev/null 2>&1
+    first=${#times[@]}
+    configure_build "win32 (program, beside the Wine tests)" "$BUILD/win32-test" \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DMABO_TESTS=OFF -DMABO_BENCH=OFF "${WINDOWS_FLAGS[@]}"
+    rc=$?
+    printf '%s\n' "${times[@]:first}" > "$win32log.times"
+    exit $rc
+  ) > "$win32log" 2>&1 &
+  win32pid=$!
   if configure_build win64 "$BUILD/win64-test" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" -DMABO_BENCH=OFF \
        "${WINDOWS_TEST_FLAGS[@]}"; then
     run_ctest "wine (64-bit)" "$BUILD/win64-test" "${WINE_RETRY[@]}"
   else
     echo "win64 build failed"; status=1; summary+=("wine (64-bit): build failed")
   fi
+  wait "$win32pid"
+  win32rc=$?
+  echo "=== build: win32 (program) ==="
+  if [ "$win32rc" -eq 0 ]; then
+    tail -n 3 "$win32log"
+    summary+=("win32: built (tests not runnable here)")
+  else
+    cat "$win32log"
+    echo "win32 build failed"; status=1; summary+=("win32: build failed")
+  fi
+  [ -f "$win32log.times" ] && mapfile -t -O "${#times[@]}" times < "$win32log.times"
+  rm -f "$win32log" "$win32log.times"
 fi
 
 # Where 32-bit Wine runs, the 64-bit road of the machines without it is still
