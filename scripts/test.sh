@@ -36,6 +36,13 @@ NATIVE_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINF
   -DMABO_TEST_PROGRAM_FLAGS=-O0)
 WINDOWS_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g0 -DNDEBUG")
 WINDOWS_TEST_FLAGS=("${WINDOWS_FLAGS[@]}" -DMABO_TEST_PROGRAM_FLAGS=-O0)
+# A 32-bit program whose tests cannot run here is only proved to build: no
+# optimiser, which nothing would run.
+WINDOWS_BUILD_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g0 -DNDEBUG")
+# The native trees link some two hundred test programs: lld where it is
+# installed takes half the time of the default linker.
+NATIVE_LINK=(-DCMAKE_EXE_LINKER_FLAGS=)
+command -v ld.lld >/dev/null && NATIVE_LINK=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 
 run_ctest() {  # name builddir [ctest-args...]
   local name=$1 dir=$2 log
@@ -60,7 +67,7 @@ configure_build() {  # name builddir cmake-args...
 
 # Native build and tests.
 # No benchmarks here: built with sanitizers they would measure nothing.
-if configure_build native "$BUILD/native" -DMABO_SANITIZE=ON -DMABO_BENCH=OFF "${NATIVE_FLAGS[@]}"; then
+if configure_build native "$BUILD/native" -DMABO_SANITIZE=ON -DMABO_BENCH=OFF "${NATIVE_FLAGS[@]}" "${NATIVE_LINK[@]}"; then
   ASAN_OPTIONS=detect_leaks=1 run_ctest native "$BUILD/native"
 else
   echo "native build failed"; status=1; summary+=("native: build failed")
@@ -102,7 +109,7 @@ CLANG_TARGETS=(mabo/com/all mabo/aws/all mabo/ext/all mabo/kelo/all templates/al
   tests/mabo/com/all tests/mabo/aws/all)
 build_clang() {
   phase "configure clang" cmake -S "$ROOT" -B "$BUILD/clang" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DMABO_BENCH=OFF >/dev/null &&
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DMABO_BENCH=OFF "${NATIVE_LINK[@]}" >/dev/null &&
     phase "build clang (beside)" cmake --build "$BUILD/clang" -j "$JOBS" --target "${CLANG_TARGETS[@]}"
 }
 beside clang build_clang
@@ -128,7 +135,7 @@ if mabo_wine32_works "$BUILD/probe"; then
 else
   echo "32-bit Wine cannot run on this machine; running the Windows tests as 64-bit programs"
   beside win32 configure_build "win32 (program, beside)" "$BUILD/win32-test" \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DMABO_TESTS=OFF -DMABO_BENCH=OFF "${WINDOWS_FLAGS[@]}"
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DMABO_TESTS=OFF -DMABO_BENCH=OFF "${WINDOWS_BUILD_FLAGS[@]}"
   if configure_build win64 "$BUILD/win64-test" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" -DMABO_BENCH=OFF \
        "${WINDOWS_TEST_FLAGS[@]}"; then
     run_ctest "wine (64-bit)" "$BUILD/win64-test" "${WINE_RETRY[@]}"
