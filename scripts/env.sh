@@ -5,6 +5,8 @@ MABO_PACKAGES=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev googletest
   wine wine64 wine32:i386 xvfb xauth)
 # clang: the second compiler of the test command.
 MABO_PACKAGES+=(clang)
+# lld: the native test trees' linker.
+MABO_PACKAGES+=(lld)
 # PCRE2: the peer of the regular-expression benchmark.
 MABO_PACKAGES+=(libpcre2-dev)
 # MIDI: midicsv checks written files in the tests; abc2midi is the peer of the
