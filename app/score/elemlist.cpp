@@ -85,6 +85,12 @@ void ElemList::appendto(mabo::TCntVec<NPElem*>& list) const {
   for (NPElem* e : *this) list.add(e);
 }
 
+void ElemList::forget() {
+  slots.eraselast(slots.count());
+  counts.eraselast(counts.count());
+  first = inner = live = 0;
+}
+
 void ElemList::close() const {
   if (first == 0 && inner == 0) return;
   int to = 0;

@@ -41,6 +41,8 @@ class ElemList {
   NPElem* const* end() const { return begin() + live; }
   // Appends the elements, in order, to a list of the caller's.
   void appendto(mabo::TCntVec<NPElem*>& list) const;
+  // Empties the list without reading its elements (they are gone).
+  void forget();
 
  private:
   // Closes the gaps inside and moves the elements to the front of slots.

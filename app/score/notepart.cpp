@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "mabo/com/pool.h"
 #include "mabo/com/utils.h"
 
 using mabo::string;
@@ -17,12 +18,14 @@ void NotePartViewer::detach() {
 // ---- score ----
 
 NotePart::~NotePart() {
-  // In the reverse order of the members, in one pass over the score: the
-  // index goes at once, and each element leaves the list of all elements
-  // as it dies with its system or line, where its neighbours in the list,
-  // made with it, are at hand (a walk of the list first went through the
-  // whole score once more). Whatever the lines did not own is let go by
-  // the list's own end.
+  // In one pass over the score, each part in the order it was made: the
+  // index goes at once, the systems, then the lines, each with its notes
+  // and rests front to back and then its bar lines, which is the order all
+  // of them lie in their pools. While the score closes, an element dies
+  // without leaving its line's list or the list of all elements and
+  // without an edit (NPElem::leave): that touched its neighbours and its
+  // line once more each, in memory far larger than the caches.
+  closing = true;
   byid.clear();
   tempdrawables.clear();
   barlist.clear();
@@ -31,6 +34,8 @@ NotePart::~NotePart() {
   for (NotePartViewer* v : viewers) v->part = nullptr;
   viewers.clear();
   lines.clear();
+  // Every element the score had is gone with its line or system.
+  allelems.head.forget();
 }
 
 void NotePart::changed() {
@@ -153,7 +158,18 @@ void NotePart::forgetelem(NPElem* e) {
 
 NoteLine::NoteLine(NotePart* part) : part(part) {}
 
+void* NoteLine::operator new(size_t n) { return mabo::FixedPool<sizeof(NoteLine)>::alloc(n); }
+
+void NoteLine::operator delete(void* p, size_t n) noexcept { mabo::FixedPool<sizeof(NoteLine)>::free(p, n); }
+
 NoteLine::~NoteLine() {
+  if (part->closing) {
+    // Nothing is told and nothing is kept in order (~NotePart).
+    for (NPElem* e : elems) delete e;
+    elems.forget();
+    tempelems.clear();
+    return;
+  }
   clear();
   clearbars();
 }

@@ -64,6 +64,11 @@ class NoteLine {
   NoteLine& operator=(const NoteLine&) = delete;
   ~NoteLine();
 
+  // Lines come from a pool, as elements do (npelem.cpp): a score's lines lie
+  // side by side and a close gives them back without a heap call each.
+  static void* operator new(size_t n);
+  static void operator delete(void* p, size_t n) noexcept;
+
   // Deletes the elements, last to first; each deletion reports an edit.
   void clear();
   // Deletes the generated bar lines, last to first; each reports an edit.
@@ -381,6 +386,9 @@ class NotePart : public mabo::RCObject {
   int width = 0;                           // laid out, in pixels
   int height = 0;
   int padheight = 0;                       // of height, the systems' room past their rows
+  // Set while the score is destroyed: its elements die without the
+  // bookkeeping of an edit (NPElem::leave).
+  bool closing = false;
   // The next layout lays every line out again (a change of the view, a
   // load); otherwise only the lines whose content changed.
   bool layoutall = true;

@@ -3,6 +3,8 @@
 // empty. Loading takes defaults for whatever is missing; it drops only notes
 // and rests without a length and brings tones into 0..127, with one line in
 // "stderr" for each.
+#include <cstring>
+
 #include "app/score/notepart.h"
 #include "mabo/com/utils.h"
 
@@ -26,6 +28,20 @@ void reportload(const NoteLine* line, const XMLNode& node, const char* what) {
   string text = mabo::fmtstr("Score load: line %d: ", line->part->indexof(line));
   text << node.getname() << attributetext(node) << ": " << what << "\n";
   mabo::errwrite(text.cstr());
+}
+
+// The attribute's text, held as one of the lines loaded just before holds
+// it when the texts are equal (most lines repeat a setting of their
+// neighbours'), and empty without a block of its own: a block per line and
+// setting made a close of a score of many lines go through the heap once
+// more for each.
+string neartext(const XMLNode& node, const char* name, const string NoteLine::*field, const NoteLine* const* near,
+                int nearcount) {
+  const char* v = node.getvarptr(name);
+  if (!*v) return string();
+  for (int i = 0; i < nearcount; ++i)
+    if (std::strcmp(v, (near[i]->*field).cstr()) == 0) return near[i]->*field;
+  return string(v);
 }
 
 }  // namespace
@@ -63,10 +79,15 @@ void NoteLine::save(XMLNode node) const {
 }
 
 void NoteLine::load(const XMLNode& node) {
-  pr = node.var("pr");
-  cleftype = node.var("cleftype");
-  doctava = node.var("doactava");
-  velocity = node.var("velocity");
+  // The two lines before and this one as it was.
+  const NoteLine* near[3];
+  int nearcount = 0;
+  for (int i = part->indexof(this) - 1; i >= 0 && nearcount < 2; --i) near[nearcount++] = part->lines.items[i];
+  near[nearcount++] = this;
+  pr = neartext(node, "pr", &NoteLine::pr, near, nearcount);
+  cleftype = neartext(node, "cleftype", &NoteLine::cleftype, near, nearcount);
+  doctava = neartext(node, "doactava", &NoteLine::doctava, near, nearcount);
+  velocity = neartext(node, "velocity", &NoteLine::velocity, near, nearcount);
   instrument = node.getvarint("instrument");
   clear();
   XMLNode es = node["elems"];

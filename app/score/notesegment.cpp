@@ -1,11 +1,18 @@
 #include "app/score/notesegment.h"
 
 #include "app/score/notepart.h"
+#include "mabo/com/pool.h"
 
 namespace notes {
 
 LineSegmentItem::LineSegmentItem(NotePart* part, LineSegment* segment, int lineindex)
     : part(part), segment(segment), line(part->getline(lineindex)), lineindex(lineindex) {}
+
+void* LineSegmentItem::operator new(size_t n) { return mabo::FixedPool<sizeof(LineSegmentItem)>::alloc(n); }
+
+void LineSegmentItem::operator delete(void* p, size_t n) noexcept {
+  mabo::FixedPool<sizeof(LineSegmentItem)>::free(p, n);
+}
 
 LineSegmentItem::~LineSegmentItem() {
   if (part->markedrows.count() > 0) {

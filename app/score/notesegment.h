@@ -59,6 +59,10 @@ class LineSegmentItem {
   // its line so that its end reports no edit.
   ~LineSegmentItem();
 
+  // From a pool, as the lines (notepart.cpp): a system has a row per line.
+  static void* operator new(size_t n);
+  static void operator delete(void* p, size_t n) noexcept;
+
   void clearmark() { markcolor = NOCOLOR; }
   void addelem(NPElem* e) { elems.add(e); }
   // The row with its top left at the canvas origin (partdraw.cpp): staff

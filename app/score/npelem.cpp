@@ -71,6 +71,14 @@ NPElem::NPElem(NoteLine* aline) : line(aline) {
 }
 
 void NPElem::leave(bool listed) {
+  if (part && part->closing) {
+    // The score, its lists and its lines all go: the links are only
+    // dropped, so the list's end does not reach the neighbours.
+    next = prev = nullptr;
+    part = nullptr;
+    line = nullptr;
+    return;
+  }
   if (part) part->unregisterelem(this);
   part = nullptr;
   if (NoteLine* l = line) {

@@ -63,7 +63,7 @@ class NPElem : public mabo::DVSElem {
   NPElem(const NPElem&) = delete;
   NPElem& operator=(const NPElem&) = delete;
   // Unregisters, leaves the line's element list and reports the edit
-  // through the line.
+  // through the line; in a score being destroyed it only drops its links.
   ~NPElem() override { leave(true); }
 
   // Elements come from pools of their kind's size: a score's elements lie

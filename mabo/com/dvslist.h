@@ -49,6 +49,9 @@ class DVSHead : public DVSElem {
     next = prev = nullptr;
   }
   bool isempty() const { return next == this; }
+  // Empties the list without reaching its elements, which must all be gone
+  // or never be unlinked again (their owner dies with the list).
+  void forget() { next = prev = this; }
   // Leaves every element unlinked and the list empty, in one pass.
   void clear() {
     DVSElem* e = next;

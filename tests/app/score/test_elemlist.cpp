@@ -99,3 +99,18 @@ TEST(ElemList, ReadsByIndexBetweenRemovalsMoveFewElements) {
   }
   EXPECT_LE(moved, N);
 }
+
+TEST(ElemList, ForgetEmptiesWithoutReadingTheElements) {
+  Elems e(6);
+  ElemList list;
+  for (int i = 0; i < 6; ++i) list.add(e[i]);
+  list.remove(e[2]);
+  list.remove(e[0]);
+  list.forget();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_FALSE(list.contains(e[3]));
+  EXPECT_EQ(list.begin(), list.end());
+  list.add(e[4]);
+  list.add(e[1]);
+  expectsame(list, {e[4], e[1]});
+}

@@ -456,6 +456,64 @@ TEST_F(Score, DestroyingTheScoreEmptiesItsElementListFirst) {
   EXPECT_EQ(viewer.changes(), told);
 }
 
+namespace {
+
+// Kinds that count their deaths.
+int deaths = 0;
+struct CountedNote : NPNote {
+  explicit CountedNote(NoteLine* l) : NPNote(l) {}
+  ~CountedNote() override { ++deaths; }
+};
+struct CountedBar : NPTmpTakt {
+  CountedBar(NoteLine* l, int start) : NPTmpTakt(l, start, 0) {}
+  ~CountedBar() override { ++deaths; }
+};
+struct CountedClef : NPClef {
+  explicit CountedClef(NoteLine* l) : NPClef(l) {}
+  ~CountedClef() override { ++deaths; }
+};
+
+}  // namespace
+
+TEST_F(Score, ClosingDestroysEveryElementOnceAndTellsNoOne) {
+  // Every note, bar line and line start dies exactly once when the score
+  // goes (the sanitizers see a second deletion or a touch of a dead
+  // neighbour), also with gaps inside a line's list and lines emptied.
+  deaths = 0;
+  int made = 0;
+  std::vector<NoteLine*> lines;
+  for (int i = 0; i < 5; ++i) lines.push_back(part->appendline());
+  for (int i = 0; i < 40; ++i) {
+    CountedNote* n = new CountedNote(lines[i % 4]);
+    n->start = i * 144;
+    lines[i % 4]->elems.add(n);
+    ++made;
+  }
+  for (int i = 0; i < 3; ++i) {
+    lines[i]->tempelems.add(new CountedBar(lines[i], 576 * (i + 1)));
+    ++made;
+  }
+  // Gaps inside, at the front and at the end of the first line's list.
+  for (int i : {6, 2, 0, 6}) delete lines[0]->elems[i];
+  made -= 4;
+  while (lines[3]->elems.count() > 0) delete lines[3]->elems[0];
+  made -= 10;
+  LineSegment* s = new LineSegment(part);
+  s->items[1]->clef = new CountedClef(lines[1]);
+  ++made;
+  part->systems.add(s);
+  part->lastinserted = lines[2]->elems[1];
+  ASSERT_EQ(deaths, 14);
+  deaths = 0;
+  viewer.detach();
+  RecordingViewer watching;
+  part->addviewer(&watching);
+  part = nullptr;
+  EXPECT_EQ(deaths, made);
+  EXPECT_EQ(watching.changes(), 0);
+  EXPECT_EQ(watching.part, nullptr);
+}
+
 TEST_F(Score, SegmentRowsOwnTheirLineStartQuietly) {
   NoteLine* a = part->appendline();
   part->appendline();

@@ -156,6 +156,36 @@ TEST(ScoreXML, LoadDefaultsAndRules) {
   EXPECT_EQ(p.state, 0);
 }
 
+TEST(ScoreXML, LinesTakeTheirOwnSettingsWhereNeighboursShareTexts) {
+  // Lines hold a neighbour's text where they are equal; each keeps the
+  // file's values, and a change of one line leaves the others.
+  NotePart p;
+  loadtext(p,
+           "<notepart><lines>"
+           "<line pr=\"3\" cleftype=\"\" velocity=\"90\"/>"
+           "<line pr=\"-3\" cleftype=\"bas\" velocity=\"90\"/>"
+           "<line pr=\"3\" cleftype=\"bas\" doactava=\"1\"/>"
+           "<line pr=\"2\" cleftype=\"\" velocity=\"90\"/>"
+           "</lines></notepart>");
+  struct Want {
+    const char *pr, *cleftype, *doctava, *velocity;
+  };
+  const Want want[] = {{"3", "", "", "90"}, {"-3", "bas", "", "90"}, {"3", "bas", "1", ""}, {"2", "", "", "90"}};
+  ASSERT_EQ(p.count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    NoteLine* l = p.getline(i);
+    EXPECT_EQ(l->getpr(), want[i].pr) << i;
+    EXPECT_EQ(l->getcleftype(), want[i].cleftype) << i;
+    EXPECT_EQ(l->getdoctava(), want[i].doctava) << i;
+    EXPECT_EQ(l->getvelocity(), want[i].velocity) << i;
+  }
+  p.getline(2)->setpr("-1");
+  p.getline(1)->setcleftype("violin");
+  EXPECT_EQ(p.getline(0)->getpr(), "3");
+  EXPECT_EQ(p.getline(2)->getcleftype(), "bas");
+  EXPECT_EQ(savedfile(p).find("pr=\"3\" cleftype=\"\" doactava=\"\" velocity=\"90\"") != std::string::npos, true);
+}
+
 TEST(ScoreXML, LoadTellsTheViewersOfEveryStepAndKeepsTheIdCounter) {
   mabo::RefTo<NotePart> p = new NotePart;
   NoteLine* l = p->appendline();
