@@ -109,6 +109,18 @@ struct DrawnScore {
   CountingCanvas device;
 };
 
+// The edit both edit benchmarks make: a note joins the chord of an
+// element, and the score is told.
+notes::NPNote* addtochord(notes::NotePart& part, notes::NoteLine* line, notes::NPElem* elem) {
+  notes::NPNote* added = new notes::NPNote(line);
+  added->tone = 40;
+  added->len = elem->len;
+  added->start = elem->start;
+  line->elems.add(added);
+  part.changed();
+  return added;
+}
+
 // One edit as the pointer makes it: a note joins the chord of the middle
 // element of the first line; the score is told, then laid out and drawn
 // with the clip of a window of 1020 x 800 pixels around that element, as
@@ -127,12 +139,7 @@ void BM_EditRelayoutRepaint(benchmark::State& st) {
   score.device.clip = window;
   auto repaint = [&] { score.part->draw(score.device.canvas(), score.e.opts, window); };
   for (auto _ : st) {
-    notes::NPNote* added = new notes::NPNote(line);
-    added->tone = 40;
-    added->len = middle->len;
-    added->start = middle->start;
-    line->elems.add(added);
-    score.part->changed();
+    notes::NPNote* added = addtochord(*score.part, line, middle);
     if (st.range(1) == 0) score.part->invalidate();
     repaint();
     st.PauseTiming();
@@ -165,12 +172,7 @@ void BM_EditLayout(benchmark::State& st) {
   notes::NoteLine* line = part->getline(0);
   notes::NPElem* middle = line->elems.item(line->elems.count() / 2);
   for (auto _ : st) {
-    notes::NPNote* added = new notes::NPNote(line);
-    added->tone = 40;
-    added->len = middle->len;
-    added->start = middle->start;
-    line->elems.add(added);
-    part->changed();
+    notes::NPNote* added = addtochord(*part, line, middle);
     editlayout(*part, e.opts);
     st.PauseTiming();
     delete added;
