@@ -2,6 +2,7 @@
 // heap sort's result, whatever equal items the list holds; without it the
 // merge, which keeps equal items in their order.
 #include "app/score/laysort.h"
+#include "mabo/com/rng.h"
 
 #include <gtest/gtest.h>
 
@@ -79,11 +80,8 @@ TEST(LayoutSort, HandPickedLists) {
 TEST(LayoutSort, GeneratedListsMatchTheHeapSort) {
   // Lengths up to 60, keys from narrow ranges (many equal) to wide ones,
   // and lists made of a few ascending runs.
-  uint32_t state = 12345;
-  auto next = [&state](int n) {
-    state = state * 1664525u + 1013904223u;
-    return int((state >> 8) % uint32_t(n));
-  };
+  mabo::Rng rng(12345);
+  auto next = [&rng](int n) { return rng.next(n); };
   for (int round = 0; round < 300; ++round) {
     int n = next(61), range = round % 3 == 0 ? 4 : round % 3 == 1 ? 50 : 100000;
     std::vector<int> keys;
