@@ -29,6 +29,8 @@ void PictureKeys::mix(uint64_t v) {
   }
 }
 
+void PictureKeys::mixpoint(int x, int y) { mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y)); }
+
 void PictureKeys::mixtext(const char* text, size_t most) {
   for (size_t i = 0; i < most && text[i]; ++i) mix(uint8_t(text[i]));
   mix(0);
@@ -101,36 +103,36 @@ void PictureKeys::setpenwi(int width) {
 void PictureKeys::drawpixel(int x, int y, Color c) {
   cover(x, y, x, y);
   mix(0x20);
-  mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y));
+  mixpoint(x, y);
   mix(c);
 }
 
 void PictureKeys::drawline(int x1, int y1, int x2, int y2) {
   cover(x1, y1, x2, y2);
   mix(0x21);
-  mix(uint64_t(uint32_t(x1)) << 32 | uint32_t(y1));
-  mix(uint64_t(uint32_t(x2)) << 32 | uint32_t(y2));
+  mixpoint(x1, y1);
+  mixpoint(x2, y2);
 }
 
 void PictureKeys::drawrect(int x1, int y1, int x2, int y2) {
   cover(x1, y1, x2, y2);
   mix(0x22);
-  mix(uint64_t(uint32_t(x1)) << 32 | uint32_t(y1));
-  mix(uint64_t(uint32_t(x2)) << 32 | uint32_t(y2));
+  mixpoint(x1, y1);
+  mixpoint(x2, y2);
 }
 
 void PictureKeys::drawellipse(int x1, int y1, int x2, int y2) {
   cover(x1, y1, x2, y2);
   mix(0x23);
-  mix(uint64_t(uint32_t(x1)) << 32 | uint32_t(y1));
-  mix(uint64_t(uint32_t(x2)) << 32 | uint32_t(y2));
+  mixpoint(x1, y1);
+  mixpoint(x2, y2);
 }
 
 void PictureKeys::drawpolygon(const aws::Point* points, int count) {
   mix(0x24);
   for (int i = 0; i < count; ++i) {
     cover(points[i].x, points[i].y, points[i].x, points[i].y);
-    mix(uint64_t(uint32_t(points[i].x)) << 32 | uint32_t(points[i].y));
+    mixpoint(points[i].x, points[i].y);
   }
   if (count <= 0) mix(0);
 }
@@ -138,7 +140,7 @@ void PictureKeys::drawpolygon(const aws::Point* points, int count) {
 void PictureKeys::drawtext(int x, int y, const mabo::string& text) {
   coverall();
   mix(0x25);
-  mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y));
+  mixpoint(x, y);
   mixtext(text.cstr(), size_t(-1));
 }
 
@@ -146,9 +148,9 @@ bool PictureKeys::drawpicture(const aws::PictureDraw& req, aws::Picture* p) {
   cover(req.pos.x, req.pos.y, int64_t(req.pos.x) + req.src.width(), int64_t(req.pos.y) + req.src.height());
   mix(0x26);
   mix(reinterpret_cast<uintptr_t>(p));
-  mix(uint64_t(uint32_t(req.pos.x)) << 32 | uint32_t(req.pos.y));
-  mix(uint64_t(uint32_t(req.src.left)) << 32 | uint32_t(req.src.top));
-  mix(uint64_t(uint32_t(req.src.right)) << 32 | uint32_t(req.src.bottom));
+  mixpoint(req.pos.x, req.pos.y);
+  mixpoint(req.src.left, req.src.top);
+  mixpoint(req.src.right, req.src.bottom);
   mix(uint64_t(uint32_t(req.extra)));
   mixtext(req.mode, sizeof(req.mode));
   return true;
@@ -158,10 +160,10 @@ bool PictureKeys::stretchpicture(const aws::PictureStretch& req, aws::Picture* p
   cover(req.dst.left, req.dst.top, req.dst.right, req.dst.bottom);
   mix(0x27);
   mix(reinterpret_cast<uintptr_t>(p));
-  mix(uint64_t(uint32_t(req.dst.left)) << 32 | uint32_t(req.dst.top));
-  mix(uint64_t(uint32_t(req.dst.right)) << 32 | uint32_t(req.dst.bottom));
-  mix(uint64_t(uint32_t(req.src.left)) << 32 | uint32_t(req.src.top));
-  mix(uint64_t(uint32_t(req.src.right)) << 32 | uint32_t(req.src.bottom));
+  mixpoint(req.dst.left, req.dst.top);
+  mixpoint(req.dst.right, req.dst.bottom);
+  mixpoint(req.src.left, req.src.top);
+  mixpoint(req.src.right, req.src.bottom);
   mix(uint64_t(uint32_t(req.extra)));
   mixtext(req.mode, sizeof(req.mode));
   return true;
@@ -170,7 +172,7 @@ bool PictureKeys::stretchpicture(const aws::PictureStretch& req, aws::Picture* p
 void PictureKeys::drawchar(int x, int y, char ch, int extra) {
   coverall();
   mix(0x28);
-  mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y));
+  mixpoint(x, y);
   mix(uint8_t(ch));
   mix(uint64_t(uint32_t(extra)));
 }
@@ -178,38 +180,38 @@ void PictureKeys::drawchar(int x, int y, char ch, int extra) {
 void PictureKeys::cliptext(int x, int y, int l, int t, int r, int b, const mabo::string& text) {
   coverall();
   mix(0x29);
-  mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y));
-  mix(uint64_t(uint32_t(l)) << 32 | uint32_t(t));
-  mix(uint64_t(uint32_t(r)) << 32 | uint32_t(b));
+  mixpoint(x, y);
+  mixpoint(l, t);
+  mixpoint(r, b);
   mixtext(text.cstr(), size_t(-1));
 }
 
 void PictureKeys::drawframe(const aws::Rect& r, bool sunken) {
   cover(r.left, r.top, r.right, r.bottom);
   mix(0x2a);
-  mix(uint64_t(uint32_t(r.left)) << 32 | uint32_t(r.top));
-  mix(uint64_t(uint32_t(r.right)) << 32 | uint32_t(r.bottom));
+  mixpoint(r.left, r.top);
+  mixpoint(r.right, r.bottom);
   mix(sunken);
 }
 
 void PictureKeys::drawradio(int x, int y, bool on) {
   coverall();
   mix(0x2b);
-  mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y));
+  mixpoint(x, y);
   mix(on);
 }
 
 void PictureKeys::drawcheck(int x, int y, bool on) {
   coverall();
   mix(0x2c);
-  mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y));
+  mixpoint(x, y);
   mix(on);
 }
 
 void PictureKeys::floodfill(int x, int y, const mabo::string& mode, Color c) {
   coverall();
   mix(0x2d);
-  mix(uint64_t(uint32_t(x)) << 32 | uint32_t(y));
+  mixpoint(x, y);
   mix(c);
   mixtext(mode.cstr(), size_t(-1));
 }

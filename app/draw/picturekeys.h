@@ -73,6 +73,8 @@ class PictureKeys : public aws::RealCanvas, public PictureParts {
 
  private:
   void mix(uint64_t v);
+  // Two coordinates as one value.
+  void mixpoint(int x, int y);
   // The characters up to the end or the most, then a terminator.
   void mixtext(const char* text, size_t most);
   // Widens the open part's box by the rectangle, and by the pen around it.
