@@ -343,7 +343,9 @@ TEST_F(Pictures, ABlittedPictureGivesItsBitmapBackToWhatNeedsIt) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     RefTo<awwPicture> p = picture(2, 1, {RED, GREEN});
+    m.clear();
     target.canvas().drawpicture(0, 0, p.get());
+    ASSERT_EQ(m.at(0, 0), RED) << "blitted from its own bitmap";
     HBITMAP before = p->bmp.bitmap;
     k.op(p);
     if (k.want.empty()) {
