@@ -16,11 +16,13 @@ using mabo::string;
 
 // What the GDI canvases did since the start, for measurements that ask
 // where the drawing time goes: pens and brushes made, pictures copied or
-// stretched onto a canvas (glyphs are pictures).
+// stretched onto a canvas (glyphs are pictures), memory DCs opened on
+// bitmaps.
 struct DrawCounts {
   long pens = 0;
   long brushes = 0;
   long blits = 0;
+  long memorydcs = 0;
 };
 extern DrawCounts drawcounts;
 

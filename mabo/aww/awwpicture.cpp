@@ -55,6 +55,17 @@ struct MonoInfo {
 
 int span(int from, int to) { return aws::truncint(double(to) - double(from) + 1); }
 
+// The memory DC blits read from and the bitmap selected in it (none: the
+// DC's own one-pixel bitmap, kept in original). Made on first use and kept
+// for the program's life; plain data, so it outlives every awwBmp that may
+// still look at it while the program ends.
+struct BlitSource {
+  HDC dc;
+  HGDIOBJ original;
+  const awwBmp* holder;
+};
+BlitSource blitsource = {nullptr, nullptr, nullptr};
+
 }  // namespace
 
 // ---- the pixel operations ----------------------------------------------------
@@ -130,7 +141,7 @@ void awwBmp::create() {
   }
   // The old bitmap goes only once the new one exists.
   if (!b) cannotcreate();
-  if (bitmap) DeleteObject(bitmap);
+  deletebitmap();
   bitmap = b;
   HDC dc = opendc();
   RECT r{0, 0, width, height};
@@ -158,11 +169,13 @@ void awwBmp::grow(int w, int h) {
 }
 
 HDC awwBmp::opendc() {
+  unshare();
   HDC dc;
   {
     ScreenDC screen;
     dc = CreateCompatibleDC(screen);
   }
+  ++drawcounts.memorydcs;
   saved = SelectObject(dc, bitmap);
   return dc;
 }
@@ -173,15 +186,49 @@ void awwBmp::closedc(HDC dc) {
   DeleteDC(dc);
 }
 
-void awwBmp::free() {
-  if (bitmap) DeleteObject(bitmap);
+HDC awwBmp::sourcedc() {
+  BlitSource& s = blitsource;
+  if (!s.dc) {
+    s.dc = CreateCompatibleDC(nullptr);
+    if (!s.dc) return nullptr;
+    ++drawcounts.memorydcs;
+  }
+  if (s.holder == this) return s.dc;
+  HGDIOBJ old = bitmap ? SelectObject(s.dc, bitmap) : nullptr;
+  if (old) {
+    if (!s.holder) s.original = old;
+    s.holder = this;
+  } else if (s.holder) {
+    // Not selectable: the blit reads an empty DC, as from a DC of its own,
+    // not the bitmap of the last blit.
+    SelectObject(s.dc, s.original);
+    s.holder = nullptr;
+  }
+  return s.dc;
+}
+
+void awwBmp::unshare() {
+  BlitSource& s = blitsource;
+  if (s.holder != this) return;
+  SelectObject(s.dc, s.original);
+  s.holder = nullptr;
+}
+
+void awwBmp::deletebitmap() {
+  if (!bitmap) return;
+  unshare();
+  DeleteObject(bitmap);
   bitmap = nullptr;
+}
+
+void awwBmp::free() {
+  deletebitmap();
   width = height = 0;
 }
 
 void awwBmp::take(HBITMAP made, int w, int h) {
   if (!made) cannotcreate();
-  if (bitmap) DeleteObject(bitmap);
+  deletebitmap();
   bitmap = made;
   width = w;
   height = h;
@@ -205,6 +252,8 @@ void awwBmp::save(const string& filename) {
   BITMAPINFOHEADER ih = dibheader(width, height, 24);
   std::vector<char> pixels(size_t(datasize), 0);
   if (bitmap && datasize > 0) {
+    // GDI reads no bitmap that a DC holds.
+    unshare();
     BITMAPINFOHEADER copy = ih;
     ScreenDC screen;
     GetDIBits(screen, bitmap, 0, UINT(height), pixels.data(), reinterpret_cast<BITMAPINFO*>(&copy), DIB_RGB_COLORS);
@@ -224,14 +273,11 @@ void awwBmp::save(const string& filename) {
   f.close();
 }
 
-void awwBmp::blit(HDC target, int x, int y) {
-  HDC dc = opendc();
-  BitBlt(target, x, y, width, height, dc, 0, 0, SRCCOPY);
-  closedc(dc);
-}
+void awwBmp::blit(HDC target, int x, int y) { BitBlt(target, x, y, width, height, sourcedc(), 0, 0, SRCCOPY); }
 
 void awwBmp::transform(void (*op)(PixelArray&)) {
   if (!bitmap || width <= 0 || height <= 0) return;
+  unshare();
   PixelArray p;
   p.width = width;
   p.height = height;
@@ -283,10 +329,8 @@ bool awwPicture::drawwith(aws::RealCanvas* device, const char* mode,
     rop = SRCAND;
   else
     return false;
-  HDC mem = bmp.opendc();
   ++drawcounts.blits;
-  blit(c->getdc(), mem, rop);
-  bmp.closedc(mem);
+  blit(c->getdc(), bmp.sourcedc(), rop);
   return true;
 }
 

@@ -5,6 +5,12 @@
 // bottom-up bitmaps. A bitmap is selected into one DC at a time, so every
 // picture operation but the size and depth queries first releases the
 // canvas it handed out; Canvas handles kept on it then draw nothing.
+//
+// Blits read from one memory DC kept for the program's life, in which the
+// last bitmap blitted stays selected: a paint of a few thousand glyphs
+// opens no DC per glyph (under Wine a DC opened and closed costs far more
+// than the blit). Whatever else needs a bitmap (a canvas on it, its pixels
+// read or written, its replacement or deletion) first takes it out there.
 #pragma once
 
 #include <cstdint>
@@ -53,8 +59,12 @@ class awwBmp {
   void resize(int w, int h);
   // Resizes only to grow.
   void grow(int w, int h);
+  // A new memory DC with the bitmap selected, for drawing into it.
   HDC opendc();
   void closedc(HDC dc);
+  // The kept blit DC with the bitmap selected, to copy from; valid until
+  // the next blit source or any other use of a bitmap.
+  HDC sourcedc();
   // Deletes the bitmap; the depth is kept.
   void free();
   // MError "Cannot load picture:" and the name when the file is not a
@@ -76,6 +86,10 @@ class awwBmp {
   // Replaces the bitmap by one made from the pixels; the old one stays when
   // the system refuses.
   void take(HBITMAP made, int w, int h);
+  // Takes the bitmap out of the kept blit DC when it is selected there.
+  void unshare();
+  // Deletes the bitmap handle, out of the blit DC first.
+  void deletebitmap();
 
   HGDIOBJ saved = nullptr;
 };

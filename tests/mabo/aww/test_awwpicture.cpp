@@ -292,6 +292,75 @@ TEST_F(Pictures, CanvasHandlesGoEmptyWhenThePictureTakesItsBitmapBack) {
   }
 }
 
+// ---- the kept blit DC ------------------------------------------------------------
+
+TEST_F(Pictures, BlitsOfManyPicturesOpenNoDcEach) {
+  // Glyphs take turns as a score's paint draws them; each lands its own
+  // pixels, and an empty picture after them copies none of theirs.
+  RefTo<awwPicture> red = picture(1, 1, {RED}), green = picture(1, 1, {GREEN}), blue = picture(1, 1, {BLUE});
+  awwPicture* glyphs[] = {red.get(), green.get(), blue.get(), green.get()};
+  const Color colours[] = {RED, GREEN, BLUE, GREEN};
+  awwPicture empty;
+  MemDC m(40, 30);
+  aww::awwCanvas target(m.dc);
+  aws::Canvas c = target.canvas();
+  c.drawpicture(0, 0, red.get());  // the kept DC may be made now
+  long dcs = aww::drawcounts.memorydcs;
+  for (int i = 0; i < 1000; ++i) c.drawpicture(i % 40, i / 40, glyphs[i % 4]);
+  EXPECT_EQ(aww::drawcounts.memorydcs, dcs);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(m.at(i % 40, i / 40), colours[i % 4]) << i;
+  m.clear();
+  c.drawpicture(0, 0, red.get());
+  c.drawpicture(5, 5, aws::Rect::corners(0, 0, 0, 0), &empty);
+  EXPECT_NE(m.at(5, 5), RED);
+}
+
+TEST_F(Pictures, ABlittedPictureGivesItsBitmapBackToWhatNeedsIt) {
+  // The last picture blitted stays selected in the kept DC; a canvas on it,
+  // its pixels, its replacement and its end must still have the bitmap.
+  string file = put("red.bmp", [] {
+    mabotest::BmpFile f;
+    f.rows = {std::string("\x00\x00\xff", 3)};
+    return f.bytes();
+  }());
+  struct Case {
+    const char* what;
+    std::function<void(RefTo<awwPicture>&)> op;
+    std::vector<Color> want;  // the pixels after, or none when the picture ends
+  } cases[] = {
+      {"canvas", [](RefTo<awwPicture>& p) { p->getcanvas().drawpixel(0, 0, BLUE); }, {BLUE, GREEN}},
+      {"hflip", [](RefTo<awwPicture>& p) { p->hflip(); }, {GREEN, RED}},
+      {"setwi", [](RefTo<awwPicture>& p) { p->setwi(1); }, {0}},
+      {"load", [&](RefTo<awwPicture>& p) { p->load(file); }, {RED}},
+      {"save", [&](RefTo<awwPicture>& p) {
+         p->save(path("saved.bmp"));
+         p->load(path("saved.bmp"));
+       }, {RED, GREEN}},
+      {"end", [](RefTo<awwPicture>& p) { p = RefTo<awwPicture>(); }, {}},
+  };
+  MemDC m;
+  aww::awwCanvas target(m.dc);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RefTo<awwPicture> p = picture(2, 1, {RED, GREEN});
+    m.clear();
+    target.canvas().drawpicture(0, 0, p.get());
+    ASSERT_EQ(m.at(0, 0), RED) << "blitted from its own bitmap";
+    HBITMAP before = p->bmp.bitmap;
+    k.op(p);
+    if (k.want.empty()) {
+      EXPECT_EQ(GetObjectType(before), 0u) << "the bitmap is deleted";
+      continue;
+    }
+    if (p->bmp.bitmap != before) {
+      EXPECT_EQ(GetObjectType(before), 0u) << "the old bitmap is deleted";
+    }
+    EXPECT_EQ(pixelsof(*p), k.want);
+    target.canvas().drawpicture(0, 0, p.get());
+    EXPECT_EQ(m.at(0, 0), k.want[0]) << "and blits as it is now";
+  }
+}
+
 // ---- loading -------------------------------------------------------------------
 
 TEST_F(Pictures, FilesOfTheReaderLoadWithTheirOwnColours) {
