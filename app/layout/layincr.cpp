@@ -230,6 +230,247 @@ void renewbars(NoteLine* line) {
   }
 }
 
+namespace {
+
+// What re-timing and the bar-line pass of the last complete layout had done
+// with the elements before a tick, read from its inputs. A layout of a line
+// as that layout left it changes nothing, so a layout of the edited line
+// does the same there: its state where the tick falls is this one.
+struct Cut {
+  bool any = false;
+  int64_t maxend = INT64_MIN;  // the latest end, and the first and last start ending there
+  int64_t firstatend = INT64_MAX, lastatend = INT64_MIN;
+  int64_t maxstart = INT64_MIN;  // the latest start, and the earliest end starting there
+  int64_t endatstart = INT64_MAX;
+  int maxbar = 0;
+
+  void add(const Cut& o) {
+    if (!o.any) return;
+    if (!any || o.maxend > maxend) {
+      maxend = o.maxend;
+      firstatend = o.firstatend;
+      lastatend = o.lastatend;
+    } else if (o.maxend == maxend) {
+      firstatend = std::min(firstatend, o.firstatend);
+      lastatend = std::max(lastatend, o.lastatend);
+    }
+    if (!any || o.maxstart > maxstart) {
+      maxstart = o.maxstart;
+      endatstart = o.endatstart;
+    } else if (o.maxstart == maxstart) {
+      endatstart = std::min(endatstart, o.endatstart);
+    }
+    maxbar = any ? std::max(maxbar, o.maxbar) : o.maxbar;
+    any = true;
+  }
+  // Whether the groups before tick end there, however the line goes on:
+  // nothing runs over the tick, and the last group has no second voice or
+  // one that filled its room. A second voice with room left takes in the
+  // next group when it is short enough, whatever its start. (With no
+  // element longer than a bar, no group crosses a bar line inside.)
+  bool clean(int64_t tick) const {
+    if (!any) return true;
+    if (maxend > tick) return false;
+    // The last group's first voice starts first among those ending last.
+    int64_t first = firstatend;
+    if (lastatend > first) return true;  // its second voice ends with it
+    return maxstart == first && endatstart == maxend;  // only its first voice
+  }
+};
+
+}  // namespace
+
+bool splicedbars(const NoteLine* line) { return line->memo && line->memo->spliced; }
+
+bool retimewindow(NoteLine* line) {
+  LineMemo& m = memoof(line);
+  m.spliced = false;
+  m.retimedfrom = -1;
+  int64_t barlen = tacttypelen(tacttypefromname(line->gettacttype(0)));
+  if (!m.fields || !m.plain || barlen <= 0 || int64_t(m.barcount + 16) * barlen > INT32_MAX / 2) return false;
+  // The elements the edit touched: between the longest equal head and tail
+  // of the list, in the last layout and now.
+  const std::vector<LineMemo::Input>& old = m.inputs;
+  NPElem* const* now = line->elems.begin();
+  int no = int(old.size()), nn = line->elems.count();
+  auto same = [](NPElem* e, const LineMemo::Input& in) {
+    return e == in.elem && e->id == in.id && e->start == in.start && e->len == in.len && toneof(e) == in.tone;
+  };
+  int p, q;
+  commonends(line, m, same, p, q);
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  for (int i = p; i < nn - q; ++i) {
+    if (now[i]->len <= 0 || now[i]->len > barlen) return false;
+    lo = std::min<int64_t>(lo, now[i]->start);
+    hi = std::max<int64_t>(hi, now[i]->start);
+  }
+  for (int i = p; i < no - q; ++i) {
+    lo = std::min<int64_t>(lo, old[size_t(i)].start);
+    hi = std::max<int64_t>(hi, old[size_t(i)].start);
+  }
+  if (lo > hi) {
+    // Nothing re-timing reads changed: it would change nothing.
+    m.spliced = true;
+    m.barsnow = m.barcount;
+    m.nextplain = true;
+    m.retimedfrom = m.barcount;
+    m.retimedtoend = true;
+    m.moved = 0;
+    return true;
+  }
+  if (lo < 0 || hi > INT32_MAX / 2) return false;
+  // The bars where the window may begin (a few before the first touched)
+  // and end (a few after the last), and the state before each.
+  const int TRIES = 4;
+  int64_t barlo = lo / barlen, barhi = hi / barlen + 1;
+  int64_t cuts[2 * TRIES];
+  int ncuts = 0;
+  for (int64_t b = std::max<int64_t>(0, barlo - TRIES + 1); b <= barlo; ++b) cuts[ncuts++] = b;
+  for (int64_t b = std::max(barhi, barlo + 1); b < barhi + TRIES; ++b) cuts[ncuts++] = b;
+  Cut between[2 * TRIES + 1];  // the elements of the bars before cuts[0], between cuts[i - 1] and cuts[i], after
+  for (const LineMemo::Input& in : old) {
+    int64_t start = in.start, end = start + in.len;
+    if (in.len <= 0 || start < 0) return false;
+    int64_t bar = start / barlen;
+    int k = 0;
+    while (k < ncuts && bar >= cuts[k]) ++k;
+    Cut c;
+    c.any = true;
+    c.maxend = end;
+    c.firstatend = c.lastatend = c.maxstart = start;
+    c.endatstart = end;
+    c.maxbar = in.bar;
+    between[k].add(c);
+  }
+  Cut before[2 * TRIES];  // all elements before cuts[i]
+  for (int i = 0; i < ncuts; ++i) {
+    if (i > 0) before[i] = before[i - 1];
+    before[i].add(between[i]);
+  }
+  int from = -1;
+  for (int i = 0; i < ncuts && cuts[i] <= barlo; ++i)
+    if (before[i].clean(cuts[i] * barlen)) from = i;
+  if (from < 0) return false;
+  int64_t t0 = cuts[from] * barlen;
+  // The window ends at a clean cut past the edit with elements after it,
+  // the first where the line goes on as before, or with the line.
+  int tos[TRIES];
+  int ntos = 0;
+  for (int i = 0; i < ncuts; ++i) {
+    if (cuts[i] < barhi) continue;
+    Cut after;
+    for (int k = i + 1; k <= ncuts; ++k) after.add(between[k]);
+    if (!after.any) break;
+    if (before[i].clean(cuts[i] * barlen)) tos[ntos++] = i;
+  }
+  const Cut& head = before[from];
+  for (int attempt = 0;; ++attempt) {
+    bool whole = attempt >= ntos;
+    int to = whole ? -1 : tos[attempt];
+    int64_t t1 = whole ? INT64_MAX : cuts[to] * barlen;
+    // The window's elements, as re-timing sees them.
+    std::vector<NPElem*> win;
+    mabo::TCntVec<VoiceEntry> entries;
+    for (NPElem* e : line->elems)
+      if (e->start >= t0 && e->start < t1) {
+        entries.add(VoiceEntry{e->start, e->len, e->getpitch(), int(win.size())});
+        win.push_back(e);
+      }
+    mabo::TCntVec<int> out;
+    VoiceRun run;
+    run.from = head.any ? head.maxend : 0;
+    voicecheck(entries, out, &run);
+    if (!run.distinct) return false;  // a heap sort of the whole line orders them
+    for (int tag : out) line->takeout(win[size_t(tag)], "Layout");
+    // The bar lines from the cut on, from the state the last layout had.
+    struct Placed {
+      int start, len;
+      NPElem* elem;
+      int bar;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(size_t(entries.count()));
+    for (const VoiceEntry& v : entries) placed.push_back(Placed{v.start, v.len, win[size_t(v.tag)], 0});
+    layoutsort(placed.data(), int(placed.size()), [](const Placed& a, const Placed& b) {
+      if (a.start != b.start) return a.start < b.start ? -1 : 1;
+      return (a.len < b.len) - (a.len > b.len);
+    }, false);
+    BarRun bars;
+    bars.barlen = barlen;
+    bars.bars = head.any ? head.maxbar : 0;
+    bars.barstart = int64_t(bars.bars) * barlen;
+    bars.pending = head.any;
+    auto count = [](int, int) {};
+    for (Placed& c : placed) bars.step(c.start, c.len, c.bar, count);
+    int64_t moved = 0;  // whole bars the rest of the line moves
+    if (!whole) {
+      // The line goes on as before, moved by whole bars, when the window
+      // leaves the state the last layout had there, moved so.
+      const Cut& tail = before[to];
+      int64_t d = tail.any ? run.end + bars.shift - tail.maxend : 0;
+      moved = bars.bars - tail.maxbar;
+      if (run.open || !tail.any || !bars.pending || d != moved * barlen) continue;
+    } else {
+      bars.close(count);
+    }
+    if (moved != 0)
+      for (NPElem* e : line->elems)
+        if (e->start >= t1) {
+          e->start = clampint(e->start + moved * barlen);
+          e->barindex = clampint(e->barindex + moved);
+        }
+    for (const Placed& c : placed) {
+      c.elem->start = c.start;
+      c.elem->barindex = c.bar;
+    }
+    m.spliced = true;
+    m.barsnow = whole ? bars.bars : clampint(m.barcount + moved);
+    m.nextplain = true;
+    m.retimedfrom = int(cuts[from]);
+    m.retimedtoend = whole;
+    m.moved = int(moved);
+    return true;
+  }
+}
+
+void splicebars(NoteLine* line) {
+  LineMemo& m = memoof(line);
+  m.spliced = false;
+  NotePart* part = line->part;
+  int64_t barlen = tacttypelen(tacttypefromname(line->gettacttype(0)));
+  mabo::IObjArray<NPElem>& bars = line->tempelems;
+  // Those past the count go without a word: keepbars told of them.
+  while (bars.count() > m.barsnow) {
+    int last = bars.count() - 1;
+    NPElem* bar = bars.items[last];
+    bars.items[last] = nullptr;
+    bars.eraselast(1);
+    bar->part = nullptr;
+    bar->line = nullptr;
+    delete bar;
+  }
+  // The others as new ones would be, in their order, so they take the ids
+  // new ones would.
+  for (int i = 0; i < bars.count(); ++i) {
+    NPElem* bar = bars.items[i];
+    part->forgetelem(bar);
+    bar->start = clampint(int64_t(i + 1) * barlen);
+    bar->barindex = i;
+    bar->raise = 0;
+    bar->x = 0;
+    bar->column = -1;
+    bar->columnx = 0;
+    bar->segment = nullptr;
+    part->registerelem(bar);
+  }
+  for (int i = bars.count(); i < m.barsnow; ++i) {
+    mabo::PtrTo<NPElem> bar(new NPTmpTakt(line, clampint(int64_t(i + 1) * barlen), i));
+    bars.add(bar.get());
+    bar.detach();
+  }
+  line->barcount = m.barsnow;
+}
+
 void recordbeams(NoteLine* line, const mabo::TCntVec<NPNote*>& notes, int from, int to, int beamy, int step) {
   LineMemo& m = memoof(line);
   int first = m.beamstems.count();
@@ -283,6 +524,8 @@ void memorize(NotePart& part, const NoteViewOpts& opts) {
     m.pr = l->pr;
     m.cleftype = l->cleftype;
     m.doctava = l->doctava;
+    m.plain = m.nextplain;
+    m.barcount = l->barcount;
     m.valid = true;
     m.fields = true;
     // Whoever runs a line's stage alone after this runs it whole.
