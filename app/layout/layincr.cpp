@@ -46,16 +46,23 @@ bool tieof(NPElem* e) {
   return n && n->ligatura;
 }
 
+// Whether e is the input's element (its address and its id) with the same
+// start, length, tone and tie; with bar, in the same bar too. The same
+// element is of the same kind, so no virtual call asks it.
+bool sameinput(NPElem* e, const LineMemo::Input& in, bool bar) {
+  if (e != in.elem || e->id != in.id || e->start != in.start || e->len != in.len) return false;
+  if (bar && e->barindex != in.bar) return false;
+  if (!in.note) return true;
+  auto* n = static_cast<NPNote*>(e);
+  return int(n->tone) == in.tone && n->ligatura == in.tie;
+}
+
 bool unchanged(NoteLine* line, const LineMemo& m) {
   if (!m.valid || line->elems.count() != int(m.inputs.size())) return false;
   if (line->pr != m.pr || line->cleftype != m.cleftype || line->doctava != m.doctava) return false;
   const LineMemo::Input* in = m.inputs.data();
-  for (NPElem* e : line->elems) {
-    if (e != in->elem || e->id != in->id || e->start != in->start || e->len != in->len) return false;
-    NPNote* n = e->asnote();  // one virtual call for both
-    if ((n ? int(n->tone) : 0) != in->tone || (n && n->ligatura) != in->tie) return false;
-    ++in;
-  }
+  for (NPElem* e : line->elems)
+    if (!sameinput(e, *in++, false)) return false;
   return true;
 }
 
@@ -89,6 +96,18 @@ void commonends(NoteLine* line, const LineMemo& m, Same same, int& head, int& ta
   while (tail < no - head && tail < nn - head && same(now[nn - 1 - tail], old[size_t(no - 1 - tail)])) ++tail;
 }
 
+// The changed stretch of the list, for stages after re-timing: as re-timing
+// from a bar left it when that moved nothing outside it (bars are then the
+// same outside too), else found again.
+void changedrange(NoteLine* line, const LineMemo& m, bool bar, int& head, int& tail) {
+  if (m.knownhead >= 0) {
+    head = m.knownhead;
+    tail = m.knowntail;
+    return;
+  }
+  commonends(line, m, [bar](NPElem* e, const LineMemo::Input& in) { return sameinput(e, in, bar); }, head, tail);
+}
+
 // The window of choosewindow.
 void findwindow(NoteLine* line, LineMemo& m) {
   m.from = INT_MIN;
@@ -102,12 +121,8 @@ void findwindow(NoteLine* line, LineMemo& m) {
   const std::vector<LineMemo::Input>& old = m.inputs;
   NPElem* const* now = line->elems.begin();
   int no = int(old.size()), nn = line->elems.count();
-  auto same = [](NPElem* e, const LineMemo::Input& in) {
-    return e == in.elem && e->id == in.id && e->start == in.start && e->len == in.len && e->barindex == in.bar &&
-           toneof(e) == in.tone;
-  };
   int p, q;
-  commonends(line, m, same, p, q);
+  changedrange(line, m, true, p, q);
   m.head = p;
   m.tail = q;
   m.count = no;
@@ -184,12 +199,8 @@ bool tiedtones(NoteLine* line, std::vector<bool>& tones) {
   const std::vector<LineMemo::Input>& old = m.inputs;
   NPElem* const* now = line->elems.begin();
   int no = int(old.size()), nn = line->elems.count();
-  auto same = [](NPElem* e, const LineMemo::Input& in) {
-    return e == in.elem && e->id == in.id && e->start == in.start && e->len == in.len && toneof(e) == in.tone &&
-           tieof(e) == in.tie;
-  };
   int p, q;
-  commonends(line, m, same, p, q);
+  changedrange(line, m, false, p, q);
   tones.assign(128, false);
   auto add = [&tones](int tone) {
     if (tone < 0 || tone > 127) return false;
@@ -207,6 +218,7 @@ bool tiedtones(NoteLine* line, std::vector<bool>& tones) {
 void choosewindow(NoteLine* line) {
   LineMemo& m = memoof(line);
   findwindow(line, m);
+  m.knownhead = m.knowntail = -1;  // read last by the window
   m.windowed = m.from != INT_MIN;
   m.inside.clear();
   if (m.windowed)
@@ -286,6 +298,7 @@ bool retimewindow(NoteLine* line) {
   LineMemo& m = memoof(line);
   m.spliced = false;
   m.retimedfrom = -1;
+  m.knownhead = m.knowntail = -1;
   int64_t barlen = tacttypelen(tacttypefromname(line->gettacttype(0)));
   if (!m.fields || !m.plain || barlen <= 0 || int64_t(m.barcount + 16) * barlen > INT32_MAX / 2) return false;
   // The elements the edit touched: between the longest equal head and tail
@@ -293,11 +306,8 @@ bool retimewindow(NoteLine* line) {
   const std::vector<LineMemo::Input>& old = m.inputs;
   NPElem* const* now = line->elems.begin();
   int no = int(old.size()), nn = line->elems.count();
-  auto same = [](NPElem* e, const LineMemo::Input& in) {
-    return e == in.elem && e->id == in.id && e->start == in.start && e->len == in.len && toneof(e) == in.tone;
-  };
   int p, q;
-  commonends(line, m, same, p, q);
+  changedrange(line, m, false, p, q);
   int64_t lo = INT64_MAX, hi = INT64_MIN;
   for (int i = p; i < nn - q; ++i) {
     if (now[i]->len <= 0 || now[i]->len > barlen) return false;
@@ -310,6 +320,8 @@ bool retimewindow(NoteLine* line) {
   }
   if (lo > hi) {
     // Nothing re-timing reads changed: it would change nothing.
+    m.knownhead = p;
+    m.knowntail = q;
     m.spliced = true;
     m.barsnow = m.barcount;
     m.nextplain = true;
@@ -364,6 +376,10 @@ bool retimewindow(NoteLine* line) {
     if (before[i].clean(cuts[i] * barlen)) tos[ntos++] = i;
   }
   const Cut& head = before[from];
+  // Whether what moves stays among what the edit touched, so the stretch
+  // of the list found above holds for the stages after this one.
+  bool known = nn - q - p <= 64;
+  auto touched = [&](NPElem* e) { return std::find(now + p, now + nn - q, e) != now + nn - q; };
   for (int attempt = 0;; ++attempt) {
     bool whole = attempt >= ntos;
     int to = whole ? -1 : tos[attempt];
@@ -382,6 +398,7 @@ bool retimewindow(NoteLine* line) {
     voicecheck(entries, out, &run);
     if (!run.distinct) return false;  // a heap sort of the whole line orders them
     for (int tag : out) line->takeout(win[size_t(tag)], "Layout");
+    if (out.count() > 0) known = false;  // the list lost elements
     // The bar lines from the cut on, from the state the last layout had.
     struct Placed {
       int start, len;
@@ -419,9 +436,15 @@ bool retimewindow(NoteLine* line) {
           e->start = clampint(e->start + moved * barlen);
           e->barindex = clampint(e->barindex + moved);
         }
+    if (moved != 0) known = false;
     for (const Placed& c : placed) {
+      if (known && (c.elem->start != c.start || c.elem->barindex != c.bar) && !touched(c.elem)) known = false;
       c.elem->start = c.start;
       c.elem->barindex = c.bar;
+    }
+    if (known) {
+      m.knownhead = p;
+      m.knowntail = q;
     }
     m.spliced = true;
     m.barsnow = whole ? bars.bars : clampint(m.barcount + moved);
@@ -520,12 +543,13 @@ void memorize(NotePart& part, const NoteViewOpts& opts) {
     m.inputs.clear();
     m.inputs.reserve(size_t(l->elems.count()));
     for (NPElem* e : l->elems)
-      m.inputs.push_back(LineMemo::Input{e, e->id, e->start, e->len, toneof(e), tieof(e), e->barindex});
+      m.inputs.push_back(LineMemo::Input{e, e->id, e->start, e->len, toneof(e), tieof(e), e->barindex, !!e->asnote()});
     m.pr = l->pr;
     m.cleftype = l->cleftype;
     m.doctava = l->doctava;
     m.plain = m.nextplain;
     m.barcount = l->barcount;
+    m.knownhead = m.knowntail = -1;
     m.valid = true;
     m.fields = true;
     // Whoever runs a line's stage alone after this runs it whole.

@@ -143,6 +143,7 @@ struct LineMemo {
     int start, len, tone;
     bool tie;
     int bar;
+    bool note;
   };
   // The chord stage's voice state where a bar begins (laychords.cpp).
   struct Voice {
@@ -173,6 +174,10 @@ struct LineMemo {
   int retimedfrom = -1;
   bool retimedtoend = false;
   int moved = 0;
+  // From re-timing in a window that moved nothing but what the edit touched,
+  // until the window of stage 5: the list's first knownhead and last
+  // knowntail elements are the inputs' in place, bars too (-1: unknown).
+  int knownhead = -1, knowntail = -1;
   // The elements' fields are those the inputs were laid out to: set by a
   // complete layout, cleared when a pass starts laying the line out again.
   bool fields = false;
