@@ -256,6 +256,24 @@ struct Cut {
   int64_t endatstart = INT64_MAX;
   int maxbar = 0;
 
+  // One element, as add would take a Cut of it alone.
+  void addone(int64_t start, int64_t end, int bar) {
+    if (!any || end > maxend) {
+      maxend = end;
+      firstatend = lastatend = start;
+    } else if (end == maxend) {
+      firstatend = std::min(firstatend, start);
+      lastatend = std::max(lastatend, start);
+    }
+    if (!any || start > maxstart) {
+      maxstart = start;
+      endatstart = end;
+    } else if (start == maxstart) {
+      endatstart = std::min(endatstart, end);
+    }
+    maxbar = any ? std::max(maxbar, bar) : bar;
+    any = true;
+  }
   void add(const Cut& o) {
     if (!o.any) return;
     if (!any || o.maxend > maxend) {
@@ -340,19 +358,16 @@ bool retimewindow(NoteLine* line) {
   for (int64_t b = std::max<int64_t>(0, barlo - TRIES + 1); b <= barlo; ++b) cuts[ncuts++] = b;
   for (int64_t b = std::max(barhi, barlo + 1); b < barhi + TRIES; ++b) cuts[ncuts++] = b;
   Cut between[2 * TRIES + 1];  // the elements of the bars before cuts[0], between cuts[i - 1] and cuts[i], after
+  int64_t lowtick = cuts[0] * barlen;
   for (const LineMemo::Input& in : old) {
-    int64_t start = in.start, end = start + in.len;
+    int64_t start = in.start;
     if (in.len <= 0 || start < 0) return false;
-    int64_t bar = start / barlen;
     int k = 0;
-    while (k < ncuts && bar >= cuts[k]) ++k;
-    Cut c;
-    c.any = true;
-    c.maxend = end;
-    c.firstatend = c.lastatend = c.maxstart = start;
-    c.endatstart = end;
-    c.maxbar = in.bar;
-    between[k].add(c);
+    if (start >= lowtick) {
+      int64_t bar = start / barlen;
+      while (k < ncuts && bar >= cuts[k]) ++k;
+    }
+    between[k].addone(start, start + in.len, in.bar);
   }
   Cut before[2 * TRIES];  // all elements before cuts[i]
   for (int i = 0; i < ncuts; ++i) {
