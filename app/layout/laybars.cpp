@@ -52,6 +52,7 @@ void NotePart::makebars() {
     if (!layoutagain(l)) renewbars(l);
     else if (splicedbars(l)) splicebars(l);
     else l->makebars();
+    l->barsnumbered = true;
     if (l->barcount > barcount) {
       barcount = l->barcount;
       longest = l;

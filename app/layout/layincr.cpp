@@ -228,6 +228,7 @@ void choosewindow(NoteLine* line) {
 
 void keepbars(NoteLine* line) {
   NotePart* part = line->part;
+  line->barsnumbered = false;
   for (int i = line->tempelems.count() - 1; i >= 0; --i) {
     part->forgetelem(line->tempelems.items[i]);
     part->changed();
@@ -236,10 +237,7 @@ void keepbars(NoteLine* line) {
 
 void renewbars(NoteLine* line) {
   NotePart* part = line->part;
-  for (NPElem* bar : line->tempelems) {
-    part->forgetelem(bar);
-    part->registerelem(bar);
-  }
+  for (NPElem* bar : line->tempelems) part->numberbar(bar);
 }
 
 namespace {
@@ -491,7 +489,6 @@ void splicebars(NoteLine* line) {
   // new ones would.
   for (int i = 0; i < bars.count(); ++i) {
     NPElem* bar = bars.items[i];
-    part->forgetelem(bar);
     bar->start = clampint(int64_t(i + 1) * barlen);
     bar->barindex = i;
     bar->raise = 0;
@@ -499,7 +496,7 @@ void splicebars(NoteLine* line) {
     bar->column = -1;
     bar->columnx = 0;
     bar->segment = nullptr;
-    part->registerelem(bar);
+    part->numberbar(bar);
   }
   for (int i = bars.count(); i < m.barsnow; ++i) {
     mabo::PtrTo<NPElem> bar(new NPTmpTakt(line, clampint(int64_t(i + 1) * barlen), i));

@@ -291,7 +291,7 @@ bool retimewindow(NoteLine* line);
 bool splicedbars(const NoteLine* line);
 void splicebars(NoteLine* line);
 // Stage 2 for a line kept: its bar lines leave the score and tell the
-// viewers, as their deletion would; stage 3 registers them again, in order,
+// viewers, as their deletion would; stage 3 numbers them again, in order,
 // so they take the ids new bar lines would.
 void keepbars(NoteLine* line);
 void renewbars(NoteLine* line);

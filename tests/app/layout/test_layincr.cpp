@@ -284,6 +284,14 @@ class IncrementalLayout : public glyphtest::LayoutTest {
   void comparewith(NotePart& full, const std::string& picture, Rng& rng) {
     ASSERT_EQ(drawing(full, opts), picture);
     ASSERT_EQ(laidout(full, opts), laidout(*part, opts));
+    // The bar lines took the ids a full layout gives them, counted back
+    // from the last id taken, and are found by them.
+    for (int l = 0; l < part->count(); ++l)
+      for (int i = 0; i < part->getline(l)->tempelems.count(); ++i) {
+        NPElem* b = part->getline(l)->tempelems.items[i];
+        ASSERT_EQ(full.getline(l)->tempelems.items[i]->id - full.idcounter, b->id - part->idcounter);
+        ASSERT_EQ(part->getelembyid(b->id), b);
+      }
     std::vector<std::pair<int, int>> points;
     for (int i = 0; i < 60; ++i) points.emplace_back(rng.next(part->getwi() + 1), rng.next(part->gethi() + 1));
     ASSERT_EQ(pointed(full, points, opts), pointed(*part, points, opts));
