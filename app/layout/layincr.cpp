@@ -41,11 +41,6 @@ int toneof(NPElem* e) {
   return n ? int(n->tone) : 0;
 }
 
-bool tieof(NPElem* e) {
-  NPNote* n = e->asnote();
-  return n && n->ligatura;
-}
-
 // Whether e is the input's element (its address and its id) with the same
 // start, length, tone and tie; with bar, in the same bar too. The same
 // element is of the same kind, so no virtual call asks it.
@@ -81,6 +76,7 @@ void againall(NotePart& part) {
     m.again = true;
     m.valid = false;
     m.fields = false;
+    m.splicehead = m.splicetail = -1;
   }
 }
 
@@ -315,6 +311,7 @@ bool retimewindow(NoteLine* line) {
   m.spliced = false;
   m.retimedfrom = -1;
   m.knownhead = m.knowntail = -1;
+  m.splicehead = m.splicetail = -1;
   int64_t barlen = tacttypelen(tacttypefromname(line->gettacttype(0)));
   if (!m.fields || !m.plain || barlen <= 0 || int64_t(m.barcount + 16) * barlen > INT32_MAX / 2) return false;
   // The elements the edit touched: between the longest equal head and tail
@@ -336,8 +333,8 @@ bool retimewindow(NoteLine* line) {
   }
   if (lo > hi) {
     // Nothing re-timing reads changed: it would change nothing.
-    m.knownhead = p;
-    m.knowntail = q;
+    m.knownhead = m.splicehead = p;
+    m.knowntail = m.splicetail = q;
     m.spliced = true;
     m.barsnow = m.barcount;
     m.nextplain = true;
@@ -356,10 +353,19 @@ bool retimewindow(NoteLine* line) {
   for (int64_t b = std::max<int64_t>(0, barlo - TRIES + 1); b <= barlo; ++b) cuts[ncuts++] = b;
   for (int64_t b = std::max(barhi, barlo + 1); b < barhi + TRIES; ++b) cuts[ncuts++] = b;
   Cut between[2 * TRIES + 1];  // the elements of the bars before cuts[0], between cuts[i - 1] and cuts[i], after
-  int64_t lowtick = cuts[0] * barlen;
+  // No element runs over a bar line: those before the bar before the first
+  // cut end before every one in that bar and start before them, so they
+  // change nothing of the state there but that there were some.
+  int64_t neartick = (cuts[0] - 1) * barlen, lowtick = cuts[0] * barlen;
+  bool far = false;
   for (const LineMemo::Input& in : old) {
     int64_t start = in.start;
     if (in.len <= 0 || start < 0) return false;
+    if (start < neartick) {
+      if (start + in.len > neartick) return false;
+      far = true;
+      continue;
+    }
     int k = 0;
     if (start >= lowtick) {
       int64_t bar = start / barlen;
@@ -367,6 +373,7 @@ bool retimewindow(NoteLine* line) {
     }
     between[k].addone(start, start + in.len, in.bar);
   }
+  if (far && !between[0].any) return false;
   Cut before[2 * TRIES];  // all elements before cuts[i]
   for (int i = 0; i < ncuts; ++i) {
     if (i > 0) before[i] = before[i - 1];
@@ -456,8 +463,8 @@ bool retimewindow(NoteLine* line) {
       c.elem->barindex = c.bar;
     }
     if (known) {
-      m.knownhead = p;
-      m.knowntail = q;
+      m.knownhead = m.splicehead = p;
+      m.knowntail = m.splicetail = q;
     }
     m.spliced = true;
     m.barsnow = whole ? bars.bars : clampint(m.barcount + moved);
@@ -552,10 +559,25 @@ void memorize(NotePart& part, const NoteViewOpts& opts) {
   for (NoteLine* l : part.lines) {
     LineMemo& m = memoof(l);
     if (!m.again) continue;
-    m.inputs.clear();
-    m.inputs.reserve(size_t(l->elems.count()));
-    for (NPElem* e : l->elems)
-      m.inputs.push_back(LineMemo::Input{e, e->id, e->start, e->len, toneof(e), tieof(e), e->barindex, !!e->asnote()});
+    auto input = [](NPElem* e) {
+      NPNote* n = e->asnote();
+      return LineMemo::Input{e, e->id, e->start, e->len, n ? int(n->tone) : 0, n && n->ligatura, e->barindex, !!n};
+    };
+    NPElem* const* now = l->elems.begin();
+    int nn = l->elems.count(), no = int(m.inputs.size()), p = m.splicehead, q = m.splicetail;
+    if (p >= 0 && p + q <= no && p + q <= nn) {
+      // Re-timed in a window that moved nothing else: only the stretch
+      // the edit touched is new.
+      std::vector<LineMemo::Input> middle;
+      for (int i = p; i < nn - q; ++i) middle.push_back(input(now[i]));
+      m.inputs.erase(m.inputs.begin() + p, m.inputs.begin() + (no - q));
+      m.inputs.insert(m.inputs.begin() + p, middle.begin(), middle.end());
+    } else {
+      m.inputs.clear();
+      m.inputs.reserve(size_t(nn));
+      for (int i = 0; i < nn; ++i) m.inputs.push_back(input(now[i]));
+    }
+    m.splicehead = m.splicetail = -1;
     m.pr = l->pr;
     m.cleftype = l->cleftype;
     m.doctava = l->doctava;

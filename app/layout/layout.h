@@ -178,6 +178,8 @@ struct LineMemo {
   // until the window of stage 5: the list's first knownhead and last
   // knowntail elements are the inputs' in place, bars too (-1: unknown).
   int knownhead = -1, knowntail = -1;
+  // The same stretch kept for memorize: the inputs outside it stay.
+  int splicehead = -1, splicetail = -1;
   // The elements' fields are those the inputs were laid out to: set by a
   // complete layout, cleared when a pass starts laying the line out again.
   bool fields = false;

@@ -557,7 +557,9 @@ TEST_F(IncrementalLayout, ReTimingFromABarLaysOutAsAFullLayoutDoes) {
     EXPECT_EQ(step.from, m.retimedfrom);
     if (step.from >= 0) {
       EXPECT_EQ(step.toend, m.retimedtoend);
-      if (!step.toend) EXPECT_EQ(step.moved, m.moved);
+      if (!step.toend) {
+        EXPECT_EQ(step.moved, m.moved);
+      }
     }
     EXPECT_FALSE(layoutagain(part->getline(1)));
     ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
