@@ -574,7 +574,8 @@ void memorize(NotePart& part, const NoteViewOpts& opts) {
       m.inputs.insert(m.inputs.begin() + p, middle.begin(), middle.end());
     } else {
       m.inputs.clear();
-      m.inputs.reserve(size_t(nn));
+      // Room for the edits to come, which only splice the stretch above.
+      m.inputs.reserve(size_t(nn) + size_t(nn) / 8 + 8);
       for (int i = 0; i < nn; ++i) m.inputs.push_back(input(now[i]));
     }
     m.splicehead = m.splicetail = -1;
