@@ -104,6 +104,24 @@ void changedrange(NoteLine* line, const LineMemo& m, bool bar, int& head, int& t
   commonends(line, m, [bar](NPElem* e, const LineMemo::Input& in) { return sameinput(e, in, bar); }, head, tail);
 }
 
+// f (element, length) on the line's elements in the window, in line order:
+// those the list shares with the inputs (m.head first and m.tail last, in
+// the same bars) by the inputs, so that no element is read, the others by
+// their own fields.
+template <class F>
+void eachinwindow(NoteLine* line, const LineMemo& m, F f) {
+  NPElem* const* now = line->elems.begin();
+  int nn = line->elems.count();
+  const LineMemo::Input* in = m.inputs.data();
+  auto inside = [&m](int bar) { return bar >= m.from && bar < m.to; };
+  for (int i = 0; i < m.head; ++i)
+    if (inside(in[i].bar)) f(now[i], in[i].len);
+  for (int i = m.head; i < nn - m.tail; ++i)
+    if (m.inwindow(now[i])) f(now[i], now[i]->len);
+  for (int k = m.tail; k > 0; --k)
+    if (inside(in[m.count - k].bar)) f(now[nn - k], in[m.count - k].len);
+}
+
 // The window of choosewindow.
 void findwindow(NoteLine* line, LineMemo& m) {
   m.from = INT_MIN;
@@ -139,8 +157,9 @@ void findwindow(NoteLine* line, LineMemo& m) {
   m.from = lo;
   if (size_t(hi) + 1 < m.voiceat.size()) m.to = hi + 1;  // else to the end
   mabo::TCntVec<NPElem*> s;
-  for (NPElem* e : line->elems)
-    if (e->len != 0 && m.inwindow(e)) s.add(e);
+  eachinwindow(line, m, [&s](NPElem* e, int len) {
+    if (len != 0) s.add(e);
+  });
   layoutsort(s.items, s.count(), comparestartlenpitch, true);
   for (int i = 1; i < s.count(); ++i)
     if (comparestartlenpitch(s.items[i - 1], s.items[i]) == 0) {
@@ -217,9 +236,7 @@ void choosewindow(NoteLine* line) {
   m.knownhead = m.knowntail = -1;  // read last by the window
   m.windowed = m.from != INT_MIN;
   m.inside.clear();
-  if (m.windowed)
-    for (NPElem* e : line->elems)
-      if (m.inwindow(e)) m.inside.push_back(e);
+  if (m.windowed) eachinwindow(line, m, [&m](NPElem* e, int) { m.inside.push_back(e); });
 }
 
 void keepbars(NoteLine* line) {
