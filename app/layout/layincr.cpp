@@ -416,6 +416,7 @@ bool retimewindow(NoteLine* line) {
   // Whether what moves stays among what the edit touched, so the stretch
   // of the list found above holds for the stages after this one.
   bool known = nn - q - p <= 64;
+  bool shrunk = false;  // elements were taken out: the list is not the one compared
   auto touched = [&](NPElem* e) { return std::find(now + p, now + nn - q, e) != now + nn - q; };
   for (int attempt = 0;; ++attempt) {
     bool whole = attempt >= ntos;
@@ -424,18 +425,31 @@ bool retimewindow(NoteLine* line) {
     // The window's elements, as re-timing sees them.
     std::vector<NPElem*> win;
     mabo::TCntVec<VoiceEntry> entries;
-    for (NPElem* e : line->elems)
-      if (e->start >= t0 && e->start < t1) {
+    auto take = [&](NPElem* e, int64_t start) {
+      if (start >= t0 && start < t1) {
         entries.add(VoiceEntry{e->start, e->len, e->getpitch(), int(win.size())});
         win.push_back(e);
       }
+    };
+    if (shrunk) {
+      for (NPElem* e : line->elems) take(e, e->start);
+    } else {
+      // The list's unchanged ends by their inputs, so that no element
+      // outside the window is read.
+      for (int i = 0; i < p; ++i) take(now[i], old[size_t(i)].start);
+      for (int i = p; i < nn - q; ++i) take(now[i], now[i]->start);
+      for (int k = q; k > 0; --k) take(now[nn - k], old[size_t(no - k)].start);
+    }
     mabo::TCntVec<int> out;
     VoiceRun run;
     run.from = head.any ? head.maxend : 0;
     voicecheck(entries, out, &run);
     if (!run.distinct) return false;  // a heap sort of the whole line orders them
     for (int tag : out) line->takeout(win[size_t(tag)], "Layout");
-    if (out.count() > 0) known = false;  // the list lost elements
+    if (out.count() > 0) {  // the list lost elements
+      known = false;
+      shrunk = true;
+    }
     // The bar lines from the cut on, from the state the last layout had.
     struct Placed {
       int start, len;
