@@ -208,7 +208,7 @@ void decideview(NotePart& part, const NoteViewOpts& opts) {
 
 bool layoutagain(const NoteLine* line) { return !line->memo || line->memo->again; }
 
-bool tiedtones(NoteLine* line, std::vector<bool>& tones) {
+bool tiedtones(NoteLine* line, std::vector<bool>& tones, std::vector<std::pair<int, NPNote*>>& notes) {
   const LineMemo& m = memoof(line);
   if (!m.fields) return false;
   const std::vector<LineMemo::Input>& old = m.inputs;
@@ -227,6 +227,18 @@ bool tiedtones(NoteLine* line, std::vector<bool>& tones) {
   // A rest has tone 0 in the memo: it only widens the set.
   for (int i = p; i < no - q; ++i)
     if (!add(old[size_t(i)].tone)) return false;
+  // Their notes, the unchanged ends read through the inputs.
+  notes.clear();
+  auto touched = [&tones](int tone) { return tone >= 0 && tone < 128 && tones[size_t(tone)]; };
+  for (int i = 0; i < p; ++i)
+    if (old[size_t(i)].note && touched(old[size_t(i)].tone)) notes.emplace_back(i, static_cast<NPNote*>(now[i]));
+  for (int i = p; i < nn - q; ++i)
+    if (NPNote* n = now[i]->asnote())
+      if (touched(int(n->tone))) notes.emplace_back(i, n);
+  for (int k = q; k > 0; --k) {
+    const LineMemo::Input& in = old[size_t(no - k)];
+    if (in.note && touched(in.tone)) notes.emplace_back(nn - k, static_cast<NPNote*>(now[nn - k]));
+  }
   return true;
 }
 

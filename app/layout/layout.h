@@ -271,7 +271,9 @@ bool layoutagain(const NoteLine* line);
 // need their ties resolved again (set in tones), as the notes of every
 // other tone are those, at the starts and lengths, the last complete
 // layout tied. A tie only joins notes of one tone.
-bool tiedtones(NoteLine* line, std::vector<bool>& tones);
+// notes gets the notes of those tones, with their places in the line, in
+// line order.
+bool tiedtones(NoteLine* line, std::vector<bool>& tones, std::vector<std::pair<int, NPNote*>>& notes);
 // Stage 5, for a line laid out again: the bars whose elements this pass
 // redoes, from the first element that differs from the last complete
 // layout's to the last one, and on to the end where the chords' voice state
