@@ -385,7 +385,7 @@ bool retimewindow(NoteLine* line) {
   // No element runs over a bar line: those before the bar before the first
   // cut end before every one in that bar and start before them, so they
   // change nothing of the state there but that there were some.
-  int64_t neartick = (cuts[0] - 1) * barlen, lowtick = cuts[0] * barlen;
+  int64_t neartick = (cuts[0] - 1) * barlen, lowtick = cuts[0] * barlen, hightick = cuts[ncuts - 1] * barlen;
   bool far = false;
   for (const LineMemo::Input& in : old) {
     int64_t start = in.start;
@@ -393,6 +393,10 @@ bool retimewindow(NoteLine* line) {
     if (start < neartick) {
       if (start + in.len > neartick) return false;
       far = true;
+      continue;
+    }
+    if (start >= hightick) {  // only whether there are any is read
+      between[ncuts].any = true;
       continue;
     }
     int k = 0;
