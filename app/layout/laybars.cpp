@@ -49,9 +49,11 @@ void NotePart::makebars() {
   barcount = 0;
   NoteLine* longest = nullptr;
   for (NoteLine* l : lines) {
+    bool kept = layoutagain(l) && splicedbars(l);
     if (!layoutagain(l)) renewbars(l);
-    else if (splicedbars(l)) splicebars(l);
+    else if (kept) splicebars(l);
     else l->makebars();
+    if (l->memo) l->memo->barskept = kept;
     l->barsnumbered = true;
     if (l->barcount > barcount) {
       barcount = l->barcount;

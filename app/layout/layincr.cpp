@@ -545,10 +545,9 @@ void splicebars(NoteLine* line) {
     NPElem* bar = bars.items[i];
     bar->start = clampint(int64_t(i + 1) * barlen);
     bar->barindex = i;
+    // The column stays: the columns stage keeps it where nothing changed.
     bar->raise = 0;
     bar->x = 0;
-    bar->column = -1;
-    bar->columnx = 0;
     bar->segment = nullptr;
     part->numberbar(bar);
   }

@@ -169,6 +169,10 @@ struct LineMemo {
   // stage 3 gives it barsnow of them.
   bool spliced = false;
   int barsnow = 0;
+  // Stage 3 kept the line's bar lines with their columns (barskept); stage
+  // 6 then kept the columns of its elements before the changed stretch.
+  bool barskept = false, keptcolumns = false;
+  size_t keptprefix = 0;  // the positions before the window, in column order, hold the same elements as before
   // How the last pass re-timed the line: from bar retimedfrom (-1: whole),
   // to the line's end or up to where the rest moved by moved bars.
   int retimedfrom = -1;
