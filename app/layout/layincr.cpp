@@ -7,8 +7,13 @@
 // trusting edits to say what they touched, catches every road into a line:
 // the editor, scripts, loading and direct writes.
 //
-// A line laid out again redoes its re-timing and bar lines whole, its ties
-// only for the tones an edit touched (a tie joins notes of one tone), and
+// A line laid out again redoes its re-timing and bar lines from a bar
+// before the first element an edit touched, where nothing runs on into
+// that bar, to one after the last where the line goes on as it did (moved
+// by whole bars), or to its end; it keeps its other bar lines, numbered
+// anew. Where that cannot be shown (an element longer than a bar or without
+// length, two sharing start and pitch) they are redone whole. Its ties are
+// redone only for the tones an edit touched (a tie joins notes of one tone), and
 // the stages after them (metrics, accidentals, chords, beams, flags, reach)
 // only in a window of bars: from the bar of the first element that differs
 // from the last complete layout to that of the last, and on to the line's
