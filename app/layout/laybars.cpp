@@ -29,54 +29,32 @@ void NoteLine::makebars() {
   // the longest of them, sorted first, decides their shift alone: the order
   // of equal items changes nothing.
   layoutsort(s.items, s.count(), comparestartkindlen, false);
-  int64_t shift = 0;
-  int64_t barstart = 0;
-  int bars = 0;
-  bool pending = false;
-  auto newbar = [&]() {
-    pending = false;
-    barstart += barlen;
-    mabo::PtrTo<NPElem> bar(new NPTmpTakt(this, clampint(barstart), bars));
+  BarRun run;
+  run.barlen = barlen;
+  for (NPElem* e : s)
+    run.step(e->start, e->len, e->barindex, [&](int start, int index) {
+      mabo::PtrTo<NPElem> bar(new NPTmpTakt(this, start, index));
+      tempelems.add(bar.get());
+      bar.detach();
+    });
+  run.close([&](int start, int index) {
+    mabo::PtrTo<NPElem> bar(new NPTmpTakt(this, start, index));
     tempelems.add(bar.get());
     bar.detach();
-    ++bars;
-  };
-  // The start, before moving, of the last element of a length, and where it
-  // went: the elements starting with it go there too. Otherwise a second
-  // element longer than a bar would be pushed a bar further than the first,
-  // splitting a chord, and the next layout would find other starts again.
-  bool grouped = false;
-  int groupstart = 0;
-  int groupto = 0;
-  for (NPElem* e : s) {
-    // An element without length never moves: it stands where it was put.
-    int64_t eshift = e->len == 0 ? 0 : shift;
-    while (e->start + eshift - barstart >= barlen) newbar();
-    if (e->len != 0) {
-      if (grouped && e->start == groupstart) {
-        e->start = groupto;
-      } else {
-        if (crossesbar(barstart, e->start + shift, e->len, barlen))
-          shift += shifttobar(barstart, e->start + shift, e->len, barlen);
-        grouped = true;
-        groupstart = e->start;
-        e->start = groupto = clampint(e->start + shift);
-      }
-    }
-    while (e->start - barstart >= barlen) newbar();
-    e->barindex = bars;
-    pending = true;
-  }
-  if (pending) newbar();
-  barcount = bars;
+  });
+  barcount = run.bars;
 }
 
 void NotePart::makebars() {
   barcount = 0;
   NoteLine* longest = nullptr;
   for (NoteLine* l : lines) {
-    if (layoutagain(l)) l->makebars();
-    else renewbars(l);
+    bool kept = layoutagain(l) && splicedbars(l);
+    if (!layoutagain(l)) renewbars(l);
+    else if (kept) splicebars(l);
+    else l->makebars();
+    if (l->memo) l->memo->barskept = kept;
+    l->barsnumbered = true;
     if (l->barcount > barcount) {
       barcount = l->barcount;
       longest = l;

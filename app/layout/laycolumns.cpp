@@ -193,12 +193,19 @@ bool joinchanged(NotePart& part, const std::vector<std::vector<Key>>& oldkeys) {
   jm.dx = dx;
   jm.tail = tail;
   // Every element of a line laid out again takes its column's place: its
-  // bar lines are new.
+  // bar lines are new. A line spliced with its own bar lines kept has its
+  // elements before the changed stretch in the columns they had.
+  auto kless = [](const Key& a, const Key& b) { return before(a, b); };
   for (NoteLine* l : part.lines) {
     if (!layoutagain(l)) continue;
     LineMemo& m = memoof(l);
+    size_t k0 = 0;
+    if (m.keptcolumns) {
+      k0 = changed ? size_t(std::lower_bound(m.keys.begin(), m.keys.end(), lo, kless) - m.keys.begin()) : m.keys.size();
+      k0 = std::min(k0, m.keptprefix);
+    }
     int c = 0;
-    for (size_t k = 0; k < m.bytime.size(); ++k) {
+    for (size_t k = k0; k < m.bytime.size(); ++k) {
       c = seek(columns, c, m.keys[k]);
       if (c >= int(columns.size()) || before(m.keys[k], columns[size_t(c)])) return false;
       NPElem* e = m.bytime[k];
@@ -254,6 +261,7 @@ bool splicecolumns(NoteLine* l, std::vector<Key>& oldkeys, const NoteViewOpts& o
   m.bytime.swap(bytime);
   oldkeys.swap(keys);
   keys.swap(newkeys);
+  m.keptprefix = a;
   return true;
 }
 
@@ -283,7 +291,9 @@ void NotePart::makecolumns(const NoteViewOpts& opts) {
       for (NPElem* e : m.bytime) run.push_back(ColumnEntry{e->start, e->kindorder, e});
       continue;
     }
+    m.keptcolumns = false;
     if (splicecolumns(l, oldkeys[size_t(li)], opts)) {
+      m.keptcolumns = m.barskept;
       if (!incremental)
         for (NPElem* e : m.bytime) run.push_back(ColumnEntry{e->start, e->kindorder, e});
       continue;

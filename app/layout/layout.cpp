@@ -56,7 +56,7 @@ void NotePart::cleartemporary() {
   // Each bar line dies through the element destructor, which tells the
   // viewers and sends the state to 0; the stage's own state comes last.
   for (NoteLine* l : lines) {
-    if (layoutagain(l)) l->clearbars();
+    if (layoutagain(l) && !splicedbars(l)) l->clearbars();
     else keepbars(l);
   }
   setstate(3);

@@ -63,6 +63,56 @@ void flipchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to);
 // the other side.
 void placeheads(const mabo::TCntVec<NPNote*>& notes, int from, int to);
 
+// The bar-line pass of a line (laybars.cpp) between two elements. step takes
+// the elements in comparestartkindlen order: it moves start, sets bar and
+// calls newbar (start, index) for each bar line passed; close ends the
+// line with its closing bar line.
+struct BarRun {
+  int64_t barlen = 0;
+  int64_t shift = 0;
+  int64_t barstart = 0;
+  int bars = 0;
+  bool pending = false;
+  // The start, before moving, of the last element of a length, and where it
+  // went: the elements starting with it go there too. Otherwise a second
+  // element longer than a bar would be pushed a bar further than the first,
+  // splitting a chord, and the next layout would find other starts again.
+  bool grouped = false;
+  int groupstart = 0;
+  int groupto = 0;
+
+  template <class NewBar>
+  void step(int& start, int len, int& bar, NewBar newbar) {
+    // An element without length never moves: it stands where it was put.
+    int64_t eshift = len == 0 ? 0 : shift;
+    while (start + eshift - barstart >= barlen) passbar(newbar);
+    if (len != 0) {
+      if (grouped && start == groupstart) {
+        start = groupto;
+      } else {
+        if (crossesbar(barstart, start + shift, len, barlen)) shift += shifttobar(barstart, start + shift, len, barlen);
+        grouped = true;
+        groupstart = start;
+        start = groupto = clampint(start + shift);
+      }
+    }
+    while (start - barstart >= barlen) passbar(newbar);
+    bar = bars;
+    pending = true;
+  }
+  template <class NewBar>
+  void close(NewBar newbar) {
+    if (pending) passbar(newbar);
+  }
+  template <class NewBar>
+  void passbar(NewBar newbar) {
+    pending = false;
+    barstart += barlen;
+    newbar(clampint(barstart), bars);
+    ++bars;
+  }
+};
+
 // A note that does not start on a multiple of twice its length begins no
 // beam group.
 bool misaligned(const NPNote* n);
@@ -93,6 +143,7 @@ struct LineMemo {
     int start, len, tone;
     bool tie;
     int bar;
+    bool note;
   };
   // The chord stage's voice state where a bar begins (laychords.cpp).
   struct Voice {
@@ -108,6 +159,31 @@ struct LineMemo {
   };
   bool valid = false;  // the inputs are those of the line's laid-out fields
   bool again = true;   // this pass runs the line's own stages
+  // Every element of the inputs is longer than 0 and not longer than a bar
+  // (so no group of the voice rule runs over a bar line inside), and no two
+  // share start and pitch: re-timing may then start where a bar begins (set
+  // for the inputs by memorize from what this pass's re-timing found).
+  bool plain = false, nextplain = false;
+  int barcount = 0;  // the line's bar lines in the last complete layout
+  // This pass re-timed the line from a bar on and kept its other bar lines:
+  // stage 3 gives it barsnow of them.
+  bool spliced = false;
+  int barsnow = 0;
+  // Stage 3 kept the line's bar lines with their columns (barskept); stage
+  // 6 then kept the columns of its elements before the changed stretch.
+  bool barskept = false, keptcolumns = false;
+  size_t keptprefix = 0;  // the positions before the window, in column order, hold the same elements as before
+  // How the last pass re-timed the line: from bar retimedfrom (-1: whole),
+  // to the line's end or up to where the rest moved by moved bars.
+  int retimedfrom = -1;
+  bool retimedtoend = false;
+  int moved = 0;
+  // From re-timing in a window that moved nothing but what the edit touched,
+  // until the window of stage 5: the list's first knownhead and last
+  // knowntail elements are the inputs' in place, bars too (-1: unknown).
+  int knownhead = -1, knowntail = -1;
+  // The same stretch kept for memorize: the inputs outside it stay.
+  int splicehead = -1, splicetail = -1;
   // The elements' fields are those the inputs were laid out to: set by a
   // complete layout, cleared when a pass starts laying the line out again.
   bool fields = false;
@@ -199,7 +275,9 @@ bool layoutagain(const NoteLine* line);
 // need their ties resolved again (set in tones), as the notes of every
 // other tone are those, at the starts and lengths, the last complete
 // layout tied. A tie only joins notes of one tone.
-bool tiedtones(NoteLine* line, std::vector<bool>& tones);
+// notes gets the notes of those tones, with their places in the line, in
+// line order.
+bool tiedtones(NoteLine* line, std::vector<bool>& tones, std::vector<std::pair<int, NPNote*>>& notes);
 // Stage 5, for a line laid out again: the bars whose elements this pass
 // redoes, from the first element that differs from the last complete
 // layout's to the last one, and on to the end where the chords' voice state
@@ -211,8 +289,17 @@ void choosewindow(NoteLine* line);
 // voice).
 void entervoice(LineMemo::Voice& v, const NPElem* first);
 bool openvoice(LineMemo::Voice& v, const NPElem* first);
+// Stage 1 for a line laid out again: re-timing and bar lines only from a bar
+// before the first element the edit touched to one after the last, where
+// the line goes on as it did (moved by whole bars), or to its end; false,
+// having changed nothing, when the line must be re-timed whole.
+bool retimewindow(NoteLine* line);
+// Stage 3 for a line re-timed in a window: its bar lines, kept and renewed
+// as keepbars and renewbars do, as many as it has now.
+bool splicedbars(const NoteLine* line);
+void splicebars(NoteLine* line);
 // Stage 2 for a line kept: its bar lines leave the score and tell the
-// viewers, as their deletion would; stage 3 registers them again, in order,
+// viewers, as their deletion would; stage 3 numbers them again, in order,
 // so they take the ids new bar lines would.
 void keepbars(NoteLine* line);
 void renewbars(NoteLine* line);

@@ -9,10 +9,17 @@
 namespace notes {
 
 void NoteLine::retime() {
+  LineMemo& m = memoof(this);
+  m.nextplain = true;
   if (elems.count() == 0) return;
   mabo::TCntVec<VoiceEntry> entries = voiceentries(elems);
+  int barlen = tacttypelen(tacttypefromname(gettacttype(0)));
+  for (const VoiceEntry& v : entries)
+    if (v.len <= 0 || v.len > barlen) m.nextplain = false;
   mabo::TCntVec<int> out;
-  voicecheck(entries, out);
+  VoiceRun run;
+  voicecheck(entries, out, &run);
+  if (!run.distinct) m.nextplain = false;
   mabo::TCntVec<NPElem*> old;
   elems.appendto(old);
   for (const VoiceEntry& v : entries) old.items[v.tag]->start = v.start;
@@ -21,7 +28,7 @@ void NoteLine::retime() {
 
 void NotePart::retime() {
   for (NoteLine* l : lines)
-    if (layoutagain(l)) l->retime();
+    if (layoutagain(l) && !retimewindow(l)) l->retime();
   setstate(2);
 }
 

@@ -109,28 +109,29 @@ void NPNote::resolveties() {
 void NoteLine::resolveties() {
   // After an edit only the tones it touched, when the memo tells which.
   std::vector<bool> tones;
-  bool some = tiedtones(this, tones);
+  std::vector<std::pair<int, NPNote*>> touched;
   mabo::TCntVec<TieEntry> notes;
-  mabo::TCntVec<NPNote*> inorder;
-  if (!some) notes.setcapa(elems.count());
+  if (tiedtones(this, tones, touched)) {
+    // Few notes: each takes its candidate at once.
+    for (const auto& [pos, n] : touched) {
+      n->resetties();
+      notes.add(TieEntry{int(n->tone), n->start, pos, n});
+    }
+    sortbytone(notes);
+    eachcandidate(notes, [](const TieEntry& t, NPNote* next) { t.note->tiecandidate = next; });
+    for (const auto& t : touched) t.second->resolveties();
+    return;
+  }
+  notes.setcapa(elems.count());
   int pos = 0;
   for (NPElem* e : elems) {
-    NPNote* n = e->asnote();
-    int tone = n ? int(n->tone) : -1;
-    if (n && (!some || (tone >= 0 && tone < 128 && tones[size_t(tone)]))) {
+    if (NPNote* n = e->asnote()) {
       n->resetties();
-      notes.add(TieEntry{tone, n->start, pos, n});
-      if (some) inorder.add(n);
+      notes.add(TieEntry{int(n->tone), n->start, pos, n});
     }
     ++pos;
   }
   sortbytone(notes);
-  if (some) {
-    // Few notes: each takes its candidate at once.
-    eachcandidate(notes, [](const TieEntry& t, NPNote* next) { t.note->tiecandidate = next; });
-    for (NPNote* n : inorder) n->resolveties();
-    return;
-  }
   // Backwards through each tone: the candidate is the first of the next
   // greater start. Kept by line position and given to the notes in line
   // order, which walks memory forwards instead of jumping from tone to tone.

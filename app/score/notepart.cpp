@@ -104,7 +104,17 @@ void NotePart::clear() {
   changed();
 }
 
-NPElem* NotePart::getelembyid(int id) const { return byid.find(id); }
+NPElem* NotePart::getelembyid(int id) const {
+  if (NPElem* e = byid.find(id)) return e;
+  // A bar line: its line's bar lines have ids one after another.
+  for (NoteLine* l : lines) {
+    int n = l->tempelems.count();
+    if (!l->barsnumbered || n == 0) continue;
+    uint32_t k = uint32_t(id) - uint32_t(l->tempelems.items[0]->id);
+    if (k < uint32_t(n) && l->tempelems.items[k]->id == id) return l->tempelems.items[k];
+  }
+  return nullptr;
+}
 
 int NotePart::indexof(const NoteLine* line) const {
   int i = line->index;
@@ -134,6 +144,12 @@ void NotePart::registerelem(NPElem* e) {
   idcounter = int(uint32_t(idcounter) + 1u);
   e->insertbefore(&allelems.head);
   byid.insert(e);
+  state = 0;
+}
+
+void NotePart::numberbar(NPElem* bar) {
+  bar->id = idcounter;
+  idcounter = int(uint32_t(idcounter) + 1u);
   state = 0;
 }
 
@@ -182,6 +198,7 @@ void NoteLine::clear() {
 }
 
 void NoteLine::clearbars() {
+  barsnumbered = false;
   while (tempelems.count() > 0) {
     // Out of the list before it dies, so the viewers it tells never meet a
     // dead bar line there.

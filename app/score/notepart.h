@@ -180,6 +180,9 @@ class NoteLine {
   int index = 0;                       // position in the score, from layout stage 0
   ElemList elems;                      // notes and rests in insertion order, owned
   mabo::IObjArray<NPElem> tempelems;   // bar lines of the current layout
+  // The bar lines have their ids, in order one after another, from the
+  // layout's stage 3 until stage 2 of the next pass lets them go.
+  bool barsnumbered = false;
   int barcount = 0;
   mabo::string pr;        // key: sharps positive, flats negative
   mabo::string cleftype;  // "bas" or a treble clef
@@ -364,6 +367,11 @@ class NotePart : public mabo::RCObject {
 
   // Called by the element constructor and destructor.
   void registerelem(NPElem* e);
+  // A bar line takes the next id, as registerelem gives it, without entering
+  // the table or the list of all elements: a layout numbers all bar lines of
+  // a line one after another (each pass anew), so getelembyid finds them
+  // through their line, and a pass does not move thousands of entries.
+  void numberbar(NPElem* bar);
   void unregisterelem(NPElem* e);
   // unregisterelem without the layout state: the element is simply gone.
   void forgetelem(NPElem* e);

@@ -27,14 +27,15 @@ void setstarts(const mabo::TCntVec<VoiceEntry*>& s, int from, int to, int64_t t)
   for (int x = from; x < to; ++x) s.items[x]->start = clampint(t);
 }
 
-// One pass over the entries; the index in s of the entry to take out, or -1
-// when the pass went through.
-int retimepass(const mabo::TCntVec<VoiceEntry*>& s) {
+// One pass over the entries from the tick t; the index in s of the entry to
+// take out, or -1 when the pass went through (then run gets its end).
+int retimepass(const mabo::TCntVec<VoiceEntry*>& s, int64_t t, VoiceRun& run) {
   int n = s.count();
-  int64_t t = 0;
+  bool open = false;
   for (int i = 0; i < n;) {
     int j = runend(s, i);
     int next = j;
+    open = false;
     if (j < n && s.items[j]->start == s.items[i]->start) {
       int64_t room = s.items[i]->len;
       if (s.items[j]->len > room) return j;
@@ -49,25 +50,34 @@ int retimepass(const mabo::TCntVec<VoiceEntry*>& s) {
         t2 += s.items[k]->len;
         k = m;
       }
+      open = k == n && room > 0;
       next = k;
     }
     setstarts(s, i, j, t);
     t += s.items[i]->len;
     i = next;
   }
+  run.end = t;
+  run.open = open;
   return -1;
 }
 
 }  // namespace
 
-void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout) {
+void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout, VoiceRun* run) {
+  VoiceRun whole;
+  VoiceRun& r = run ? *run : whole;
+  r.distinct = true;
   // Every taking out restarts with one entry fewer, so this ends.
   for (;;) {
     mabo::TCntVec<VoiceEntry*> s;
     for (VoiceEntry& e : entries)
       if (e.len != 0) s.add(&e);
     layoutsort(s.items, s.count(), compareentry, true);
-    int out = retimepass(s);
+    if (run)
+      for (int i = 1; i < s.count() && r.distinct; ++i)
+        if (compareentry(s.items[i - 1], s.items[i]) == 0) r.distinct = false;
+    int out = retimepass(s, r.from, r);
     if (out < 0) return;
     takenout.add(s.items[out]->tag);
     entries.erase(int(s.items[out] - entries.items));

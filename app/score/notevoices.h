@@ -20,12 +20,25 @@ struct VoiceEntry {
   int tag;
 };
 
+// A re-timing that begins where a run of groups begins in a line (from:
+// the tick the first group takes) and what it leaves: the tick after its
+// last group, whether that group's second voice still had room when the
+// entries ended (it would take in the next group of a longer list), and
+// whether no two entries shared start and pitch, the only case in which
+// the order of a sort is that of any other.
+struct VoiceRun {
+  int64_t from = 0;
+  int64_t end = 0;
+  bool open = false;
+  bool distinct = true;
+};
+
 // Re-times the entries (in the line's order) as stage 1 re-times a line,
 // at most two voices at one tick. The entries the rule takes out leave the
 // list and their tags are appended to takenout, in the order taken; the
 // starts of the others are rewritten. Entries of length 0 are kept as they
-// are.
-void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout);
+// are. With run, the first group starts at run->from and run gets the rest.
+void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout, VoiceRun* run = nullptr);
 
 // Starts and sums are worked out in 64 bits and held in the int range when
 // stored, so no start or length from a file can overflow them.

@@ -137,7 +137,12 @@ NPClef::NPClef(NoteLine* line) : NPElem(line) {
   kindorder = KINDCLEF;
 }
 
-NPTmpTakt::NPTmpTakt(NoteLine* line, int astart, int abarindex) : NPElem(line) {
+NPTmpTakt::NPTmpTakt(NoteLine* aline, int astart, int abarindex) : NPElem(nullptr) {
+  line = aline;
+  if (line) {
+    part = line->part;
+    part->numberbar(this);
+  }
   clearmarks();
   barindex = abarindex;
   kindorder = KINDBAR;

@@ -284,6 +284,14 @@ class IncrementalLayout : public glyphtest::LayoutTest {
   void comparewith(NotePart& full, const std::string& picture, Rng& rng) {
     ASSERT_EQ(drawing(full, opts), picture);
     ASSERT_EQ(laidout(full, opts), laidout(*part, opts));
+    // The bar lines took the ids a full layout gives them, counted back
+    // from the last id taken, and are found by them.
+    for (int l = 0; l < part->count(); ++l)
+      for (int i = 0; i < part->getline(l)->tempelems.count(); ++i) {
+        NPElem* b = part->getline(l)->tempelems.items[i];
+        ASSERT_EQ(full.getline(l)->tempelems.items[i]->id - full.idcounter, b->id - part->idcounter);
+        ASSERT_EQ(part->getelembyid(b->id), b);
+      }
     std::vector<std::pair<int, int>> points;
     for (int i = 0; i < 60; ++i) points.emplace_back(rng.next(part->getwi() + 1), rng.next(part->gethi() + 1));
     ASSERT_EQ(pointed(full, points, opts), pointed(*part, points, opts));
@@ -476,8 +484,90 @@ TEST_F(IncrementalLayout, EditsAroundTheRedoneBarsLayOutAsAFullLayoutDoes) {
   }
 }
 
+// Re-timing and bar lines start at a bar before the edit where nothing runs
+// on into it and stop where the rest of the line goes on as before, moved
+// by whole bars; otherwise they go to the line's end. Bars of quarters, of
+// eighths beginning with a chord, of a whole note, of a half and a second
+// voice with room left at the bar's end, and of two voices and a half.
+TEST_F(IncrementalLayout, ReTimingFromABarLaysOutAsAFullLayoutDoes) {
+  Rng rng(6);
+  part = new NotePart;
+  NoteLine* line = part->appendline();
+  fillline(rng, part->appendline(), 60);
+  struct Placed {
+    int start, tone, len;
+  };
+  const std::vector<Placed> kinds[5] = {
+      {{0, 60, 144}, {144, 62, 144}, {288, 64, 144}, {432, 65, 144}},
+      {{0, 60, 72}, {0, 64, 72}, {0, 67, 72}, {72, 62, 72}, {144, 62, 72}, {216, 62, 72}, {288, 62, 72},
+       {360, 62, 72}, {432, 62, 72}, {504, 62, 72}},
+      {{0, 62, 576}},
+      {{0, 60, 288}, {288, 55, 288}, {288, 72, 144}},
+      {{0, 55, 288}, {0, 67, 144}, {288, 60, 288}},
+  };
+  for (int b = 0; b < 30; ++b)
+    for (const Placed& p : kinds[b % 5]) scoretest::addnote(line, p.tone, p.len, b * 576 + p.start);
+  drawing(*part, opts);
+  auto at = [&](int bar, int start, int tone) -> NPElem* {
+    for (NPElem* e : line->elems)
+      if (e->start == bar * 576 + start && int(e->asnote()->tone) == tone) return e;
+    return nullptr;
+  };
+  NPElem* quarter10 = at(10, 0, 60);
+  NPElem* quarter15 = at(15, 144, 62);
+  NPElem* half14 = at(14, 0, 55);
+  NPElem* voice9 = at(9, 0, 67);
+  NPElem* quarter20 = at(20, 0, 60);
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+    int from;     // the bar re-timing began with, -1 for the whole line
+    bool toend;   // it went on to the line's end
+    int moved;    // else the bars the rest of the line moved by
+  };
+  Step steps[] = {
+      {"a note joins a chord of eighths", [&] { scoretest::addnote(line, 40, 72, 6 * 576); }, 6, false, 0},
+      {"a whole note at the end of a bar after one with a second voice's room left moves the rest a bar",
+       [&] { scoretest::addnote(line, 70, 576, 5 * 576 - 1); }, 3, false, 1},
+      {"a quarter made a half: its bar spills over until a whole note takes the bar after",
+       [&] { quarter10->len = 288; }, 11, false, 1},
+      {"a quarter deleted: its bar closes up", [&] { delete quarter15; }, 17, false, 0},
+      {"a second voice fills its room, after one with room left",
+       [&] { scoretest::addnote(line, 69, 144, voice9->start + 144); }, 9, false, 0},
+      {"a group shortened into the room of a second voice before it", [&] { half14->len = 144; }, 15, false, 0},
+      {"the last bar: to the line's end",
+       [&] {
+         NPElem* last = line->elems[0];
+         for (NPElem* e : line->elems)
+           if (e->start > last->start) last = e;
+         scoretest::addnote(line, 45, last->len, last->start);
+       },
+       30, true, 0},
+      {"a unison: the line is re-timed whole", [&] { scoretest::addnote(line, 60, 144, quarter20->start); }, -1, false, 0},
+      {"an edit beside the unison", [&] { scoretest::addnote(line, 40, 72, quarter20->start + 576); }, -1, false, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit();
+    part->changed();
+    mabo::RefTo<NotePart> full = new NotePart;
+    copyscore(*part, *full);
+    std::string picture = drawing(*part, opts);
+    const LineMemo& m = memoof(line);
+    EXPECT_EQ(step.from, m.retimedfrom);
+    if (step.from >= 0) {
+      EXPECT_EQ(step.toend, m.retimedtoend);
+      if (!step.toend) {
+        EXPECT_EQ(step.moved, m.moved);
+      }
+    }
+    EXPECT_FALSE(layoutagain(part->getline(1)));
+    ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
+  }
+}
+
 TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
-  int kept = 0, edits = 0, joined = 0, keptsystems = 0;
+  int kept = 0, edits = 0, joined = 0, keptsystems = 0, retimed = 0;
   for (uint32_t seed = 1; seed <= 8; ++seed) {
     Rng rng(seed);
     part = new NotePart;
@@ -501,7 +591,10 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
       int heard = viewer.changes();
       std::string picture = drawing(*part, opts);
       heard = viewer.changes() - heard;
-      for (NoteLine* l : part->lines) kept += layoutagain(l) ? 0 : 1;
+      for (NoteLine* l : part->lines) {
+        kept += layoutagain(l) ? 0 : 1;
+        retimed += relaid && layoutagain(l) && memoof(l).retimedfrom >= 0 ? 1 : 0;
+      }
       const JoinMemo& jm = memoof(*part).join;
       if (relaid && jm.incremental) {
         ++joined;
@@ -523,6 +616,8 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
   // Most passes joined incrementally and kept systems.
   EXPECT_GT(joined, edits / 2);
   EXPECT_GT(keptsystems, joined);
+  // Many lines laid out again were re-timed from a bar on.
+  EXPECT_GT(retimed, edits / 4);
 }
 
 // After a pass that failed half way (a key no glyphs exist for) and after
