@@ -83,11 +83,18 @@ void NotePart::removeline(int index) {
   if (index >= 0 && index < lines.count()) {
     // The gap closes before the line goes, so the viewers told of each of
     // its elements see a consistent score.
-    mabo::PtrTo<NoteLine> dead(lines.items[index]);
+    NoteLine* dead = lines.items[index];
     lines.items[index] = nullptr;
     lines.erase(index);
+    letgo(dead);
   }
   changed();
+}
+
+void NotePart::letgo(NoteLine* line) {
+  leaving = line;
+  delete line;
+  leaving = nullptr;
 }
 
 bool NotePart::exchangelines(int i, int j) {
@@ -100,6 +107,11 @@ bool NotePart::exchangelines(int i, int j) {
 void NotePart::clear() {
   mabo::IObjArray<NoteLine> old;
   old.swap(lines);
+  for (int i = 0; i < old.count(); ++i) {
+    NoteLine* line = old.items[i];
+    old.items[i] = nullptr;
+    letgo(line);
+  }
   old.clear();
   changed();
 }
@@ -107,13 +119,15 @@ void NotePart::clear() {
 NPElem* NotePart::getelembyid(int id) const {
   if (NPElem* e = byid.find(id)) return e;
   // A bar line: its line's bar lines have ids one after another.
-  for (NoteLine* l : lines) {
+  auto bar = [id](const NoteLine* l) -> NPElem* {
     int n = l->tempelems.count();
-    if (!l->barsnumbered || n == 0) continue;
+    if (!l->barsnumbered || n == 0) return nullptr;
     uint32_t k = uint32_t(id) - uint32_t(l->tempelems.items[0]->id);
-    if (k < uint32_t(n) && l->tempelems.items[k]->id == id) return l->tempelems.items[k];
-  }
-  return nullptr;
+    return k < uint32_t(n) && l->tempelems.items[k]->id == id ? l->tempelems.items[k] : nullptr;
+  };
+  for (NoteLine* l : lines)
+    if (NPElem* b = bar(l)) return b;
+  return leaving ? bar(leaving) : nullptr;
 }
 
 int NotePart::indexof(const NoteLine* line) const {
@@ -198,7 +212,8 @@ void NoteLine::clear() {
 }
 
 void NoteLine::clearbars() {
-  barsnumbered = false;
+  // Taken from the back, the bar lines left keep their run of ids, so the
+  // viewers told of each one's end still find the others by id.
   while (tempelems.count() > 0) {
     // Out of the list before it dies, so the viewers it tells never meet a
     // dead bar line there.
@@ -208,6 +223,7 @@ void NoteLine::clearbars() {
     tempelems.eraselast(1);
     delete bar;
   }
+  barsnumbered = false;
 }
 
 void NoteLine::changed() { part->changed(); }

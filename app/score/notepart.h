@@ -375,6 +375,8 @@ class NotePart : public mabo::RCObject {
   void unregisterelem(NPElem* e);
   // unregisterelem without the layout state: the element is simply gone.
   void forgetelem(NPElem* e);
+  // Deletes a line already taken out of lines, as leaving meanwhile.
+  void letgo(NoteLine* line);
 
   NPElem* lastinserted = nullptr;          // by the pointer; cleared when it dies
   mabo::TCntVec<NPElem*> markedelems;      // hover marks; each leaves when it dies
@@ -383,6 +385,9 @@ class NotePart : public mabo::RCObject {
   mabo::string tempo;                      // empty or not positive means 120
   int barcount = 0;                        // the most bars of any line
   mabo::IObjArray<NoteLine> lines;
+  // A line being removed: out of lines, its elements dying one by one; the
+  // viewers told of each still find the others by id.
+  const NoteLine* leaving = nullptr;
   int state = 0;                           // layout state 0..12
   int idcounter = 0;                       // never reset
   mabo::TCntVec<NotePartViewer*> viewers;  // not owned

@@ -263,6 +263,7 @@ TEST_F(Score, ViewersToldWhileALineEmptiesSeeOnlyLiveElements) {
   for (int i = 0; i < 4; ++i) addnote(l, 60, 288, 288 * i);
   l->tempelems.add(new NPTmpTakt(l, 576, 0));
   l->tempelems.add(new NPTmpTakt(l, 1152, 1));
+  l->barsnumbered = true;  // as the layout leaves them: found by id through the line
   checker.watched = l;
   checker.remaining = 6;
   told = checker.changes();
