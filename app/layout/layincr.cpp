@@ -25,7 +25,7 @@
 namespace notes {
 
 LineMemo& memoof(NoteLine* line) {
-  if (!line->memo) line->memo = std::make_shared<LineMemo>();
+  if (!line->memo) line->memo = std::allocate_shared<LineMemo>(mabo::PoolAllocator<LineMemo>());
   return *line->memo;
 }
 
@@ -81,7 +81,7 @@ void againall(NotePart& part) {
 // the memo's inputs in place, by same.
 template <class Same>
 void commonends(NoteLine* line, const LineMemo& m, Same same, int& head, int& tail) {
-  const std::vector<LineMemo::Input>& old = m.inputs;
+  const LineMemo::Vec<LineMemo::Input>& old = m.inputs;
   NPElem* const* now = line->elems.begin();
   int no = int(old.size()), nn = line->elems.count();
   head = tail = 0;
@@ -99,7 +99,7 @@ void findwindow(NoteLine* line, LineMemo& m) {
   if (!fields || !m.distinct || line->pr != m.pr || line->cleftype != m.cleftype || line->doctava != m.doctava) return;
   // The elements that differ: those between the longest equal head and
   // tail of the list, in the last layout and now.
-  const std::vector<LineMemo::Input>& old = m.inputs;
+  const LineMemo::Vec<LineMemo::Input>& old = m.inputs;
   NPElem* const* now = line->elems.begin();
   int no = int(old.size()), nn = line->elems.count();
   auto same = [](NPElem* e, const LineMemo::Input& in) {
@@ -181,7 +181,7 @@ bool layoutagain(const NoteLine* line) { return !line->memo || line->memo->again
 bool tiedtones(NoteLine* line, std::vector<bool>& tones) {
   const LineMemo& m = memoof(line);
   if (!m.fields) return false;
-  const std::vector<LineMemo::Input>& old = m.inputs;
+  const LineMemo::Vec<LineMemo::Input>& old = m.inputs;
   NPElem* const* now = line->elems.begin();
   int no = int(old.size()), nn = line->elems.count();
   auto same = [](NPElem* e, const LineMemo::Input& in) {
