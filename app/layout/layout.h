@@ -21,7 +21,7 @@
 #include "app/score/notepart.h"
 #include "app/score/notevoices.h"
 #include "mabo/com/arrays.h"
-#include "mabo/com/pool.h"
+#include "mabo/com/pooled.h"
 
 namespace notes {
 

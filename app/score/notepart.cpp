@@ -9,6 +9,16 @@ using mabo::string;
 
 namespace notes {
 
+namespace {
+
+void prefetch(const void* p) {
+#if defined(__GNUC__)
+  __builtin_prefetch(p);
+#endif
+}
+
+}  // namespace
+
 // ---- viewers ----
 
 void NotePartViewer::detach() {
@@ -33,6 +43,19 @@ NotePart::~NotePart() {
   // Viewers are not told, but they must not reach back into a dead score.
   for (NotePartViewer* v : viewers) v->part = nullptr;
   viewers.clear();
+  // Each line's records lie in several pools, far apart, and one depends on
+  // another (the line, its list, its elements): a score larger than the
+  // caches waits for memory at every step unless the lines a few places on
+  // are asked for ahead, one link of the chain per distance.
+  NoteLine* const* ls = lines.items;
+  int n = lines.count();
+  for (int i = 0; i < n; ++i) {
+    if (i + 8 < n) prefetch(ls[i + 8]);
+    if (i + 4 < n) ls[i + 4]->prefetchrecords();
+    if (i + 2 < n) ls[i + 2]->prefetchelems();
+    delete ls[i];
+    lines.items[i] = nullptr;
+  }
   lines.clear();
   // Every element the score had is gone with its line or system.
   allelems.head.forget();
@@ -172,6 +195,17 @@ NoteLine::~NoteLine() {
   }
   clear();
   clearbars();
+}
+
+void NoteLine::prefetchrecords() const {
+  prefetch(elems.begin());
+  prefetch(tempelems.items);
+  if (memo) prefetch(memo.get());
+}
+
+void NoteLine::prefetchelems() const {
+  for (NPElem* e : elems) prefetch(e);
+  for (NPElem* e : tempelems) prefetch(e);
 }
 
 void NoteLine::clear() {

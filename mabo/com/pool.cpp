@@ -171,39 +171,4 @@ void* ArenaBuffers::make(BlockArena* arena, size_t n) {
   return word + 1;
 }
 
-// ---- blocks by size class ----
-
-namespace {
-
-// The pools' classes, from 16 bytes to MAXCLASS; larger blocks are the heap's.
-constexpr size_t MAXCLASS = 2048;
-
-template <size_t Size>
-void* classalloc(size_t n) {
-  if constexpr (Size < MAXCLASS) {
-    if (n > Size) return classalloc<Size * 2>(n);
-  }
-  return FixedPool<Size>::alloc(Size);
-}
-
-template <size_t Size>
-void classfree(void* p, size_t n) noexcept {
-  if constexpr (Size < MAXCLASS) {
-    if (n > Size) return classfree<Size * 2>(p, n);
-  }
-  FixedPool<Size>::free(p, Size);
-}
-
-}  // namespace
-
-void* pooledalloc(size_t n) { return n > MAXCLASS ? poolheapalloc(n) : classalloc<16>(n); }
-
-void pooledfree(void* p, size_t n) noexcept {
-  if (!p) return;
-  if (n > MAXCLASS)
-    poolheapfree(p);
-  else
-    classfree<16>(p, n);
-}
-
 }  // namespace mabo

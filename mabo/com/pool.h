@@ -25,7 +25,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -303,32 +302,6 @@ class FixedPool {
 
  private:
   static constinit inline SlotPool pool{Size};
-};
-
-// Blocks by size class: up to 2 KB from the pool of the next power of two
-// (16 bytes at least), larger ones from the heap; pooledfree takes the size
-// asked for. For the buffers of many small containers that live and die
-// with their owner (the layout's memo of each staff line): freeing one
-// touches its slot and its block's header, not the heap's bookkeeping, and
-// buffers made one after another lie side by side.
-void* pooledalloc(size_t n);
-void pooledfree(void* p, size_t n) noexcept;
-
-template <class T>
-struct PoolAllocator {
-  using value_type = T;
-  PoolAllocator() = default;
-  template <class U>
-  constexpr PoolAllocator(const PoolAllocator<U>&) noexcept {}
-  T* allocate(size_t n) {
-    if (n > std::numeric_limits<size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
-    return static_cast<T*>(pooledalloc(n * sizeof(T)));
-  }
-  void deallocate(T* p, size_t n) noexcept { pooledfree(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const PoolAllocator<U>&) const noexcept {
-    return true;
-  }
 };
 
 }  // namespace mabo

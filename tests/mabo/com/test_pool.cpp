@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mabo/com/pool.h"
+#include "mabo/com/pooled.h"
 #include "mabo/com/varlist.h"
 #include "mabo/com/xml.h"
 #include "support/testsupport.h"
