@@ -9,16 +9,6 @@ using mabo::string;
 
 namespace notes {
 
-namespace {
-
-void prefetch(const void* p) {
-#if defined(__GNUC__)
-  __builtin_prefetch(p);
-#endif
-}
-
-}  // namespace
-
 // ---- viewers ----
 
 void NotePartViewer::detach() {
@@ -50,7 +40,7 @@ NotePart::~NotePart() {
   NoteLine* const* ls = lines.items;
   int n = lines.count();
   for (int i = 0; i < n; ++i) {
-    if (i + 8 < n) prefetch(ls[i + 8]);
+    if (i + 8 < n) mabo::prefetch(ls[i + 8]);
     if (i + 4 < n) ls[i + 4]->prefetchrecords();
     if (i + 2 < n) ls[i + 2]->prefetchelems();
     delete ls[i];
@@ -183,7 +173,10 @@ NoteLine::NoteLine(NotePart* part) : part(part) {}
 
 void* NoteLine::operator new(size_t n) { return mabo::FixedPool<sizeof(NoteLine)>::alloc(n); }
 
-void NoteLine::operator delete(void* p, size_t n) noexcept { mabo::FixedPool<sizeof(NoteLine)>::free(p, n); }
+void NoteLine::operator delete(void* p, size_t n) noexcept {
+  mabo::prefetchnext(p, n);
+  mabo::FixedPool<sizeof(NoteLine)>::free(p, n);
+}
 
 NoteLine::~NoteLine() {
   if (part->closing) {
@@ -198,14 +191,14 @@ NoteLine::~NoteLine() {
 }
 
 void NoteLine::prefetchrecords() const {
-  prefetch(elems.begin());
-  prefetch(tempelems.items);
-  if (memo) prefetch(memo.get());
+  mabo::prefetch(elems.begin());
+  mabo::prefetch(tempelems.items);
+  if (memo) mabo::prefetch(memo.get());
 }
 
 void NoteLine::prefetchelems() const {
-  for (NPElem* e : elems) prefetch(e);
-  for (NPElem* e : tempelems) prefetch(e);
+  for (NPElem* e : elems) mabo::prefetch(e);
+  for (NPElem* e : tempelems) mabo::prefetch(e);
 }
 
 void NoteLine::clear() {

@@ -78,8 +78,10 @@ void pooledfree(void* p, size_t n) noexcept {
   int c = classof(n);
   if (!FixedPool<16>::active || c == CLASSES)
     poolheapfree(p);
-  else
+  else {
+    prefetchnext(p, size_t(16) << c);
     poolof(c).free(p);
+  }
 }
 
 }  // namespace mabo

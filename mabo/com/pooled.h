@@ -24,12 +24,25 @@ void pooledfree(void* p, size_t n) noexcept;
 
 // The buffer of a growable array from the classes (an array's policy takes
 // reallocbuffer and freebuffer from here): a word before the first
-// item holds the size asked for, so items are aligned to 8 bytes. A buffer
+// item holds the size asked for, so items are aligned to a word. A buffer
 // that grows within its class stays where it is.
 struct PoolBuffers {
   static void* reallocbuffer(void* items, size_t n);
   static void freebuffer(void* items) noexcept;
 };
+
+// Asks the memory for p, ahead of a read. Never faults, whatever p is.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__)
+  __builtin_prefetch(p);
+#endif
+}
+
+// Blocks of a pool made one after another lie one after another, and a
+// document that goes frees them in about that order: each free asks for
+// the block of its size a few places on, so such a walk finds the next
+// blocks in cache (also those of a document far larger than the caches).
+inline void prefetchnext(const void* p, size_t size) { prefetch(static_cast<const char*>(p) + 8 * size); }
 
 template <class T>
 struct PoolAllocator {
