@@ -14,7 +14,24 @@
 #include "mabo/aws/awsreal.h"
 #include "mabo/com/xerror.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 namespace editorbench {
+
+// Runs f, which a profiler run counts alone
+// (valgrind --tool=callgrind --collect-atstart=no).
+template <class F>
+void profiled(F f) {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+  CALLGRIND_TOGGLE_COLLECT;
+#endif
+  f();
+#ifdef CALLGRIND_TOGGLE_COLLECT
+  CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
 
 class CountingCanvas : public aws::RealCanvas {
  public:

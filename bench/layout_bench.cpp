@@ -41,10 +41,6 @@
 #include "scoregen.h"
 #include "timereporter.h"
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#endif
-
 namespace {
 
 using editorbench::CountingCanvas;
@@ -150,18 +146,6 @@ void BM_EditRelayoutRepaint(benchmark::State& st) {
   st.counters["state"] = score.part->getstate();
 }
 
-// The layout after an edit, which a profiler run counts alone
-// (valgrind --tool=callgrind --collect-atstart=no).
-void editlayout(notes::NotePart& part, const notes::NoteViewOpts& opts) {
-#ifdef CALLGRIND_TOGGLE_COLLECT
-  CALLGRIND_TOGGLE_COLLECT;
-#endif
-  part.completelayout(opts);
-#ifdef CALLGRIND_TOGGLE_COLLECT
-  CALLGRIND_TOGGLE_COLLECT;
-#endif
-}
-
 // The layout alone of the same edit, without drawing: what the incremental
 // layout costs per edit (goal: the same at both sizes).
 void BM_EditLayout(benchmark::State& st) {
@@ -173,7 +157,8 @@ void BM_EditLayout(benchmark::State& st) {
   notes::NPElem* middle = line->elems.item(line->elems.count() / 2);
   for (auto _ : st) {
     notes::NPNote* added = addtochord(*part, line, middle);
-    editlayout(*part, e.opts);
+    // The layout alone is what a profiler run counts.
+    editorbench::profiled([&] { part->completelayout(e.opts); });
     st.PauseTiming();
     delete added;
     part->layout(&e.opts, 12);
@@ -204,8 +189,10 @@ void BM_EditorInsert(benchmark::State& st) {
   int64_t passes = 0;
   for (auto _ : st) {
     int before = ed->paintpasses;
-    ed->mouseinsertnote(x, y, 144);
-    paintall(ed, k);
+    editorbench::profiled([&] {
+      ed->mouseinsertnote(x, y, 144);
+      paintall(ed, k);
+    });
     passes += ed->paintpasses - before;
     st.PauseTiming();
     delete part->lastinserted;

@@ -245,8 +245,11 @@ void openclose(benchmark::State& st, const std::string& name, bool timeclose, Op
     paintall(r.ed, r.k);
     calls += r.device.calls - drawn;
     auto t1 = std::chrono::steady_clock::now();
-    close();
-    paintall(r.ed, r.k);
+    // The close with its paint is what a profiler run counts.
+    editorbench::profiled([&] {
+      close();
+      paintall(r.ed, r.k);
+    });
     auto t2 = std::chrono::steady_clock::now();
     double part = std::chrono::duration<double>(timeclose ? t2 - t1 : t1 - t0).count();
     st.SetIterationTime(part);

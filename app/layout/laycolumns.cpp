@@ -100,7 +100,7 @@ void joinall(NotePart& part, std::vector<std::vector<ColumnEntry>>& runs, const 
 // read: oldkeys holds, for those lines, the keys of their last layout. False
 // when a line's element finds no column, which leaves the fields for a whole
 // join to write.
-bool joinchanged(NotePart& part, const std::vector<std::vector<Key>>& oldkeys) {
+bool joinchanged(NotePart& part, const std::vector<LineMemo::Vec<Key>>& oldkeys) {
   JoinMemo& jm = memoof(part).join;
   std::vector<Column>& columns = jm.columns;
   int nl = part.lines.count();
@@ -115,8 +115,8 @@ bool joinchanged(NotePart& part, const std::vector<std::vector<Key>>& oldkeys) {
   for (int li = 0; li < nl; ++li) {
     NoteLine* l = part.lines.items[li];
     if (!layoutagain(l)) continue;
-    const std::vector<Key>& o = oldkeys[size_t(li)];
-    const std::vector<Key>& r = memoof(l).keys;
+    const LineMemo::Vec<Key>& o = oldkeys[size_t(li)];
+    const LineMemo::Vec<Key>& r = memoof(l).keys;
     size_t p = 0, q = 0;
     while (p < o.size() && p < r.size() && samekey(o[p], r[p])) ++p;
     while (q < o.size() - p && q < r.size() - p && samekey(o[o.size() - 1 - q], r[r.size() - 1 - q])) ++q;
@@ -220,20 +220,20 @@ bool joinchanged(NotePart& part, const std::vector<std::vector<Key>>& oldkeys) {
 // last layout outside the window's ticks, with its new bar lines there, and
 // the window's elements sorted in between. False, having changed nothing,
 // when the line has no window or its bar lines do not match the old ones.
-bool splicecolumns(NoteLine* l, std::vector<Key>& oldkeys, const NoteViewOpts& opts) {
+bool splicecolumns(NoteLine* l, LineMemo::Vec<Key>& oldkeys, const NoteViewOpts& opts) {
   LineMemo& m = memoof(l);
   int barlen = tacttypelen(tacttypefromname(l->gettacttype(0)));
   if (m.from == INT_MIN || barlen <= 0 || m.keys.size() != m.bytime.size()) return false;
   int64_t lo = int64_t(m.from) * barlen;
   int64_t hi = m.to == INT_MAX ? INT64_MAX : int64_t(m.to) * barlen;
-  std::vector<Key>& keys = m.keys;
+  LineMemo::Vec<Key>& keys = m.keys;
   auto below = [](int64_t t) { return [t](const Key& k) { return k.start < t; }; };
   size_t a = size_t(std::partition_point(keys.begin(), keys.end(), below(lo)) - keys.begin());
   size_t b = size_t(std::partition_point(keys.begin() + a, keys.end(), below(hi)) - keys.begin());
   // The kept parts' bar lines are gone; the new ones outside the window take
   // their places one by one.
-  std::vector<NPElem*> bytime(m.bytime.begin(), m.bytime.begin() + a);
-  std::vector<Key> newkeys(keys.begin(), keys.begin() + a);
+  LineMemo::Vec<NPElem*> bytime(m.bytime.begin(), m.bytime.begin() + a);
+  LineMemo::Vec<Key> newkeys(keys.begin(), keys.begin() + a);
   NPElem* const* bars = l->tempelems.items;
   int nbars = l->tempelems.count(), nb = 0;
   auto nextbar = [&](int start) -> NPElem* {
@@ -279,7 +279,7 @@ void NotePart::makecolumns(const NoteViewOpts& opts) {
   // laid out again, then the lines merged pairwise: equal items share a
   // column, whatever their order.
   std::vector<std::vector<ColumnEntry>> runs;
-  std::vector<std::vector<Key>> oldkeys(size_t(lines.count()));
+  std::vector<LineMemo::Vec<Key>> oldkeys(size_t(lines.count()));
   for (int li = 0; li < lines.count(); ++li) {
     NoteLine* l = lines.items[li];
     LineMemo& m = memoof(l);

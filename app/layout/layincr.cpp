@@ -30,7 +30,7 @@
 namespace notes {
 
 LineMemo& memoof(NoteLine* line) {
-  if (!line->memo) line->memo = std::make_shared<LineMemo>();
+  if (!line->memo) line->memo = std::allocate_shared<LineMemo>(mabo::PoolAllocator<LineMemo>());
   return *line->memo;
 }
 
@@ -89,7 +89,7 @@ void againall(NotePart& part) {
 // the memo's inputs in place, by same.
 template <class Same>
 void commonends(NoteLine* line, const LineMemo& m, Same same, int& head, int& tail) {
-  const std::vector<LineMemo::Input>& old = m.inputs;
+  const LineMemo::Vec<LineMemo::Input>& old = m.inputs;
   NPElem* const* now = line->elems.begin();
   int no = int(old.size()), nn = line->elems.count();
   head = tail = 0;
@@ -137,7 +137,7 @@ void findwindow(NoteLine* line, LineMemo& m) {
   if (!fields || !m.distinct || line->pr != m.pr || line->cleftype != m.cleftype || line->doctava != m.doctava) return;
   // The elements that differ: those between the longest equal head and
   // tail of the list, in the last layout and now.
-  const std::vector<LineMemo::Input>& old = m.inputs;
+  const LineMemo::Vec<LineMemo::Input>& old = m.inputs;
   NPElem* const* now = line->elems.begin();
   int no = int(old.size()), nn = line->elems.count();
   int p, q;
@@ -216,7 +216,7 @@ bool layoutagain(const NoteLine* line) { return !line->memo || line->memo->again
 bool tiedtones(NoteLine* line, std::vector<bool>& tones, std::vector<std::pair<int, NPNote*>>& notes) {
   const LineMemo& m = memoof(line);
   if (!m.fields) return false;
-  const std::vector<LineMemo::Input>& old = m.inputs;
+  const LineMemo::Vec<LineMemo::Input>& old = m.inputs;
   NPElem* const* now = line->elems.begin();
   int no = int(old.size()), nn = line->elems.count();
   int p, q;
@@ -350,7 +350,7 @@ bool retimewindow(NoteLine* line) {
   if (!m.fields || !m.plain || barlen <= 0 || int64_t(m.barcount + 16) * barlen > INT32_MAX / 2) return false;
   // The elements the edit touched: between the longest equal head and tail
   // of the list, in the last layout and now.
-  const std::vector<LineMemo::Input>& old = m.inputs;
+  const LineMemo::Vec<LineMemo::Input>& old = m.inputs;
   NPElem* const* now = line->elems.begin();
   int no = int(old.size()), nn = line->elems.count();
   int p, q;
@@ -533,7 +533,7 @@ void splicebars(NoteLine* line) {
   m.spliced = false;
   NotePart* part = line->part;
   int64_t barlen = tacttypelen(tacttypefromname(line->gettacttype(0)));
-  mabo::IObjArray<NPElem>& bars = line->tempelems;
+  auto& bars = line->tempelems;
   // Those past the count go without a word: keepbars told of them.
   while (bars.count() > m.barsnow) {
     int last = bars.count() - 1;

@@ -21,6 +21,7 @@
 #include "app/score/notepart.h"
 #include "app/score/notevoices.h"
 #include "mabo/com/arrays.h"
+#include "mabo/com/pooled.h"
 
 namespace notes {
 
@@ -135,7 +136,13 @@ class NotePartBeginLine : public NotePartElem {
 // only what the lines laid out again changed (JoinMemo). What one pass of a
 // line's stages made is the same whatever the pass, so the result is that
 // of a full layout.
+//
+// A score has a memo per line, a dozen small arrays each: their buffers
+// come from pools by size (as the memo itself does, memoof), so a score of
+// many short lines closes without a trip through the heap for each.
 struct LineMemo {
+  template <class T>
+  using Vec = std::vector<T, mabo::PoolAllocator<T>>;
   // One element as the last complete layout left it.
   struct Input {
     NPElem* elem;
@@ -191,7 +198,7 @@ struct LineMemo {
   // those outside start, last and sound as they did, in the same bars.
   int from = INT_MIN, to = INT_MAX;
   bool inwindow(const NPElem* e) const { return e->barindex >= from && e->barindex < to; }
-  std::vector<NPElem*> inside;  // with a window, its elements in line order
+  Vec<NPElem*> inside;  // with a window, its elements in line order
   // f on each element of the window, or of the whole line without one, in
   // line order.
   template <class F>
@@ -205,31 +212,31 @@ struct LineMemo {
   // With a window: the first head elements and the last tail ones of the
   // line are those of the last layout's count elements, in place.
   int head = 0, tail = 0, count = 0;
-  std::vector<Voice> voiceat;  // per bar
+  Vec<Voice> voiceat;  // per bar
   // No two of the line's elements with a length share start, length and
   // pitch. Where two do, the line's sorts order them as a heap sort of the
   // whole line does, which no window repeats: such a line is redone whole.
   bool distinct = false;
-  std::vector<Input> inputs;
+  Vec<Input> inputs;
   mabo::string pr, cleftype, doctava;
-  std::vector<NPElem*> bytime;  // its elements and bar lines in column order
+  Vec<NPElem*> bytime;  // its elements and bar lines in column order
   // What the columns read of each of bytime: the next pass compares a line
   // laid out again with it to find the columns it changed.
   struct Key {
     int start, kindorder, wi;
   };
-  std::vector<Key> keys;
+  Vec<Key> keys;
   // How far each element draws above and below the middle line, and
   // whether it drew a tie then.
-  std::vector<std::pair<int, int>> reach;
-  std::vector<char> tied;
+  Vec<std::pair<int, int>> reach;
+  Vec<char> tied;
   mabo::TCntVec<NPNote*> beamstems;
-  std::vector<Beams> beams;
+  Vec<Beams> beams;
   size_t replayed = 0;  // beam groups given to the rows so far in this pass
   // A line laid out again in a window: the groups of the last layout, those
   // outside the window drawn again and kept, in bar order with the new.
   mabo::TCntVec<NPNote*> oldstems;
-  std::vector<Beams> oldbeams;
+  Vec<Beams> oldbeams;
 };
 
 // The joining stages (columns, systems, rows) after a complete layout. A

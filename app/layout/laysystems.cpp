@@ -527,7 +527,7 @@ void NotePart::fitsystems(const NoteViewOpts& opts) {
   std::vector<int> bottoms(tops.size(), opts.rowhi - opts.midy - 1);
   for (size_t li = 0; li < nl; ++li) {
     NoteLine* l = lines.items[li];
-    std::vector<std::pair<int, int>>& reach = memoof(l).reach;
+    LineMemo::Vec<std::pair<int, int>>& reach = memoof(l).reach;
     if (jm.incremental && !layoutagain(l)) {
       for (int k = jm.madefrom; k < jm.madeto; ++k) {
         LineSegmentItem* item = systems.items[k]->items.items[li];
@@ -543,8 +543,8 @@ void NotePart::fitsystems(const NoteViewOpts& opts) {
       // tie came or went: the ties are resolved over the whole line.
       bool window = layoutagain(l) && m.from != INT_MIN && reach.size() == size_t(m.count) &&
                     m.tied.size() == reach.size();
-      std::vector<std::pair<int, int>> old;
-      std::vector<char> oldtied;
+      LineMemo::Vec<std::pair<int, int>> old;
+      LineMemo::Vec<char> oldtied;
       if (window) {
         old.swap(reach);
         oldtied.swap(m.tied);

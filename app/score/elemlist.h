@@ -10,6 +10,7 @@
 #pragma once
 
 #include "mabo/com/arrays.h"
+#include "mabo/com/pooled.h"
 
 namespace notes {
 
@@ -52,14 +53,14 @@ class ElemList {
   // The slot of the element with this index, through the counts.
   int slotof(int index) const;
 
-  mutable mabo::TCntVec<NPElem*> slots;  // null: a gap
+  mutable mabo::PooledCntVec<NPElem*> slots;  // null: a gap
   mutable int first = 0;                  // slots before it are gaps
   mutable int inner = 0;                  // gaps between first and the end
   int live = 0;
   // A Fenwick tree over the slots, kept only while there are gaps inside
   // (empty otherwise): counts[i] is the number of elements in the slots
   // i - (i & -i) .. i - 1, for i from 1 to the number of slots.
-  mutable mabo::TCntVec<int> counts;
+  mutable mabo::PooledCntVec<int> counts;
 };
 
 }  // namespace notes

@@ -33,6 +33,19 @@ NotePart::~NotePart() {
   // Viewers are not told, but they must not reach back into a dead score.
   for (NotePartViewer* v : viewers) v->part = nullptr;
   viewers.clear();
+  // Each line's records lie in several pools, far apart, and one depends on
+  // another (the line, its list, its elements): a score larger than the
+  // caches waits for memory at every step unless the lines a few places on
+  // are asked for ahead, one link of the chain per distance.
+  NoteLine* const* ls = lines.items;
+  int n = lines.count();
+  for (int i = 0; i < n; ++i) {
+    if (i + 8 < n) mabo::prefetch(ls[i + 8]);
+    if (i + 4 < n) ls[i + 4]->prefetchrecords();
+    if (i + 2 < n) ls[i + 2]->prefetchelems();
+    delete ls[i];
+    lines.items[i] = nullptr;
+  }
   lines.clear();
   // Every element the score had is gone with its line or system.
   allelems.head.forget();
@@ -190,7 +203,10 @@ NoteLine::NoteLine(NotePart* part) : part(part) {}
 
 void* NoteLine::operator new(size_t n) { return mabo::FixedPool<sizeof(NoteLine)>::alloc(n); }
 
-void NoteLine::operator delete(void* p, size_t n) noexcept { mabo::FixedPool<sizeof(NoteLine)>::free(p, n); }
+void NoteLine::operator delete(void* p, size_t n) noexcept {
+  mabo::prefetchnext(p, n);
+  mabo::FixedPool<sizeof(NoteLine)>::free(p, n);
+}
 
 NoteLine::~NoteLine() {
   if (part->closing) {
@@ -202,6 +218,17 @@ NoteLine::~NoteLine() {
   }
   clear();
   clearbars();
+}
+
+void NoteLine::prefetchrecords() const {
+  mabo::prefetch(elems.begin());
+  mabo::prefetch(tempelems.items);
+  if (memo) mabo::prefetch(memo.get());
+}
+
+void NoteLine::prefetchelems() const {
+  for (NPElem* e : elems) mabo::prefetch(e);
+  for (NPElem* e : tempelems) mabo::prefetch(e);
 }
 
 void NoteLine::clear() {

@@ -71,6 +71,10 @@ class NoteLine {
 
   // Deletes the elements, last to first; each deletion reports an edit.
   void clear();
+  // Asks the memory for the line's lists and layout memo, and for its
+  // elements (the lists read), ahead of a walk that reaches them (a close).
+  void prefetchrecords() const;
+  void prefetchelems() const;
   // Deletes the generated bar lines, last to first; each reports an edit.
   void clearbars();
   void changed();
@@ -179,7 +183,7 @@ class NoteLine {
   NotePart* part;
   int index = 0;                       // position in the score, from layout stage 0
   ElemList elems;                      // notes and rests in insertion order, owned
-  mabo::IObjArray<NPElem> tempelems;   // bar lines of the current layout
+  mabo::PooledObjArray<NPElem> tempelems;  // bar lines of the current layout
   // The bar lines have their ids, in order one after another, from the
   // layout's stage 3 until stage 2 of the next pass lets them go.
   bool barsnumbered = false;

@@ -11,6 +11,7 @@ LineSegmentItem::LineSegmentItem(NotePart* part, LineSegment* segment, int linei
 void* LineSegmentItem::operator new(size_t n) { return mabo::FixedPool<sizeof(LineSegmentItem)>::alloc(n); }
 
 void LineSegmentItem::operator delete(void* p, size_t n) noexcept {
+  mabo::prefetchnext(p, n);
   mabo::FixedPool<sizeof(LineSegmentItem)>::free(p, n);
 }
 

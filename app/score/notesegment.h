@@ -11,6 +11,7 @@
 #include "mabo/aws/awsgr.h"
 #include "mabo/com/arrays.h"
 #include "mabo/com/colors.h"
+#include "mabo/com/pooled.h"
 
 namespace notes {
 
@@ -26,6 +27,9 @@ struct MouseRequest;
 class DrawableElem {
  public:
   virtual ~DrawableElem() = default;
+  // From the pools by size, as the rows that own them (a beam per group).
+  static void* operator new(size_t n) { return mabo::pooledalloc(n); }
+  static void operator delete(void* p, size_t n) noexcept { mabo::pooledfree(p, n); }
   virtual void draw(aws::Canvas canvas, const NoteViewOpts& opts) {}
 };
 
@@ -124,8 +128,8 @@ class LineSegmentItem {
   int shift = 0;
   int above = 0;
   int below = 0;
-  mabo::TCntVec<NPElem*> elems;  // the line start, then notes and rests, then bar lines
-  mabo::IObjArray<DrawableElem> drawables;
+  mabo::PooledCntVec<NPElem*> elems;  // the line start, then notes and rests, then bar lines
+  mabo::PooledObjArray<DrawableElem> drawables;
   NPElem* clef = nullptr;  // the line-start element, owned
   // The hover preview; NOCOLOR shows none.
   int marky = 0;

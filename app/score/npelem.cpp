@@ -6,6 +6,7 @@
 
 #include "app/score/notepart.h"
 #include "mabo/com/pool.h"
+#include "mabo/com/pooled.h"
 
 using mabo::string;
 
@@ -55,6 +56,7 @@ void* NPElem::operator new(size_t n) {
 }
 
 void NPElem::operator delete(void* p, size_t n) noexcept {
+  mabo::prefetchnext(p, n);
   if (n == PAUSESIZE) return mabo::FixedPool<PAUSESIZE>::free(p, n);
   if (n == CLEFSIZE) return mabo::FixedPool<CLEFSIZE>::free(p, n);
   if (n == MARKSIZE) return mabo::FixedPool<MARKSIZE>::free(p, n);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mabo/com/pool.h"
+#include "mabo/com/pooled.h"
 #include "mabo/com/varlist.h"
 #include "mabo/com/xml.h"
 #include "support/testsupport.h"
@@ -150,4 +151,46 @@ TEST(SlotPool, FailedAllocationRaisesXNoMemory) {
   size_t huge = SIZE_MAX - 65536;  // refused at once, without trying
   EXPECT_THROW(mabo::FixedPool<sizeof(XMLDataNode)>::alloc(huge), mabo::XNoMemory);
   EXPECT_THROW(mabo::poolheapalloc(huge), mabo::XNoMemory);
+}
+
+// Blocks by size class: every size up to the largest class and past it
+// is room of its own, aligned, kept whole while the block lives; a freed
+// block of a class is that class's next one.
+TEST(PoolAllocator, BlocksOfEverySizeHoldTheirBytesAndAreReused) {
+  for (size_t n : {size_t(1), size_t(16), size_t(17), size_t(100), size_t(1024), size_t(2047), size_t(2048),
+                   size_t(2049), size_t(10000)}) {
+    std::vector<unsigned char*> got;
+    for (int i = 0; i < 40; ++i) {
+      auto* p = static_cast<unsigned char*>(mabo::pooledalloc(n));
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << n;
+      std::memset(p, i, n);
+      got.push_back(p);
+    }
+    for (int i = 0; i < 40; ++i)
+      ASSERT_TRUE(std::all_of(got[size_t(i)], got[size_t(i)] + n, [i](unsigned char c) { return c == i; })) << n;
+    if (mabo::FixedPool<16>::active && n <= 2048) {
+      mabo::pooledfree(got[3], n);
+      EXPECT_EQ(mabo::pooledalloc(n), got[3]) << n;
+    }
+    for (unsigned char* p : got) mabo::pooledfree(p, n);
+  }
+  mabo::pooledfree(nullptr, 8);
+}
+
+// The containers that take their buffers from the classes grow, shrink and
+// swap as any other.
+TEST(PoolAllocator, ContainersGrowThroughTheClassesAndSwap) {
+  std::vector<int, mabo::PoolAllocator<int>> a, b;
+  for (int i = 0; i < 5000; ++i) a.push_back(i);  // past the largest class
+  b.assign(a.begin(), a.begin() + 3);
+  a.swap(b);
+  ASSERT_EQ(a.size(), 3u);
+  ASSERT_EQ(b.size(), 5000u);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(b[size_t(i)], i);
+  b.resize(10);
+  b.shrink_to_fit();
+  EXPECT_EQ(b.back(), 9);
+  std::vector<std::pair<int, int>, mabo::PoolAllocator<std::pair<int, int>>> pairs(a.size(), {1, 2});
+  EXPECT_EQ(pairs[2].second, 2);
+  EXPECT_THROW(a.reserve(a.max_size() + 1), std::length_error);
 }
