@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "mabo/com/utils.h"
 #include "tests/mabo/kelo/gui/guiscript.h"
 #include "tests/mabo/kelo/gui/tablemodels.h"
 
@@ -384,8 +385,9 @@ TEST(RandomNatives, ARunOnLiveObjectsEndsClean) {
     h.addnative("static_Test_drive_2_", drive);
     h.put("data/forms/all.xml", FORM);
     // Files the calls name ("0", "-1", ...) are made in a folder of the run.
-    std::filesystem::create_directories(h.path("work").cstr());
-    std::filesystem::current_path(h.path("work").cstr());
+    const std::filesystem::path work(mabo::nativepath(h.path("work").cstr()).cstr());
+    std::filesystem::create_directories(work);
+    std::filesystem::current_path(work);
   });
   std::filesystem::current_path(before);
   for (const std::string& e : escapes()) std::printf("escaped %s\n", e.c_str());
