@@ -468,11 +468,15 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
   Flag inpaint(painting);
   Point scrolled = getscrollpos();
   // A paint of no more than the pixel a relayout invalidated draws nothing
-  // yet: what it finds changed is painted next, that pixel with it.
-  // (A platform's clip may count its far edges in: one pixel more.)
+  // yet: what it finds changed is painted next, its clip with it. A
+  // platform's clip may hold a margin around the invalid area (Win32 gives
+  // a pixel on every side and counts the far edges in), so a few pixels
+  // around the probe still count as the probe.
   Rect clip = k.getcliprect();
-  probeonly = probing && clip.left >= probe.left && clip.top >= probe.top && clip.right <= probe.right + 1 &&
-              clip.bottom <= probe.bottom + 1;
+  Rect nearprobe = probe;
+  nearprobe.inflate(2, 2);
+  probeonly = probing && clip.left >= nearprobe.left && clip.top >= nearprobe.top && clip.right <= nearprobe.right &&
+              clip.bottom <= nearprobe.bottom;
   probing = false;
   do {
     relayoutpending = false;
@@ -513,10 +517,10 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
     repaint();
   }
   if (probeonly) {
-    // Whatever else is found, this pixel was left as it was.
-    repaintrect(probe);
+    // Whatever else is found, what this paint could touch shows no score.
+    repaintrect(clip);
   }
-  repaintchanged(probeonly ? probe : k.getcliprect());
+  repaintchanged(probeonly ? clip : k.getcliprect());
   probeonly = false;
 }
 

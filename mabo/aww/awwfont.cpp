@@ -113,18 +113,27 @@ void awwFont::resolve(const LOGFONTA& d) {
 
 HFONT awwFont::handle() { return font ? font->gethandle() : nullptr; }
 
+HDC measuredc() {
+  // A memory DC measures as the screen does; the screen DC, fetched per
+  // call, costs tens of microseconds under Wine. Made on first use and kept
+  // for the program's life; measuring puts its font back each time.
+  static HDC dc = nullptr;
+  if (!dc) {
+    dc = CreateCompatibleDC(nullptr);
+    if (dc) ++drawcounts.memorydcs;
+  }
+  return dc;
+}
+
 int awwFont::gethi() {
-  HDC dc = GetDC(nullptr);
-  int h = textheight(dc, handle());
-  ReleaseDC(nullptr, dc);
-  return h;
+  HDC dc = measuredc();
+  return dc ? textheight(dc, handle()) : 0;
 }
 
 int awwFont::getwi(const string& text) {
-  HDC dc = GetDC(nullptr);
+  HDC dc = measuredc();
   SIZE s = {0, 0};
-  textextent(dc, handle(), text, s);
-  ReleaseDC(nullptr, dc);
+  if (dc) textextent(dc, handle(), text, s);
   return s.cx;
 }
 

@@ -630,6 +630,39 @@ TEST_F(Editor, AnEditInARowRepaintsItsBand) {
   expectsame(screen, fresh);
 }
 
+// The probe pixel an edit invalidates, painted with the clip a platform
+// gives for it, still draws no score: headless gives the pixel itself, Win32
+// a pixel more on every side and its far edges counted in.
+TEST_F(Editor, TheProbePaintDrawsNothingWithAPlatformsMargin) {
+  struct Case {
+    const char* name;
+    int before, after;  // pixels the clip adds before and after the area
+  };
+  const Case cases[] = {{"exact", 0, 0}, {"far edges counted in", 0, 1}, {"Win32", 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rebuild();
+    ed->setnotepart(part.get());
+    awh::HCanvas screen(400, 200, true);
+    awh::paintnow(ed, screen);
+    awh::paintinvalid(sys, ed, screen);
+    part->insertnote(1, 0, 144, 53);
+    part->changed();
+    int draws = ed->fulldraws, paints = 0;
+    aws::Rect r;
+    while (paints < 10 && peer()->takeinvalid(r)) {
+      awh::paintnow(ed, screen, aws::Rect::corners(r.left - c.before, r.top - c.before, r.right + c.after, r.bottom + c.after));
+      ++paints;
+    }
+    // The probe's paint draws nothing; the next draws what changed.
+    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(ed->fulldraws - draws, 1);
+    awh::HCanvas fresh(400, 200, true);
+    awh::paintnow(ed, fresh);
+    expectsame(screen, fresh);
+  }
+}
+
 TEST_F(Editor, APartialPaintThatChangesThePictureAsksForTheRest) {
   awh::HCanvas screen(400, 200, true);
   paintinvalid(sys, ed, screen, aws::Rect(0, 0, 400, 200));

@@ -196,6 +196,22 @@ TEST_F(Fonts, MeasuringInWindows1250OnTheScreenAndOnGdiCanvases) {
   ReleaseDC(nullptr, screen);
   EXPECT_EQ(f->getwi(string("\xe8\x9aW")), s.cx);
   EXPECT_EQ(f->gethi(), tm.tmHeight);
+  // Without a canvas every font measures on one kept DC, which keeps its
+  // own font between measurements.
+  HDC kept = aww::measuredc();
+  ASSERT_NE(kept, nullptr);
+  HGDIOBJ keptfont = GetCurrentObject(kept, OBJ_FONT);
+  long dcs = aww::drawcounts.memorydcs;
+  awwFont* small = make();
+  small->setname(string("Arial"));
+  small->setsize(8);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_LT(small->gethi(), f->gethi());
+    EXPECT_LT(small->getwi(string("W")), f->getwi(string("W")));
+  }
+  EXPECT_EQ(aww::drawcounts.memorydcs, dcs);
+  EXPECT_EQ(aww::measuredc(), kept);
+  EXPECT_EQ(GetCurrentObject(kept, OBJ_FONT), keptfont) << "the kept DC's font is put back";
 
   mabotest::MemDC m;
   HGDIOBJ font0 = GetCurrentObject(m.dc, OBJ_FONT);
