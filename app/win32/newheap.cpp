@@ -11,7 +11,11 @@ namespace notes {
 
 HANDLE programheap() {
   // The first allocation may come before main, from a static's constructor.
-  static HANDLE heap = HeapCreate(0, size_t(64) << 20, 0);
+  // Where the committed start cannot be had, the process heap serves.
+  static HANDLE heap = [] {
+    HANDLE h = HeapCreate(0, size_t(64) << 20, 0);
+    return h ? h : GetProcessHeap();
+  }();
   return heap;
 }
 
