@@ -321,6 +321,14 @@ class IncrementalLayout : public glyphtest::LayoutTest {
 // rest of its line on, so breaks move until they meet the old ones again)
 // or make a row taller (a head far off the staff), so that the systems
 // below only move down. Long lines give many systems to keep.
+// The element at a start in 4/4 bars (576 ticks) with that tone, any
+// element there for a negative tone.
+NPElem* elemat(NoteLine* line, int bar, int start, int tone) {
+  for (NPElem* e : line->elems)
+    if (e->start == bar * 576 + start && (tone < 0 || (e->asnote() && int(e->asnote()->tone) == tone))) return e;
+  return nullptr;
+}
+
 TEST_F(IncrementalLayout, EditsAtSystemBreaksLayOutAsAFullLayoutDoes) {
   int remade = 0, keptafter = 0, keptbefore = 0;
   for (uint32_t seed = 1; seed <= 4; ++seed) {
@@ -432,11 +440,7 @@ TEST_F(IncrementalLayout, EditsAroundTheRedoneBarsLayOutAsAFullLayoutDoes) {
   }
   drawing(*part, opts);
   // The element of line 0 starting at the tick with the tone (-1: any).
-  auto at = [&](int bar, int start, int tone) -> NPElem* {
-    for (NPElem* e : line->elems)
-      if (e->start == bar * 576 + start && (tone < 0 || (e->asnote() && int(e->asnote()->tone) == tone))) return e;
-    return nullptr;
-  };
+  auto at = [&](int bar, int start, int tone) { return elemat(line, bar, start, tone); };
   // Found before any edit moves them.
   NPElem* voice2 = at(19, 144, 69);  // the second voice of a longer note, later
   NPElem* e22_0 = at(22, 0, 62);
@@ -508,11 +512,7 @@ TEST_F(IncrementalLayout, ReTimingFromABarLaysOutAsAFullLayoutDoes) {
   for (int b = 0; b < 30; ++b)
     for (const Placed& p : kinds[b % 5]) scoretest::addnote(line, p.tone, p.len, b * 576 + p.start);
   drawing(*part, opts);
-  auto at = [&](int bar, int start, int tone) -> NPElem* {
-    for (NPElem* e : line->elems)
-      if (e->start == bar * 576 + start && int(e->asnote()->tone) == tone) return e;
-    return nullptr;
-  };
+  auto at = [&](int bar, int start, int tone) { return elemat(line, bar, start, tone); };
   NPElem* quarter10 = at(10, 0, 60);
   NPElem* quarter15 = at(15, 144, 62);
   NPElem* half14 = at(14, 0, 55);
@@ -607,7 +607,9 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
       int left = 0;
       for (NoteLine* l : part->lines) left += l->elems.count();
       // Stage 2 tells of every bar line it takes away, kept or not.
-      if (left == elems) EXPECT_EQ(heard, bars);
+      if (left == elems) {
+        EXPECT_EQ(heard, bars);
+      }
     }
     viewer.detach();
   }
