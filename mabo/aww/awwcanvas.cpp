@@ -10,6 +10,15 @@ namespace aww {
 
 DrawCounts drawcounts;
 
+HDC keptdc() {
+  static HDC dc = nullptr;
+  if (!dc) {
+    dc = CreateCompatibleDC(nullptr);
+    if (dc) ++drawcounts.memorydcs;
+  }
+  return dc;
+}
+
 awwCanvas* gdicanvas(aws::RealCanvas* device) {
   return device ? dynamic_cast<awwCanvas*>(device->getdevice()) : nullptr;
 }

@@ -26,6 +26,13 @@ struct DrawCounts {
 };
 extern DrawCounts drawcounts;
 
+// A memory DC like the screen, made on first use and kept for the
+// program's life (the screen DC, fetched per call, costs tens of
+// microseconds under Wine): fonts measure on it without a canvas, putting
+// their font back, and blits read pictures from it (awwpicture), whose
+// last bitmap stays selected. Null only when the system makes no DC.
+HDC keptdc();
+
 class awwCanvas : public aws::RealCanvas {
  public:
   explicit awwCanvas(HDC dc) : dc(dc) {}

@@ -113,25 +113,13 @@ void awwFont::resolve(const LOGFONTA& d) {
 
 HFONT awwFont::handle() { return font ? font->gethandle() : nullptr; }
 
-HDC measuredc() {
-  // A memory DC measures as the screen does; the screen DC, fetched per
-  // call, costs tens of microseconds under Wine. Made on first use and kept
-  // for the program's life; measuring puts its font back each time.
-  static HDC dc = nullptr;
-  if (!dc) {
-    dc = CreateCompatibleDC(nullptr);
-    if (dc) ++drawcounts.memorydcs;
-  }
-  return dc;
-}
-
 int awwFont::gethi() {
-  HDC dc = measuredc();
+  HDC dc = keptdc();
   return dc ? textheight(dc, handle()) : 0;
 }
 
 int awwFont::getwi(const string& text) {
-  HDC dc = measuredc();
+  HDC dc = keptdc();
   SIZE s = {0, 0};
   if (dc) textextent(dc, handle(), text, s);
   return s.cx;

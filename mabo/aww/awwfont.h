@@ -72,10 +72,6 @@ class WinFont : public mabo::RCObject {
   HFONT font = nullptr;
 };
 
-// The DC fonts measure on without a canvas: a memory DC like the screen,
-// kept for the program's life.
-HDC measuredc();
-
 class awwFont : public aws::Font {
  public:
   // Takes a reference on the description (none: a font without one, which

@@ -55,16 +55,14 @@ struct MonoInfo {
 
 int span(int from, int to) { return aws::truncint(double(to) - double(from) + 1); }
 
-// The memory DC blits read from and the bitmap selected in it (none: the
-// DC's own one-pixel bitmap, kept in original). Made on first use and kept
-// for the program's life; plain data, so it outlives every awwBmp that may
-// still look at it while the program ends.
+// The bitmap selected in the kept DC for blits (none: the DC's own
+// one-pixel bitmap, kept in original). Plain data, so it outlives every
+// awwBmp that may still look at it while the program ends.
 struct BlitSource {
-  HDC dc;
   HGDIOBJ original;
   const awwBmp* holder;
 };
-BlitSource blitsource = {nullptr, nullptr, nullptr};
+BlitSource blitsource = {nullptr, nullptr};
 
 }  // namespace
 
@@ -188,29 +186,26 @@ void awwBmp::closedc(HDC dc) {
 
 HDC awwBmp::sourcedc() {
   BlitSource& s = blitsource;
-  if (!s.dc) {
-    s.dc = CreateCompatibleDC(nullptr);
-    if (!s.dc) return nullptr;
-    ++drawcounts.memorydcs;
-  }
-  if (s.holder == this) return s.dc;
-  HGDIOBJ old = bitmap ? SelectObject(s.dc, bitmap) : nullptr;
+  HDC dc = keptdc();
+  if (!dc) return nullptr;
+  if (s.holder == this) return dc;
+  HGDIOBJ old = bitmap ? SelectObject(dc, bitmap) : nullptr;
   if (old) {
     if (!s.holder) s.original = old;
     s.holder = this;
   } else if (s.holder) {
     // Not selectable: the blit reads an empty DC, as from a DC of its own,
     // not the bitmap of the last blit.
-    SelectObject(s.dc, s.original);
+    SelectObject(dc, s.original);
     s.holder = nullptr;
   }
-  return s.dc;
+  return dc;
 }
 
 void awwBmp::unshare() {
   BlitSource& s = blitsource;
   if (s.holder != this) return;
-  SelectObject(s.dc, s.original);
+  SelectObject(keptdc(), s.original);
   s.holder = nullptr;
 }
 

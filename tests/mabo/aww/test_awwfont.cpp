@@ -198,7 +198,7 @@ TEST_F(Fonts, MeasuringInWindows1250OnTheScreenAndOnGdiCanvases) {
   EXPECT_EQ(f->gethi(), tm.tmHeight);
   // Without a canvas every font measures on one kept DC, which keeps its
   // own font between measurements.
-  HDC kept = aww::measuredc();
+  HDC kept = aww::keptdc();
   ASSERT_NE(kept, nullptr);
   HGDIOBJ keptfont = GetCurrentObject(kept, OBJ_FONT);
   long dcs = aww::drawcounts.memorydcs;
@@ -210,7 +210,7 @@ TEST_F(Fonts, MeasuringInWindows1250OnTheScreenAndOnGdiCanvases) {
     EXPECT_LT(small->getwi(string("W")), f->getwi(string("W")));
   }
   EXPECT_EQ(aww::drawcounts.memorydcs, dcs);
-  EXPECT_EQ(aww::measuredc(), kept);
+  EXPECT_EQ(aww::keptdc(), kept);
   EXPECT_EQ(GetCurrentObject(kept, OBJ_FONT), keptfont) << "the kept DC's font is put back";
 
   mabotest::MemDC m;
