@@ -152,7 +152,9 @@ TEST_F(AwwHint, PaintsWithoutAnObjectAndAfterItsHint) {
   HDC dc = GetDC(h);
   COLORREF border = GetPixel(dc, sys.hint->width / 2, 1);
   ReleaseDC(h, dc);
-  if (border != CLR_INVALID) EXPECT_EQ(border, COLORREF(0));
+  if (border != CLR_INVALID) {
+    EXPECT_EQ(border, COLORREF(0));
+  }
   // A window of the class without the property gets the default processing.
   HWND bare = CreateWindowExW(0, L"awwHintWindow", L"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
