@@ -17,16 +17,33 @@ ConsoleImpl::ConsoleImpl(Component* o, System* s) : Window(o, s) {
 
 void ConsoleImpl::print(const string& text) { memo->settext(memo->gettext() + text); }
 
+ConsoleImpl::~ConsoleImpl() {
+  for (Loop* l = loops; l; l = l->outer) l->gone = true;
+}
+
+bool ConsoleImpl::runwhile(const bool& flag) {
+  Loop loop;
+  loop.outer = loops;
+  loops = &loop;
+  System* s = system;
+  while (flag && !s->isquitting()) {
+    s->processmessages();
+    if (loop.gone) return false;
+  }
+  loops = loop.outer;
+  return true;
+}
+
 void ConsoleImpl::wait() {
   waiting = true;
-  while (waiting && !system->isquitting()) system->processmessages();
+  runwhile(waiting);
 }
 
 string ConsoleImpl::readln() {
   memo->setfocus();
   memo->setcur(memo->gettext().length());
   reading = true;
-  while (reading && !system->isquitting()) system->processmessages();
+  if (!runwhile(reading)) return string();
   string text = memo->gettext();
   return mabo::textline(text, mabo::linecount(text, '\n') - 1, '\n');
 }

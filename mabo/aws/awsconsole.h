@@ -13,6 +13,7 @@ namespace aws {
 class ConsoleImpl : public Window, public EventHandler {
  public:
   ConsoleImpl(Component* owner, System* system);
+  ~ConsoleImpl() override;
 
   // Appends text as it is, without a line break.
   void print(const mabo::string& text);
@@ -27,6 +28,18 @@ class ConsoleImpl : public Window, public EventHandler {
   Memo* memo = nullptr;
   bool reading = false;
   bool waiting = false;
+
+ private:
+  // The loops running in wait or readln, innermost first: what the loop
+  // runs may delete the console (its script object released, a queued
+  // deletion), and each loop must then stop without touching it.
+  struct Loop {
+    bool gone = false;
+    Loop* outer = nullptr;
+  };
+  // Runs messages while flag stays set; false when the console died.
+  bool runwhile(const bool& flag);
+  Loop* loops = nullptr;
 };
 
 class awsConsole : public Console {

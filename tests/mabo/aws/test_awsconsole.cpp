@@ -74,6 +74,21 @@ TEST_F(ConsoleTest, QuittingEndsARead) {
   EXPECT_EQ(console->readln(), "partial");
 }
 
+// What the loop runs may delete the console itself: the wait or read ends
+// without touching it again (a read gives "").
+TEST_F(ConsoleTest, AConsoleDeletedWhileItWaitsOrReadsEndsTheLoop) {
+  for (bool reading : {false, true}) {
+    awsConsole* c = new awsConsole(&sys, &sys);
+    sys.postcall([this, c] { sys.deletelater(c); }, c->window->memo);
+    if (reading) {
+      EXPECT_EQ(c->readln(), "");
+    } else {
+      c->wait();
+    }
+    EXPECT_EQ(sys.pending(), 0);
+  }
+}
+
 TEST_F(ConsoleTest, AConsoleWithoutWindowDoesNothing) {
   console->close();
   delete console->window;
