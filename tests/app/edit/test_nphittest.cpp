@@ -82,7 +82,9 @@ TEST_F(HitTest, SystemsAndRowsUnderAPointAsAWalkFindsThem) {
       break;
     }
     ASSERT_EQ(walked->rowat(ry, opts), row) << y;
-    if (row) EXPECT_EQ(ry, wy) << y;
+    if (row) {
+      EXPECT_EQ(ry, wy) << y;
+    }
   }
 }
 
