@@ -32,17 +32,15 @@ void NoteLine::makebars() {
   BarRun run;
   run.barlen = barlen;
   for (NPElem* e : s)
-    run.step(e->start, e->len, e->barindex, [&](int start, int index) {
-      mabo::PtrTo<NPElem> bar(new NPTmpTakt(this, start, index));
-      tempelems.add(bar.get());
-      bar.detach();
-    });
-  run.close([&](int start, int index) {
-    mabo::PtrTo<NPElem> bar(new NPTmpTakt(this, start, index));
-    tempelems.add(bar.get());
-    bar.detach();
-  });
+    run.step(e->start, e->len, e->barindex, [this](int start, int index) { addbar(start, index); });
+  run.close([this](int start, int index) { addbar(start, index); });
   barcount = run.bars;
+}
+
+void NoteLine::addbar(int start, int index) {
+  mabo::PtrTo<NPElem> bar(new NPTmpTakt(this, start, index));
+  tempelems.add(bar.get());
+  bar.detach();
 }
 
 void NotePart::makebars() {

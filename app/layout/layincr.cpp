@@ -556,11 +556,7 @@ void splicebars(NoteLine* line) {
     bar->segment = nullptr;
     part->numberbar(bar);
   }
-  for (int i = bars.count(); i < m.barsnow; ++i) {
-    mabo::PtrTo<NPElem> bar(new NPTmpTakt(line, clampint(int64_t(i + 1) * barlen), i));
-    bars.add(bar.get());
-    bar.detach();
-  }
+  for (int i = bars.count(); i < m.barsnow; ++i) line->addbar(clampint(int64_t(i + 1) * barlen), i);
   line->barcount = m.barsnow;
 }
 

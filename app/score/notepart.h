@@ -145,6 +145,8 @@ class NoteLine {
   // Layout stages of one line (layretime.cpp, laybars.cpp, layties.cpp).
   void retime();
   void makebars();
+  // A new bar line at the end of the bar list.
+  void addbar(int start, int index);
   void resolveties();
   // The voice check over the line's notes and rests, plus extra when given:
   // the entries re-timing would take out (tags: element indexes, extra last).
