@@ -765,6 +765,30 @@ TEST_F(IncrementalLayout, NotesWithoutLengthLayOutAsAFullLayoutDoes) {
   EXPECT_EQ(low->farnote, nullptr);
 }
 
+// Where re-timing takes a third voice out it starts again from the starts
+// it had rewritten, which sort among the others by where it began: an edit
+// before such a place re-times the line whole, as a full layout does.
+TEST_F(IncrementalLayout, AThirdVoiceTakenOutLaysOutAsAFullLayoutDoes) {
+  NoteLine* line = part->appendline();
+  std::vector<NPElem*> made = scoretest::addelems(
+      line, {{60, 288, 1296}, {82, 432, 1728}, {scoretest::REST, 144, 1728}, {59, 216, 1872},
+             {scoretest::REST, 72, 2304}, {78, 144, 2304}, {63, 36, 3744}, {62, 288, 5184}, {89, 576, 5760}});
+  made[1]->asnote()->ligatura = true;
+  made[3]->asnote()->ligatura = true;
+  drawing(*part, opts);
+  part->changed();
+  drawing(*part, opts);
+  // The second voice's room grows: the note at 2304 joins it, and the rest
+  // beside that note becomes a third voice.
+  delete made[3];
+  mabo::RefTo<NotePart> full = new NotePart;
+  copyscore(*part, *full);
+  std::string picture = drawing(*part, opts);
+  EXPECT_EQ(memoof(line).retimedfrom, -1);
+  Rng rng(9);
+  ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
+}
+
 // The octave shift moves the staff's notes, so setting it from C++ lays
 // the score out again without a word from the caller.
 TEST_F(IncrementalLayout, AnOctaveShiftLaysTheStaffOutAgain) {
