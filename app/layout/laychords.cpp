@@ -132,15 +132,19 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
     s.clear();
     int last = 0;
     for (NPElem* e : elems) {
-      if (e->len == 0 || !m.inwindow(e)) continue;
-      s.add(e);
-      last = std::max(last, e->barindex);
+      if (!m.inwindow(e)) continue;
+      // Also an element whose length an edit made 0, which joins no group:
+      // it must not keep the voice and chord of an earlier layout, nor a
+      // far note that may since have been deleted.
       e->raise = 0;
       if (NPNote* n = e->asnote()) {
         n->stemfixed = false;
         n->chordmember = false;
         n->farnote = nullptr;
       }
+      if (e->len == 0) continue;
+      s.add(e);
+      last = std::max(last, e->barindex);
     }
     layoutsort(s.items, s.count(), comparestartlenpitch, true);
     if (whole) {

@@ -12,9 +12,9 @@
 // that bar, to one after the last where the line goes on as it did (moved
 // by whole bars), or to its end; it keeps its other bar lines, numbered
 // anew. Where that cannot be shown (an element longer than a bar or without
-// length, two sharing start and pitch) they are redone whole. Its ties are
-// redone only for the tones an edit touched (a tie joins notes of one tone), and
-// the stages after them (metrics, accidentals, chords, beams, flags, reach)
+// length, two sharing start and pitch, a third voice taken out) they are
+// redone whole. Its ties are redone only for the tones an edit touched (a
+// tie joins notes of one tone), and the stages after them (metrics, accidentals, chords, beams, flags, reach)
 // only in a window of bars: from the bar of the first element that differs
 // from the last complete layout to that of the last, and on to the line's
 // end where the chords' voices leave the window otherwise. Accidentals,
@@ -437,7 +437,6 @@ bool retimewindow(NoteLine* line) {
   // Whether what moves stays among what the edit touched, so the stretch
   // of the list found above holds for the stages after this one.
   bool known = nn - q - p <= 64;
-  bool shrunk = false;  // elements were taken out: the list is not the one compared
   auto touched = [&](NPElem* e) { return std::find(now + p, now + nn - q, e) != now + nn - q; };
   for (int attempt = 0;; ++attempt) {
     bool whole = attempt >= ntos;
@@ -452,25 +451,20 @@ bool retimewindow(NoteLine* line) {
         win.push_back(e);
       }
     };
-    if (shrunk) {
-      for (NPElem* e : line->elems) take(e, e->start);
-    } else {
-      // The list's unchanged ends by their inputs, so that no element
-      // outside the window is read.
-      for (int i = 0; i < p; ++i) take(now[i], old[size_t(i)].start);
-      for (int i = p; i < nn - q; ++i) take(now[i], now[i]->start);
-      for (int k = q; k > 0; --k) take(now[nn - k], old[size_t(no - k)].start);
-    }
+    // The list's unchanged ends by their inputs, so that no element
+    // outside the window is read.
+    for (int i = 0; i < p; ++i) take(now[i], old[size_t(i)].start);
+    for (int i = p; i < nn - q; ++i) take(now[i], now[i]->start);
+    for (int k = q; k > 0; --k) take(now[nn - k], old[size_t(no - k)].start);
     mabo::TCntVec<int> out;
     VoiceRun run;
     run.from = head.any ? head.maxend : 0;
     voicecheck(entries, out, &run);
     if (!run.distinct) return false;  // a heap sort of the whole line orders them
-    for (int tag : out) line->takeout(win[size_t(tag)], "Layout");
-    if (out.count() > 0) {  // the list lost elements
-      known = false;
-      shrunk = true;
-    }
+    // After taking an entry out the rule starts again with the starts it had
+    // rewritten, which then sort among the others by where its first pass
+    // began: only the whole line takes them as a full layout does.
+    if (out.count() > 0) return false;
     // The bar lines from the cut on, from the state the last layout had.
     struct Placed {
       int start, len;

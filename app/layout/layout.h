@@ -98,7 +98,10 @@ struct BarRun {
       }
     }
     while (start - barstart >= barlen) passbar(newbar);
-    bar = bars;
+    // Standing still, one without length may lie behind a bar the elements
+    // before it were pushed past: it belongs to the bar its tick is in,
+    // where it is drawn and where its accidentals count.
+    bar = len != 0 ? bars : start < 0 ? 0 : int(start / barlen);
     pending = true;
   }
   template <class NewBar>

@@ -282,13 +282,10 @@ bool NoteLine_get_doctava_0(Interpreter* ip, int argc) {
   return text(ip, argc, lineof(ip, argc)->getdoctava());
 }
 
-// An octave shift moves every note on the staff.
 bool NoteLine_set_doctava_1_string(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klNoteLine, AnyArg>(ip, argc);
   if (!a) return false;
-  NoteLine* line = lineof(ip, argc);
-  line->setdoctava(a[0]->tostring());
-  linechanged(line);
+  lineof(ip, argc)->setdoctava(a[0]->tostring());
   return none(ip, argc);
 }
 

@@ -265,6 +265,11 @@ void NoteLine::setcleftype(const string& s) {
   changed();
 }
 
+void NoteLine::setdoctava(const string& s) {
+  doctava = s;
+  changed();
+}
+
 int NoteLine::getactivepr(int) const {
   int k = mabo::strtoint(pr.cstr());
   checkkey(k);

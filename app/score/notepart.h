@@ -83,9 +83,11 @@ class NoteLine {
   void setpr(const mabo::string& s);
   mabo::string getcleftype() const { return cleftype; }
   void setcleftype(const mabo::string& s);
-  // These only store: nothing laid out depends on them.
+  // The octave shift moves every note of the staff: its setter reports an
+  // edit, as the key's and the clef's do.
   mabo::string getdoctava() const { return doctava; }
-  void setdoctava(const mabo::string& s) { doctava = s; }
+  void setdoctava(const mabo::string& s);
+  // These only store: nothing laid out depends on them.
   mabo::string getvelocity() const { return velocity; }
   void setvelocity(const mabo::string& s) { velocity = s; }
   mabo::string getpedal() const { return pedal; }

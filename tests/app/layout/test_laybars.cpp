@@ -48,6 +48,10 @@ const BarsCase CASES[] = {
     {"sorted by start first", "4/4", {{144, 600}, {144, 0}}, {600, 0}, {1, 0}, {{576, 0}, {1152, 1}}},
     {"length 0 is not moved and takes the current bar", "4/4", {{432, 0}, {432, 432}, {0, 900}}, {0, 576, 900},
      {0, 1, 1}, {{576, 0}, {1152, 1}}},
+    // Not moved, it may lie behind the bar the elements before it were
+    // pushed into: it is in the bar its tick is in.
+    {"length 0 behind a pushed note is in its own bar", "3/4", {{576, 0}, {0, 239}, {144, 300}}, {432, 239, 864},
+     {1, 0, 2}, {{432, 0}, {864, 1}, {1296, 2}}},
     {"no bar length: no bar lines, nothing moves", "5/4", {{576, 0}, {432, 576}}, {0, 576}, {0, 0}, {}},
     {"empty line", "4/4", {}, {}, {}, {}},
 };

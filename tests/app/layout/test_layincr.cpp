@@ -1,6 +1,7 @@
 // Incremental layout against a full one: random scores take random edits
 // (insert, delete, chord, length, tone, tie, key, clef, octave, time
-// signature, a line added, removed or exchanged), and after each the score
+// signature, a line added, removed or exchanged; notes without length among
+// them, as a script makes them), and after each the score
 // laid out again (only its changed lines, and the columns and systems only
 // from the changed stretch on) must equal a copy of it made
 // before that layout and laid out from nothing: every element's laid-out
@@ -165,7 +166,9 @@ class IncrementalLayout : public glyphtest::LayoutTest {
   void TearDown() override { mabo::messagecallback = quiet; }
 
   void addelem(Rng& rng, NoteLine* line, int start) {
-    if (rng.next(6) == 0) {
+    if (zeros && rng.next(10) == 0) {
+      scoretest::addnote(line, 50 + rng.next(36), 0, start);
+    } else if (rng.next(6) == 0) {
       scoretest::addpause(line, rng.pick(RESTLENS), start);
     } else {
       NPNote* n = scoretest::addnote(line, 50 + rng.next(36), rng.pick(NOTELENS), start);
@@ -218,8 +221,17 @@ class IncrementalLayout : public glyphtest::LayoutTest {
         }
         return "chord";
       case 6:
+        if (zeros && rng.next(2) == 0) {  // a chord note of the last layout made 0 long
+          for (NPElem* e : line->elems)
+            if (e->asnote() && e->asnote()->chordmember) {
+              e->len = 0;
+              part->changed();
+              return "chord note 0 long";
+            }
+        }
         if (NPElem* e = anyelem(rng)) {
-          e->len = e->asnote() ? rng.pick(NOTELENS) : rng.pick(RESTLENS);
+          // Also 0, as a script may set it, a chord note's too.
+          e->len = zeros && rng.next(5) == 0 ? 0 : e->asnote() ? rng.pick(NOTELENS) : rng.pick(RESTLENS);
           part->changed();
         }
         return "length";
@@ -314,6 +326,7 @@ class IncrementalLayout : public glyphtest::LayoutTest {
   }
 
   mabo::MessageCallback quiet = nullptr;
+  bool zeros = false;  // addelem makes notes without length, and edit sets lengths to 0
 };
 
 // Edits where the systems meet: at the start or the end of a system, in
@@ -567,8 +580,11 @@ TEST_F(IncrementalLayout, ReTimingFromABarLaysOutAsAFullLayoutDoes) {
 }
 
 TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
-  int kept = 0, edits = 0, joined = 0, keptsystems = 0, retimed = 0;
-  for (uint32_t seed = 1; seed <= 8; ++seed) {
+  int kept = 0, edits = 0, joined = 0, keptsystems = 0, retimed = 0, withzeros = 0;
+  // The seeds past 8 bring notes without length, which re-time their lines
+  // whole: the counts of the paths taken are those of the first 8.
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    zeros = seed > 8;
     Rng rng(seed);
     part = new NotePart;
     int lines = 1 + rng.next(3);
@@ -576,7 +592,7 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
     scoretest::RecordingViewer viewer;
     part->addviewer(&viewer);
     drawing(*part, opts);
-    for (int step = 0; step < 40; ++step, ++edits) {
+    for (int step = 0; step < 40; ++step) {
       std::string what = edit(rng);
       if (part->count() == 0) part->appendline();
       mabo::RefTo<NotePart> full = new NotePart;
@@ -591,14 +607,22 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
       int heard = viewer.changes();
       std::string picture = drawing(*part, opts);
       heard = viewer.changes() - heard;
-      for (NoteLine* l : part->lines) {
-        kept += layoutagain(l) ? 0 : 1;
-        retimed += relaid && layoutagain(l) && memoof(l).retimedfrom >= 0 ? 1 : 0;
-      }
-      const JoinMemo& jm = memoof(*part).join;
-      if (relaid && jm.incremental) {
-        ++joined;
-        keptsystems += part->systems.count() - (jm.madeto - jm.madefrom);
+      if (zeros) {
+        bool any = false;
+        for (NoteLine* l : part->lines)
+          for (NPElem* e : l->elems) any = any || e->len == 0;
+        withzeros += any ? 1 : 0;
+      } else {
+        ++edits;
+        for (NoteLine* l : part->lines) {
+          kept += layoutagain(l) ? 0 : 1;
+          retimed += relaid && layoutagain(l) && memoof(l).retimedfrom >= 0 ? 1 : 0;
+        }
+        const JoinMemo& jm = memoof(*part).join;
+        if (relaid && jm.incremental) {
+          ++joined;
+          keptsystems += part->systems.count() - (jm.madeto - jm.madefrom);
+        }
       }
       SCOPED_TRACE(fmtstr("seed %u, edit %d: %s", seed, step, what.c_str()).cstr());
       ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
@@ -620,6 +644,8 @@ TEST_F(IncrementalLayout, EveryEditLaysOutAsAFullLayoutDoes) {
   EXPECT_GT(keptsystems, joined);
   // Many lines laid out again were re-timed from a bar on.
   EXPECT_GT(retimed, edits / 4);
+  // Most scores of the last seeds held notes without length.
+  EXPECT_GT(withzeros, 4 * 40 / 2);
 }
 
 // After a pass that failed half way (a key no glyphs exist for) and after
@@ -694,6 +720,89 @@ TEST_F(IncrementalLayout, ChangedViewOptionsLayEveryLineOutAgain) {
   copyscore(*part, *full);
   full->completelayout(bigger);
   EXPECT_EQ(laidout(*full, bigger), laidout(*part, bigger));
+}
+
+// Notes without length, which a script or a direct write makes: one left
+// behind the bar line the notes before it were pushed past, while another
+// staff is edited, and the notes of a chord made 0 long, one deleted then.
+TEST_F(IncrementalLayout, NotesWithoutLengthLayOutAsAFullLayoutDoes) {
+  opts.wrapwi = 0;
+  Rng rng(7);
+  auto relayout = [&](const char* what, const std::function<void()>& edit) {
+    SCOPED_TRACE(what);
+    edit();
+    part->changed();
+    mabo::RefTo<NotePart> full = new NotePart;
+    copyscore(*part, *full);
+    std::string picture = drawing(*part, opts);
+    ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
+  };
+  NoteLine* line = part->appendline();
+  part->appendline();
+  std::vector<NPElem*> made = scoretest::addelems(
+      line, {{65, 864, 576}, {64, 108, 1440}, {scoretest::REST, 54, 1548}, {67, 144, 3168}, {75, 0, 1598}});
+  made[3]->asnote()->ligatura = true;
+  drawing(*part, opts);
+  relayout("a rest at the line's end", [&] { part->insertpause(0, 3168, 144); });
+  relayout("a rest on the other staff", [&] { part->insertpause(1, 0, 144); });
+  // Left at 1598 while the notes before it went on into the next bar: it
+  // stands before the bar line at 1728, not in its column.
+  EXPECT_EQ(made[4]->barindex, 2);
+  EXPECT_LT(made[4]->column, line->tempelems.items[2]->column);
+
+  part = new NotePart;
+  line = part->appendline();
+  NPNote* low = scoretest::addnote(line, 60, 144, 0);
+  NPNote* high = scoretest::addnote(line, 64, 144, 0);
+  drawing(*part, opts);
+  relayout("the chord's upper note 0 long", [&] { high->len = 0; });
+  EXPECT_FALSE(high->chordmember);
+  EXPECT_EQ(high->farnote, nullptr);
+  relayout("the lower one too, the upper deleted", [&] {
+    low->len = 0;
+    delete high;
+  });
+  EXPECT_EQ(low->farnote, nullptr);
+}
+
+// Where re-timing takes a third voice out it starts again from the starts
+// it had rewritten, which sort among the others by where it began: an edit
+// before such a place re-times the line whole, as a full layout does.
+TEST_F(IncrementalLayout, AThirdVoiceTakenOutLaysOutAsAFullLayoutDoes) {
+  NoteLine* line = part->appendline();
+  std::vector<NPElem*> made = scoretest::addelems(
+      line, {{60, 288, 1296}, {82, 432, 1728}, {scoretest::REST, 144, 1728}, {59, 216, 1872},
+             {scoretest::REST, 72, 2304}, {78, 144, 2304}, {63, 36, 3744}, {62, 288, 5184}, {89, 576, 5760}});
+  made[1]->asnote()->ligatura = true;
+  made[3]->asnote()->ligatura = true;
+  drawing(*part, opts);
+  part->changed();
+  drawing(*part, opts);
+  // The second voice's room grows: the note at 2304 joins it, and the rest
+  // beside that note becomes a third voice.
+  delete made[3];
+  mabo::RefTo<NotePart> full = new NotePart;
+  copyscore(*part, *full);
+  std::string picture = drawing(*part, opts);
+  EXPECT_EQ(memoof(line).retimedfrom, -1);
+  Rng rng(9);
+  ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
+}
+
+// The octave shift moves the staff's notes, so setting it from C++ lays
+// the score out again without a word from the caller.
+TEST_F(IncrementalLayout, AnOctaveShiftLaysTheStaffOutAgain) {
+  NoteLine* line = part->appendline();
+  for (int i = 0; i < 8; ++i) scoretest::addnote(line, 72 + 2 * i, 144, 144 * i);
+  drawing(*part, opts);
+  int before = part->gethi();
+  line->setdoctava("-2");
+  mabo::RefTo<NotePart> full = new NotePart;
+  copyscore(*part, *full);
+  std::string picture = drawing(*part, opts);
+  EXPECT_NE(part->gethi(), before);
+  Rng rng(8);
+  ASSERT_NO_FATAL_FAILURE(comparewith(*full, picture, rng));
 }
 
 }  // namespace

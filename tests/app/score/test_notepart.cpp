@@ -583,7 +583,6 @@ TEST_F(Score, ActiveValuesOfALine) {
 TEST_F(Score, WhichSettersReportAnEdit) {
   NoteLine* l = part->appendline();
   int told = viewer.changes();
-  l->setdoctava("1");
   l->setvelocity("90");
   l->setpedal("down");
   l->setinstrument(40);
@@ -591,9 +590,13 @@ TEST_F(Score, WhichSettersReportAnEdit) {
   EXPECT_EQ(viewer.changes(), told);
   EXPECT_EQ(l->getpedal(), "down");
   EXPECT_EQ(l->getinstrument(), 40);
+  // Each of these moves the staff's notes.
+  part->setstate(12);
   l->setpr("2");
   l->setcleftype("bas");
-  EXPECT_EQ(viewer.changes(), told + 2);
+  l->setdoctava("1");
+  EXPECT_EQ(viewer.changes(), told + 3);
+  EXPECT_EQ(part->getstate(), 0);
   EXPECT_EQ(l->gettacttype(0), "4/4");
 }
 
