@@ -14,13 +14,13 @@
 // anew. Where that cannot be shown (an element longer than a bar or without
 // length, two sharing start and pitch, a third voice taken out) they are
 // redone whole. Its ties are redone only for the tones an edit touched (a
-// tie joins notes of one tone), and the stages after them (metrics, accidentals, chords, beams, flags, reach)
-// only in a window of bars: from the bar of the first element that differs
-// from the last complete layout to that of the last, and on to the line's
-// end where the chords' voices leave the window otherwise. Accidentals,
-// chords, beams and flags never reach across a bar line, so outside the
-// window the elements keep their fields and the beams are drawn as
-// recorded.
+// tie joins notes of one tone), and the stages after them (metrics,
+// accidentals, chords, beams, flags, reach) only in a window of bars: from
+// the bar of the first element that differs from the last complete layout
+// to that of the last, and on to the line's end where the chords' voices
+// leave the window otherwise. Accidentals, chords, beams and flags never
+// reach across a bar line, so outside the window the elements keep their
+// fields and the beams are drawn as recorded.
 #include <algorithm>
 
 #include "app/glyphs/viewopts.h"
