@@ -134,9 +134,7 @@ struct Run : Prepared {
 
     part = new notes::NotePart;
     scoregen::makescore(*part, 4, 16000);
-    ed->setnotepart(part.get());
-    paintall(ed, k);
-    found = editorbench::insertpoint(ed, k, x, y);
+    takescore();
   }
   ~Run() {
     // No component may point into the runtime once it is gone.
@@ -146,10 +144,27 @@ struct Run : Prepared {
     notes::appsystem = nullptr;
   }
 
+  // The editor showing score from its top, nothing selected, painted.
+  // Each benchmark starts so, whichever ran before it: repetitions and
+  // random interleaving run them in any order, and the open and close
+  // benchmarks leave scores of their own in the editor.
+  void show(notes::NotePart* score) {
+    ed->setnotepart(score);
+    ed->anchorline = ed->endline = ed->anchorcolumn = ed->endcolumn = 0;
+    ed->setscrollpos(aws::Point(0, 0));
+    paintall(ed, k);
+  }
+  // The generated score in the editor and the point of the edit on it.
+  void takescore() {
+    show(part.get());
+    found = editorbench::insertpoint(ed, k, x, y);
+  }
+
   // One timed edit: road(), then the note is taken out and the score
   // painted again, untimed.
   template <class F>
   void measure(benchmark::State& st, F road) {
+    takescore();
     if (!found) {
       st.SkipWithError("no point takes a note");
       return;
@@ -234,6 +249,7 @@ void openclose(benchmark::State& st, const std::string& name, bool timeclose, Op
   Run& r = run();
   int lines = int(st.range(0));
   std::string file = scorefile(lines);
+  r.show(nullptr);
   aws::Size size = r.ed->getsize();
   r.device.clip = aws::Rect(0, 0, size.w, size.h);
   double total = 0;

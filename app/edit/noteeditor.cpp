@@ -216,11 +216,14 @@ void NoteEditor::kbinsert(NPElem* e, bool join) {
 NPElem* NoteEditor::elemat(int x, int y) { return score->elemat(x, y, options); }
 
 void NoteEditor::mouseinsert(int x, int y, int mode, int length) {
-  modified = true;
   notes::MouseRequest request;
   request.mode = mode;
   request.len = length;
+  // Every change of the score tells its viewers; a click past a staff's end
+  // or outside the systems tells nothing and changes nothing.
+  int before = changes;
   score->mouseinsert(x, y, request, options);
+  if (changes != before) modified = true;
 }
 
 void NoteEditor::mouseinsertnote(int x, int y, int length) { mouseinsert(x, y, notes::MOUSEINSNOTE, length); }
@@ -616,6 +619,7 @@ void NoteEditor::repaintchanged(const Rect& clip) {
 }
 
 void NoteEditor::partchanged() {
+  ++changes;
   relayout();
   updatecursor();
   scorechanged = true;

@@ -57,6 +57,8 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   // refused copy (EMusic, reported) leaves the line and e unchanged.
   void kbinsert(notes::NPElem* e, bool join);
   notes::NPElem* elemat(int x, int y);
+  // The pointer action of the score; modified only when it changed the
+  // score (a click where nothing is inserted or deleted leaves it clean).
   void mouseinsertnote(int x, int y, int length);
   void mouseinsertpause(int x, int y, int length);
   void sortselection();
@@ -169,6 +171,7 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   bool hovering = false;    // the hover's notification is no change
   bool inlayout = false;    // notifications come from the layout itself
   bool changedoutside = false;
+  int changes = 0;          // partchanged calls: did an action change the score
 };
 
 }  // namespace aws

@@ -148,6 +148,20 @@ TEST_F(HeadlessForms, WindowsLoadWithTheirControls) {
   EXPECT_EQ(main.getvarstring("menu"), "mainmenu");
 }
 
+// The property dialogs are as tall as their rows: a window's h is the
+// height of its client area, which the vertical list fills with rows of
+// fixed heights, so any more is an empty band under the buttons.
+TEST_F(HeadlessForms, PropertyDialogsFitTheirRows) {
+  for (const char* name : {"form.scoreprops", "form.lineprops"}) {
+    SCOPED_TRACE(name);
+    mabo::XMLNode window = sys.getxml(name);
+    ASSERT_EQ(window.getvarstring("layout"), "vlist");
+    int rows = 0;
+    for (int i = 0; i < window.getcount(); ++i) rows += window.child(i).getvarint("ll.vsize");
+    EXPECT_EQ(window.getvarint("h"), rows);
+  }
+}
+
 // The menu bar as the main window attaches it: captions translated, and
 // the shortcuts written with capital letters as the key matching needs.
 TEST_F(HeadlessForms, MainMenuHasItsCommandsAndShortcuts) {
@@ -583,17 +597,20 @@ TEST_F(EditorRun, PrintKeepsThePrinterSettings) {
   EXPECT_FALSE(options.childbystep("printer").getvarstring("device").isempty());
 }
 
-// A last file that does not load is told once, with the reader's message
-// naming it; the example opens and the file is forgotten, so the next
+// A last file that does not load is told once, in an error box whose one
+// sentence names it, says where the reader stopped and that the example
+// opened instead; the example opens and the file is forgotten, so the next
 // start does not fail on it again.
 TEST_F(EditorRun, DamagedLastFileOpensTheExampleAndIsForgotten) {
   const struct {
     const char* what;
     const char* bytes;
+    const char* where;  // what the sentence says between its parentheses
   } files[] = {
-      {"truncated score", "<?xml version=\"1.0\"?>\n<notepart tempo=\"100\"><lines><line pr=\"0\"><elems>\n<note ton="},
-      {"not XML", "\x89PNG\r\n\x1a\n\x00\x01binary"},
-      {"text", "a shopping list\nmilk\n"},
+      {"truncated score", "<?xml version=\"1.0\"?>\n<notepart tempo=\"100\"><lines><line pr=\"0\"><elems>\n<note ton=",
+       "(line 4, column 1: Attribute value in quotes expected); "},
+      {"not XML", "\x89PNG\r\n\x1a\n\x00\x01binary", "(line 1, column "},
+      {"text", "a shopping list\nmilk\n", "(line 1, column "},
   };
   // Posts stay for every run of the harness.
   app.post([this](awh::HSystem& sys) { titles.push_back(window(sys)->gettext().cstr()); });
@@ -605,9 +622,14 @@ TEST_F(EditorRun, DamagedLastFileOpensTheExampleAndIsForgotten) {
                                last + "\"/>\n");
     titles.clear();
     app.shown.clear();
+    app.errors.clear();
     runclean();
-    ASSERT_EQ(app.shown.size(), 1u) << testing::PrintToString(app.shown);
-    EXPECT_NE(app.shown[0].find(last), std::string::npos) << app.shown[0];
+    ASSERT_EQ(app.errors.size(), 1u) << testing::PrintToString(app.shown);
+    EXPECT_EQ(app.shown, app.errors);
+    const std::string& box = app.errors[0];
+    EXPECT_EQ(box.rfind("The score " + last + " could not be read " + f.where, 0), 0u) << box;
+    EXPECT_EQ(box.find('\n'), std::string::npos) << box;
+    EXPECT_NE(box.find("); the example score opened instead."), std::string::npos) << box;
     EXPECT_EQ(titles, std::vector<std::string>{"example.xml - Mabo"});
     EXPECT_EQ(app.get("options.xml").find("lastfile="), std::string::npos) << app.get("options.xml");
   }

@@ -16,8 +16,9 @@
 #             exists after the run),
 #       scripted (a score made from New, saved, exported and reopened in a
 #             second run: scripted.sh),
-#       damagedlast (options.xml names a truncated score: one box names it,
-#             the example opens, and the file is forgotten),
+#       damagedlast (options.xml names a truncated score: one error box
+#             says in a sentence which file could not be read, where, and
+#             that the example opened instead; the file is forgotten),
 #       noprogram (no data/lib/editor.kl: an error box says so and the run
 #             ends with a status other than 0),
 #       print (the example printed to the PDF queue of a spooler of the
@@ -42,6 +43,8 @@ if [ "$case" = damagedlast ]; then
     "$(winpath "$folder/last.xml")" >"$folder/options.xml"
 fi
 [ "$case" = noprogram ] && rm -f "$folder/data/lib/editor.kl"
+# Wine's trace of its message boxes gives their text in the log.
+[ "$case" = damagedlast ] && export WINEDEBUG=-all,trace+msgbox
 # Wine lists the spooler's printers as the program starts.
 if [ "$case" = print ]; then
   trap 'spooler_stop; cleanup' EXIT
@@ -49,7 +52,13 @@ if [ "$case" = print ]; then
 fi
 startprogram
 case $case in
-  damagedlast) answerbox '^Information$' 120 Return ;;
+  damagedlast)
+    answerbox '^Error$' 120 Return
+    said="The score $(winpath "$folder/last.xml") could not be read (line 4, column 1: Attribute value in quotes"
+    said="$said expected); the example score opened instead."
+    grep -F 'msgbox:' "$work/wine.log" | grep -qF "$(echo "$said" | sed 's/\\/\\\\/g')" ||
+      fail "the box does not say: $said ($(grep -F 'msgbox:' "$work/wine.log" | head -3))"
+    ;;
   noprogram)
     answerbox '^Error$' 120 Return
     waitexit 60

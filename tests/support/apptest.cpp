@@ -179,6 +179,7 @@ void AppHarness::run(const std::vector<std::string>& args) {
   notes::prepareapp();
   notes::registerextranatives = registerharness;
   testsystem().shown.clear();
+  testsystem().errors.clear();
   std::remove(mabo::nativepath(path("stderr").cstr()).cstr());
 
   std::vector<std::string> argstore = args;
@@ -208,6 +209,7 @@ void AppHarness::run(const std::vector<std::string>& args) {
   notes::registerextranatives = nullptr;
   notes::appsystem = nullptr;
   for (const mabo::string& s : testsystem().shown) shown.push_back(s.cstr());
+  for (const mabo::string& s : testsystem().errors) errors.push_back(s.cstr());
   diagnostics = get("stderr");
   if (!starvedok) {
     EXPECT_EQ(diagnostics.find("Message loop starved"), std::string::npos) << diagnostics;

@@ -70,6 +70,7 @@ class AppHarness {
   // ---- what the run left ----
   mabo::sFile folder;
   std::vector<std::string> shown;  // showinfo/showerror/showwarning texts, in order
+  std::vector<std::string> errors; // those of them shown as errors
   std::string diagnostics;         // the "stderr" file
   std::string escaped;             // the text of an error that left appmain
   int status = -1;                 // what appmain answered; -1 when an error left it

@@ -20,7 +20,10 @@ namespace mabotest {
 class TestSystem : public mabo::StdSystem {
  public:
   void showinfo(mabo::string text) override { shown.push_back(text); }
-  void showerror(mabo::string text) override { shown.push_back(text); }
+  void showerror(mabo::string text) override {
+    shown.push_back(text);
+    errors.push_back(text);
+  }
   void showwarning(mabo::string text) override { shown.push_back(text); }
   // Each file dialog is logged as "open pattern@folder" or "save ..." and
   // takes the next answer: a path, or "" (or none left) to cancel.
@@ -31,6 +34,7 @@ class TestSystem : public mabo::StdSystem {
     return filedialog("save ", pattern, folder, out);
   }
   std::vector<mabo::string> shown;
+  std::vector<mabo::string> errors;  // those of them shown as errors
   std::vector<std::string> fileanswers;
   std::vector<std::string> filedialogs;
 

@@ -1,5 +1,6 @@
 #include "mabo/aws/headless/hgraphics.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +27,14 @@ string requesttext(const aws::PictureDraw& r) {
 }
 string requesttext(const aws::PictureStretch& r) {
   return string("dst ") + recttext(r.dst) + " src " + recttext(r.src) + fmtstr(" %s %d", r.mode, r.extra);
+}
+// The offset in a source side of s pixels under the centre of pixel i of a
+// target side of d pixels. Exact while the product fits; sides near the int
+// limits on both ends take doubles, close enough for a test device.
+int64_t nearestsource(int64_t i, int64_t s, int64_t d) {
+  int64_t n = 2 * i + 1;
+  if (n <= (int64_t(1) << 30) || s <= (int64_t(1) << 30)) return n * s / (2 * d);
+  return int64_t(double(n) * double(s) / double(2 * d));
 }
 }  // namespace
 
@@ -156,15 +165,16 @@ void HCanvas::blit(const Rect& dst, const Rect& src, aws::Picture* p, const char
   int64_t sw = int64_t(src.right) - src.left + 1, sh = int64_t(src.bottom) - src.top + 1;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   // Nearest neighbour: each target pixel takes the source pixel under its
-  // centre, so an equal size copies one to one.
-  for (int64_t j = 0; j < dh; ++j) {
+  // centre, so an equal size copies one to one. Only the target pixels on
+  // the device are visited, however far the rectangle reaches beyond it.
+  int64_t jfrom = std::max<int64_t>(0, -int64_t(dst.top)), jto = std::min<int64_t>(dh, int64_t(height) - dst.top);
+  int64_t ifrom = std::max<int64_t>(0, -int64_t(dst.left)), ito = std::min<int64_t>(dw, int64_t(width) - dst.left);
+  for (int64_t j = jfrom; j < jto; ++j) {
     int64_t ty = dst.top + j;
-    if (ty < 0 || ty >= height) continue;
-    int sy = int(src.top + (2 * j + 1) * sh / (2 * dh));
-    for (int64_t i = 0; i < dw; ++i) {
+    int sy = int(src.top + nearestsource(j, sh, dh));
+    for (int64_t i = ifrom; i < ito; ++i) {
       int64_t tx = dst.left + i;
-      if (tx < 0 || tx >= width) continue;
-      Color c = hp->pixel(int(src.left + (2 * i + 1) * sw / (2 * dw)), sy);
+      Color c = hp->pixel(int(src.left + nearestsource(i, sw, dw)), sy);
       if (c == NOCOLOR) continue;  // outside the picture
       Color& t = pixels[int(ty * width + tx)];
       t = copy ? c : Color(t & c);

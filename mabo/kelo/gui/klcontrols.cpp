@@ -28,6 +28,10 @@ bool msgboxanswer(mabo::MSystem& services, const mabo::string& text, const mabo:
   } else if (kind == "o") {
     services.showinfo(text);
     answer = "o";
+  } else if (kind == "e") {
+    // A failure the script handled itself, told as handler errors are.
+    services.showerror(text);
+    answer = "o";
   } else {
     return false;
   }

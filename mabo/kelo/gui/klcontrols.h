@@ -19,8 +19,9 @@ auto acceptwrapped(Interpreter* ip, int argc, klObject**& a) -> decltype((std::d
   return a ? (thisas<W>(ip, argc)->*Get)() : nullptr;
 }
 
-// Asks the question of the kind ("yn", "ync", "ar", "oc", "o"; compared
-// exactly) through services and gives the answer's letter in answer.
+// Asks the question of the kind ("yn", "ync", "ar", "oc", "o", and "e" for
+// an error message answered "o"; compared exactly) through services and
+// gives the answer's letter in answer.
 // False, and nothing asked, for any other kind. An answer of the
 // three-way question that is none of its three values reads as "c": an
 // answer nobody gave must not confirm a destructive choice.

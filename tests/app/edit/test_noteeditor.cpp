@@ -445,6 +445,37 @@ TEST_F(Editor, OnePassPerEditWhenThePictureStays) {
   for (int i = 0; i < first.pixels.count(); ++i) ASSERT_EQ(first.pixels.items[i], again.pixels.items[i]) << i;
 }
 
+TEST_F(Editor, APointerActionThatChangesNothingLeavesTheScoreUnmodified) {
+  // Score x = 16 + system x; system 0 is 145 wide, its rows 96 high.
+  struct Case {
+    const char* what;
+    int x, y, length;
+  } cases[] = {
+      {"past the end of the first staff", 16 + 200, 48, 144},
+      {"left of the staves", 4, 48, 144},
+      {"below the last system", 100, 5000, 144},
+      {"a length the score refuses", 116, 152, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Reports reports;
+    ed->modified = false;
+    int before = treble->elems.count() + bass->elems.count();
+    try {
+      ed->mouseinsertnote(k.x, k.y, k.length);
+    } catch (const notes::EMusic&) {
+      // the refusal, reported as it was raised
+    }
+    EXPECT_FALSE(ed->modified);
+    EXPECT_EQ(treble->elems.count() + bass->elems.count(), before);
+    EXPECT_EQ(part->getstate(), 12);
+  }
+  // The same click on the bass staff inserts a note and marks the score.
+  ed->mouseinsertnote(116, 152, 144);
+  EXPECT_TRUE(ed->modified);
+  EXPECT_EQ(bass->elems.count(), 2);
+}
+
 TEST_F(Editor, APaintOfPartOfTheControlShowsWhatAWholePaintShowsThere) {
   // A selection and the hover preview of a note.
   key(aws::KC_RIGHT, aws::SS_SHIFT);

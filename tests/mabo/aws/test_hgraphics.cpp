@@ -165,6 +165,33 @@ TEST(HeadlessPicture, KeptPixelsTakeCopyAndAndStretchedByNearestNeighbour) {
   EXPECT_EQ(dev.log.last(), "stretch 2x2 dst 3,3,2,2 src 0,0,1,1 copy 0");
 }
 
+TEST(HeadlessPicture, AStretchFarBeyondTheCanvasVisitsOnlyItsPixels) {
+  // Targets as wide as an int reaches: only the part on the canvas is
+  // walked, and it shows the source pixels a full walk would put there.
+  const Color K = 0x000000, W = 0xffffff, G = 0x00ff00, R = 0x0000ff;
+  mabo::RefTo<HPicture> p(new HPicture(2, 2));  // white
+  p->setpixel(0, 0, K);
+  p->setpixel(1, 1, G);
+  const int MAX = 2147483647, MIN = -MAX - 1;
+  struct Case {
+    Rect dst;
+    Color topleft, bottomright;  // of the 4 x 3 canvas
+  } cases[] = {
+      {Rect(0, 0, MAX, 1), W, R},                   // one row: the middle of the source's height
+      {Rect(0, 0, MAX, MAX), K, K},                 // the top left source pixel covers the canvas
+      {Rect::corners(MIN, MIN, MAX, MAX), G, G},    // the canvas lies just past the centre
+      {Rect::corners(0, MIN, 0, MAX), G, R},        // one column: the middle of the width, past the centre
+  };
+  for (const Case& k : cases) {
+    HCanvas dev(4, 3, true);
+    for (int i = 0; i < 12; ++i) dev.pixels[i] = R;
+    dev.canvas().stretchpicture(k.dst, Rect(0, 0, 2, 2), p.get(), "copy");
+    SCOPED_TRACE(testing::Message() << k.dst.left << "," << k.dst.top << "," << k.dst.right << "," << k.dst.bottom);
+    EXPECT_EQ(dev.pixels[0], k.topleft);
+    EXPECT_EQ(dev.pixels[11], k.bottomright);
+  }
+}
+
 namespace {
 
 const Color INK = 0x0000ff, FILL = 0x00ff00;

@@ -172,14 +172,17 @@ p.stretchRectangle(20, 0, 2, 2, 2, 3, 1, 1, c);
 Test.note(c[20, 0] + c[21, 1] + " " + c[22, 0]);
 p.draw(30, 10, c);
 Test.note(c[32, 13]);
+p.stretch(0, 0, 2147483647, 2147483647, c);
+Test.note(c[0, 0] + " " + c[39, 29]);
 )");
-  ASSERT_EQ(got.size(), 6u) << testing::PrintToString(got);
+  ASSERT_EQ(got.size(), 7u) << testing::PrintToString(got);
   EXPECT_EQ(got[0], "0x0");
   EXPECT_EQ(got[1], "10x20 Red Blue White");
   EXPECT_EQ(got[2], "Lime Red") << "the clone changes alone";
   EXPECT_EQ(got[3], "White none none") << "a 1 x 1 stretch fills one pixel";
   EXPECT_EQ(got[4], "RedRed none") << "the destination first, then the part of the picture";
   EXPECT_EQ(got[5], "Red") << "drawn with its top-left at the point";
+  EXPECT_EQ(got[6], "White White") << "a stretch as large as an int draws only what the canvas shows";
 }
 
 // Loading and saving: every failure of the picture is a script exception

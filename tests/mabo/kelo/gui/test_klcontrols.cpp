@@ -23,6 +23,7 @@ struct Answering : mabo::MSystem {
   int three = 0;
   std::string asked;
   void showinfo(mabo::string t) override { asked = "info:" + std::string(t.cstr()); }
+  void showerror(mabo::string t) override { asked = "error:" + std::string(t.cstr()); }
   bool askyesno(mabo::string t) override { asked = "yn:" + std::string(t.cstr()); return yes; }
   int askyesnocancel(mabo::string t) override { asked = "ync:" + std::string(t.cstr()); return three; }
   bool askretry(mabo::string t) override { asked = "ar:" + std::string(t.cstr()); return yes; }
@@ -65,7 +66,7 @@ TEST(MsgBoxAnswer, EachKindAgainstTheServices) {
       {"yn", true, 0, "y", "yn:q"},   {"yn", false, 0, "n", "yn:q"},   {"ync", true, 0, "y", "ync:q"},
       {"ync", true, 1, "n", "ync:q"}, {"ync", true, 2, "c", "ync:q"},  {"ar", true, 0, "r", "ar:q"},
       {"ar", false, 0, "a", "ar:q"},  {"oc", true, 0, "o", "oc:q"},    {"oc", false, 0, "c", "oc:q"},
-      {"o", false, 0, "o", "info:q"},
+      {"o", false, 0, "o", "info:q"},   {"e", false, 0, "o", "error:q"},
       // An answer the three-way question does not have confirms nothing.
       {"ync", true, 3, "c", "ync:q"}, {"ync", true, -1, "c", "ync:q"},
   };
@@ -79,7 +80,7 @@ TEST(MsgBoxAnswer, EachKindAgainstTheServices) {
     EXPECT_STREQ(answer.cstr(), r.answer);
     EXPECT_EQ(s.asked, r.asked);
   }
-  for (const char* kind : {"YN", "", "y", "ok"}) {
+  for (const char* kind : {"YN", "", "y", "ok", "E"}) {
     Answering s;
     mabo::string answer;
     EXPECT_FALSE(msgboxanswer(s, "q", kind, answer)) << kind;

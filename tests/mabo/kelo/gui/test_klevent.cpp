@@ -182,6 +182,10 @@ TEST_F(Bridge, FieldsBecomeVariablesAndResultsComeBack) {
       {"an emptied colour is no colour", [](Record&) {}, "fill = ''", "", 4, NOCOLOR, ""},
       {"an int by its leading digits", [](Record&) {}, "count = '12abc'", "", 12, 0x563412, ""},
       {"an int without digits is 0", [](Record&) {}, "count = 'abc'", "", 0, 0x563412, ""},
+      // A call the handler object has no method for falls to the template
+      // language's own functions, which give the empty text: nothing raises.
+      {"a function the handler lacks is empty", [](Record&) {}, "count = 9; note('[' & missing(color) & ']')", "[];",
+       9, 0x563412, ""},
       {"no copy-back after a script error", [](Record&) {}, "count = 9; fill = 'red'; fail()", "", 4, 0x563412,
        "failed"},
       {"no copy-back after an index error", [](Record&) {}, "count = 9; outofrange()", "", 4, 0x563412,
