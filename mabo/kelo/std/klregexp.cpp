@@ -86,7 +86,7 @@ bool RegResult_replace(Interpreter* ip, int argc) {
     out.append(g.cstr(), size_t(g.length()));
   });
   if (bad >= 0 && outside(ip, r, bad)) return true;
-  return result(ip, argc, makestring(mabo::string(t.c_str(), int(t.size())), ip->runtime));
+  return result(ip, argc, makestring(mabo::string(t.c_str(), mabo::string::fitlength(int64_t(t.size()))), ip->runtime));
 }
 
 bool RegResult_op_get_index(Interpreter* ip, int argc) {
