@@ -21,7 +21,7 @@ char* string::newblock(int n) {
   // A large block is first held against what the process can hold: growing
   // texts fail at once there, not only where the heap gives out. Small ones
   // skip the question, which costs more than they do.
-  bool fits = capa >= 0 && (capa < BIGBLOCK || uint64_t(capa) < memorylimit());
+  bool fits = capa >= 0 && (capa < BIGBLOCK || uint64_t(capa) <= memorylimit());
   Rec* r = fits ? static_cast<Rec*>(std::malloc(sizeof(Rec) + size_t(capa) + 1)) : nullptr;
   if (!r) raiseerror<XNoMemory>(UNIT, "string::newblock", 40);
   r->len = 0;
@@ -200,11 +200,12 @@ bool string::replace(const char* a, const char* b) {
 
 namespace {
 
-// Every match of the text counted without overlaps is replaced at least once:
-// each replacement takes the first match, so it spoils at most one of them
-// (the first left), and none may be left at the end. A replacement longer by
-// grow characters thus makes the result at least this long; one that cannot
-// be held is refused at once, not after the text has been built up to it.
+// There are at least as many replacements as matches of the text counted
+// without overlaps: each replacement takes the first match, so it spoils at
+// most one of them (the first left), and none may be left at the end. A
+// replacement longer by grow characters thus makes the result at least this
+// long; one that cannot be held is refused at once, not after the text has
+// been built up to it.
 void refuselonger(const char* text, const char* a, int la, int n, int grow) {
   int64_t matches = 0;
   for (const char* p = std::strstr(text, a); p; p = std::strstr(p + la, a)) ++matches;

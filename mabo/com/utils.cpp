@@ -305,7 +305,6 @@ void capmemorylimit(uint64_t bytes) { memorycap = bytes; }
 
 uint64_t memorylimit() {
   uint64_t limit = uint64_t(SIZE_MAX / 2);
-  if (memorycap) limit = std::min(limit, memorycap);
 #if !defined(_WIN32) && defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
   long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
   if (pages > 0 && pagesize > 0 && uint64_t(pages) <= limit / uint64_t(pagesize))
@@ -322,7 +321,7 @@ uint64_t memorylimit() {
   // address space would let a hopeless request run for minutes first.
   limit = std::min<uint64_t>(limit, uint64_t(1) << 36);
 #endif
-  return limit;
+  return memorycap ? std::min(limit, memorycap) : limit;
 }
 
 }  // namespace mabo

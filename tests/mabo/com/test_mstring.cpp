@@ -339,6 +339,7 @@ TEST(String, ReplaceAllThatNeverEndsRaises) {
 // sum now raises XNoMemory before anything changes. The halves are one block
 // shared by reference count and never written: its pages cost nothing.
 TEST(String, LengthsPastTheHeaderRaiseBeforeTheyWrap) {
+  if (sizeof(void*) < 8) GTEST_SKIP() << "a 32-bit process has no room for the half";
   const int half = 1 << 30;
   string h;
   h.reservebuffer(half);
