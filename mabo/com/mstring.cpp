@@ -6,17 +6,23 @@
 #include <cstring>
 #include <string>
 
+#include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 
 namespace mabo {
 
 namespace {
 const char* const UNIT = "mstring";
+const int BIGBLOCK = 1 << 20;
 }
 
 char* string::newblock(int n) {
   int capa = capafor(n);
-  Rec* r = capa < 0 ? nullptr : static_cast<Rec*>(std::malloc(sizeof(Rec) + size_t(capa) + 1));
+  // A large block is first held against what the process can hold: growing
+  // texts fail at once there, not only where the heap gives out. Small ones
+  // skip the question, which costs more than they do.
+  bool fits = capa >= 0 && (capa < BIGBLOCK || uint64_t(capa) <= memorylimit());
+  Rec* r = fits ? static_cast<Rec*>(std::malloc(sizeof(Rec) + size_t(capa) + 1)) : nullptr;
   if (!r) raiseerror<XNoMemory>(UNIT, "string::newblock", 40);
   r->len = 0;
   r->capa = capa;
@@ -24,6 +30,11 @@ char* string::newblock(int n) {
   char* b = reinterpret_cast<char*>(r + 1);
   b[0] = 0;
   return b;
+}
+
+int string::fitlength(int64_t n) {
+  if (n > INT32_MAX) raiseerror<XNoMemory>(UNIT, "string::newblock", 40);
+  return int(n);
 }
 
 void string::release() {
@@ -50,7 +61,7 @@ string string::inarena(BlockArena* arena, const char* text, int n) {
 
 string::string(const char* text) : buf(nullptr) {
   if (!text) return;
-  int n = int(std::strlen(text));
+  int n = fitlength(int64_t(std::strlen(text)));
   buf = newblock(n);
   std::memcpy(buf, text, size_t(n) + 1);
   getrec()->len = n;
@@ -76,10 +87,11 @@ string::string(const string& s, int from, int count) : buf(nullptr) {
 
 string::string(const string& a, const string& b) : buf(nullptr) {
   int la = a.length(), lb = b.length();
-  buf = newblock(la + lb);
+  int n = fitlength(int64_t(la) + lb);
+  buf = newblock(n);
   std::memcpy(buf, a.cstr(), size_t(la));
   std::memcpy(buf + la, b.cstr(), size_t(lb) + 1);
-  getrec()->len = la + lb;
+  getrec()->len = n;
 }
 
 string& string::operator=(const string& s) {
@@ -148,8 +160,10 @@ void string::detach() {
 
 void string::insert(int pos, string s) {
   if (!(pos >= 0 && pos <= length())) raiseassert(UNIT, "string::insert", 129, "pos<=length()");
+  int ls = s.length();
+  fitlength(int64_t(length()) + ls);
   detach();
-  int old = length(), ls = s.length();
+  int old = length();
   reserve(old + ls);
   std::memmove(buf + pos + ls, buf + pos, size_t(old - pos) + 1);
   std::memcpy(buf + pos, s.cstr(), size_t(ls));
@@ -184,12 +198,29 @@ bool string::replace(const char* a, const char* b) {
   return true;
 }
 
+namespace {
+
+// There are at least as many replacements as matches of the text counted
+// without overlaps: each replacement takes the first match, so it spoils at
+// most one of them (the first left), and none may be left at the end. A
+// replacement longer by grow characters thus makes the result at least this
+// long; one that cannot be held is refused at once, not after the text has
+// been built up to it.
+void refuselonger(const char* text, const char* a, int la, int n, int grow) {
+  int64_t matches = 0;
+  for (const char* p = std::strstr(text, a); p; p = std::strstr(p + la, a)) ++matches;
+  int64_t least = n + matches * grow;
+  if (uint64_t(string::fitlength(least)) > memorylimit()) raiseerror<XNoMemory>(UNIT, "string::newblock", 40);
+}
+
+}  // namespace
+
 int string::replaceall(const char* a, const char* b) {
   // An empty search text would be found forever; it changes nothing.
   int la = safestrlen(a);
   if (la == 0 || find(a) < 0) return 0;
   if (!b) b = "";
-  int lb = int(std::strlen(b));
+  int lb = fitlength(int64_t(std::strlen(b)));
   // Where the replacement holds the search text, a search from the start would
   // find it again and again: resume behind the inserted text instead.
   // Otherwise a new match can start no earlier than la-1 characters before
@@ -200,6 +231,7 @@ int string::replaceall(const char* a, const char* b) {
   const string keep = *this;  // rest points into this block
   const char* rest = keep.cstr();
   int n = keep.length();
+  if (lb > la) refuselonger(rest, a, la, n, lb - la);
   std::string out, window;
   out.reserve(size_t(n) + size_t(lb > la ? lb - la : 0) * 16 + 16);
   // Replacements that feed themselves grow the text on every step; past a
@@ -275,7 +307,8 @@ string& string::growchar(char c) {
 
 string& string::append(const char* text) {
   if (!text) text = "";
-  int n = int(std::strlen(text));
+  int n = fitlength(int64_t(std::strlen(text)));
+  fitlength(int64_t(length()) + n);
   // The text may lie inside our own block, which reserve can free.
   string own;
   if (buf && text >= buf && text <= buf + room()) {
@@ -298,6 +331,7 @@ string& string::append(const string& s) {
   }
   string keep = s;  // self-append: the argument shares our block
   int ls = keep.length();
+  fitlength(int64_t(length()) + ls);
   detach();
   int len = length();
   reserve(len + ls);

@@ -113,6 +113,10 @@ class string {
   // Index of the first occurrence of text at or after from; -1 when none.
   int find(const char* text, int from = 0) const;
 
+  // n as a string length: a sum or product of lengths, made in 64 bits,
+  // that passes the 32-bit header raises XNoMemory, as a block that cannot
+  // be made does, before anything is allocated or copied.
+  static int fitlength(int64_t n);
   // The capacity a block gets when made for n characters; -1 when that
   // capacity does not fit the 32-bit header.
   static int capafor(int n) {

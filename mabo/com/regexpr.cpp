@@ -884,7 +884,7 @@ string RegularExpr::substitute(const string& templ) const {
     StringOffset o = getspan(n);
     if (o.length() > 0) out.append(subject.cstr() + o.begin, size_t(o.length()));
   });
-  return string(r.c_str(), int(r.size()));
+  return string(r.c_str(), string::fitlength(int64_t(r.size())));
 }
 
 string RegularExpr::replace(const string& text, const string& templ) {
@@ -912,12 +912,12 @@ class ReplaceText {
   const char* window() const { return mem.data() + room; }
   // Text position of the window's first character.
   int start() const { return done; }
-  int length() const { return done + int(mem.size()) - room - 1; }
+  int length() const { return int(done + int64_t(mem.size()) - room - 1); }
   void splice(int b, int e, const std::string& ins) {
     int lb = b - done, le = e - done;
     int delta = int(ins.size()) - (le - lb);
     if (delta > room) {
-      int add = delta + int(mem.size() / 2) + 64;
+      int64_t add = delta + int64_t(mem.size() / 2) + 64;
       mem.insert(mem.begin(), size_t(add), 0);
       room += add;
     }
@@ -934,19 +934,19 @@ class ReplaceText {
     room += n;
     done = pos;
     // Give back the room once it dwarfs the window.
-    if (room > 4096 && room > int(mem.size()) / 2) {
+    if (room > 4096 && room > int64_t(mem.size()) / 2) {
       mem.erase(mem.begin(), mem.begin() + (room - 64));
       room = 64;
     }
   }
   string result() {
     out.append(window());
-    return string(out.c_str(), int(out.size()));
+    return string(out.c_str(), string::fitlength(int64_t(out.size())));
   }
 
  private:
   std::vector<char> mem;
-  int room;
+  int64_t room;  // with the window near 2^31 characters, more than an int holds
   int done = 0;
   std::string out;
 };
@@ -995,6 +995,7 @@ string RegularExpr::replaceall(const string& text, const string& templ) {
         out.append(m.startp[n], size_t(m.endp[n] - m.startp[n]));
     });
     m.spend(int64_t(ins.size()) + (b - cur.start()));
+    string::fitlength(int64_t(cur.length()) + int64_t(ins.size()));  // positions are ints
     cur.splice(b, e, ins);
     insbegin = b;
     insend = b + int(ins.size());
@@ -1106,7 +1107,7 @@ string RegularExpr::preparepattern(const char* pattern) {
       r += c;
     ++p;
   }
-  return string(r.c_str(), int(r.size()));
+  return string(r.c_str(), string::fitlength(int64_t(r.size())));
 }
 
 }  // namespace mabo

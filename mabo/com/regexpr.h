@@ -25,13 +25,15 @@ struct StringOffset {
 
 // The template with \1 ... \9 replaced: group(n, out) appends the text of
 // group n to out. Every other character stands for itself, "\0" and a
-// backslash before a non-digit included.
+// backslash before a non-digit included. The groups multiply: an expansion
+// past the longest string raises XNoMemory as soon as it gets there.
 template <class Group>
 std::string expandtemplate(const char* templ, Group group) {
   std::string r;
   for (const char* p = templ; *p; ++p) {
     if (p[0] == '\\' && p[1] >= '1' && p[1] <= '9') {
       group(p[1] - '0', r);
+      string::fitlength(int64_t(r.size()));
       ++p;
     } else {
       r += *p;

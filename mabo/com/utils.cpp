@@ -12,6 +12,7 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -296,19 +297,31 @@ unsigned int xorhash(const void* data, int size) {
   return h;
 }
 
+namespace {
+uint64_t memorycap = 0;
+}
+
+void capmemorylimit(uint64_t bytes) { memorycap = bytes; }
+
 uint64_t memorylimit() {
   uint64_t limit = uint64_t(SIZE_MAX / 2);
 #if !defined(_WIN32) && defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
   long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
   if (pages > 0 && pagesize > 0 && uint64_t(pages) <= limit / uint64_t(pagesize))
     limit = uint64_t(pages) * uint64_t(pagesize);
+  // ulimit -v and ulimit -d: past them an allocation fails however much
+  // memory the machine has.
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    struct rlimit r;
+    if (getrlimit(resource, &r) == 0 && r.rlim_cur != RLIM_INFINITY) limit = std::min<uint64_t>(limit, r.rlim_cur);
+  }
 #else
   // Without a reading of the machine's memory (the foundation does not ask
   // Windows), a 64-bit process assumes no more than 64 GiB: half its
   // address space would let a hopeless request run for minutes first.
   limit = std::min<uint64_t>(limit, uint64_t(1) << 36);
 #endif
-  return limit;
+  return memorycap ? std::min(limit, memorycap) : limit;
 }
 
 }  // namespace mabo

@@ -80,9 +80,14 @@ class SafeFile {
 unsigned int xorhash(const void* data, int size);
 
 // The most memory the process could ever hold: the machine's memory where
-// the host tells it (else at most 64 GiB), and never more than half the
-// address space (a 32-bit program's own part of it). A request for more than this can only fail,
-// however long it runs first.
+// the host tells it (else at most 64 GiB), the process's address-space and
+// data limits (ulimit -v, ulimit -d), and never more than half the address
+// space (a 32-bit program's own part of it). A request for more than this
+// can only fail, however long it runs first.
 uint64_t memorylimit();
+// A ceiling below what memorylimit reads, for the rest of the process (0:
+// none). Tests stand it in for an address-space limit, which a sanitized
+// program cannot take: its shadow memory alone passes any.
+void capmemorylimit(uint64_t bytes);
 
 }  // namespace mabo

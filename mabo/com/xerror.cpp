@@ -13,6 +13,7 @@
 namespace mabo {
 
 MessageCallback messagecallback = nullptr;
+bool raisingnomemory = false;
 
 string demangle(const char* mangled) {
   int status = 0;

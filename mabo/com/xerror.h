@@ -3,6 +3,7 @@
 // is thrown silently and reported by whoever catches it (showexception).
 #pragma once
 
+#include <type_traits>
 #include <typeinfo>
 
 #include "mabo/com/mstring.h"
@@ -96,9 +97,25 @@ template <class X>
   throw x;
 }
 
+// Set while a failed allocation is raised (its texts and report are made).
+extern bool raisingnomemory;
+
 template <class X>
 [[noreturn]] void raiseerror(const char* unit, const char* func, int line, const std::type_info* obj = nullptr) {
-  throwreported(X(locationtext(unit, func, line, obj)));
+  if constexpr (std::is_same_v<X, XNoMemory>) {
+    // The texts and the report of a failed allocation take memory too.
+    // Where that fails as well, the error goes up bare (no texts, no report:
+    // a handler reports it once the unwinding has freed memory) instead of
+    // raising itself again until the stack is spent.
+    if (raisingnomemory) throw X(string());
+    struct Raising {
+      Raising() { raisingnomemory = true; }
+      ~Raising() { raisingnomemory = false; }
+    } raising;
+    throwreported(X(locationtext(unit, func, line, obj)));
+  } else {
+    throwreported(X(locationtext(unit, func, line, obj)));
+  }
 }
 
 template <class X>

@@ -1,9 +1,16 @@
 #include "support/testsupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "mabo/com/utils.h"
 
@@ -42,5 +49,23 @@ std::string getfile(const mabo::sFile& path) {
   s << i.rdbuf();
   return s.str();
 }
+
+#ifndef _WIN32
+int inchildunder(int resource, uint64_t bytes, const std::function<int()>& f) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    struct rlimit r;
+    int code = 126;
+    if (getrlimit(resource, &r) == 0) {
+      r.rlim_cur = r.rlim_max == RLIM_INFINITY ? bytes : std::min<rlim_t>(bytes, r.rlim_max);
+      if (setrlimit(resource, &r) == 0) code = f();
+    }
+    _exit(code);  // no exit handlers: they belong to the parent
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 }  // namespace mabotest

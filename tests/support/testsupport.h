@@ -2,6 +2,8 @@
 // are recorded, and a fresh program folder per run that holds "stderr".
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,6 +62,13 @@ void cleardiagnostics();
 // Writes bytes to a file (binary), creating it.
 void putfile(const mabo::sFile& path, const std::string& bytes);
 std::string getfile(const mabo::sFile& path);
+
+#ifndef _WIN32
+// Runs f in a child process whose soft limit of the resource (RLIMIT_AS,
+// RLIMIT_DATA) is bytes: the child's exit code is what f returns, -1 when
+// it did not exit. The limit stays in the child; the test goes on unbound.
+int inchildunder(int resource, uint64_t bytes, const std::function<int()>& f);
+#endif
 
 // A translation table with the given entries for the length of a test.
 struct Translations {

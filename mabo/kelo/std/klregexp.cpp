@@ -86,7 +86,8 @@ bool RegResult_replace(Interpreter* ip, int argc) {
     out.append(g.cstr(), size_t(g.length()));
   });
   if (bad >= 0 && outside(ip, r, bad)) return true;
-  return result(ip, argc, makestring(mabo::string(t.c_str(), int(t.size())), ip->runtime));
+  mabo::string text(t.c_str(), mabo::string::fitlength(int64_t(t.size())));
+  return result(ip, argc, makestring(text, ip->runtime));
 }
 
 bool RegResult_op_get_index(Interpreter* ip, int argc) {

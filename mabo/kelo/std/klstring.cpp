@@ -11,6 +11,7 @@
 #include "mabo/com/langman.h"
 #include "mabo/com/msystem.h"
 #include "mabo/com/utils.h"
+#include "mabo/com/xerror.h"
 #include "mabo/kelo/std/klarray.h"
 #include "mabo/kelo/std/klregexp.h"
 #include "mabo/kelo/std/klstd.h"
@@ -275,20 +276,37 @@ bool String_mapBeginsWith(Interpreter* ip, int argc) {
   return truth(ip, argc, match);
 }
 
+// The pieces are counted first: a text whose pieces (each an object, a
+// block and a slot of the Array) need more than the memory holds is refused
+// at once, and the Array takes its slots in one step.
 bool String_split(Interpreter* ip, int argc) {
   klObject** a = acceptnative<klString, AnyArg>(ip, argc);
   if (!a) return false;
   mabo::string separators = a[0]->tostring();
   const mabo::string& t = self(ip, argc);
+  const char* sep = separators.cstr();
+  int n = t.length();
+  int64_t pieces = n > 0 && !std::strchr(sep, t[n - 1]);
+  for (int i = 0; i < n; ++i) pieces += std::strchr(sep, t[i]) != nullptr;
+  const uint64_t piecebytes =
+      sizeof(klString) + sizeof(klObject*) + sizeof(mabo::string::Rec) + uint64_t(mabo::string::capafor(0)) + 1;
+  if (pieces * piecebytes + uint64_t(n) > mabo::memorylimit())
+    mabo::raiseerror<mabo::XNoMemory>("klstring", "String_split", __LINE__);
   klArray* array = new klArray(ip->runtime);
-  int pos = 0, n = t.length();
-  while (pos < n) {
-    int end = pos;
-    while (end < n && !std::strchr(separators.cstr(), t[end])) ++end;
-    klObject* piece = makestring(mabo::string(t, pos, end - pos), ip->runtime);
-    array->items.add(piece);
-    piece->release();
-    pos = end < n ? end + 1 : n;
+  int pos = 0;
+  try {
+    array->items.setcapa(int(pieces));
+    while (pos < n) {
+      int end = pos;
+      while (end < n && !std::strchr(sep, t[end])) ++end;
+      klObject* piece = makestring(mabo::string(t, pos, end - pos), ip->runtime);
+      array->items.add(piece);
+      piece->release();
+      pos = end < n ? end + 1 : n;
+    }
+  } catch (...) {
+    array->release();
+    throw;
   }
   return result(ip, argc, array);
 }

@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include "mabo/com/mstring.h"
 #include "mabo/com/pool.h"
 #include "mabo/com/utils.h"
@@ -328,6 +332,60 @@ TEST(String, ReplaceAllThatNeverEndsRaises) {
   string t("xxyy");
   EXPECT_EQ(t.replaceall("xy", "yx"), 4);
   EXPECT_EQ(t, "yyxx");
+}
+
+// Mended: lengths were summed in int, so two halves of 2^30 characters
+// wrapped to a negative length (in an append, a copy past the block). Each
+// sum now raises XNoMemory before anything changes. The halves are one block
+// shared by reference count and never written: its pages cost nothing.
+TEST(String, LengthsPastTheHeaderRaiseBeforeTheyWrap) {
+  if (sizeof(void*) < 8) GTEST_SKIP() << "a 32-bit process has no room for the half";
+  const int half = 1 << 30;
+  string h;
+  h.reservebuffer(half);
+  h.setlen(half);
+  const char* block = h.getbuf();
+  struct {
+    const char* name;
+    std::function<void(string&)> join;
+  } cases[] = {
+      {"concatenation", [&](string&) { static_cast<void>(h + h); }},
+      {"append", [&](string& s) { s.append(h); }},
+      {"append to itself", [&](string& s) { s.append(s); }},
+      {"insert", [&](string& s) { s.insert(1, h); }},
+  };
+  for (auto& c : cases) {
+    string s = h;
+    EXPECT_THROW(c.join(s), mabo::XNoMemory) << c.name;
+    EXPECT_EQ(s.getbuf(), block) << c.name;
+    EXPECT_EQ(s.length(), half) << c.name;
+  }
+  EXPECT_EQ(refs(h), 1);
+}
+
+// A result of known least length is refused before it is built: each of a
+// thousand characters becomes a mebibyte, a gibibyte in all.
+TEST(String, ReplaceAllRefusesAResultPastTheLimit) {
+  std::string text(1000, 'x'), mebibyte(1 << 20, 'y');
+  string huge(text.c_str());
+  EXPECT_THROW(huge.replaceall("x", (mebibyte + mebibyte + mebibyte).c_str()), mabo::XNoMemory);  // past 2^31
+  EXPECT_EQ(huge, text.c_str());
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
+  // Windows has no limit to set; the sanitizer's shadow passes any.
+#else
+  auto refused = [&] {
+    string s(text.c_str());
+    try {
+      s.replaceall("x", mebibyte.c_str());
+    } catch (mabo::XNoMemory&) {
+      return s == text.c_str() ? 0 : 2;
+    } catch (...) {
+      return 3;
+    }
+    return 1;
+  };
+  EXPECT_EQ(mabotest::inchildunder(RLIMIT_AS, uint64_t(512) << 20, refused), 0);
+#endif
 }
 
 TEST(String, TrimAndCase) {

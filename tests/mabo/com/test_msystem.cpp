@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include "mabo/com/langman.h"
 #include "mabo/com/msystem.h"
 #include "mabo/com/stdsystem.h"
@@ -85,6 +89,20 @@ TEST(MemBlock, XorHash) {
   seven[4] = seven[5] = seven[6] = 0xff;
   EXPECT_EQ(mabo::xorhash(seven, 7), w);
   EXPECT_EQ(mabo::xorhash(seven, 3), 0u);
+}
+
+// Mended: the limit read the machine's memory only, so under ulimit -v a
+// request the process could never hold ran for minutes before it failed.
+TEST(MemoryLimit, CountsTheProcesssOwnLimits) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no resource limits";
+#else
+  const uint64_t limit = uint64_t(96) << 20;
+  ASSERT_GT(mabo::memorylimit(), limit);
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA})
+    EXPECT_EQ(mabotest::inchildunder(resource, limit, [&] { return mabo::memorylimit() == limit ? 0 : 1; }), 0)
+        << resource;
+#endif
 }
 
 TEST(StdSystem, Wildcards) {

@@ -124,3 +124,26 @@ TEST(XError, ReportedFlagTravelsWithTheThrownError) {
     EXPECT_TRUE(e.reported);
   }
 }
+
+// Mended: with the heap spent, making the texts of a failed allocation
+// failed in turn and raised again, without end, until the stack ran out and
+// the process ended. The report failing (a callback standing in for its
+// allocation) now sends the error up bare, and the next raise is whole.
+TEST(XError, AFailedAllocationThatCannotBeReportedGoesUpBare) {
+  mabo::MessageCallback saved = mabo::messagecallback;
+  mabo::messagecallback = [](const char*) { mabo::raiseerror<mabo::XNoMemory>("mstring", "string::newblock", 40); };
+  try {
+    mabo::raiseerror<mabo::XNoMemory>("pool", "poolheapalloc", 13);
+    ADD_FAILURE() << "no error";
+  } catch (const mabo::XNoMemory& e) {
+    EXPECT_FALSE(e.reported);
+    EXPECT_TRUE(e.getmessage().isempty());
+  }
+  mabo::messagecallback = saved;
+  try {
+    mabo::raiseerror<mabo::XNoMemory>("pool", "poolheapalloc", 13);
+  } catch (const mabo::XNoMemory& e) {
+    EXPECT_TRUE(e.reported);
+    EXPECT_EQ(e.getmessage(), "Soubor:pool;\nFunkce:poolheapalloc;\nRadka:13\n");
+  }
+}

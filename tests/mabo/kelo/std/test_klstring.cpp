@@ -243,6 +243,42 @@ TEST_F(Strings, SaveWritesTheBytes) {
   std::filesystem::remove(file);
 }
 
+// Mended: texts grew until the heap gave out (minutes under ulimit -v, and
+// splitting ended the process). Below a ceiling standing in for the
+// process's memory limit, results whose size is known first are refused at
+// once with the library's error, which ends the script; within it the same
+// calls work.
+TEST(StringScripts, ResultsPastTheMemoryLimitEndTheScript) {
+  struct Ceiling {
+    Ceiling() { mabo::capmemorylimit(uint64_t(1) << 20); }
+    ~Ceiling() { mabo::capmemorylimit(0); }
+  } ceiling;
+  const std::string head = "program module Limits;\nvar x = \"x\";\nvar i;\n";
+  struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      // 65,536 pieces, each an object and a block.
+      {"split", "for (i = 0; i < 16; i++) x = x + x;\nx.split(\"x\");\n"},
+      // A thousand characters, each becoming 4,096.
+      {"replaceAll", "var y = \"y\";\nfor (i = 0; i < 12; i++) y = y + y;\n"
+                     "for (i = 0; i < 10; i++) x = x + x;\nx.replaceAll(\"x\", y);\n"},
+      {"concatenation", "for (i = 0; i < 31; i++) x = x + x;\n"},
+      {"StringBuffer", "var b = new StringBuffer();\nb.add(x);\nfor (i = 0; i < 31; i++) b.add(b);\n"},
+  };
+  for (auto& c : cases) {
+    kelo::Runtime rt;
+    EXPECT_THROW(kelotest::startsource(rt, "kllimits", "limits.kl", (head + c.body).c_str()), mabo::XNoMemory)
+        << c.name;
+  }
+  kelo::Runtime rt;
+  kelotest::startsource(rt, "kllimits", "limits.kl",
+                        (head + "for (i = 0; i < 12; i++) x = x + x;\nPrint.line(x.split(\"x\").count);\n"
+                                "Print.line(x.replaceAll(\"xx\", \"yyy\").length);\n")
+                            .c_str());
+  EXPECT_EQ(kelotest::printed(), (std::vector<std::string>{"4096", "6144"}));
+}
+
 namespace {
 
 const char* const TEXTS = R"kl(program module Texts;
