@@ -148,18 +148,30 @@ TEST_F(HeadlessForms, WindowsLoadWithTheirControls) {
   EXPECT_EQ(main.getvarstring("menu"), "mainmenu");
 }
 
-// The property dialogs are as tall as their rows: a window's h is the
+// A dialog of fixed rows is as tall as they are: a window's h is the
 // height of its client area, which the vertical list fills with rows of
-// fixed heights, so any more is an empty band under the buttons.
-TEST_F(HeadlessForms, PropertyDialogsFitTheirRows) {
-  for (const char* name : {"form.scoreprops", "form.lineprops"}) {
-    SCOPED_TRACE(name);
-    mabo::XMLNode window = sys.getxml(name);
-    ASSERT_EQ(window.getvarstring("layout"), "vlist");
+// fixed heights, so any more is an empty band under the buttons. Every
+// form is looked at; the table names those that are such dialogs.
+TEST_F(HeadlessForms, FixedRowDialogsFitTheirRows) {
+  std::set<std::string> fixed;
+  for (const std::string& file : filesof(DATA + "/forms", ".xml")) {
+    mabo::XMLNode window;
+    window.load(file.c_str());
+    if (window.getname() != "window" || window.getvarstring("layout") != "vlist") continue;
+    // Rows of pixels only: "*", a percentage or "fixed" follow the window.
     int rows = 0;
-    for (int i = 0; i < window.getcount(); ++i) rows += window.child(i).getvarint("ll.vsize");
-    EXPECT_EQ(window.getvarint("h"), rows);
+    bool pixels = true;
+    for (int i = 0; i < window.getcount(); ++i) {
+      std::string vsize = window.child(i).getvarstring("ll.vsize").cstr();
+      pixels &= !vsize.empty() && vsize.find_first_not_of("0123456789") == std::string::npos;
+      rows += window.child(i).getvarint("ll.vsize");
+    }
+    if (!pixels) continue;
+    std::string name = window.getvarstring("rep.name").cstr();
+    fixed.insert(name);
+    EXPECT_EQ(window.getvarint("h"), rows) << name;
   }
+  EXPECT_EQ(fixed, (std::set<std::string>{"form.inputbox", "form.lineprops", "form.scoreprops"}));
 }
 
 // The menu bar as the main window attaches it: captions translated, and
@@ -493,6 +505,27 @@ TEST_F(EditorRun, PlayWithoutDeviceIsReported) {
   EXPECT_EQ(title, "example.xml * - Mabo");
 }
 
+// A device that refuses a message during playback ends it: the step tells
+// the failure in an error box, and the device is closed.
+TEST_F(EditorRun, DeviceFailingDuringPlayIsAnError) {
+  int open = -1;
+  app.quitafterposts = false;
+  app.post([&open](awh::HSystem& sys) {
+    click(sys, "Play", "Play");
+    sys.runsimpletimer(new Later([&sys] { sys.midiaccepts = false; }), 2);
+    sys.runsimpletimer(new Later([&open, &sys] {
+                         open = sys.midiopen;
+                         sys.quit();
+                       }),
+                       60);
+  });
+  runclean();
+  ASSERT_EQ(app.errors.size(), 1u) << testing::PrintToString(app.shown);
+  EXPECT_EQ(app.shown, app.errors);
+  EXPECT_EQ(app.errors[0], "Midi error");
+  EXPECT_EQ(open, 0);
+}
+
 // Export MIDI writes a standard MIDI file under the chosen name.
 TEST_F(EditorRun, ExportMidiWritesTheFile) {
   app.post([this](awh::HSystem& sys) {
@@ -630,6 +663,49 @@ TEST_F(EditorRun, DamagedLastFileOpensTheExampleAndIsForgotten) {
     EXPECT_EQ(box.rfind("The score " + last + " could not be read " + f.where, 0), 0u) << box;
     EXPECT_EQ(box.find('\n'), std::string::npos) << box;
     EXPECT_NE(box.find("); the example score opened instead."), std::string::npos) << box;
+    EXPECT_EQ(titles, std::vector<std::string>{"example.xml - Mabo"});
+    EXPECT_EQ(app.get("options.xml").find("lastfile="), std::string::npos) << app.get("options.xml");
+  }
+}
+
+// File > Open of a file that does not load tells it in one error box,
+// one sentence naming the file and where the reader stopped; the score on
+// screen stays, and the file is not remembered for the next start.
+TEST_F(EditorRun, DamagedFileOpenedKeepsTheScore) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* where;  // how the sentence goes on after "could not be read "
+  } files[] = {
+      {"truncated score", "<?xml version=\"1.0\"?>\n<notepart tempo=\"100\"><lines><line pr=\"0\"><elems>\n<note ton="s,
+       "(line 4, column 1: Attribute value in quotes expected)."},
+      {"binary", "\x89PNG\r\n\x1a\n\x00\x01\xff\xfe binary"s, "(line 1, column "},
+  };
+  std::string damaged = mabo::nativepath(app.path("damaged.xml").cstr()).cstr();
+  notes::NotePart *before = nullptr, *after = nullptr;
+  // Posts stay for every run of the harness.
+  app.post([&](awh::HSystem& sys) {
+    before = editor(sys)->getnotepart();
+    sys.dialoganswers.add(damaged.c_str());
+    click(sys, "File", "Open...");
+    after = editor(sys)->getnotepart();
+    titles.push_back(window(sys)->gettext().cstr());
+  });
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    app.put("damaged.xml", f.bytes);
+    titles.clear();
+    app.errors.clear();
+    app.shown.clear();
+    runclean();
+    ASSERT_EQ(app.errors.size(), 1u) << testing::PrintToString(app.shown);
+    EXPECT_EQ(app.shown, app.errors);
+    const std::string& box = app.errors[0];
+    EXPECT_EQ(box.rfind("The score " + damaged + " could not be read " + f.where, 0), 0u) << box;
+    EXPECT_EQ(box.find('\n'), std::string::npos) << box;
+    EXPECT_EQ(box.substr(box.size() - 2), ").") << box;
+    EXPECT_EQ(after, before);
     EXPECT_EQ(titles, std::vector<std::string>{"example.xml - Mabo"});
     EXPECT_EQ(app.get("options.xml").find("lastfile="), std::string::npos) << app.get("options.xml");
   }
