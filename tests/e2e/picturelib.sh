@@ -86,22 +86,23 @@ barroundtrip() {
   local barx=$1 top=$2
   for _ in $(seq 10); do press "$barx" $((top + 288)); done
   waitmoved || fail "the line steps did not scroll"
-  stepback 30 press "$barx" $((top + 8)) || fail "line steps down and back differ from the first picture"
+  stepback 10 press "$barx" $((top + 8)) || fail "line steps down and back differ from the first picture"
   press "$barx" $((top + 270))
   waitmoved || fail "the page step did not scroll"
-  stepback 4 press "$barx" $((top + 20)) || fail "a page down and back differs from the first picture"
+  stepback 1 press "$barx" $((top + 20)) || fail "a page down and back differs from the first picture"
 }
-# Gives the input "$2..." (a step back towards the top) up to $1 times, a
-# few times the way out, until the picture is $first again. A way out of n
-# inputs may take more than n steps: a scroll bar repeats the step of an
-# arrow held down, and a slow program may see a click held that long. The
-# top clamps, so stepping back until the first picture shows comes back
-# however far the way out went.
+# Gives the input "$2..." (a step back towards the top) as often as the way
+# out took ($1), then on until the picture is $first again, up to three
+# times as often and three more. A way out of n inputs may take more than n steps: a
+# scroll bar repeats the step of an arrow held down, and a slow program may
+# see a click held that long. The top clamps, so stepping back until the
+# first picture shows comes back however far the way out went.
 stepback() {
-  local n=$1 i
+  local out=$1 i
   shift
-  for ((i = 0; i < n; i++)); do
+  for ((i = 1; i <= 3 * out + 3; i++)); do
     "$@"
+    [ "$i" -ge "$out" ] || continue
     rest
     grab && same "$first" "$last" && return 0
   done
