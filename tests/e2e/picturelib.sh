@@ -93,10 +93,10 @@ barroundtrip() {
 }
 # Gives the input "$2..." (a step back towards the top) as often as the way
 # out took ($1), then on until the picture is $first again, up to three
-# times as often and three more. A way out of n inputs may take more than n steps: a
-# scroll bar repeats the step of an arrow held down, and a slow program may
-# see a click held that long. The top clamps, so stepping back until the
-# first picture shows comes back however far the way out went.
+# times as often and three more. A way out of n inputs may take more than
+# n steps: a scroll bar repeats the step of an arrow held down, and a slow
+# program may see a click held that long. The top clamps, so stepping back
+# until the first picture shows comes back however far the way out went.
 stepback() {
   local out=$1 i
   shift
