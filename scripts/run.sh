@@ -8,11 +8,13 @@
 #
 #   scripts/run.sh [arguments of app.exe, e.g. -language:czech]
 #
-# MABO_BUILD chooses the build folder (default: build/ in the source tree),
-# as for scripts/test.sh.
+# MABO_BUILD chooses the build folder (default: build/ in the source tree)
+# and MABO_JOBS the build's parallel jobs (default: every core), as for
+# scripts/test.sh.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${MABO_BUILD:-$ROOT/build}
+JOBS=${MABO_JOBS:-$(nproc)}
 source "$ROOT/scripts/env.sh"
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -37,8 +39,12 @@ else
   echo "run.sh: 32-bit Wine cannot run on this machine; building and running the 64-bit program"
   dir=$BUILD/win64 toolchain=mingw-x86_64
 fi
+# The first start compiles the whole program, minutes to over half an hour
+# by the cores: the user is told why no window shows yet.
+[ -f "$dir/program/app.exe" ] ||
+  echo "run.sh: the first start builds the program in $dir ($JOBS jobs, MABO_JOBS sets them): this takes minutes, on few cores over half an hour"
 cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$toolchain.cmake" >/dev/null
-cmake --build "$dir" --target programfolder
+cmake --build "$dir" -j "$JOBS" --target programfolder
 
 cd "$dir/program"
 exec "$(mabo_wine_loader app.exe)" ./app.exe "$@"

@@ -55,8 +55,7 @@ case $case in
     x=$((ox + 150)) y=$((oy + 150))
     for _ in $(seq 4); do press "$x" "$y" 5; done
     waitmoved || fail "the wheel did not scroll"
-    for _ in $(seq 8); do press "$x" "$y" 4; done
-    waitback || fail "wheel down and back differs from the first picture"
+    stepback 4 press "$x" "$y" 4 || fail "wheel down and back differs from the first picture"
     barroundtrip $((ox + 388)) "$oy"
     ;;
   click)

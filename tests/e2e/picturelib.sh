@@ -71,28 +71,52 @@ press() {
   xdotool mousemove --window "$win" "$1" "$2" click "${3:-1}" 2>/dev/null
   sleep 0.4
 }
+# Where the pointer rests before the case's first input, as in $first. A
+# control under the pointer may draw itself hot: Wine's scroll bar lights
+# its arrows while the pointer is on it, or not, by whether a move is
+# handled after the last click, which varies with the load. A picture
+# measured against $first is taken with the pointer back at rest.
+eval "$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^\([XY]\)=/rest\1=/p')"
+rest() { xdotool mousemove "${restX:-0}" "${restY:-0}" 2>/dev/null; }
 # The vertical scroll bar at column $1 of a box whose client area starts at
-# row $2 and is 296 rows high: ten line steps down and fifteen up, then a
-# page down and up in the trough. Each way down moves the picture; each way
-# back gives $first again.
+# row $2 and is 296 rows high: ten line steps down and back up, then a
+# page down and back up in the trough. Each way down moves the picture;
+# each way back gives $first again.
 barroundtrip() {
   local barx=$1 top=$2
   for _ in $(seq 10); do press "$barx" $((top + 288)); done
   waitmoved || fail "the line steps did not scroll"
-  for _ in $(seq 15); do press "$barx" $((top + 8)); done
-  waitback || fail "line steps down and back differ from the first picture"
+  stepback 10 press "$barx" $((top + 8)) || fail "line steps down and back differ from the first picture"
   press "$barx" $((top + 270))
   waitmoved || fail "the page step did not scroll"
-  press "$barx" $((top + 20))
-  waitback || fail "a page down and back differs from the first picture"
+  stepback 1 press "$barx" $((top + 20)) || fail "a page down and back differs from the first picture"
+}
+# Gives the input "$2..." (a step back towards the top) as often as the way
+# out took ($1), then on until the picture is $first again, up to three
+# times as often and three more. A way out of n inputs may take more than
+# n steps: a scroll bar repeats the step of an arrow held down, and a slow
+# program may see a click held that long. The top clamps, so stepping back
+# until the first picture shows comes back however far the way out went.
+stepback() {
+  local out=$1 i
+  shift
+  for ((i = 1; i <= 3 * out + 3; i++)); do
+    "$@"
+    [ "$i" -ge "$out" ] || continue
+    rest
+    grab && same "$first" "$last" && return 0
+  done
+  waitback
 }
 # Waits for a settled picture other than $first, or for $first again.
 waitmoved() {
   previous=
+  rest
   moved() { ! same "$first" "$last" && settled; }
   waitfor 10 moved
 }
 waitback() {
+  rest
   back() { same "$first" "$last"; }
   waitfor 10 back
 }
