@@ -24,7 +24,7 @@ gridlines() {
   convert "$1" -depth 8 txt:- |
     awk -F'[ ,:()]+' 'NR > 1 { y = $2
       if (y != last) { run = 0; last = y }
-      run = $4 + $5 + $6 < 100 ? run + 1 : 0
+      run = $3 + $4 + $5 < 100 ? run + 1 : 0
       if (run == 200) print y }' |
     awk '{ ys[n++] = $1 } END {
       for (i = 1; i < n; i++) count[ys[i] - ys[i - 1]]++
@@ -35,8 +35,20 @@ gridlines() {
       for (i = 1; i < n; i++) if (len[i] > len[top]) top = i
       for (k = len[top] - 1; k >= 0; k--) print ys[top] - k * pitch }'
 }
-# Dark pixels of row $2 of picture $1 between columns $3 and $4.
-darkin() { row "$1" "$2" | awk -v a="$3" -v b="$4" '$1 >= a && $1 <= b && $2 + $3 + $4 < 200' | wc -l; }
+# For each whole row between grid lines $4... of picture $1, its number and
+# the dark pixels between columns $2 and $3, off the grid lines themselves:
+# one pass over the picture, however many rows it shows (a process per
+# pixel row took minutes on a loaded machine).
+darkrows() {
+  local picture=$1 a=$2 b=$3
+  shift 3
+  convert "$picture" -depth 8 txt:- |
+    awk -F'[ ,:()]+' -v a="$a" -v b="$b" -v lines="$*" '
+      BEGIN { n = split(lines, l, " ")
+              for (r = 2; r < n; r++) for (y = l[r] + 2; y < l[r + 1] - 1; y++) of[y] = r - 1 }
+      NR > 1 && ($2 in of) && $1 >= a && $1 <= b && $3 + $4 + $5 < 200 { dark[of[$2]]++ }
+      END { for (r = 1; r + 1 < n; r++) print r, dark[r] + 0 }'
+}
 title() { xdotool getwindowname "$win" 2>/dev/null; }
 waittitle() { waitwindow "^$1\$" 10 >/dev/null || fail "title '$(title)', not '$1'"; }
 
@@ -67,13 +79,9 @@ case $case in
   rows)
     # Texts in the first column of every whole row: dark pixels between the
     # grid lines, off the lines themselves.
-    for ((r = 1; r + 1 < ${#lines[@]}; r++)); do
-      n=0
-      for ((y = lines[r] + 2; y < lines[r + 1] - 1; y++)); do
-        n=$((n + $(darkin "$first" "$y" $((colleft + 2)) $((colright - 2)))))
-      done
+    while read -r r n; do
       [ "$n" -ge 5 ] || fail "no text in row $r (between rows ${lines[r]} and ${lines[r + 1]})"
-    done
+    done < <(darkrows "$first" $((colleft + 2)) $((colright - 2)) "${lines[@]}")
     # The header band, above the first grid line: a row through its titles
     # crosses, darker than its gray, the frame's two edges, and each of the
     # four cells' title and border; without columns only the two edges.
