@@ -355,6 +355,18 @@ struct EditorRun : testing::Test {
     EXPECT_EQ(app.diagnostics, "");
     EXPECT_EQ(app.klwprops, 0);
   }
+  // A run after a read that failed: it showed one box, an error, whose one
+  // sentence names the file and goes on with where (what the reader said);
+  // the box's text, or "" where there was none.
+  std::string unreadabletold(const std::string& file, const char* where) {
+    EXPECT_EQ(app.errors.size(), 1u) << testing::PrintToString(app.shown);
+    EXPECT_EQ(app.shown, app.errors);
+    if (app.errors.size() != 1) return "";
+    const std::string& box = app.errors[0];
+    EXPECT_EQ(box.rfind("The score " + file + " could not be read " + where, 0), 0u) << box;
+    EXPECT_EQ(box.find('\n'), std::string::npos) << box;
+    return box;
+  }
 
   mabotest::AppHarness app;
   std::vector<std::string> titles;
@@ -657,11 +669,7 @@ TEST_F(EditorRun, DamagedLastFileOpensTheExampleAndIsForgotten) {
     app.shown.clear();
     app.errors.clear();
     runclean();
-    ASSERT_EQ(app.errors.size(), 1u) << testing::PrintToString(app.shown);
-    EXPECT_EQ(app.shown, app.errors);
-    const std::string& box = app.errors[0];
-    EXPECT_EQ(box.rfind("The score " + last + " could not be read " + f.where, 0), 0u) << box;
-    EXPECT_EQ(box.find('\n'), std::string::npos) << box;
+    std::string box = unreadabletold(last, f.where);
     EXPECT_NE(box.find("); the example score opened instead."), std::string::npos) << box;
     EXPECT_EQ(titles, std::vector<std::string>{"example.xml - Mabo"});
     EXPECT_EQ(app.get("options.xml").find("lastfile="), std::string::npos) << app.get("options.xml");
@@ -699,12 +707,8 @@ TEST_F(EditorRun, DamagedFileOpenedKeepsTheScore) {
     app.errors.clear();
     app.shown.clear();
     runclean();
-    ASSERT_EQ(app.errors.size(), 1u) << testing::PrintToString(app.shown);
-    EXPECT_EQ(app.shown, app.errors);
-    const std::string& box = app.errors[0];
-    EXPECT_EQ(box.rfind("The score " + damaged + " could not be read " + f.where, 0), 0u) << box;
-    EXPECT_EQ(box.find('\n'), std::string::npos) << box;
-    EXPECT_EQ(box.substr(box.size() - 2), ").") << box;
+    std::string box = unreadabletold(damaged, f.where);
+    EXPECT_EQ(box.substr(box.size() - std::min<size_t>(box.size(), 2)), ").") << box;
     EXPECT_EQ(after, before);
     EXPECT_EQ(titles, std::vector<std::string>{"example.xml - Mabo"});
     EXPECT_EQ(app.get("options.xml").find("lastfile="), std::string::npos) << app.get("options.xml");
