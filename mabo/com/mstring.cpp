@@ -207,6 +207,10 @@ namespace {
 // long; one that cannot be held is refused at once, not after the text has
 // been built up to it.
 void refuselonger(const char* text, const char* a, int la, int n, int grow) {
+  // Where even a match at every la characters fits, the count is not needed:
+  // the usual replacement reads its text once, not twice.
+  int64_t most = n + int64_t(n / la) * grow;
+  if (most <= INT32_MAX && uint64_t(most) <= memorylimit()) return;
   int64_t matches = 0;
   for (const char* p = std::strstr(text, a); p; p = std::strstr(p + la, a)) ++matches;
   int64_t least = n + matches * grow;
