@@ -37,6 +37,12 @@ int string::fitlength(int64_t n) {
   return int(n);
 }
 
+int string::fitresult(int64_t n) {
+  int len = fitlength(n);
+  if (len >= BIGBLOCK && uint64_t(len) > memorylimit()) raiseerror<XNoMemory>(UNIT, "string::newblock", 40);
+  return len;
+}
+
 void string::release() {
   if (buf && --getrec()->refcnt == 0) freeblock(getrec());
   buf = nullptr;
@@ -213,8 +219,7 @@ void refuselonger(const char* text, const char* a, int la, int n, int grow) {
   if (most <= INT32_MAX && uint64_t(most) <= memorylimit()) return;
   int64_t matches = 0;
   for (const char* p = std::strstr(text, a); p; p = std::strstr(p + la, a)) ++matches;
-  int64_t least = n + matches * grow;
-  if (uint64_t(string::fitlength(least)) > memorylimit()) raiseerror<XNoMemory>(UNIT, "string::newblock", 40);
+  string::fitresult(n + matches * grow);
 }
 
 }  // namespace

@@ -117,6 +117,10 @@ class string {
   // that passes the 32-bit header raises XNoMemory, as a block that cannot
   // be made does, before anything is allocated or copied.
   static int fitlength(int64_t n);
+  // n as the length of a text about to be built: fitlength, and a large one
+  // is also held against what the process can hold, so that a result that
+  // could never be made is refused before it is built up.
+  static int fitresult(int64_t n);
   // The capacity a block gets when made for n characters; -1 when that
   // capacity does not fit the 32-bit header.
   static int capafor(int n) {

@@ -880,9 +880,9 @@ int RegularExpr::groupcount() const {
 }
 
 string RegularExpr::substitute(const string& templ) const {
-  std::string r = expandtemplate(templ.cstr(), [&](int n, std::string& out) {
+  std::string r = expandtemplate(templ.cstr(), [&](int n) {
     StringOffset o = getspan(n);
-    if (o.length() > 0) out.append(subject.cstr() + o.begin, size_t(o.length()));
+    return o.length() > 0 ? std::string_view(subject.cstr() + o.begin, size_t(o.length())) : std::string_view();
   });
   return string(r.c_str(), string::fitlength(int64_t(r.size())));
 }
@@ -990,9 +990,9 @@ string RegularExpr::replaceall(const string& text, const string& templ) {
       cur.settle(from);
       continue;
     }
-    std::string ins = expandtemplate(templ.cstr(), [&](int n, std::string& out) {
-      if (m.startp[n] && m.endp[n] && m.endp[n] > m.startp[n])
-        out.append(m.startp[n], size_t(m.endp[n] - m.startp[n]));
+    std::string ins = expandtemplate(templ.cstr(), [&](int n) {
+      bool took = m.startp[n] && m.endp[n] && m.endp[n] > m.startp[n];
+      return took ? std::string_view(m.startp[n], size_t(m.endp[n] - m.startp[n])) : std::string_view();
     });
     m.spend(int64_t(ins.size()) + (b - cur.start()));
     string::fitlength(int64_t(cur.length()) + int64_t(ins.size()));  // positions are ints

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "mabo/com/mstring.h"
 
@@ -23,17 +24,27 @@ struct StringOffset {
   string extract(const string& subject) const { return substring(subject); }
 };
 
-// The template with \1 ... \9 replaced: group(n, out) appends the text of
-// group n to out. Every other character stands for itself, "\0" and a
-// backslash before a non-digit included. The groups multiply: an expansion
-// past the longest string raises XNoMemory as soon as it gets there.
+// The template with \1 ... \9 replaced: group(n) gives the text of group n
+// (empty when it took no part). Every other character stands for itself,
+// "\0" and a backslash before a non-digit included. The groups multiply, so
+// the length is summed first: an expansion past the longest string, or past
+// what the process can hold, raises XNoMemory before anything is built.
 template <class Group>
 std::string expandtemplate(const char* templ, Group group) {
-  std::string r;
+  int64_t total = 0;
   for (const char* p = templ; *p; ++p) {
     if (p[0] == '\\' && p[1] >= '1' && p[1] <= '9') {
-      group(p[1] - '0', r);
-      string::fitlength(int64_t(r.size()));
+      total += int64_t(group(p[1] - '0').size());
+      ++p;
+    } else {
+      ++total;
+    }
+  }
+  std::string r;
+  r.reserve(size_t(string::fitresult(total)));
+  for (const char* p = templ; *p; ++p) {
+    if (p[0] == '\\' && p[1] >= '1' && p[1] <= '9') {
+      r += group(p[1] - '0');
       ++p;
     } else {
       r += *p;

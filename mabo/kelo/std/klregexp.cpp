@@ -77,13 +77,14 @@ bool RegResult_replace(Interpreter* ip, int argc) {
   if (!a) return false;
   klRegResult* r = self(ip, argc);
   int bad = -1;
-  std::string t = mabo::expandtemplate(a[0]->tostring().cstr(), [&](int n, std::string& out) {
+  std::string t = mabo::expandtemplate(a[0]->tostring().cstr(), [&](int n) {
     if (n >= r->count()) {
       if (bad < 0) bad = n;
-      return;
+      return std::string_view();
     }
-    mabo::string g = r->group(n);
-    out.append(g.cstr(), size_t(g.length()));
+    const mabo::StringOffset& o = r->spans.items[n];
+    bool took = o.begin >= 0 && o.length() > 0;
+    return took ? std::string_view(r->subject.cstr() + o.begin, size_t(o.length())) : std::string_view();
   });
   if (bad >= 0 && outside(ip, r, bad)) return true;
   mabo::string text(t.c_str(), mabo::string::fitlength(int64_t(t.size())));

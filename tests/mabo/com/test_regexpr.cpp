@@ -4,8 +4,12 @@
 #include <random>
 #include <regex>
 #include <string>
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
 #include "mabo/com/regexpr.h"
+#include "mabo/com/utils.h"
 #include "mabo/com/xerror.h"
 #include "support/testsupport.h"
 
@@ -198,6 +202,41 @@ TEST(RegularExpr, SubstituteAndReplace) {
   RegularExpr none;
   EXPECT_EQ(none.replace(string("abc"), string("x")), "abc");
   EXPECT_EQ(none.replaceall(string("abc"), string("x")), "abc");
+}
+
+// A template that repeats a group multiplies its length: the expansion is
+// summed before it is built, so one that cannot be held is refused at once
+// (it used to grow to 2 GiB first) and the subject is left as it was.
+TEST(RegularExpr, ExpansionsPastTheLimitAreRefusedBeforeTheyAreBuilt) {
+  std::string x(1 << 20, 'x'), groups;
+  for (int i = 0; i < 1 << 16; ++i) groups += "\\1";  // 2^36 characters
+  string text(x.c_str()), templ(groups.c_str());
+  RegularExpr g("(x+)");
+  EXPECT_THROW(g.replace(text, templ), mabo::XNoMemory);
+  EXPECT_THROW(g.replaceall(text, templ), mabo::XNoMemory);
+  ASSERT_TRUE(g.match(text));
+  EXPECT_THROW(g.substitute(templ), mabo::XNoMemory);
+  EXPECT_EQ(text.length(), 1 << 20);
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
+  // Windows has no limit to set; the sanitizer's shadow passes any.
+#else
+  // A gibibyte, within the longest string but past the child's limit: the
+  // library's error, not the heap's bad_alloc halfway through.
+  std::string kibi;
+  for (int i = 0; i < 1 << 10; ++i) kibi += "\\1";
+  auto refused = [&] {
+    try {
+      RegularExpr r("(x+)");
+      r.replaceall(text, string(kibi.c_str()));
+    } catch (mabo::XNoMemory&) {
+      return 0;
+    } catch (...) {
+      return 3;
+    }
+    return 1;
+  };
+  EXPECT_EQ(mabotest::inchildunder(RLIMIT_AS, uint64_t(512) << 20, refused), 0);
+#endif
 }
 
 TEST(RegularExpr, ReplaceallMatchesAgainFromTheStart) {

@@ -265,6 +265,9 @@ TEST(StringScripts, ResultsPastTheMemoryLimitEndTheScript) {
                      "for (i = 0; i < 10; i++) x = x + x;\nx.replaceAll(\"x\", y);\n"},
       {"concatenation", "for (i = 0; i < 31; i++) x = x + x;\n"},
       {"StringBuffer", "var b = new StringBuffer();\nb.add(x);\nfor (i = 0; i < 31; i++) b.add(b);\n"},
+      // A template repeating its group 2,048 times over a thousand characters.
+      {"RegExp replaceAll", "var t = \"\\\\1\";\nfor (i = 0; i < 11; i++) t = t + t;\n"
+                            "for (i = 0; i < 10; i++) x = x + x;\nx.replaceAll(new RegExp(\"(x+)\"), t);\n"},
   };
   for (auto& c : cases) {
     kelo::Runtime rt;
