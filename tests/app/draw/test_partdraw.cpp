@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <random>
 #include <string>
@@ -156,6 +157,69 @@ TEST_F(PartDrawing, SystemsStackByTheirHeightsAndBeginLinesComeLast) {
   part->draw(Canvas(moved.canvas(), 0, 10), opts);
   EXPECT_EQ(only(moved, {"line 16,42,88,42", "nextband", "line 16,42,16,170", "line 16,234,16,362"}),
             "line 16,42,88,42\nnextband 192 ''\nnextband 192 ''\nline 16,42,16,170\nline 16,234,16,362\n");
+}
+
+struct LineValueCase {
+  const char* pr;
+  const char* doctava;
+  int tone;             // of a note beside a 60, as a script may set it
+  const char* refusal;  // EMusic's message; null: laid out and drawn
+};
+
+TEST_F(PartDrawing, KeysOctaveShiftsAndTonesBeyondTheirRangesAreRefused) {
+  const LineValueCase cases[] = {
+      {"", "", 60, nullptr},
+      {"6", "3", 127, nullptr},
+      {"-6", "-3", 0, nullptr},
+      {"0", "-3", 127, nullptr},
+      {"x", "abc", 60, nullptr},  // letters read as 0
+      {"", "3 octaves", 0, nullptr},
+      {"", "4", 60, "Octave shift out of range:4"},
+      {"", "-4", 60, "Octave shift out of range:-4"},
+      {"", "-10", 60, "Octave shift out of range:-10"},
+      {"", "2147483647", 60, "Octave shift out of range:2147483647"},
+      {"", "-2147483648", 60, "Octave shift out of range:-2147483648"},
+      // Numbers past the int range read as its ends, never wrapped into it.
+      {"", "99999999999", 60, "Octave shift out of range:2147483647"},
+      {"", "-99999999999", 60, "Octave shift out of range:-2147483648"},
+      {"", "4294967299", 60, "Octave shift out of range:2147483647"},
+      {"", "99999999999999999999999999", 60, "Octave shift out of range:2147483647"},
+      {"7", "", 60, "Key out of range:7"},
+      {"-8", "", 60, "Key out of range:-8"},
+      {"9", "1", 60, "Key out of range:9"},
+      {"2147483647", "", 60, "Key out of range:2147483647"},
+      {"-2147483648", "", 60, "Key out of range:-2147483648"},
+      {"99999999999", "", 60, "Key out of range:2147483647"},
+      {"", "", 128, "Tone out of range:128"},
+      {"", "", -1, "Tone out of range:-1"},
+      {"", "", INT_MAX, "Tone out of range:2147483647"},
+      {"", "", INT_MIN, "Tone out of range:-2147483648"},
+  };
+  for (const LineValueCase& c : cases)
+    for (bool empty : {false, true}) {
+      // The values on the line of the notes, or on an empty line below it,
+      // whose line start alone reads them.
+      SCOPED_TRACE(testing::Message() << c.pr << "/" << c.doctava << "/" << c.tone << (empty ? " empty" : ""));
+      part = new NotePart;
+      NoteLine* notes = part->appendline();
+      NoteLine* other = part->appendline();
+      addnote(notes, 60, 144, 0);
+      addnote(notes, c.tone, 144, 144);
+      NoteLine* shown = empty ? other : notes;
+      shown->setpr(c.pr);
+      shown->setdoctava(c.doctava);
+      HCanvas dev(400, 600);
+      if (c.refusal) {
+        scoretest::expectraise<EMusic>([&] { part->draw(dev.canvas(), opts); }, c.refusal, false);
+        EXPECT_NE(part->getstate(), 12);
+      } else {
+        part->draw(dev.canvas(), opts);
+        EXPECT_EQ(part->getstate(), 12);
+      }
+      // What the line holds stays as it was given.
+      EXPECT_EQ(shown->getpr(), c.pr);
+      EXPECT_EQ(shown->getdoctava(), c.doctava);
+    }
 }
 
 // A drawable standing in for a beam: it shows where the row draws it.
