@@ -196,29 +196,42 @@ TEST_F(PartDrawing, KeysOctaveShiftsAndTonesBeyondTheirRangesAreRefused) {
       {"", "", INT_MIN, "Tone out of range:-2147483648"},
   };
   for (const LineValueCase& c : cases)
-    for (bool empty : {false, true}) {
+    for (int variant = 0; variant < 4; ++variant) {
       // The values on the line of the notes, or on an empty line below it,
-      // whose line start alone reads them.
-      SCOPED_TRACE(testing::Message() << c.pr << "/" << c.doctava << "/" << c.tone << (empty ? " empty" : ""));
+      // whose line start alone reads them; given to a new score, as a file
+      // does, or to one laid out already, as a script does.
+      bool empty = variant & 1, laidout = variant & 2;
+      SCOPED_TRACE(testing::Message() << c.pr << "/" << c.doctava << "/" << c.tone << (empty ? " empty" : "")
+                                      << (laidout ? " laid out" : ""));
       part = new NotePart;
       NoteLine* notes = part->appendline();
       NoteLine* other = part->appendline();
       addnote(notes, 60, 144, 0);
-      addnote(notes, c.tone, 144, 144);
+      NPNote* n = addnote(notes, 64, 144, 144);
+      HCanvas dev(400, 600);
+      if (laidout) part->draw(dev.canvas(), opts);
       NoteLine* shown = empty ? other : notes;
       shown->setpr(c.pr);
       shown->setdoctava(c.doctava);
-      HCanvas dev(400, 600);
-      if (c.refusal) {
-        scoretest::expectraise<EMusic>([&] { part->draw(dev.canvas(), opts); }, c.refusal, false);
-        EXPECT_NE(part->getstate(), 12);
-      } else {
+      n->tone = c.tone;
+      part->changed();
+      if (!c.refusal) {
         part->draw(dev.canvas(), opts);
         EXPECT_EQ(part->getstate(), 12);
+        continue;
       }
-      // What the line holds stays as it was given.
+      scoretest::expectraise<EMusic>([&] { part->draw(dev.canvas(), opts); }, c.refusal, false);
+      EXPECT_NE(part->getstate(), 12);
+      // What the line holds stays as it was given; mended, as a script
+      // mends it, the score is laid out.
       EXPECT_EQ(shown->getpr(), c.pr);
       EXPECT_EQ(shown->getdoctava(), c.doctava);
+      shown->setpr("");
+      shown->setdoctava("");
+      n->tone = 64;
+      part->changed();
+      part->draw(dev.canvas(), opts);
+      EXPECT_EQ(part->getstate(), 12);
     }
 }
 
