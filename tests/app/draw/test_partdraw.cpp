@@ -2,7 +2,8 @@
 // linedist 8, leftmargin 16, barspace 8): systems stacked by their heights,
 // staff lines over each system's width, the order within a row, begin lines
 // after all systems, the hover preview, bands of a recording canvas, pages
-// of a page source with the mended faults, and the pixels of a drawn score.
+// of a page source with the mended faults, the pixels of a drawn score, and
+// the keys, octave shifts and tones the layout refuses.
 //
 // Hand-worked: whole notes B (head 12 wide, 28 with its spaces), one per bar
 // of 4/4, wrapped at 1 pixel, make one system per bar. The line start is 36
