@@ -491,9 +491,12 @@ void NoteEditor::paint(Canvas* canvas, awsEvent* message) {
     try {
       paintpass(k);
       failed = false;
-    } catch (notes::EMusic& e) {
-      // Music errors are raised unreported.
-      e.report();
+    } catch (notes::EMusic&) {
+      // The layout refuses a value of the score (a key, an octave shift or
+      // a tone out of range). It stays refused until the score changes, so
+      // a report here would come back with every paint and every zoom: the
+      // program tells the user which line holds it, and the editor shows
+      // no score meanwhile.
     } catch (mabo::XError&) {
       // Reported where it was raised.
     } catch (mabo::MException& e) {

@@ -89,8 +89,10 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   // paint's: what changed outside this paint's clip is invalidated, so an
   // edit repaints the rows it changed and those that moved, not the
   // control. A paint that scrolled asks for all of it again. An error there
-  // is reported once; until the score or the view changes, later paints
-  // draw only the background.
+  // is reported once, except a layout's refusal of the score's values
+  // (EMusic), which is not reported at all; until the score or the view
+  // changes, later paints draw only the background, and then the layout is
+  // tried again.
   void paint(Canvas* canvas, awsEvent* message) override;
   void partchanged() override;
   void partresized() override;

@@ -133,14 +133,12 @@ Tone LineSegmentItem::toneat(int y, const NoteViewOpts& opts, int tick) const {
   // those below. Floor division would move them.
   int half = opts.linehi2 / 2;
   int64_t step = (int64_t(y) + half) / opts.linehi2;
-  // Steps and the reference are held far inside the int range, so that no
-  // y and no octave shift can overflow the pitch arithmetic; a tone that
-  // far out is refused by insertion anyway.
+  // Steps are held far inside the int range, so that no y can overflow the
+  // pitch arithmetic (the reference is within three octaves of the clef's);
+  // a tone that far out is refused by insertion anyway.
   const int64_t far = int64_t(1) << 28;
-  int64_t ref = line->getcleftone(tick);
   step = std::max(-far, std::min(far, step));
-  ref = std::max(-far, std::min(far, ref));
-  return tonefromline(int(step), line->getactivepr(tick), Tone(int(ref)), ACCNONE);
+  return tonefromline(int(step), line->getactivepr(tick), line->getcleftone(tick), ACCNONE);
 }
 
 }  // namespace notes

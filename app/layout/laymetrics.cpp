@@ -31,6 +31,9 @@ namespace {
 // Stage 5 for a note of a line with that key and middle-line tone, which
 // hold for the whole line.
 void countnote(NPNote& n, const NoteViewOpts& opts, int key, Tone clef) {
+  // A script may give a note any tone: one outside the MIDI keys would
+  // stand that many steps off the staff, under as many ledger lines.
+  if (n.tone < 0 || n.tone > 127) throw EMusic(mabo::fmtstr("Tone out of range:%d", int(n.tone)));
   const NoteImages& images = imagesof(opts);
   n.steps = countnoteline(n.tone, key, clef, &n.keyacc);
   n.shownacc = n.keyacc;

@@ -289,9 +289,11 @@ Tone NoteLine::getcleftone(int tick) const {
   // The stored type read directly (an empty one is the treble clef): the
   // layout asks for every note.
   Tone t = cleftype == "bas" ? Tone(2, 0) : Tone(11, 1);
-  // Held in the int range, however many octaves the text asks for.
-  int64_t v = int64_t(t) + int64_t(12) * getactivedoctava(tick);
-  return Tone(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v));
+  // Refused here, before anything is placed by it: whatever the text, only
+  // a shift the layout draws reaches the pitch arithmetic.
+  int octaves = getactivedoctava(tick);
+  checkdoctava(octaves);
+  return Tone(int(t) + 12 * octaves);
 }
 
 string NoteLine::gettacttype(int tick) const { return part->getactivetacttype(tick); }

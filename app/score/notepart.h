@@ -97,13 +97,15 @@ class NoteLine {
 
   // The numeric readings; the tick is for a later change within a line and
   // is ignored. getactivepr raises EMusic (unreported) for a key beyond
-  // -6..+6, whatever text the line holds.
+  // -6..+6, whatever text the line holds. A number beyond the int range
+  // reads as its end, so it never wraps into range.
   int getactivepr(int tick) const;
   int getactivedoctava(int tick) const;
   int getactivevelocity(int tick) const;  // 127 for 0
   mabo::string getactivecleftype(int tick) const;  // "violin" for an empty text
   // The middle staff line's tone: D (50) for "bas", else H (71), moved by
-  // the octave shift.
+  // the octave shift. Raises EMusic (unreported) for a shift beyond
+  // -MAXDOCTAVA..+MAXDOCTAVA: the layout and drawing refuse the line.
   Tone getcleftone(int tick) const;
   mabo::string gettacttype(int tick) const;
 

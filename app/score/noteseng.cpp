@@ -26,6 +26,11 @@ const KeyRow& toninarow(int key) {
   return toninas[key + _posuvky_cnt];
 }
 
+void checkdoctava(int octaves) {
+  if (octaves < -MAXDOCTAVA || octaves > MAXDOCTAVA)
+    throw EMusic(mabo::fmtstr("Octave shift out of range:%d", octaves));
+}
+
 int cdurindex(int pc) {
   for (int s = 0; s < 7; ++s)
     if (cdur[s] == pc) return s;

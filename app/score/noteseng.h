@@ -51,6 +51,12 @@ class Tone {
 inline constexpr int _posuvky_cnt = 6;
 inline constexpr int KEYCOUNT = 2 * _posuvky_cnt + 1;
 
+// Octave shifts of a line the layout draws: up to three octaves either way,
+// as the 8va, 15ma and 22ma lines of engraving. Further off, the notes sit
+// under tens of ledger lines, and an absurd shift makes the layout work in
+// proportion to it.
+inline constexpr int MAXDOCTAVA = 3;
+
 // Accidental kinds.
 inline constexpr int ACCNONE = 0;
 inline constexpr int ACCSHARP = 1;
@@ -98,6 +104,9 @@ inline constexpr KeyTable toninas = maketoninas();
 void checkkey(int key);
 // The key's row of toninas, after checkkey.
 const KeyRow& toninarow(int key);
+// Raises EMusic "Octave shift out of range:%d" (not reported, as checkkey)
+// for a shift beyond MAXDOCTAVA octaves.
+void checkdoctava(int octaves);
 
 constexpr bool isincdur(int pc) {
   for (int c : cdur)

@@ -2,7 +2,8 @@
 // linedist 8, leftmargin 16, barspace 8): systems stacked by their heights,
 // staff lines over each system's width, the order within a row, begin lines
 // after all systems, the hover preview, bands of a recording canvas, pages
-// of a page source with the mended faults, and the pixels of a drawn score.
+// of a page source with the mended faults, the pixels of a drawn score, and
+// the keys, octave shifts and tones the layout refuses.
 //
 // Hand-worked: whole notes B (head 12 wide, 28 with its spaces), one per bar
 // of 4/4, wrapped at 1 pixel, make one system per bar. The line start is 36
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <random>
 #include <string>
@@ -156,6 +158,82 @@ TEST_F(PartDrawing, SystemsStackByTheirHeightsAndBeginLinesComeLast) {
   part->draw(Canvas(moved.canvas(), 0, 10), opts);
   EXPECT_EQ(only(moved, {"line 16,42,88,42", "nextband", "line 16,42,16,170", "line 16,234,16,362"}),
             "line 16,42,88,42\nnextband 192 ''\nnextband 192 ''\nline 16,42,16,170\nline 16,234,16,362\n");
+}
+
+struct LineValueCase {
+  const char* pr;
+  const char* doctava;
+  int tone;             // of a note beside a 60, as a script may set it
+  const char* refusal;  // EMusic's message; null: laid out and drawn
+};
+
+TEST_F(PartDrawing, KeysOctaveShiftsAndTonesBeyondTheirRangesAreRefused) {
+  const LineValueCase cases[] = {
+      {"", "", 60, nullptr},
+      {"6", "3", 127, nullptr},
+      {"-6", "-3", 0, nullptr},
+      {"0", "-3", 127, nullptr},
+      {"x", "abc", 60, nullptr},  // letters read as 0
+      {"", "3 octaves", 0, nullptr},
+      {"", "4", 60, "Octave shift out of range:4"},
+      {"", "-4", 60, "Octave shift out of range:-4"},
+      {"", "-10", 60, "Octave shift out of range:-10"},
+      {"", "2147483647", 60, "Octave shift out of range:2147483647"},
+      {"", "-2147483648", 60, "Octave shift out of range:-2147483648"},
+      // Numbers past the int range read as its ends, never wrapped into it.
+      {"", "99999999999", 60, "Octave shift out of range:2147483647"},
+      {"", "-99999999999", 60, "Octave shift out of range:-2147483648"},
+      {"", "4294967299", 60, "Octave shift out of range:2147483647"},
+      {"", "99999999999999999999999999", 60, "Octave shift out of range:2147483647"},
+      {"7", "", 60, "Key out of range:7"},
+      {"-8", "", 60, "Key out of range:-8"},
+      {"9", "1", 60, "Key out of range:9"},
+      {"2147483647", "", 60, "Key out of range:2147483647"},
+      {"-2147483648", "", 60, "Key out of range:-2147483648"},
+      {"99999999999", "", 60, "Key out of range:2147483647"},
+      {"", "", 128, "Tone out of range:128"},
+      {"", "", -1, "Tone out of range:-1"},
+      {"", "", INT_MAX, "Tone out of range:2147483647"},
+      {"", "", INT_MIN, "Tone out of range:-2147483648"},
+  };
+  for (const LineValueCase& c : cases)
+    for (int variant = 0; variant < 4; ++variant) {
+      // The values on the line of the notes, or on an empty line below it,
+      // whose line start alone reads them; given to a new score, as a file
+      // does, or to one laid out already, as a script does.
+      bool empty = variant & 1, laidout = variant & 2;
+      SCOPED_TRACE(testing::Message() << c.pr << "/" << c.doctava << "/" << c.tone << (empty ? " empty" : "")
+                                      << (laidout ? " laid out" : ""));
+      part = new NotePart;
+      NoteLine* notes = part->appendline();
+      NoteLine* other = part->appendline();
+      addnote(notes, 60, 144, 0);
+      NPNote* n = addnote(notes, 64, 144, 144);
+      HCanvas dev(400, 600);
+      if (laidout) part->draw(dev.canvas(), opts);
+      NoteLine* shown = empty ? other : notes;
+      shown->setpr(c.pr);
+      shown->setdoctava(c.doctava);
+      n->tone = c.tone;
+      part->changed();
+      if (!c.refusal) {
+        part->draw(dev.canvas(), opts);
+        EXPECT_EQ(part->getstate(), 12);
+        continue;
+      }
+      scoretest::expectraise<EMusic>([&] { part->draw(dev.canvas(), opts); }, c.refusal, false);
+      EXPECT_NE(part->getstate(), 12);
+      // What the line holds stays as it was given; mended, as a script
+      // mends it, the score is laid out.
+      EXPECT_EQ(shown->getpr(), c.pr);
+      EXPECT_EQ(shown->getdoctava(), c.doctava);
+      shown->setpr("");
+      shown->setdoctava("");
+      n->tone = 64;
+      part->changed();
+      part->draw(dev.canvas(), opts);
+      EXPECT_EQ(part->getstate(), 12);
+    }
 }
 
 // A drawable standing in for a beam: it shows where the row draws it.

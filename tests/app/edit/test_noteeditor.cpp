@@ -752,14 +752,68 @@ class FailingCanvas : public aws::RealCanvas {
   int rects = 0;
 };
 
+TEST_F(Editor, AScoreTheLayoutRefusesIsPaintedBlankWithoutAReport) {
+  Reports reports;
+  struct Refusal {
+    bool octave;  // the line's octave shift, else its key
+    const char* value;
+    const char* mended;
+  };
+  const Refusal refusals[] = {
+      {false, "9", "0"}, {false, "-2147483648", "-1"}, {true, "4", "3"}, {true, "-10", ""}, {true, "99999999999", "-3"},
+  };
+  auto set = [&](const Refusal& r, const char* text) {
+    if (r.octave)
+      bass->setdoctava(text);
+    else
+      bass->setpr(text);
+  };
+  const char* blank = "fg 1fffffff\nbg 00ffffff\nrect 0,0,399,199\n";
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.value);
+    set(r, r.value);
+    paint();
+    EXPECT_TRUE(ed->paintfailed);
+    EXPECT_EQ(device.logtext(), blank);
+    // Paints, a zoom there and back, a resize, wrapping: the layout is
+    // tried again after each change of the view, refused each time, and
+    // nothing is told.
+    ed->relayout();
+    paint();
+    ed->setviewsize(5);
+    paint();
+    ed->setviewsize(4);
+    paint();
+    ed->onresize(400, 200);
+    paint();
+    ed->setwrap(false);
+    paint();
+    ed->setwrap(true);
+    ed->options.wrapwi = 1;
+    part->invalidate();
+    paint();
+    EXPECT_EQ(device.logtext(), blank);
+    EXPECT_TRUE(reports.texts.empty());
+    EXPECT_EQ(r.octave ? bass->getdoctava() : bass->getpr(), r.value);  // kept as it was
+    // Mended through the line's setter, the score is laid out and drawn.
+    set(r, r.mended);
+    EXPECT_FALSE(ed->paintfailed);
+    paint();
+    EXPECT_EQ(part->getstate(), 12);
+    EXPECT_NE(device.logtext().find("picture"), -1);
+    EXPECT_TRUE(reports.texts.empty());
+  }
+}
+
 TEST_F(Editor, AFailedPaintIsReportedOnceAndTheEditorStaysUsable) {
   Reports reports;
-  // A key the music cannot read: the layout raises EMusic, unreported.
-  treble->setpr("9");
+  // An XError reports itself where it is raised: not again here.
+  ed->options.setimages(nullptr);
+  part->invalidate();
   paint();
-  ASSERT_EQ(reports.texts.size(), 1u);
-  EXPECT_NE(reports.texts[0].find("Key out of range:9"), std::string::npos);
   EXPECT_TRUE(ed->paintfailed);
+  ASSERT_EQ(reports.texts.size(), 1u);
+  EXPECT_NE(reports.texts[0].find("image"), std::string::npos);
   EXPECT_EQ(device.logtext(), "fg 1fffffff\nbg 00ffffff\nrect 0,0,399,199\n");
   int state = part->getstate();
   // Later paints draw the background and run no layout, so nothing repeats.
@@ -778,22 +832,11 @@ TEST_F(Editor, AFailedPaintIsReportedOnceAndTheEditorStaysUsable) {
   paint();
   EXPECT_EQ(reports.texts.size(), 1u);
   // A fix is shown.
-  treble->setpr("0");
+  ed->setimages(glyphs(&sys));
   EXPECT_FALSE(ed->paintfailed);
   paint();
   EXPECT_EQ(part->getstate(), 12);
   EXPECT_NE(device.logtext().find("picture"), -1);
-
-  // An XError reports itself where it is raised: not again here.
-  ed->options.setimages(nullptr);
-  part->invalidate();
-  paint();
-  EXPECT_TRUE(ed->paintfailed);
-  EXPECT_EQ(reports.texts.size(), 2u);
-  EXPECT_NE(reports.texts[1].find("image"), std::string::npos);
-  ed->setimages(glyphs(&sys));
-  paint();
-  EXPECT_FALSE(ed->paintfailed);
 
   // An MException (a device that fails) is shown once.
   FailingCanvas device;
@@ -801,12 +844,12 @@ TEST_F(Editor, AFailedPaintIsReportedOnceAndTheEditorStaysUsable) {
   aws::Canvas k(failing->getsmartptr(), 0, 0);
   ed->relayout();
   ed->paint(&k, nullptr);
-  ASSERT_EQ(reports.texts.size(), 3u);
-  EXPECT_EQ(reports.texts[2], "device lost");
+  ASSERT_EQ(reports.texts.size(), 2u);
+  EXPECT_EQ(reports.texts[1], "device lost");
   int rects = failing->rects;
   ed->relayout();
   ed->paint(&k, nullptr);
-  EXPECT_EQ(reports.texts.size(), 3u);
+  EXPECT_EQ(reports.texts.size(), 2u);
   EXPECT_EQ(failing->rects, rects + 1);  // the background only
   // The view changes: painting is tried again.
   ed->options.wrapwi = 1;

@@ -309,9 +309,9 @@ TEST_F(HitTest, ToneUnderY) {
       {"", "0", "1", 0, 83},   {"bas", "0", "", 0, 50}, {"bas", "0", "", 6, 47},
       // A reference low enough for the row's bottom to lie below the lowest
       // staff step of the tables: the floor arithmetic carries on.
-      {"bas", "0", "-4", 47, -19},
-      // An absurd octave shift: the reference is held at 2^28, an E.
-      {"", "0", "200000000", 0, 268435456},
+      {"bas", "0", "-3", 47, -7},
+      // The highest octave shift drawn.
+      {"", "0", "3", -48, 125},
   };
   for (const ToneCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.clef << " " << c.key << " " << c.octave << " " << c.y);
@@ -326,13 +326,20 @@ TEST_F(HitTest, ToneUnderY) {
 TEST_F(HitTest, ToneUnderYAtTheEndsOfTheIntRange) {
   // Nothing overflows (the sanitizers watch), and what comes out is no MIDI
   // tone, so insertion refuses it.
-  for (const char* octave : {"2147483647", "-2147483648"})
-    for (int y : {INT_MIN, -48, 47, INT_MAX}) {
+  for (const char* octave : {"3", "-3"})
+    for (int y : {INT_MIN, INT_MAX}) {
       SCOPED_TRACE(testing::Message() << octave << " " << y);
       treble->doctava = octave;
       int tone = row(0, 0)->toneat(y, opts, 0);
       EXPECT_TRUE(tone < 0 || tone > 127) << tone;
     }
+  // An octave shift at the ends of the int range is refused before any
+  // arithmetic.
+  for (const char* octave : {"2147483647", "-2147483648"}) {
+    treble->doctava = octave;
+    std::string message = std::string("Octave shift out of range:") + octave;
+    scoretest::expectraise<EMusic>([&] { row(0, 0)->toneat(0, opts, 0); }, message.c_str(), false);
+  }
 }
 
 TEST_F(HitTest, LargestColumnOfASystem) {

@@ -302,6 +302,7 @@ struct PointerRefusalCase {
   const char* octave;  // of the line clicked
   int mode, len, x, y;
   const char* message;
+  bool reported = true;  // the line's own refusal is the layout's, unreported
 };
 
 TEST_F(Insert, ThePointerIsRefusedBeforeAnythingMoves) {
@@ -310,9 +311,9 @@ TEST_F(Insert, ThePointerIsRefusedBeforeAnythingMoves) {
   const PointerRefusalCase cases[] = {
       {"a note length without a head", "", 1, 300, 76, 54, "Unsupported length:300"},
       {"a rest without length", "", 2, 0, 76, 54, "Unsupported length:0"},
-      {"an octave shift too high", "5", 1, 144, 76, 48, "Tone out of range:131"},
-      {"an absurd octave shift", "200000000", 1, 144, 76, 48, "Tone out of range:268435456"},
-      {"the bass row's bottom, four octaves down", "-4", 1, 144, 86, 191, "Tone out of range:-19"},
+      {"an octave shift too high", "5", 1, 144, 76, 48, "Octave shift out of range:5", false},
+      {"an absurd octave shift", "200000000", 1, 144, 76, 48, "Octave shift out of range:200000000", false},
+      {"the bass row's bottom, three octaves down", "-3", 1, 144, 86, 191, "Tone out of range:-7"},
   };
   for (const PointerRefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -321,7 +322,7 @@ TEST_F(Insert, ThePointerIsRefusedBeforeAnythingMoves) {
     RecordingViewer v;
     part->addviewer(&v);
     Snapshot before = snapshot();
-    scoretest::expectraise<EMusic>([&] { click(c.x, c.y, c.mode, c.len); }, c.message, true);
+    scoretest::expectraise<EMusic>([&] { click(c.x, c.y, c.mode, c.len); }, c.message, c.reported);
     EXPECT_TRUE(snapshot() == before);
     EXPECT_EQ(v.changes(), 0);
   }

@@ -171,6 +171,21 @@ Print.line("[" & l.cleftype & "]");
             (Lines{"127", "64", "1", "-1", "3", "[]"}));
 }
 
+TEST(Lines, ValuesTheLayoutRefusesStayAsGivenAndRaiseWhenDrawn) {
+  twolines();
+  EXPECT_EQ(run()(R"(var l = Test.score()[1];
+l.doctava = "99999999999";
+Print.line(l.doctava & " " & l.activeDOctava);
+)"),
+            (Lines{"99999999999 2147483647"}));
+  // The music error is no script exception: it leaves the script.
+  const char* draw = "Test.score().draw(Test.canvas(), new Store());";
+  scoretest::expectraise<notes::EMusic>([&] { run()(draw); }, "Octave shift out of range:2147483647", false);
+  run()(R"(Test.score()[1].doctava = "-3"; Test.score()[1].pr = "9";)");
+  scoretest::expectraise<notes::EMusic>([&] { run()(draw); }, "Key out of range:9", false);
+  EXPECT_EQ(run()(std::string("Test.score()[1].pr = \"-6\";") + draw + "Print.line(\"drawn\");"), (Lines{"drawn"}));
+}
+
 TEST(Scores, InsertLineOnlyFromZeroToTheCount) {
   notes::NotePart& p = twolines();
   for (const char* bad : {"-1", "3", "100"}) {

@@ -551,9 +551,11 @@ TEST_F(Score, ActiveValuesOfALine) {
     EXPECT_EQ(int(l->getcleftone(0)), c.tone) << c.cleftype << c.doctava;
     EXPECT_EQ(l->getactivecleftype(99), c.active);
   }
-  // A huge octave shift is held, not overflowed.
+  // A huge octave shift reads as the end of the int range, not wrapped into
+  // it, and the clef tone refuses it as any shift beyond three octaves.
   l->setdoctava("999999999999");
-  EXPECT_EQ(int(l->getcleftone(0)), INT_MAX);
+  EXPECT_EQ(l->getactivedoctava(0), INT_MAX);
+  expectraise<EMusic>([&] { l->getcleftone(0); }, "Octave shift out of range:2147483647", false);
 
   struct {
     const char* text;
