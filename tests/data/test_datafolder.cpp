@@ -29,6 +29,7 @@
 #include "mabo/aws/headless/hpeer.h"
 #include "mabo/aws/headless/hprinter.h"
 #include "mabo/aws/headless/hsystem.h"
+#include "mabo/aws/headless/huser.h"
 #include "mabo/com/langman.h"
 #include "mabo/com/xml.h"
 #include "mabo/com/xmlrep.h"
@@ -834,20 +835,54 @@ TEST_F(EditorRun, PrintsAtPaperSizeInsideTheMargins) {
   EXPECT_GT(printed.right - printed.left, (printed.wi - 2 * margin) * 3 / 4);
 }
 
-// The editor deletes at its cursor by itself; the program marks that edit.
-TEST_F(EditorRun, DeleteKeyMarksTheEdit) {
-  std::string before, after;
+// The editor deletes at its cursor by itself, at its next paint, and marks
+// a deletion that removed something; the title follows. Delete and
+// BackSpace on an empty line change nothing and leave the score clean.
+TEST_F(EditorRun, DeleteKeyMarksOnlyAnEdit) {
+  struct Case {
+    const char* what;
+    bool empty;  // on a new score's empty line
+    const char* key;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"a note deleted", false, "Delete", "example.xml * - Mabo"},
+      {"Delete on an empty line", true, "Delete", "Untitled - Mabo"},
+      {"BackSpace on an empty line", true, "Back", "Untitled - Mabo"},
+  };
+  const Case* c = nullptr;
+  std::string title;
+  bool modified = false;
+  app.quitafterposts = false;
+  // Posts stay for every run of the harness.
   app.post([&](awh::HSystem& sys) {
-    aws::awsKey del;
-    del.fromstring("Delete");
-    aws::awsKey left;
-    left.fromstring("Left");
-    editor(sys)->onkeydown(left, nullptr);
-    before = window(sys)->gettext().cstr();
-    editor(sys)->onkeydown(del, nullptr);
-    after = window(sys)->gettext().cstr();
+    if (c->empty) click(sys, "File", "New");
+    // The editor is as large as its window; the headless one lays out only
+    // what a test paints.
+    awh::HCanvas device(760, 520);
+    auto paint = [&] { awh::paintnow(editor(sys), device, aws::Rect(0, 0, 760, 520)); };
+    paint();
+    aws::awsKey right, key;
+    right.fromstring("Right");
+    key.fromstring(c->key);
+    editor(sys)->onkeydown(right, nullptr);
+    paint();
+    editor(sys)->onkeydown(key, nullptr);
+    paint();
+    sys.runsimpletimer(new Later([&] {
+                         title = window(sys)->gettext().cstr();
+                         modified = editor(sys)->modified;
+                         sys.quit();
+                       }),
+                       1);
   });
-  runclean();
-  EXPECT_EQ(before, "example.xml - Mabo");
-  EXPECT_EQ(after, "example.xml * - Mabo");
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.what);
+    c = &one;
+    title.clear();
+    runclean();
+    EXPECT_TRUE(app.shown.empty());
+    EXPECT_EQ(title, one.title);
+    EXPECT_EQ(modified, !one.empty);
+  }
 }
