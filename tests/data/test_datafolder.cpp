@@ -1070,3 +1070,96 @@ TEST_F(EditorRun, PropertyDialogsWithoutAChangeAreNoEdit) {
   EXPECT_EQ(title, "example.xml - Mabo");
   EXPECT_FALSE(modified);
 }
+
+// A score file whose line holds a value the layout refuses (a key beyond
+// -6..6, an octave shift beyond -3..3) is told once when it opens, at the
+// start and by File > Open, in one sentence naming the line and the value;
+// repaints and zooms tell nothing more. The file stays as it is; once Line
+// properties mends the line the score shows and saves.
+TEST_F(EditorRun, AFilesUnshownLineIsToldOnceAndMended) {
+  struct Case {
+    const char* what;
+    bool atstart;
+    const char* field;
+    const char* xml;  // the attributes of the second line
+    const char* told;
+  };
+  const Case cases[] = {
+      {"key at the start", true, "pr", "pr=\"9\" doactava=\"0\"",
+       "Line 2 of unshown.xml has the key signature 9, which cannot be shown (it must be from -6 to 6); "
+       "Line properties mends it."},
+      {"key opened", false, "pr", "pr=\"9\" doactava=\"0\"",
+       "Line 2 of unshown.xml has the key signature 9, which cannot be shown (it must be from -6 to 6); "
+       "Line properties mends it."},
+      {"octave shift opened", false, "doctava", "pr=\"0\" doactava=\"-5\"",
+       "Line 2 of unshown.xml has the octave shift -5, which cannot be shown (it must be from -3 to 3); "
+       "Line properties mends it."},
+  };
+  const Case* c = nullptr;
+  std::string file = mabo::nativepath(app.path("unshown.xml").cstr()).cstr();
+  std::string mended = mabo::nativepath(app.path("mended").cstr()).cstr();
+  bool shows = false;
+  std::string title;
+  // Posts stay for every run of the harness.
+  app.post([&](awh::HSystem& sys) {
+    if (!c->atstart) {
+      sys.dialoganswers.add(file.c_str());
+      click(sys, "File", "Open...");
+    }
+    title = window(sys)->gettext().cstr();
+    awh::HCanvas device(760, 520);
+    auto paint = [&] { awh::paintnow(editor(sys), device, aws::Rect(0, 0, 760, 520)); };
+    paint();
+    click(sys, "View", "Zoom in");
+    paint();
+    paint();
+    editor(sys)->setkbline(1);
+    sys.idlehook = [&] {
+      if (!Answer::open(sys, "clef")) return;
+      Answer::type(sys, c->field, "0");
+      Answer::press(sys, "ok");
+    };
+    click(sys, "Score", "Line properties...");
+    sys.idlehook = nullptr;
+    paint();
+    shows = !editor(sys)->paintfailed;
+    sys.dialoganswers.add(mended.c_str());
+    click(sys, "File", "Save as...");
+    sys.quit();
+  });
+  app.quitafterposts = false;
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.what);
+    c = &one;
+    std::string bytes = std::string("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n"
+                                    "<notepart version=\"2.0\" tempo=\"100\" tacttype=\"4/4\"><lines>"
+                                    "<line pr=\"0\" cleftype=\"\" doactava=\"0\" velocity=\"100\" instrument=\"0\"><elems>"
+                                    "<note ton=\"60\" len=\"144\" start=\"0\" ligatura=\"0\"/></elems></line>"
+                                    "<line ") +
+                        one.xml +
+                        " cleftype=\"bas\" velocity=\"100\" instrument=\"0\"><elems>"
+                        "<note ton=\"48\" len=\"144\" start=\"0\" ligatura=\"0\"/></elems></line>"
+                        "</lines></notepart>\n";
+    app.put("unshown.xml", bytes);
+    app.remove("mended.xml");
+    app.put("options.xml", std::string("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"english\"") +
+                               (one.atstart ? " lastfile=\"" + file + "\"" : std::string()) + "/>\n");
+    shows = false;
+    app.shown.clear();
+    app.errors.clear();
+    runclean();
+    EXPECT_EQ(app.shown, std::vector<std::string>{one.told});
+    EXPECT_EQ(app.errors, app.shown);
+    EXPECT_EQ(title, "unshown.xml - Mabo");
+    EXPECT_EQ(app.get("unshown.xml"), bytes);
+    EXPECT_TRUE(shows);
+    mabo::XMLNode saved;
+    saved.load(mabo::nativepath(app.path("mended.xml").cstr()));
+    mabo::RefTo<notes::NotePart> score(new notes::NotePart);
+    score->load(saved);
+    ASSERT_EQ(score->count(), 2);
+    EXPECT_EQ(score->getline(1)->getpr(), "0");
+    EXPECT_EQ(score->getline(1)->getdoctava(), "0");
+    EXPECT_EQ(score->getline(1)->elems.count(), 1);
+  }
+}
