@@ -94,7 +94,11 @@ void NoteEditor::applycursor() {
   if (deleterequest) {
     // The rest runs at the next update, on the new layout.
     deleterequest = false;
+    // An edit only when the column held something: on an empty line or
+    // past a line's end the deletion changes nothing.
+    int held = line->elems.count();
     line->removecolumn(cursorcolumn);
+    if (line->elems.count() != held) modified = true;
     updatepending = true;
     return;
   }

@@ -59,6 +59,7 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   notes::NPElem* elemat(int x, int y);
   // The pointer action of the score; modified only when it changed the
   // score (a click where nothing is inserted or deleted leaves it clean).
+  // The deletion of Delete and Back marks it the same way.
   void mouseinsertnote(int x, int y, int length);
   void mouseinsertpause(int x, int y, int length);
   void sortselection();

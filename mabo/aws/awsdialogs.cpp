@@ -1,6 +1,8 @@
 #include "mabo/aws/awsdialogs.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "mabo/aws/awsform.h"
 #include "mabo/aws/awsgr.h"
@@ -20,6 +22,7 @@ void MsgHandler::runhandler(BaseEvent* e) {
 
 void XMLEvents::confirm() {
   window->savedata(data);
+  if (check && !check(data)) return;
   ok = true;
   window->close();
 }
@@ -105,28 +108,79 @@ namespace {
 
 // Loads the window's data, runs it modally with an XMLEvents receiver, and
 // deletes the form (and the window with it).
-bool rundialog(Form* form, Window* w, mabo::XMLNode data) {
+bool rundialog(Form* form, Window* w, mabo::XMLNode data, const DialogCheck& check = nullptr) {
   std::unique_ptr<Form> owned(form);
   w->loaddata(data);
-  XMLEvents events(w, data);
+  XMLEvents events(w, data, check);
   form->addeventhandler(&events);
   w->showmodal();
   owned.reset();
   return events.ok;
 }
 
+// The window build makes in a new form owned by system; the form goes
+// when building fails.
+template <class F>
+std::pair<Form*, Window*> buildwindow(System* system, F build) {
+  std::unique_ptr<Form> f(new Form(system, system));
+  Window* w = build(f.get());
+  return {f.release(), w};
+}
+
+// The lines text takes at width in font: a line feed ends a line, and a
+// word that would pass the width begins the next (a longer word is a line
+// of its own), as a wrapping label breaks it.
+int wrappedlines(Font* font, const mabo::string& text, int width) {
+  const int gap = font->getwi(" ");
+  int lines = 1;
+  int64_t x = 0;
+  const char* p = text.cstr();
+  for (;;) {
+    while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+    if (!*p) return lines;
+    if (*p == '\n') {
+      ++lines;
+      x = 0;
+      ++p;
+      continue;
+    }
+    const char* start = p;
+    while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') ++p;
+    int w = font->getwi(mabo::string(start, int(p - start)));
+    if (x > 0 && x + gap + w > width) {
+      ++lines;
+      x = 0;
+    }
+    x += (x > 0 ? gap : 0) + w;
+  }
+}
+
+// The prompt's row of the input box, and the box with it, grow by the lines
+// the prompt wraps to beyond the first.
+void fitprompt(Window* w, Control* prompt, const mabo::string& msg) {
+  auto* rows = dynamic_cast<VListLayout*>(w->getlayout());
+  if (!prompt || !rows) return;
+  w->relayout();
+  Font* font = prompt->getfont();
+  int lines = wrappedlines(font, mabo::LanguageManager::translate(msg, '$'), prompt->getsize().w);
+  int extra = mabo::clampint(int64_t(lines - 1) * font->gethi());
+  if (extra <= 0) return;
+  for (VListLayout::Item& row : rows->items)
+    if (row.control == prompt) row.value = addclamped(row.value, extra);
+  Size s = w->getsize();
+  w->setsize(s.w, addclamped(s.h, extra));
+  w->relayout();
+}
+
 }  // namespace
 
 bool runxmldialog(System* system, mabo::XMLNode form, mabo::XMLNode data) {
-  Form* f = new Form(system, system);
-  Window* w;
-  try {
-    w = f->loadwindow(form);
-  } catch (...) {
-    delete f;
-    throw;
-  }
-  return rundialog(f, w, data);
+  return runxmldialog(system, form, data, nullptr);
+}
+
+bool runxmldialog(System* system, mabo::XMLNode form, mabo::XMLNode data, const DialogCheck& check) {
+  auto [f, w] = buildwindow(system, [&](Form* f) { return f->loadwindow(form); });
+  return rundialog(f, w, data, check);
 }
 
 bool inputbox(System* system, const mabo::string& msg, mabo::string& value) {
@@ -134,7 +188,12 @@ bool inputbox(System* system, const mabo::string& msg, mabo::string& value) {
   mabo::XMLNode data;
   data.setvar("value", value);
   data.setvar("msg", msg);
-  bool ok = runxmldialog(system, form, data);
+  auto [f, w] = buildwindow(system, [&](Form* f) {
+    Window* window = f->loadwindow(form);
+    fitprompt(window, dynamic_cast<Control*>(f->search("msg")), msg);
+    return window;
+  });
+  bool ok = rundialog(f, w, data);
   if (ok) value = data.getvarstring("value");
   return ok;
 }
@@ -142,15 +201,10 @@ bool inputbox(System* system, const mabo::string& msg, mabo::string& value) {
 bool runsettingsdialog(System* system, mabo::XMLNode settings, mabo::XMLNode data) {
   // The resource first, so a missing one fails before anything is built.
   mabo::XMLNode resource = system->getxml("form.settings");
-  Form* f = new Form(system, system);
-  Window* w;
-  try {
+  auto [f, w] = buildwindow(system, [&](Form* f) {
     if (Settings* s = dynamic_cast<Settings*>(f->loadcomponent(settings))) f->addinline("settings", s);
-    w = f->loadwindow(resource);
-  } catch (...) {
-    delete f;
-    throw;
-  }
+    return f->loadwindow(resource);
+  });
   return rundialog(f, w, data);
 }
 

@@ -6,6 +6,8 @@
 // Window::showmodal and is deleted afterwards.
 #pragma once
 
+#include <functional>
+
 #include "mabo/aws/awsevent.h"
 #include "mabo/aws/awspaint.h"
 #include "mabo/aws/awswindow.h"
@@ -26,10 +28,16 @@ class MsgHandler : public EventHandler {
   Window* window = nullptr;
 };
 
+// Asked when an XML dialog is confirmed, with the data node holding what
+// was typed: true lets the dialog close confirmed, false keeps it open as
+// it is (the check tells the user why). An error it raises leaves the
+// dialog open and goes on to the caller of the event.
+using DialogCheck = std::function<bool(mabo::XMLNode)>;
+
 // The receiver of every event of an XML dialog's controls.
 class XMLEvents : public EventHandler {
  public:
-  XMLEvents(Window* w, mabo::XMLNode d) : window(w), data(d) {}
+  XMLEvents(Window* w, mabo::XMLNode d, DialogCheck c = nullptr) : window(w), data(d), check(std::move(c)) {}
   // Plain Enter saves and confirms, plain Esc cancels.
   void keydown(KeyEvent* e) override;
   // "@ok", "@cancel", "@apply", "@reload"; texts without "@" belong to the
@@ -39,6 +47,7 @@ class XMLEvents : public EventHandler {
   Window* window;
   bool ok = false;
   mabo::XMLNode data;
+  DialogCheck check;  // none: every confirmation closes
 
  private:
   void confirm();
@@ -53,9 +62,13 @@ int msgwin(System* system, const mabo::string& title, const mabo::string& text, 
 // True when the dialog loaded from form was confirmed; data then holds the
 // answers.
 bool runxmldialog(System* system, mabo::XMLNode form, mabo::XMLNode data);
+// The same, closing on a confirmation only when check accepts the answers;
+// answers it refused stay in data, as after "@apply".
+bool runxmldialog(System* system, mabo::XMLNode form, mabo::XMLNode data, const DialogCheck& check);
 
 // True and the new text in value when confirmed; value is unchanged
-// otherwise.
+// otherwise. The prompt wraps at the box's width, and the box grows by the
+// lines it takes beyond the first.
 bool inputbox(System* system, const mabo::string& msg, mabo::string& value);
 
 // The settings panel made from the element settings, placed by the form

@@ -44,10 +44,20 @@ void Label::loadprops(XMLNode element, Form* form) {
   loadlabelmodel(this, element, form);
 }
 
+namespace {
+
+// A label's text from the value its data path names.
+template <class L>
+void loadlabeltext(L* label, XMLNode data) {
+  mabo::XMLPath path = label->getdatapath(data);
+  if (path.isvalue()) label->settext(data.getvalue(path));
+}
+
+}  // namespace
+
 void Label::loaddata(XMLNode data) {
   Component::loaddata(data);
-  mabo::XMLPath path = getdatapath(data);
-  if (path.isvalue()) settext(data.getvalue(path));
+  loadlabeltext(this, data);
 }
 
 void Label::update() { updatelabel(this); }
@@ -60,6 +70,11 @@ void WrapLabel::loadprops(XMLNode element, Form* form) {
   Control::loadprops(element, form);
   settext(element.getvarstring("text"));
   loadlabelmodel(this, element, form);
+}
+
+void WrapLabel::loaddata(XMLNode data) {
+  Component::loaddata(data);
+  loadlabeltext(this, data);
 }
 
 void WrapLabel::update() { updatelabel(this); }

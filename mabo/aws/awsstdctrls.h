@@ -44,6 +44,8 @@ class WrapLabel : public ChildControl, public LabelImplementation {
   ~WrapLabel() override;
 
   void loadprops(mabo::XMLNode element, Form* form) override;
+  // The text from the value the data path names, as a Label takes it.
+  void loaddata(mabo::XMLNode data) override;
   void update() override;
 
   mabo::string gettext() { return peer()->gettext(); }

@@ -29,6 +29,7 @@
 #include "mabo/aws/headless/hpeer.h"
 #include "mabo/aws/headless/hprinter.h"
 #include "mabo/aws/headless/hsystem.h"
+#include "mabo/aws/headless/huser.h"
 #include "mabo/com/langman.h"
 #include "mabo/com/xml.h"
 #include "mabo/com/xmlrep.h"
@@ -834,20 +835,331 @@ TEST_F(EditorRun, PrintsAtPaperSizeInsideTheMargins) {
   EXPECT_GT(printed.right - printed.left, (printed.wi - 2 * margin) * 3 / 4);
 }
 
-// The editor deletes at its cursor by itself; the program marks that edit.
-TEST_F(EditorRun, DeleteKeyMarksTheEdit) {
-  std::string before, after;
+// The editor deletes at its cursor by itself, at its next paint, and marks
+// a deletion that removed something; the title follows. Delete and
+// BackSpace on an empty line change nothing and leave the score clean.
+TEST_F(EditorRun, DeleteKeyMarksOnlyAnEdit) {
+  struct Case {
+    const char* what;
+    bool empty;  // on a new score's empty line
+    const char* key;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"a note deleted", false, "Delete", "example.xml * - Mabo"},
+      {"Delete on an empty line", true, "Delete", "Untitled - Mabo"},
+      {"BackSpace on an empty line", true, "Back", "Untitled - Mabo"},
+  };
+  const Case* c = nullptr;
+  std::string title;
+  bool modified = false;
+  app.quitafterposts = false;
+  // Posts stay for every run of the harness.
   app.post([&](awh::HSystem& sys) {
-    aws::awsKey del;
-    del.fromstring("Delete");
-    aws::awsKey left;
-    left.fromstring("Left");
-    editor(sys)->onkeydown(left, nullptr);
-    before = window(sys)->gettext().cstr();
-    editor(sys)->onkeydown(del, nullptr);
-    after = window(sys)->gettext().cstr();
+    if (c->empty) click(sys, "File", "New");
+    // The editor is as large as its window; the headless one lays out only
+    // what a test paints.
+    awh::HCanvas device(760, 520);
+    auto paint = [&] { awh::paintnow(editor(sys), device, aws::Rect(0, 0, 760, 520)); };
+    paint();
+    aws::awsKey right, key;
+    right.fromstring("Right");
+    key.fromstring(c->key);
+    editor(sys)->onkeydown(right, nullptr);
+    paint();
+    editor(sys)->onkeydown(key, nullptr);
+    paint();
+    sys.runsimpletimer(new Later([&] {
+                         title = window(sys)->gettext().cstr();
+                         modified = editor(sys)->modified;
+                         sys.quit();
+                       }),
+                       1);
   });
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.what);
+    c = &one;
+    title.clear();
+    runclean();
+    EXPECT_TRUE(app.shown.empty());
+    EXPECT_EQ(title, one.title);
+    EXPECT_EQ(modified, !one.empty);
+  }
+}
+
+namespace {
+
+// The property dialogs as a user answers them while their modal loop is
+// idle: a labelled edit's text, a radio group's item, OK and Cancel.
+struct Answer {
+  static aws::Edit* edit(awh::HSystem& sys, const char* name) {
+    auto* e = dynamic_cast<aws::LabeledEdit*>(mabotest::findcontrol(sys, name));
+    return e ? e->edit : nullptr;
+  }
+  static void type(awh::HSystem& sys, const char* name, const char* text) { edit(sys, name)->settext(text); }
+  static std::string typed(awh::HSystem& sys, const char* name) { return edit(sys, name)->gettext().cstr(); }
+  static aws::RadioGroup* radio(awh::HSystem& sys, const char* name) {
+    return dynamic_cast<aws::RadioGroup*>(mabotest::findcontrol(sys, name));
+  }
+  static void press(awh::HSystem& sys, const char* button) {
+    dynamic_cast<aws::Button*>(mabotest::findcontrol(sys, button))->onclick();
+  }
+  static bool open(awh::HSystem& sys, const char* control) { return mabotest::findcontrol(sys, control) != nullptr; }
+};
+
+const char* const KEY = "The key signature must be a whole number from -6 to 6.";
+const char* const SHIFT = "The octave shift must be a whole number from -3 to 3.";
+const char* const VELOCITY = "The velocity must be a whole number from 1 to 127, or empty.";
+const char* const INSTRUMENT = "The MIDI instrument must be a whole number from 0 to 127.";
+const char* const TEMPO = "The tempo must be a whole number from 4 to 400, or empty.";
+
+// What a line holds for a field of its dialog.
+std::string stored(notes::NoteLine* line, const std::string& field) {
+  if (field == "pr") return line->getpr().cstr();
+  if (field == "doctava") return line->getdoctava().cstr();
+  if (field == "velocity") return line->getvelocity().cstr();
+  return std::to_string(line->getinstrument());
+}
+
+}  // namespace
+
+// Line properties takes whole numbers only, blanks around them trimmed, in
+// the ranges the score can hold: anything else is refused with one error
+// box naming the field and its range, the dialog stays open with what was
+// typed and nothing is stored; the corrected answer is then taken.
+TEST_F(EditorRun, LinePropertiesRefuseWhatTheScoreCannotHold) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* told;
+    const char* corrected;
+    const char* kept;  // what the line then holds
+  };
+  // In order: each case starts from what the one before left.
+  const Case cases[] = {
+      {"pr", "7", KEY, " 5 ", "5"},
+      {"pr", "-8", KEY, "-6", "-6"},
+      {"pr", "9", KEY, "+2", "2"},
+      {"doctava", "99999999999", SHIFT, "1", "1"},
+      {"doctava", "-10", SHIFT, "-3", "-3"},
+      {"doctava", "x", SHIFT, "3", "3"},
+      {"velocity", "-3", VELOCITY, "1", "1"},
+      {"velocity", "0", VELOCITY, "", ""},
+      {"velocity", "128", VELOCITY, " 64", "64"},
+      {"velocity", "1.5", VELOCITY, "127", "127"},
+      {"velocity", "99999999999", VELOCITY, "90", "90"},
+      {"instrument", "128", INSTRUMENT, "127", "127"},
+      {"instrument", "-1", INSTRUMENT, "0", "0"},
+      {"instrument", "organ", INSTRUMENT, "19", "19"},
+      {"instrument", "99999999999", INSTRUMENT, "41", "41"},
+  };
+  struct Seen {
+    std::vector<std::string> errors;
+    bool open = false;
+    std::string left, before, during, after;
+  };
+  std::vector<Seen> seen;
+  std::string title;
+  app.post([&](awh::HSystem& sys) {
+    notes::NoteLine* line = editor(sys)->getnotepart()->getline(0);
+    for (const Case& c : cases) {
+      Seen s;
+      s.before = stored(line, c.field);
+      sys.idlehook = [&] {
+        if (!Answer::open(sys, "clef")) return;
+        // The run's boxes so far, as the harness keeps them until its end.
+        const auto& boxes = mabotest::testsystem().errors;
+        size_t before = boxes.size();
+        Answer::type(sys, c.field, c.typed);
+        Answer::press(sys, "ok");
+        for (size_t i = before; i < boxes.size(); ++i) s.errors.push_back(boxes[i].cstr());
+        s.open = Answer::open(sys, "clef");
+        s.left = Answer::typed(sys, c.field);
+        s.during = stored(line, c.field);
+        Answer::type(sys, c.field, c.corrected);
+        Answer::press(sys, "ok");
+      };
+      click(sys, "Score", "Line properties...");
+      s.after = stored(line, c.field);
+      seen.push_back(s);
+    }
+    title = window(sys)->gettext().cstr();
+    sys.idlehook = nullptr;
+    sys.quit();
+  });
+  // A quit queued behind this step would end the dialogs' modal loops.
+  app.quitafterposts = false;
   runclean();
-  EXPECT_EQ(before, "example.xml - Mabo");
-  EXPECT_EQ(after, "example.xml * - Mabo");
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const Case& c = cases[i];
+    const Seen& s = seen[i];
+    SCOPED_TRACE(std::string(c.field) + " '" + c.typed + "'");
+    EXPECT_EQ(s.errors, std::vector<std::string>{c.told});
+    EXPECT_TRUE(s.open);
+    EXPECT_EQ(s.left, c.typed);
+    EXPECT_EQ(s.during, s.before);
+    EXPECT_EQ(s.after, c.kept);
+  }
+  EXPECT_EQ(app.shown, app.errors);
+  EXPECT_EQ(title, "example.xml * - Mabo");
+}
+
+// Score properties takes a whole tempo from 4 to 400 or none; a score's
+// time signature that is none of the dialog's four selects no item and
+// stays when only the tempo changes.
+TEST_F(EditorRun, ScorePropertiesRefuseATempoAndKeepTheSignature) {
+  app.put("five.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n"
+                      "<notepart version=\"2.0\" tempo=\"100\" tacttype=\"5/4\"><lines>"
+                      "<line pr=\"0\" cleftype=\"\" doactava=\"0\" velocity=\"100\" instrument=\"0\"><elems/></line>"
+                      "</lines></notepart>\n");
+  std::string file = mabo::nativepath(app.path("five.xml").cstr()).cstr();
+  app.put("options.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"english\" lastfile=\"" +
+                             file + "\"/>\n");
+  const char* refused[] = {"0", "-5", "1.5", "99999999999", "3", "401", "fast"};
+  std::vector<std::string> errors;
+  std::vector<std::string> left;
+  int shownitem = 0;
+  std::string tact, tempo;
+  app.post([&](awh::HSystem& sys) {
+    sys.idlehook = [&] {
+      if (!Answer::open(sys, "tact")) return;
+      shownitem = Answer::radio(sys, "tact")->getcur();
+      for (const char* t : refused) {
+        Answer::type(sys, "tempo", t);
+        Answer::press(sys, "ok");
+        left.push_back(Answer::typed(sys, "tempo"));
+      }
+      Answer::type(sys, "tempo", " 400 ");
+      Answer::press(sys, "ok");
+    };
+    click(sys, "Score", "Score properties...");
+    tact = editor(sys)->getnotepart()->gettacttype().cstr();
+    tempo = editor(sys)->getnotepart()->gettempo().cstr();
+    sys.idlehook = nullptr;
+    sys.quit();
+  });
+  app.quitafterposts = false;
+  runclean();
+  EXPECT_EQ(app.errors, std::vector<std::string>(std::size(refused), TEMPO));
+  EXPECT_EQ(left, std::vector<std::string>(std::begin(refused), std::end(refused)));
+  EXPECT_EQ(shownitem, -1);
+  EXPECT_EQ(tact, "5/4");
+  EXPECT_EQ(tempo, "400");
+}
+
+// OK in a dialog that changed nothing is no edit: no mark in the title,
+// no question at the end.
+TEST_F(EditorRun, PropertyDialogsWithoutAChangeAreNoEdit) {
+  std::string title;
+  bool modified = true;
+  app.post([&](awh::HSystem& sys) {
+    sys.idlehook = [&] {
+      if (Answer::open(sys, "clef") || Answer::open(sys, "tact")) Answer::press(sys, "ok");
+    };
+    click(sys, "Score", "Line properties...");
+    click(sys, "Score", "Score properties...");
+    title = window(sys)->gettext().cstr();
+    modified = editor(sys)->modified;
+    sys.idlehook = nullptr;
+    sys.quit();
+  });
+  app.quitafterposts = false;
+  runclean();
+  EXPECT_TRUE(app.shown.empty());
+  EXPECT_EQ(title, "example.xml - Mabo");
+  EXPECT_FALSE(modified);
+}
+
+// A score file whose line holds a value the layout refuses (a key beyond
+// -6..6, an octave shift beyond -3..3) is told once when it opens, at the
+// start and by File > Open, in one sentence naming the line and the value;
+// repaints and zooms tell nothing more. The file stays as it is; once Line
+// properties mends the line the score shows and saves.
+TEST_F(EditorRun, AFilesUnshownLineIsToldOnceAndMended) {
+  struct Case {
+    const char* what;
+    bool atstart;
+    const char* field;
+    const char* xml;  // the attributes of the second line
+    const char* told;
+  };
+  const Case cases[] = {
+      {"key at the start", true, "pr", "pr=\"9\" doactava=\"0\"",
+       "Line 2 of unshown.xml has the key signature 9, which cannot be shown (it must be from -6 to 6); "
+       "Line properties mends it."},
+      {"key opened", false, "pr", "pr=\"9\" doactava=\"0\"",
+       "Line 2 of unshown.xml has the key signature 9, which cannot be shown (it must be from -6 to 6); "
+       "Line properties mends it."},
+      {"octave shift opened", false, "doctava", "pr=\"0\" doactava=\"-5\"",
+       "Line 2 of unshown.xml has the octave shift -5, which cannot be shown (it must be from -3 to 3); "
+       "Line properties mends it."},
+  };
+  const Case* c = nullptr;
+  std::string file = mabo::nativepath(app.path("unshown.xml").cstr()).cstr();
+  std::string mended = mabo::nativepath(app.path("mended").cstr()).cstr();
+  bool shows = false;
+  std::string title;
+  // Posts stay for every run of the harness.
+  app.post([&](awh::HSystem& sys) {
+    if (!c->atstart) {
+      sys.dialoganswers.add(file.c_str());
+      click(sys, "File", "Open...");
+    }
+    title = window(sys)->gettext().cstr();
+    awh::HCanvas device(760, 520);
+    auto paint = [&] { awh::paintnow(editor(sys), device, aws::Rect(0, 0, 760, 520)); };
+    paint();
+    click(sys, "View", "Zoom in");
+    paint();
+    paint();
+    editor(sys)->setkbline(1);
+    sys.idlehook = [&] {
+      if (!Answer::open(sys, "clef")) return;
+      Answer::type(sys, c->field, "0");
+      Answer::press(sys, "ok");
+    };
+    click(sys, "Score", "Line properties...");
+    sys.idlehook = nullptr;
+    paint();
+    shows = !editor(sys)->paintfailed;
+    sys.dialoganswers.add(mended.c_str());
+    click(sys, "File", "Save as...");
+    sys.quit();
+  });
+  app.quitafterposts = false;
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.what);
+    c = &one;
+    std::string bytes = std::string("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n"
+                                    "<notepart version=\"2.0\" tempo=\"100\" tacttype=\"4/4\"><lines>"
+                                    "<line pr=\"0\" cleftype=\"\" doactava=\"0\" velocity=\"100\" instrument=\"0\"><elems>"
+                                    "<note ton=\"60\" len=\"144\" start=\"0\" ligatura=\"0\"/></elems></line>"
+                                    "<line ") +
+                        one.xml +
+                        " cleftype=\"bas\" velocity=\"100\" instrument=\"0\"><elems>"
+                        "<note ton=\"48\" len=\"144\" start=\"0\" ligatura=\"0\"/></elems></line>"
+                        "</lines></notepart>\n";
+    app.put("unshown.xml", bytes);
+    app.remove("mended.xml");
+    app.put("options.xml", std::string("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"english\"") +
+                               (one.atstart ? " lastfile=\"" + file + "\"" : std::string()) + "/>\n");
+    shows = false;
+    app.shown.clear();
+    app.errors.clear();
+    runclean();
+    EXPECT_EQ(app.shown, std::vector<std::string>{one.told});
+    EXPECT_EQ(app.errors, app.shown);
+    EXPECT_EQ(title, "unshown.xml - Mabo");
+    EXPECT_EQ(app.get("unshown.xml"), bytes);
+    EXPECT_TRUE(shows);
+    mabo::XMLNode saved;
+    saved.load(mabo::nativepath(app.path("mended.xml").cstr()));
+    mabo::RefTo<notes::NotePart> score(new notes::NotePart);
+    score->load(saved);
+    ASSERT_EQ(score->count(), 2);
+    EXPECT_EQ(score->getline(1)->getpr(), "0");
+    EXPECT_EQ(score->getline(1)->getdoctava(), "0");
+    EXPECT_EQ(score->getline(1)->elems.count(), 1);
+  }
 }

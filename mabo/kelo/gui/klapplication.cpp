@@ -95,6 +95,16 @@ bool ApplicationClass_runXMLDialog(Interpreter* ip, int argc) {
          nativeresult::truth(ip, argc, runxmldialognative(nodeof(a, 0), nodeof(a, 1)));
 }
 
+// A dialog whose confirmation the callable check must accept; the script
+// null checks nothing, as the two-argument form.
+bool ApplicationClass_runXMLDialog_Object(Interpreter* ip, int argc) {
+  klObject** a;
+  if (!acceptapp<klXMLNode, klXMLNode, AnyArg>(ip, argc, a)) return false;
+  bool ok = a[2] == ip->runtime->getnull() ? runxmldialognative(nodeof(a, 0), nodeof(a, 1))
+                                           : runxmldialognative(nodeof(a, 0), nodeof(a, 1), a[2]);
+  return nativeresult::truth(ip, argc, ok);
+}
+
 bool ApplicationClass_findResource(Interpreter* ip, int argc) {
   klObject** a;
   return acceptapp<AnyArg>(ip, argc, a) && result(ip, argc, findresourcenative(a[0]->tostring(), ip->runtime));

@@ -12,6 +12,7 @@
 #include "mabo/com/xmlrep.h"
 #include "mabo/kelo/gui/klcanvas.h"
 #include "mabo/kelo/gui/kldialogs.h"
+#include "mabo/kelo/gui/klevent.h"
 #include "mabo/kelo/gui/klgui.h"
 #include "mabo/kelo/gui/klprint.h"
 #include "mabo/kelo/gui/klwrap.h"
@@ -202,6 +203,29 @@ mabo::string keychartext(klKey* key) {
 }
 
 bool runxmldialognative(mabo::XMLNode form, mabo::XMLNode data) { return runxmldialog(guisystem(), form, data); }
+
+bool runxmldialognative(mabo::XMLNode form, mabo::XMLNode data, klObject* check) {
+  // Held while the dialog is open: the script may let go of it meanwhile.
+  mabo::RefBase<klObject> held(check);
+  return runxmldialog(guisystem(), form, data, [&held](mabo::XMLNode answers) {
+    bool accepted = false;
+    // A failing check is an error of a handler: shown, and the dialog
+    // stays open with what was typed, so the user can still cancel.
+    atboundary([&] {
+      klObject* node = klXMLNode::wrap(answers, held->runtime);
+      mabo::RefBase<klObject> answer;
+      try {
+        answer = held->callmethod("op:call", &node, 1);
+      } catch (...) {
+        node->release();
+        throw;
+      }
+      node->release();
+      accepted = answer && answer->tobool();
+    });
+    return accepted;
+  });
+}
 
 bool runsettingsdialognative(const mabo::string& name, mabo::XMLNode data) {
   aws::System* sys = guisystem();

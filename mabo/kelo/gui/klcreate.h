@@ -99,6 +99,9 @@ klObject* runcolordialog(const mabo::string& color, Runtime* rt);
 mabo::string keychartext(klKey* key);
 // runxmldialog on the system object: true when confirmed.
 bool runxmldialognative(mabo::XMLNode form, mabo::XMLNode data);
+// The same, confirmed only when check (its "op:call" with the data node)
+// answers anything but null; while it refuses, the dialog stays open.
+bool runxmldialognative(mabo::XMLNode form, mabo::XMLNode data, klObject* check);
 // runsettingsdialog with the repository's element of that name (MError
 // "XML not found:<name>" when there is none).
 bool runsettingsdialognative(const mabo::string& name, mabo::XMLNode data);

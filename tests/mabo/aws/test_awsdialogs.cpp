@@ -10,6 +10,7 @@
 
 #include "creatorsupport.h"
 #include "mabo/aws/awsdialogs.h"
+#include "mabo/aws/awslayout.h"
 #include "mabo/aws/awssettings.h"
 #include "mabo/aws/headless/huser.h"
 #include "mabo/com/langman.h"
@@ -163,6 +164,45 @@ TEST_F(XMLDialog, ApplySavesAndStaysReloadDiscardsOthersDoNothing) {
   EXPECT_EQ(name(), "Handel");  // applied data stays after a cancel
 }
 
+// A check sees what was typed when the dialog is confirmed, by the button
+// or by Enter; while it refuses, the dialog stays open with the text typed,
+// and a confirmation it accepts closes it. Cancel after a refusal answers
+// false.
+TEST_F(XMLDialog, ACheckKeepsTheDialogOpenUntilItAccepts) {
+  for (const char* how : {"@ok", "Enter", "@cancel"}) {
+    data.setvar("name", "Bach");
+    std::vector<std::string> seen;
+    std::string left;
+    bool open = false;
+    auto confirm = [&] {
+      if (std::string(how) == "Enter") press("Enter");
+      else click("ok");
+    };
+    sys.script({[&] { type("Hndl"); },
+                [&] { confirm(); },
+                [&] {
+                  open = form() != nullptr;
+                  left = peerof(get<Edit>("name"))->text.cstr();
+                  type("Handel");
+                },
+                [&] {
+                  if (std::string(how) == "@cancel") click("cancel");
+                  else confirm();
+                }});
+    bool ok = runxmldialog(&sys, formtest::xml(DIALOG), data, [&](mabo::XMLNode typed) {
+      seen.push_back(typed.getvarstring("name").cstr());
+      return typed.getvarstring("name") == "Handel";
+    });
+    bool confirmed = std::string(how) != "@cancel";
+    EXPECT_EQ(ok, confirmed) << how;
+    EXPECT_TRUE(open) << how;
+    EXPECT_EQ(left, "Hndl") << how;
+    EXPECT_EQ(seen, confirmed ? (std::vector<std::string>{"Hndl", "Handel"}) : std::vector<std::string>{"Hndl"})
+        << how;
+    EXPECT_EQ(sys.newest(), nullptr) << how;
+  }
+}
+
 TEST_F(XMLDialog, AFormThatIsNoWindowFailsAndLeavesNothing) {
   EXPECT_EQ(formtest::errortext([&] { runxmldialog(&sys, formtest::xml("<edit/>"), data); }),
             "Form::loadwindow:loaded object is not window");
@@ -195,6 +235,52 @@ TEST(InputBox, RunsOnTheApplicationsForm) {
               [&] { sys.postkey(form()->search("value"), EV_KEYDOWN, key("Esc")); }});
   EXPECT_FALSE(inputbox(&sys, "Title?", value));
   EXPECT_EQ(value, "Sonata");
+}
+
+// A prompt longer than a line wraps in the box, whose prompt row and height
+// grow by the lines beyond the first: line feeds end lines, and a long line
+// breaks between words. A short prompt keeps the form's sizes.
+TEST(InputBox, TheBoxGrowsToTheWrappedPrompt) {
+  creatortest::StdCreatorSystem sys;
+  sys.getrepositary()->loadmask(formsfolder().c_str(), "*.xml", "rep.name");
+  auto form = [&] { return dynamic_cast<Form*>(sys.newest()); };
+  // The headless font: 10 pixels high, 5 wide a character, so a line of
+  // the 320-pixel box holds 64 characters.
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += "word ";  // 149 characters: three lines
+  const struct {
+    const char* what;
+    std::string prompt;
+    int lines;
+  } cases[] = {
+      {"short", "Title?", 1},
+      {"three lines", "First line.\nSecond line.\nThird line?", 3},
+      {"one long line", words, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Size box;
+    std::vector<int> rows;
+    std::string shown;
+    sys.script({[&] {
+      Control* msg = dynamic_cast<Control*>(form()->search("msg"));
+      ASSERT_NE(dynamic_cast<WrapLabel*>(msg), nullptr);
+      shown = peerof(msg)->text.cstr();
+      for (Component* k : form()->components)
+        if (auto* w = dynamic_cast<Window*>(k)) {
+          box = w->getsize();
+          for (const VListLayout::Item& row : dynamic_cast<VListLayout*>(w->getlayout())->items)
+            rows.push_back(row.value);
+        }
+      awh::postclick(sys, dynamic_cast<Button*>(form()->search("cancel")));
+    }});
+    mabo::string v = "x";
+    EXPECT_FALSE(inputbox(&sys, c.prompt.c_str(), v));
+    EXPECT_EQ(shown, c.prompt);
+    int extra = 10 * (c.lines - 1);
+    EXPECT_EQ(box, Size(320, 100 + extra));
+    EXPECT_EQ(rows, (std::vector<int>{30 + extra, 30, 40}));
+  }
 }
 
 // A settings description: one topic with a page holding an edit of the

@@ -1,14 +1,19 @@
 // The natives of the global "Application" that need no event loop: XML
 // resources loaded by line and found by name, the system menu the toolkit
 // does not support, the handler texts of the system object's events, the
-// search paths, the desktop size, refused calls, and a detached object.
+// search paths, the desktop size, a dialog whose answers a script object
+// checks, refused calls, and a detached object.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "mabo/aws/awsstdctrls.h"
 #include "mabo/kelo/gui/klcomponent.h"
 #include "mabo/kelo/gui/klwrap.h"
 #include "mabo/kelo/vm/klrt.h"
+#include "support/apptest.h"
 #include "tests/mabo/kelo/gui/guitest.h"
 
 using namespace kelo;
@@ -16,6 +21,17 @@ using namespace kelo;
 namespace {
 
 const char* const PROBE = R"kl(program module Probe;
+class Check {
+  var log;
+  constructor() { log = ""; }
+  operator (data) {
+    var name = data.getVar("name");
+    log = log + name + ";";
+    if (name == "boom") throw "check failed";
+    return name == "Handel";
+  }
+  function out() { return log; }
+}
 class Probe {
   constructor() { }
   function load(files) { Application.loadResource(files); }
@@ -32,6 +48,18 @@ class Probe {
   }
   function refused() { try { Application.runXMLDialog("a", "b"); return "taken"; } catch (e) { return "!" + e; } }
   function title() { Application.title = "T"; return Application.title; }
+  // The dialog "form.dlg" over a name, checked by a Check or by null.
+  function checked(how) {
+    var data = new XMLNode();
+    data.setVar("name", "Bach");
+    var check = null;
+    if (how == "object") check = new Check();
+    var answer = "cancelled";
+    if (Application.runXMLDialog(Application.findResource("form.dlg"), data, check)) answer = "ok";
+    answer = answer + "|" + data.getVar("name");
+    if (how == "object") answer = answer + "|" + check.out();
+    return answer;
+  }
 }
 system->probe = new Probe();
 )kl";
@@ -84,6 +112,40 @@ TEST_F(Application, SystemObjectProperties) {
   ASSERT_EQ(sys.searchpaths.count(), 1);
   EXPECT_EQ(sys.searchpaths[0], "images");
   EXPECT_EQ(call("title"), "T");
+}
+
+// The three-argument dialog calls the object with the data node holding
+// what was typed, on every confirmation; while it answers null the dialog
+// stays open, an error it raises is shown as a handler's and keeps the
+// dialog open too, and its true closes the dialog confirmed. The script
+// null checks nothing.
+TEST_F(Application, ADialogCheckedByAScriptObject) {
+  mabo::sFile dir = mabotest::freshfolder("klappdialog");
+  mabotest::putfile(dir.join("dlg.xml"), "<?xml version=\"1.0\"?>\n<window rep.name=\"form.dlg\" text=\"Dialog\">"
+                                          "<edit name=\"name\" root=\"@name\"/>"
+                                          "<button name=\"ok\" text=\"OK\" onclick=\"@ok\"/></window>\n");
+  call("load", dir.join("dlg.xml").cstr());
+  auto answer = [this](const char* text, bool enter) {
+    dynamic_cast<aws::Edit*>(mabotest::findcontrol(sys, "name"))->settext(text);
+    aws::Control* ok = mabotest::findcontrol(sys, "ok");
+    if (enter) sys.postkey(ok, aws::EV_KEYDOWN, aws::awsKey::parse("Enter"));
+    else sys.postcall([ok] { dynamic_cast<aws::Button*>(ok)->onclick(); }, ok);
+  };
+  std::vector<std::function<void()>> steps;
+  size_t at = 0;
+  sys.idlehook = [&] {
+    if (at < steps.size()) steps[at++]();
+  };
+  mabotest::testsystem().shown.clear();
+  steps = {[&] { answer("boom", false); }, [&] { answer("Hndl", true); }, [&] { answer("Handel", false); }};
+  EXPECT_EQ(call("checked", "object"), "ok|Handel|boom;Hndl;Handel;");
+  ASSERT_EQ(mabotest::testsystem().shown.size(), 1u);
+  EXPECT_NE(std::string(mabotest::testsystem().shown[0].cstr()).find("check failed"), std::string::npos);
+
+  steps = {[&] { answer("Haydn", false); }};
+  at = 0;
+  EXPECT_EQ(call("checked", "null"), "ok|Haydn");
+  sys.idlehook = nullptr;
 }
 
 // A call with arguments of the wrong class, and every call once the system

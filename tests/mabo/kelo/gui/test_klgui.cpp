@@ -183,7 +183,7 @@ const std::vector<Block>& blocks() {
       "ApplicationClass_run_0", "ApplicationClass_exit_0", "ApplicationClass_loadResource_1_string",
       "ApplicationClass_get_options_0", "ApplicationClass_addSearchPath_1_string",
       "ApplicationClass_setOptionFile_1_string", "ApplicationClass_runXMLDialog_2_XMLNode_XMLNode",
-      "ApplicationClass_findResource_1_string", "ApplicationClass_runSettingsDialog_2_string_XMLNode",
+      "ApplicationClass_runXMLDialog_3_XMLNode_XMLNode_Object", "ApplicationClass_findResource_1_string", "ApplicationClass_runSettingsDialog_2_string_XMLNode",
       "ApplicationClass_get_title_0", "ApplicationClass_set_title_1_string", "ApplicationClass_get_systemMenu_0",
       "ApplicationClass_set_systemMenu_1_Object", "ApplicationClass_get_handler_0",
       "ApplicationClass_set_handler_1_Object", "ApplicationClass_get_onIdle_0",
@@ -325,7 +325,7 @@ std::vector<prelude::Section> sections() {
 
 TEST(GuiRegistry, NativesInOrder) {
   EXPECT_EQ(blocks().size(), 50u);
-  registrytest::expectregistry(blocks(), 397, registerguimodule);
+  registrytest::expectregistry(blocks(), 398, registerguimodule);
   Runtime rt;
   registerguimodule(&rt);
   for (const char* c : {"TableModel.creator", "TreeSource.creator"})
