@@ -24,15 +24,26 @@ string textat(const std::vector<wchar_t>& buffer, size_t pos, size_t* next = nul
   return mabo::widetocp1250(buffer.data() + std::min(pos, buffer.size()), int(end - std::min(pos, end)));
 }
 
+// The filter text's entries in pairs of description and pattern.
+mabo::Strings filterpairs(const string& filter, bool translate) {
+  mabo::Strings entries = aws::filterentries(filter, translate);
+  if (entries.count() % 2) entries.add(aws::filterentries(filter, false)[entries.count() - 1]);
+  return entries;
+}
+
 // Runs an open or a save dialog on the start name; the name buffer comes
 // back whatever the answer.
 bool runfiledialog(awwSystem* system, const string& filter, bool translate, const string& folder, bool save,
                    DWORD extra, std::vector<wchar_t>& name) {
   std::vector<wchar_t> filters = filterbuffer(filter, translate);
   std::wstring dir = mabo::cp1250towide(folder.cstr());
+  std::wstring ext = defaultextension(filter);
   OPENFILENAMEW ofn;
   wlib::initfilerecord(ofn, system->dialogowner(), filters.data(), name.data(), FILEBUFFERSIZE, dir.c_str(), save);
   ofn.Flags |= extra;
+  // The system's question about replacing a file then asks about the file
+  // that is written, not the name as typed.
+  if (save && !ext.empty()) ofn.lpstrDefExt = ext.c_str();
   return save ? CommonDialogs::get()->save(ofn) : CommonDialogs::get()->open(ofn);
 }
 
@@ -43,7 +54,7 @@ void CommonDialogs::set(CommonDialogs* r) { runner = r ? r : &systemdialogs; }
 
 std::vector<wchar_t> filterbuffer(const string& filter, bool translate) {
   std::vector<wchar_t> out;
-  for (const string& entry : aws::filterentries(filter, translate)) {
+  for (const string& entry : filterpairs(filter, translate)) {
     std::wstring w = mabo::cp1250towide(entry.cstr());
     out.insert(out.end(), w.begin(), w.end());
     out.push_back(L'\0');
@@ -52,6 +63,12 @@ std::vector<wchar_t> filterbuffer(const string& filter, bool translate) {
   if (out.empty()) out.push_back(L'\0');
   out.push_back(L'\0');
   return out;
+}
+
+std::wstring defaultextension(const string& filter) {
+  mabo::Strings entries = filterpairs(filter, false);
+  if (entries.count() < 2) return std::wstring();
+  return mabo::cp1250towide(wlib::patternext(entries[1].cstr()).cstr());
 }
 
 std::vector<wchar_t> filebuffer(const string& start) {

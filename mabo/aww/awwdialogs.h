@@ -4,6 +4,7 @@
 // the dialog, so the filling and the reading can be checked on their own.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "mabo/aws/awsfiledlg.h"
@@ -22,7 +23,14 @@ enum { FILEBUFFERSIZE = 32767 };
 
 // The filter as the dialogs read it: the entries of the filter text ('|'
 // and '~' separate them) each ended by a zero, and a second zero at the end.
+// A description left without its pattern is its own pattern: "*.xml" alone
+// is a filter of those files, not a description of none.
 std::vector<wchar_t> filterbuffer(const string& filter, bool translate);
+
+// What a save dialog appends to a name typed without an extension, before
+// it asks about replacing the file: the first pattern's one plain
+// extension ("xml" of "*.xml"), else nothing.
+std::wstring defaultextension(const string& filter);
 
 // A name buffer holding the start name. A longer name is cut, so the
 // buffer always ends with its zero.

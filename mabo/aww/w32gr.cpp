@@ -59,13 +59,19 @@ string FileDialogArgs::chosen() const {
   return mabo::widetocp1250(name, n);
 }
 
+string patternext(const char* pattern) {
+  mabo::sFile mask = mabo::sFile(pattern ? pattern : "").getfile();
+  if (std::strchr(mask.cstr(), ';')) return string();
+  string ext = mask.getext();
+  if (std::strpbrk(ext.cstr(), "*?")) return string();
+  return ext;
+}
+
 string savename(const char* chosen, const char* pattern) {
   mabo::sFile file(chosen ? chosen : "");
   if (!file.getext().isempty()) return file.getpath();
-  mabo::sFile mask = mabo::sFile(pattern ? pattern : "").getfile();
-  if (std::strchr(mask.cstr(), ';')) return file.getpath();
-  string ext = mask.getext();
-  if (ext.isempty() || std::strpbrk(ext.cstr(), "*?")) return file.getpath();
+  string ext = patternext(pattern);
+  if (ext.isempty()) return file.getpath();
   return file.withext(ext.cstr()).getpath();
 }
 

@@ -53,9 +53,12 @@ class FileDialogArgs {
   wchar_t name[BUFSIZE];
 };
 
-// The name a save dialog answers: the pattern's extension is appended when
-// the chosen name has none and the pattern has one plain extension (not
-// "*.*", not a list such as "*.xml;*.frm"); a name with an extension is kept.
+// The one plain extension a pattern names ("xml" of "*.xml"); empty for
+// none, for "*.*" and for a list such as "*.xml;*.frm".
+mabo::string patternext(const char* pattern);
+
+// The name a save dialog answers: the pattern's extension (patternext) is
+// appended when the chosen name has none; a name with an extension is kept.
 mabo::string savename(const char* chosen, const char* pattern);
 
 class WSystem : public mabo::StdSystem {

@@ -283,11 +283,12 @@ TEST(DataFolder, ExampleScorePlays) {
 
 namespace {
 
-// Answers the "ync" questions from a list (0 yes, 1 no, 2 cancel) and
-// records them; stands in for the test system while it lives.
+// Answers the "ync" and "yn" questions from a list (0 yes, 1 no, 2 cancel)
+// and records them; stands in for the test system while it lives.
 struct Questions : mabotest::TestSystem {
   Questions() : previous(mabo::MSystem::systemobject) { mabo::MSystem::systemobject = this; }
   ~Questions() override { mabo::MSystem::systemobject = previous; }
+  bool askyesno(mabo::string question) override { return askyesnocancel(question) == 0; }
   int askyesnocancel(mabo::string question) override {
     asked.push_back(question.cstr());
     if (answers.empty()) return 2;
@@ -550,6 +551,75 @@ TEST_F(EditorRun, ExportMidiWritesTheFile) {
   EXPECT_EQ(app.get("tune.mid").substr(0, 4), "MThd");
 }
 
+// Save As and Export MIDI of a name typed without its extension replace the
+// file the extension names only after Yes; No goes back to the dialog,
+// whose Cancel keeps that file and the edits. A name typed with the
+// extension in other letters is saved as it is.
+TEST_F(EditorRun, SavingReplacesAFileOnlyWhenAsked) {
+  const struct {
+    const char* item;
+    const char* typed;
+    const char* existing;      // there before the save, "" for none
+    std::vector<int> answers;  // to the question about replacing it
+    const char* written;       // the file the save wrote, "" for none
+    const char* title;         // the window's title after the save
+  } cases[] = {
+      {"Save as...", "base", "base.xml", {0}, "base.xml", "base.xml - Mabo"},
+      {"Save as...", "base", "base.xml", {1}, "", "example.xml * - Mabo"},
+      {"Save as...", "song.XML", "", {}, "song.XML", "song.XML - Mabo"},
+      {"Export MIDI...", "base", "base.mid", {0}, "base.mid", "example.xml * - Mabo"},
+      {"Export MIDI...", "base", "base.mid", {1}, "", "example.xml * - Mabo"},
+      {"Export MIDI...", "tune.MID", "", {}, "tune.MID", "example.xml * - Mabo"},
+  };
+  Questions questions;
+  int n = 0;
+  std::string typed, item;
+  int dialogs = 0;
+  // Posts stay for every run of the harness.
+  app.post([&](awh::HSystem& sys) {
+    editor(sys)->onchar('c', nullptr);
+    sys.dialoganswers.add(typed.c_str());
+    click(sys, "File", item.c_str());
+    dialogs = sys.dialogs.count();
+    titles.push_back(window(sys)->gettext().cstr());
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " " + c.typed + " answered " + testing::PrintToString(c.answers));
+    // Each case in a folder of its own, and from the example again.
+    std::string folder = "case" + std::to_string(++n);
+    std::string dir = mabo::nativepath(app.path(folder.c_str()).cstr()).cstr();
+    fs::create_directories(dir);
+    if (*c.existing) app.put((folder + "/" + c.existing).c_str(), "before");
+    app.put("options.xml", readall(DATA + "/options.xml"));
+    typed = dir + "/" + c.typed;
+    item = c.item;
+    questions.answers = c.answers;
+    questions.asked.clear();
+    titles.clear();
+    runclean();
+    EXPECT_TRUE(app.shown.empty()) << testing::PrintToString(app.shown);
+    EXPECT_EQ(titles, std::vector<std::string>{c.title});
+    std::vector<std::string> asked;
+    if (*c.existing) asked.push_back(dir + "/" + c.existing + " already exists. Do you want to replace it?");
+    EXPECT_EQ(questions.asked, asked);
+    // No shows the dialog again, which the run then cancels.
+    EXPECT_EQ(dialogs, *c.written ? 1 : 2);
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.insert(e.path().filename().string());
+    std::set<std::string> expected;
+    if (*c.existing) expected.insert(c.existing);
+    if (*c.written) expected.insert(c.written);
+    EXPECT_EQ(files, expected);
+    if (*c.existing && !*c.written) {
+      EXPECT_EQ(app.get((folder + "/" + c.existing).c_str()), "before");
+    }
+    if (*c.written) {
+      std::string bytes = app.get((folder + "/" + c.written).c_str());
+      EXPECT_TRUE(bytes.rfind("<?xml", 0) == 0 || bytes.rfind("MThd", 0) == 0) << bytes.substr(0, 20);
+    }
+  }
+}
+
 // New asks about the edits first; No discards them for an untitled score
 // of a treble and a bass line.
 TEST_F(EditorRun, NewDiscardsAfterNo) {
@@ -657,6 +727,8 @@ TEST_F(EditorRun, DamagedLastFileOpensTheExampleAndIsForgotten) {
        "(line 4, column 1: Attribute value in quotes expected); "},
       {"not XML", "\x89PNG\r\n\x1a\n\x00\x01binary", "(line 1, column "},
       {"text", "a shopping list\nmilk\n", "(line 1, column "},
+      {"XML but no score", "<?xml version=\"1.0\"?>\n<options lang=\"english\"/>\n",
+       "(it is not a score file); "},
   };
   // Posts stay for every run of the harness.
   app.post([this](awh::HSystem& sys) { titles.push_back(window(sys)->gettext().cstr()); });
@@ -690,6 +762,9 @@ TEST_F(EditorRun, DamagedFileOpenedKeepsTheScore) {
       {"truncated score", "<?xml version=\"1.0\"?>\n<notepart tempo=\"100\"><lines><line pr=\"0\"><elems>\n<note ton="s,
        "(line 4, column 1: Attribute value in quotes expected)."},
       {"binary", "\x89PNG\r\n\x1a\n\x00\x01\xff\xfe binary"s, "(line 1, column "},
+      // Lines under another root would load as a score named as the file.
+      {"XML but no score", "<?xml version=\"1.0\"?>\n<song tempo=\"100\"><lines><line/></lines></song>\n"s,
+       "(it is not a score file)."},
   };
   std::string damaged = mabo::nativepath(app.path("damaged.xml").cstr()).cstr();
   notes::NotePart *before = nullptr, *after = nullptr;

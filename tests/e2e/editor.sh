@@ -21,6 +21,9 @@
 #             that the example opened instead; the file is forgotten),
 #       noprogram (no data/lib/editor.kl: an error box says so and the run
 #             ends with a status other than 0),
+#       replace (Save As of "base" typed in a folder that holds base.xml
+#             asks whether to replace base.xml; No, then Cancel in the
+#             dialog, keep the file byte for byte and the edits),
 #       print (the example printed to the PDF queue of a spooler of the
 #             run's own: print.sh; skipped, status 77, where no spooler
 #             can run).
@@ -43,8 +46,9 @@ if [ "$case" = damagedlast ]; then
     "$(winpath "$folder/last.xml")" >"$folder/options.xml"
 fi
 [ "$case" = noprogram ] && rm -f "$folder/data/lib/editor.kl"
+[ "$case" = replace ] && cp "$folder/data/scores/example.xml" "$work/base.xml"
 # Wine's trace of its message boxes gives their text in the log.
-[ "$case" = damagedlast ] && export WINEDEBUG=-all,trace+msgbox
+case $case in damagedlast | replace) export WINEDEBUG=-all,trace+msgbox ;; esac
 # Wine lists the spooler's printers as the program starts.
 if [ "$case" = print ]; then
   trap 'spooler_stop; cleanup' EXIT
@@ -229,6 +233,42 @@ case $case in
     waitexit 60
     [ "$status" -eq 0 ] || fail "exit status $status"
     grep -q 'lastfile=' "$folder/options.xml" && fail "options.xml still names the damaged file"
+    ;;
+  replace)
+    clickstaff
+    cp "$work/base.xml" "$work/before.xml"
+    menu 4
+    d=$(waitwindow '^Save' 60) || fail "no dialog Save"
+    xdotool windowfocus --sync "$d" >/dev/null 2>&1
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$(winpath "$work/base")"
+    shown=$(xdotool search --onlyvisible --name '' 2>/dev/null | sort)
+    xdotool key Return
+    # The question is the dialog's own or the editor's, a window that was
+    # not there before; its text is in the trace of the message boxes.
+    end=$((SECONDS + 60)) box=
+    until [ -n "$box" ] && grep -F 'msgbox:' "$work/wine.log" | grep -qF 'already exists'; do
+      [ $SECONDS -lt $end ] || fail "no question before base.xml was replaced"
+      kill -0 "$pid" 2>/dev/null || fail "the program ended"
+      sleep 0.3
+      box=$(xdotool search --onlyvisible --name '' 2>/dev/null | sort | comm -13 <(echo "$shown") - | head -1)
+    done
+    screenshot
+    xdotool windowfocus --sync "$box" >/dev/null 2>&1
+    xdotool key --window "$box" n
+    # No goes back to the dialog, whose Cancel ends the save.
+    end=$((SECONDS + 30))
+    while xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$box"; do
+      [ $SECONDS -lt $end ] || fail "the question stays"
+      sleep 0.2
+    done
+    d=$(waitwindow '^Save' 60) || fail "No did not go back to the dialog"
+    xdotool windowfocus --sync "$d" >/dev/null 2>&1
+    xdotool key --window "$d" Escape
+    waitgone '^Save' 30 || fail "the dialog Save stays"
+    cmp -s "$work/base.xml" "$work/before.xml" || fail "base.xml changed"
+    [ "$(ls "$work" | grep '^base')" = base.xml ] || fail "files beside base.xml: $(ls "$work" | grep '^base')"
+    xdotool search --name '^example\.xml \* - Mabo$' >/dev/null || fail "the edits are no longer marked"
     ;;
   nooptions)
     closemain

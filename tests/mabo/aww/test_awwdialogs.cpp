@@ -24,6 +24,20 @@ TEST(AwwFilter, TurnsBothSeparatorsIntoZerosAndEndsWithTwo) {
   EXPECT_EQ(aww::filterbuffer("", false), wide(std::wstring(L"\0\0", 2)));
 }
 
+// The program's own filters are one pattern, which lists those files and
+// gives a save dialog the extension of a name typed without one.
+TEST(AwwFilter, LonePatternIsItsOwnDescriptionAndGivesTheExtension) {
+  EXPECT_EQ(aww::filterbuffer("*.xml", false), wide(std::wstring(L"*.xml\0*.xml\0\0", 13)));
+  EXPECT_EQ(aww::filterbuffer("Scores|*.xml|*.mid", false), wide(std::wstring(L"Scores\0*.xml\0*.mid\0*.mid\0\0", 26)));
+  const struct {
+    const char* filter;
+    const wchar_t* ext;
+  } cases[] = {
+      {"*.xml", L"xml"}, {"Scores|*.mid|All|*.*", L"mid"}, {"All|*.*", L""}, {"*.xml;*.frm", L""}, {"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(aww::defaultextension(c.filter), c.ext) << c.filter;
+}
+
 TEST(AwwFilter, ExpandsKeysOnlyWhenAsked) {
   // A key without an entry reads as itself with its hyphens as spaces.
   EXPECT_EQ(aww::filterbuffer("$All-scores|*.xml", true), wide(std::wstring(L"All scores\0*.xml\0\0", 18)));
@@ -78,6 +92,7 @@ class FakeDialogs : public CommonDialogs {
     saving = save;
     startname = mabo::widetocp1250(o.lpstrFile);
     initialdir = mabo::widetocp1250(o.lpstrInitialDir);
+    defext = o.lpstrDefExt ? o.lpstrDefExt : L"(none)";
     const wchar_t* f = o.lpstrFilter;
     while (*f) {
       filter.append(mabo::widetocp1250(f));
@@ -94,6 +109,7 @@ class FakeDialogs : public CommonDialogs {
   CHOOSECOLORW colorrecord = {};
   bool saving = false;
   string startname, initialdir, filter;
+  std::wstring defext;
 };
 
 class AwwDialogs : public testing::Test {
@@ -151,6 +167,7 @@ TEST_F(AwwDialogs, SaveKeepsItsFilterAndTheStartNameOnCancel) {
   EXPECT_EQ(d->getfile(), string("piece.xml"));
   EXPECT_TRUE(fake.saving);
   EXPECT_EQ(fake.filter, string("$All-files/*.xml/"));
+  EXPECT_EQ(fake.defext, L"xml");
   EXPECT_EQ(fake.ofn.Flags, DWORD(OFN_EXPLORER | OFN_NOREADONLYRETURN | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT));
   // The main window owns the dialogs once there is one.
   EXPECT_EQ(fake.ofn.hwndOwner, dynamic_cast<aww::awwWindow*>(main->getrealwindow())->hwnd);
@@ -227,26 +244,47 @@ TEST_F(SystemDialogs, SaveDialogCancelledKeepsTheStartName) {
   EXPECT_EQ(d.getfile(), string("nic.xml"));
 }
 
-TEST_F(SystemDialogs, OpenDialogTakesATypedPath) {
+std::wstring temppath(const wchar_t* name) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  std::wstring path = std::wstring(temp) + L"awwopen.xml";
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(f, INVALID_HANDLE_VALUE);
-  CloseHandle(f);
-  aww::awwOpenDialog d(&sys);
-  d.setfilter("All|*.*");
-  answer([&](HWND dlg) {
+  return std::wstring(temp) + name;
+}
+
+// Types the path into the dialog's name field and confirms it.
+std::function<void(HWND)> typed(const std::wstring& path) {
+  return [path](HWND dlg) {
     // The name field: an edit, or the edit inside a combo box.
     HWND field = GetDlgItem(dlg, 0x480);
     if (!field) field = GetDlgItem(dlg, 0x47c);
     SetWindowTextW(field, path.c_str());
     PostMessageW(dlg, WM_COMMAND, IDOK, 0);
-  });
+  };
+}
+
+TEST_F(SystemDialogs, OpenDialogTakesATypedPath) {
+  std::wstring path = temppath(L"awwopen.xml");
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  CloseHandle(f);
+  aww::awwOpenDialog d(&sys);
+  d.setfilter("All|*.*");
+  answer(typed(path));
   bool ok = d.execute();
   DeleteFileW(path.c_str());
   EXPECT_TRUE(ok);
   EXPECT_EQ(mabo::cp1250towide(d.getfile().cstr()), path);
+}
+
+// The system gives a name typed without extension the filter's, so its
+// question about replacing a file is about the file that is written.
+TEST_F(SystemDialogs, SaveDialogGivesATypedNameTheExtension) {
+  std::wstring path = temppath(L"awwsaved");
+  DeleteFileW((path + L".xml").c_str());
+  aww::awwSaveDialog d(&sys);
+  d.setfilter("*.xml");
+  answer(typed(path));
+  EXPECT_TRUE(d.execute());
+  EXPECT_EQ(mabo::cp1250towide(d.getfile().cstr()), path + L".xml");
 }
 
 }  // namespace
