@@ -20,6 +20,9 @@ MABO_PACKAGES+=(python3-xlib)
 # Printing to a spooler's PDF queue in the end-to-end runs, and drawing
 # the printed pages.
 MABO_PACKAGES+=(cups-daemon printer-driver-cups-pdf poppler-utils)
+# 32-bit Wine reaches the spooler through the 32-bit CUPS library; without
+# it the 32-bit program sees no printer.
+MABO_PACKAGES+=(libcups2:i386)
 
 mabo_install_packages() {
   local missing=()
@@ -38,7 +41,7 @@ mabo_install_packages() {
   for p in "${missing[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || {
       case "$p" in
-        wine32:i386) ;;  # optional where 32-bit code cannot run
+        wine32:i386 | libcups2:i386) ;;  # optional where 32-bit code cannot run
         *) echo "could not install $p (see /tmp/mabo-apt.log)"; return 1 ;;
       esac
     }

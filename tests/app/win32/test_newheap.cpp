@@ -29,7 +29,9 @@ TEST(NewHeap, EveryFormServesAlignedBlocksOfTheProgramHeap) {
     void* d = ::operator new[](n, std::nothrow);
     for (void* p : {a, static_cast<void*>(b), c, d}) {
       ASSERT_NE(p, nullptr);
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
+      // What the system's heap guarantees, as the C runtime's new has it:
+      // 8 bytes in a 32-bit process, 16 in a 64-bit one.
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % MEMORY_ALLOCATION_ALIGNMENT, 0u);
       EXPECT_TRUE(ours(p));
       EXPECT_GE(HeapSize(notes::programheap(), 0, p), n);
     }

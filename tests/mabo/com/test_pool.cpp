@@ -155,14 +155,17 @@ TEST(SlotPool, FailedAllocationRaisesXNoMemory) {
 
 // Blocks by size class: every size up to the largest class and past it
 // is room of its own, aligned, kept whole while the block lives; a freed
-// block of a class is that class's next one.
+// block of a class is that class's next one. The classes align to 16;
+// blocks past them come from the heap, which guarantees two words (8 bytes
+// in a 32-bit Windows process).
 TEST(PoolAllocator, BlocksOfEverySizeHoldTheirBytesAndAreReused) {
   for (size_t n : {size_t(1), size_t(16), size_t(17), size_t(100), size_t(1024), size_t(2047), size_t(2048),
                    size_t(2049), size_t(10000)}) {
     std::vector<unsigned char*> got;
     for (int i = 0; i < 40; ++i) {
       auto* p = static_cast<unsigned char*>(mabo::pooledalloc(n));
-      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << n;
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % (n <= 2048 && mabo::FixedPool<16>::active ? 16 : 2 * sizeof(void*)), 0u)
+          << n;
       std::memset(p, i, n);
       got.push_back(p);
     }
