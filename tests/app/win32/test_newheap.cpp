@@ -54,7 +54,8 @@ TEST(NewHeap, AGrowingVectorKeepsItsContents) {
 }
 
 TEST(NewHeap, AnImpossibleSizeFailsAsTheLanguageAsks) {
-  std::size_t huge = std::size_t(1) << 62;
+  // Past any address space, 32-bit or 64-bit.
+  std::size_t huge = SIZE_MAX - 65536;
   EXPECT_THROW(static_cast<void>(::operator new(huge)), std::bad_alloc);
   EXPECT_THROW(static_cast<void>(::operator new[](huge)), std::bad_alloc);
   EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
