@@ -37,13 +37,13 @@ bool runfiledialog(awwSystem* system, const string& filter, bool translate, cons
                    DWORD extra, std::vector<wchar_t>& name) {
   std::vector<wchar_t> filters = filterbuffer(filter, translate);
   std::wstring dir = mabo::cp1250towide(folder.cstr());
-  std::wstring ext = defaultextension(filter);
+  std::wstring ext = save ? defaultextension(filter) : std::wstring();
   OPENFILENAMEW ofn;
   wlib::initfilerecord(ofn, system->dialogowner(), filters.data(), name.data(), FILEBUFFERSIZE, dir.c_str(), save);
   ofn.Flags |= extra;
   // The system's question about replacing a file then asks about the file
   // that is written, not the name as typed.
-  if (save && !ext.empty()) ofn.lpstrDefExt = ext.c_str();
+  if (!ext.empty()) ofn.lpstrDefExt = ext.c_str();
   return save ? CommonDialogs::get()->save(ofn) : CommonDialogs::get()->open(ofn);
 }
 

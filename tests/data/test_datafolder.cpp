@@ -645,37 +645,54 @@ TEST_F(EditorRun, NewDiscardsAfterNo) {
   EXPECT_EQ(clef, "bas");
 }
 
+namespace {
+
+// The property dialogs as a user answers them while their modal loop is
+// idle: a labelled edit's text, a radio group's item, OK and Cancel.
+struct Answer {
+  static aws::Edit* edit(awh::HSystem& sys, const char* name) {
+    auto* e = dynamic_cast<aws::LabeledEdit*>(mabotest::findcontrol(sys, name));
+    EXPECT_NE(e, nullptr) << name;
+    return e ? e->edit : nullptr;
+  }
+  static void type(awh::HSystem& sys, const char* name, const char* text) {
+    if (aws::Edit* e = edit(sys, name)) e->settext(text);
+  }
+  static std::string typed(awh::HSystem& sys, const char* name) {
+    aws::Edit* e = edit(sys, name);
+    return e ? e->gettext().cstr() : "";
+  }
+  static aws::RadioGroup* radio(awh::HSystem& sys, const char* name) {
+    auto* r = dynamic_cast<aws::RadioGroup*>(mabotest::findcontrol(sys, name));
+    EXPECT_NE(r, nullptr) << name;
+    return r;
+  }
+  static void press(awh::HSystem& sys, const char* button) {
+    auto* b = dynamic_cast<aws::Button*>(mabotest::findcontrol(sys, button));
+    EXPECT_NE(b, nullptr) << button;
+    if (b) b->onclick();
+  }
+  static bool open(awh::HSystem& sys, const char* control) { return mabotest::findcontrol(sys, control) != nullptr; }
+};
+
+}  // namespace
+
 // The property dialogs: what the user sets reaches the cursor's line and
 // the score, and marks the edit.
 TEST_F(EditorRun, PropertyDialogsChangeLineAndScore) {
   std::string clef, velocity, instrument, tact, tempo, title;
-  auto edit = [](awh::HSystem& sys, const char* name, const char* text) {
-    aws::LabeledEdit* e = dynamic_cast<aws::LabeledEdit*>(mabotest::findcontrol(sys, name));
-    ASSERT_NE(e, nullptr) << name;
-    e->edit->settext(text);
-  };
-  auto radio = [](awh::HSystem& sys, const char* name, int cur) {
-    aws::RadioGroup* r = dynamic_cast<aws::RadioGroup*>(mabotest::findcontrol(sys, name));
-    ASSERT_NE(r, nullptr) << name;
-    r->setcur(cur);
-  };
-  auto ok = [](awh::HSystem& sys) {
-    aws::Button* b = dynamic_cast<aws::Button*>(mabotest::findcontrol(sys, "ok"));
-    ASSERT_NE(b, nullptr);
-    b->onclick();
-  };
   app.post([&](awh::HSystem& sys) {
     // Each dialog is answered when its modal loop is idle.
     sys.idlehook = [&] {
-      if (mabotest::findcontrol(sys, "clef")) {
-        radio(sys, "clef", 1);
-        edit(sys, "velocity", "90");
-        edit(sys, "instrument", "41");
-        ok(sys);
-      } else if (mabotest::findcontrol(sys, "tact")) {
-        radio(sys, "tact", 0);
-        edit(sys, "tempo", "80");
-        ok(sys);
+      if (Answer::open(sys, "clef")) {
+        if (aws::RadioGroup* r = Answer::radio(sys, "clef")) r->setcur(1);
+        Answer::type(sys, "velocity", "90");
+        Answer::type(sys, "instrument", "41");
+        Answer::press(sys, "ok");
+      } else if (Answer::open(sys, "tact")) {
+        if (aws::RadioGroup* r = Answer::radio(sys, "tact")) r->setcur(0);
+        Answer::type(sys, "tempo", "80");
+        Answer::press(sys, "ok");
       }
     };
     click(sys, "Score", "Line properties...");
@@ -963,24 +980,6 @@ TEST_F(EditorRun, DeleteKeyMarksOnlyAnEdit) {
 }
 
 namespace {
-
-// The property dialogs as a user answers them while their modal loop is
-// idle: a labelled edit's text, a radio group's item, OK and Cancel.
-struct Answer {
-  static aws::Edit* edit(awh::HSystem& sys, const char* name) {
-    auto* e = dynamic_cast<aws::LabeledEdit*>(mabotest::findcontrol(sys, name));
-    return e ? e->edit : nullptr;
-  }
-  static void type(awh::HSystem& sys, const char* name, const char* text) { edit(sys, name)->settext(text); }
-  static std::string typed(awh::HSystem& sys, const char* name) { return edit(sys, name)->gettext().cstr(); }
-  static aws::RadioGroup* radio(awh::HSystem& sys, const char* name) {
-    return dynamic_cast<aws::RadioGroup*>(mabotest::findcontrol(sys, name));
-  }
-  static void press(awh::HSystem& sys, const char* button) {
-    dynamic_cast<aws::Button*>(mabotest::findcontrol(sys, button))->onclick();
-  }
-  static bool open(awh::HSystem& sys, const char* control) { return mabotest::findcontrol(sys, control) != nullptr; }
-};
 
 const char* const KEY = "The key signature must be a whole number from -6 to 6.";
 const char* const SHIFT = "The octave shift must be a whole number from -3 to 3.";

@@ -17,6 +17,7 @@
 #include "mabo/kelo/gui/klprint.h"
 #include "mabo/kelo/gui/klwrap.h"
 #include "mabo/kelo/std/klarray.h"
+#include "mabo/kelo/std/klcallable.h"
 #include "mabo/kelo/std/klxml.h"
 #include "mabo/kelo/vm/klrt.h"
 
@@ -215,7 +216,7 @@ bool runxmldialognative(mabo::XMLNode form, mabo::XMLNode data, klObject* check)
       klObject* node = klXMLNode::wrap(answers, held->runtime);
       mabo::RefBase<klObject> answer;
       try {
-        answer = held->callmethod("op:call", &node, 1);
+        answer = callcallable(held, &node, 1);
       } catch (...) {
         node->release();
         throw;

@@ -99,8 +99,8 @@ klObject* runcolordialog(const mabo::string& color, Runtime* rt);
 mabo::string keychartext(klKey* key);
 // runxmldialog on the system object: true when confirmed.
 bool runxmldialognative(mabo::XMLNode form, mabo::XMLNode data);
-// The same, confirmed only when check (its "op:call" with the data node)
-// answers anything but null; while it refuses, the dialog stays open.
+// The same, confirmed only when the callable check, called with the data
+// node, answers a true value; while it refuses, the dialog stays open.
 bool runxmldialognative(mabo::XMLNode form, mabo::XMLNode data, klObject* check);
 // runsettingsdialog with the repository's element of that name (MError
 // "XML not found:<name>" when there is none).
