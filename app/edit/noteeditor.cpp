@@ -37,7 +37,21 @@ void NoteEditor::setnotepart(NotePart* p) {
   detach();
   score = keep;
   score->addviewer(this);
+  // Nothing of the score shown before applies to this one: not a layout
+  // that failed on its values, not the selection or the requests of keys
+  // not yet carried out, not the cursor's place or the scrolled offset.
+  paintfailed = false;
+  mouseselecting = false;
+  extendselection = false;
+  deleterequest = backspacerequest = insertionadjust = false;
+  linemove = columnmove = 0;
+  pendingtick = -1;
+  cursorline = cursorcolumn = 0;
+  anchorline = endline = anchorcolumn = endcolumn = 0;
+  innersizedirty = true;
+  setscrollpos(Point(0, 0));
   repaintall();
+  updatecursor();
 }
 
 void NoteEditor::setimages(notes::NoteImages* set) {

@@ -33,7 +33,8 @@ class NoteEditor : public ScrolledPainter, public notes::NotePartViewer {
   ~NoteEditor() override;
 
   // ---- for the scripts ----
-  // Shows another score; null shows a new empty one.
+  // Shows another score; null shows a new empty one. It is laid out
+  // afresh, with the cursor at its start, no selection and no scrolling.
   void setnotepart(notes::NotePart* p);
   notes::NotePart* getnotepart() const { return score.get(); }
   // The glyph set: kept, the base of the options, scaled to the view size.

@@ -1,11 +1,11 @@
 // MIDI event streams and their ordering.
 #include "app/midi/notplay.h"
 
-#include "app/midi/midifile.h"
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "app/midi/midifile.h"
 #include "app/score/laysort.h"
 
 namespace notes {
@@ -113,7 +113,9 @@ void MidiStream::addtempo(int time, int bpm) { messages.add(MidiMessage{time, MI
 void MidiStream::addnote(int channel, int time, int key, int length, int velocity) {
   if (!ischannel(channel)) return;
   key = databyte(key);
-  velocity = databyte(velocity);
+  // A note-on of velocity 0 is a note-off to every player: a note that
+  // must sound is held to the quietest that does.
+  velocity = std::max(1, databyte(velocity));
   messages.add(MidiMessage{time, MIDIKEYNOTEON, MIDICHANNEL, 0x90 + channel, key, velocity});
   messages.add(MidiMessage{addticks(time, length), MIDIKEYNOTEOFF, MIDICHANNEL, 0x80 + channel, key, velocity});
 }

@@ -57,7 +57,8 @@ class MidiStream {
   // nothing: its note off would read as a note on of another channel.
   void addprogram(int channel, int time, int program);
   void addtempo(int time, int bpm);
-  // The note on, then the note off at time + length with the same velocity.
+  // The note on, then the note off at time + length with the same velocity,
+  // which is 1 at least: a note on of velocity 0 is a note off.
   void addnote(int channel, int time, int key, int length, int velocity);
   void sort() { sortmessages(messages.begin(), messages.count()); }
   // The file holds a copy of this stream as its only track.

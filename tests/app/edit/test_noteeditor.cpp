@@ -805,6 +805,51 @@ TEST_F(Editor, AScoreTheLayoutRefusesIsPaintedBlankWithoutAReport) {
   }
 }
 
+// Another score is shown afresh: a refused layout, the selection, the
+// cursor and the scrolling of the one before do not carry over, and a click
+// inserts into the new score at once.
+TEST_F(Editor, AnotherScoreStartsWithNoneOfTheLastOnesState) {
+  Reports reports;
+  for (int i = 0; i < 8; ++i) scoretest::addnote(treble, 71, 144, 1152 + 144 * i);
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused);
+    // The user selects, moves down to the bass line and scrolls.
+    key(aws::KC_RIGHT);
+    key(aws::KC_RIGHT, aws::SS_SHIFT);
+    key(aws::KC_DOWN, aws::SS_SHIFT);
+    ASSERT_TRUE(ed->hasselection());
+    awh::postscroll(sys, ed, Point(0, 150));
+    sys.processmessages();
+    paint();
+    ASSERT_NE(peer()->getscrollpos(), Point(0, 0));
+    if (refused) {
+      bass->setpr("9");
+      paint();
+      ASSERT_TRUE(ed->paintfailed);
+    }
+    // The next file.
+    rebuild();
+    ed->setnotepart(part.get());
+    paint();
+    EXPECT_FALSE(ed->paintfailed);
+    EXPECT_EQ(part->getstate(), 12);
+    EXPECT_NE(device.logtext().find("picture"), -1);
+    EXPECT_EQ(device.logtext().find("bg 00c0c0c0"), -1);  // no selection drawn
+    EXPECT_FALSE(ed->hasselection());
+    EXPECT_EQ(cursor(), Point(0, 0));
+    EXPECT_EQ(peer()->getcaretpos(), caretfor(0, 0));
+    EXPECT_EQ(peer()->getscrollpos(), Point(0, 0));
+    // A click on the bass staff inserts a note there.
+    ed->mouseinsertnote(116, 152, 144);
+    EXPECT_TRUE(ed->modified);
+    EXPECT_EQ(bass->elems.count(), 2);
+    EXPECT_TRUE(reports.texts.empty());
+    ed->modified = false;
+    for (int i = 0; i < 8; ++i) scoretest::addnote(treble, 71, 144, 1152 + 144 * i);
+    paint();
+  }
+}
+
 TEST_F(Editor, AFailedPaintIsReportedOnceAndTheEditorStaysUsable) {
   Reports reports;
   // An XError reports itself where it is raised: not again here.

@@ -67,8 +67,10 @@ TEST(MidiStream, DataBytesAreHeldInRange) {
   s.addprogram(0, 0, -4);
   s.addnote(0, 0, 200, 10, 999);
   s.addnote(0, 0, -1, 10, -7);
+  s.addnote(0, 0, 60, 10, 0);
+  // A note-on of velocity 0 would be a note-off: a note sounds at 1 at least.
   EXPECT_EQ(messages(s), (V{"0 10 0 C0 127 0", "0 10 0 C0 0 0", "0 0 0 90 127 127", "10 1 0 80 127 127",
-                            "0 0 0 90 0 0", "10 1 0 80 0 0"}));
+                            "0 0 0 90 0 1", "10 1 0 80 0 1", "0 0 0 90 60 1", "10 1 0 80 60 1"}));
 }
 
 TEST(MidiStream, ChannelsBeyondSixteenRecordNothing) {
@@ -227,6 +229,7 @@ TEST(MidiExport, ChannelsInstrumentVelocityAndOctaveShift) {
   part.getline(1)->setvelocity("64");
   part.getline(1)->setdoctava("1");
   part.getline(2)->setvelocity("300");
+  part.getline(3)->setvelocity("-3");
   MidiStream s(nullptr);
   part.savemidi(s, 0, 144);
   V m = messages(s);
@@ -235,6 +238,8 @@ TEST(MidiExport, ChannelsInstrumentVelocityAndOctaveShift) {
   // The octave shift changes the drawing, not the key.
   EXPECT_EQ(m[5], "0 0 0 91 41 64");
   EXPECT_EQ(m[8], "0 0 0 92 42 127");
+  // A file's negative velocity still sounds.
+  EXPECT_EQ(m[11], "0 0 0 93 43 1");
   // Line index 9 is channel 10.
   EXPECT_EQ(m[28], "0 10 0 C9 10 0");
   EXPECT_EQ(m[29], "0 0 0 99 49 127");
