@@ -1292,12 +1292,12 @@ TEST_F(EditorRun, AFilesRefusedValueIsToldOnceAndMendedWhereItSays) {
        "Line 2 of unshown.xml has the velocity 99999999999, which cannot be played (it must be from 1 to 127, or "
        "empty); Line properties mends it.",
        {"Line properties...", "velocity", "90"}, "99999999999", "90"},
-      // The engine holds it at the int range's end.
+      // The engine holds it at the int range's end; the file's text is named.
       {"instrument past the int range at the start", true, "0",
        "pr=\"0\" doactava=\"0\" velocity=\"100\" instrument=\"-99999999999\"",
        "Line 2 of unshown.xml has the MIDI instrument -99999999999, which cannot be played (it must be from 0 to "
        "127); Line properties mends it.",
-       {"Line properties...", "instrument", "5"}, "-2147483648", "5"},
+       {"Line properties...", "instrument", "5"}, "-99999999999", "5"},
       {"instrument opened", false, "0", "pr=\"0\" doactava=\"0\" velocity=\"100\" instrument=\"128\"",
        "Line 2 of unshown.xml has the MIDI instrument 128, which cannot be played (it must be from 0 to 127); "
        "Line properties mends it.",
@@ -1422,4 +1422,29 @@ TEST_F(EditorRun, RefusedValuesAreToldOneAfterAnother) {
   }
   EXPECT_EQ(app.shown, app.errors);
   EXPECT_EQ(app.get("several.xml"), bytes);
+}
+
+// Remove line on a refused line (the cursor is on it) tells the next one,
+// numbered as the lines are now.
+TEST_F(EditorRun, RemovingARefusedLineTellsTheNext) {
+  app.put("two.xml", scorefile("100", {"pr=\"9\" doactava=\"0\" velocity=\"100\" instrument=\"0\"",
+                                       "pr=\"0\" doactava=\"0\" velocity=\"100\" instrument=\"-99999999999\""}));
+  std::string file = mabo::nativepath(app.path("two.xml").cstr()).cstr();
+  std::vector<std::string> atstart, told;
+  bool shows = false;
+  app.post([&](awh::HSystem& sys) {
+    for (const mabo::string& box : mabotest::testsystem().shown) atstart.push_back(box.cstr());
+    click(sys, "Score", "Remove line");
+    const auto& boxes = mabotest::testsystem().shown;
+    for (size_t i = atstart.size(); i < boxes.size(); ++i) told.push_back(boxes[i].cstr());
+    shows = painted(sys);
+  });
+  app.put("options.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"english\" lastfile=\"" +
+                             file + "\"/>\n");
+  runclean();
+  EXPECT_EQ(atstart, std::vector<std::string>{"Line 1 of two.xml has the key signature 9, which cannot be shown (it "
+                                              "must be from -6 to 6); Line properties mends it."});
+  EXPECT_EQ(told, std::vector<std::string>{"Line 1 of two.xml has the MIDI instrument -99999999999, which cannot be "
+                                           "played (it must be from 0 to 127); Line properties mends it."});
+  EXPECT_TRUE(shows);
 }
