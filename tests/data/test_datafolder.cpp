@@ -1372,7 +1372,8 @@ TEST_F(EditorRun, AFilesRefusedValueIsToldOnceAndMendedWhereItSays) {
 
 // Several refused values are told one at a time, the key and the octave
 // shift first, each once the one told before is mended, where its
-// sentence says; the score shows once no key or octave shift is left.
+// sentence says; a change that mends nothing tells nothing. The score
+// shows once no key or octave shift is left.
 TEST_F(EditorRun, RefusedValuesAreToldOneAfterAnother) {
   std::string bytes = scorefile("99999999999", {"pr=\"0\" doactava=\"0\" velocity=\"-3\" instrument=\"0\"",
                                                 "pr=\"9\" doactava=\"0\" velocity=\"100\" instrument=\"0\"",
@@ -1390,23 +1391,36 @@ TEST_F(EditorRun, RefusedValuesAreToldOneAfterAnother) {
   const char* const TEMPO9 = "The score several.xml has the tempo 99999999999, which cannot be played (it must be "
                              "from 4 to 400, or empty); Score properties mends it.";
   const struct {
+    const char* key;  // pressed first, or none
     Mend mend;
     const char* shown;
     std::vector<std::string> told;
     bool shows;
   } steps[] = {
-      {{"Line properties...", "pr", "0"}, "9", {SHIFT5}, false},
-      {{"Line properties...", "doctava", "0"}, "-5", {VELOCITY3}, true},
-      {{"Line properties...", "velocity", ""}, "-3", {TEMPO9}, true},
-      {{"Score properties...", "tempo", ""}, "99999999999", {}, true},
+      {nullptr, {"Line properties...", "pr", "0"}, "9", {SHIFT5}, false},
+      {nullptr, {"Line properties...", "doctava", "0"}, "-5", {VELOCITY3}, true},
+      {"Down", {"Line properties...", "instrument", "41"}, "0", {}, true},
+      {"Up", {"Line properties...", "velocity", ""}, "-3", {TEMPO9}, true},
+      {nullptr, {"Score properties...", "tempo", ""}, "99999999999", {}, true},
   };
   std::vector<std::string> atstart;
   bool shownatstart = true;
   std::vector<Mended> seen;
+  std::string instrument;
   app.post([&](awh::HSystem& sys) {
     for (const mabo::string& box : mabotest::testsystem().shown) atstart.push_back(box.cstr());
     shownatstart = painted(sys);
-    for (const auto& step : steps) seen.push_back(mend(sys, step.mend, [&] { return painted(sys); }));
+    for (const auto& step : steps) {
+      if (step.key) {
+        aws::awsKey key;
+        key.fromstring(step.key);
+        painted(sys);
+        editor(sys)->onkeydown(key, nullptr);
+        painted(sys);
+      }
+      seen.push_back(mend(sys, step.mend, [&] { return painted(sys); }));
+    }
+    instrument = std::to_string(editor(sys)->getnotepart()->getline(1)->getinstrument());
     sys.quit();
   });
   app.quitafterposts = false;
@@ -1422,6 +1436,7 @@ TEST_F(EditorRun, RefusedValuesAreToldOneAfterAnother) {
   }
   EXPECT_EQ(app.shown, app.errors);
   EXPECT_EQ(app.get("several.xml"), bytes);
+  EXPECT_EQ(instrument, "41");
 }
 
 // Remove line on a refused line (the cursor is on it) tells the next one,
