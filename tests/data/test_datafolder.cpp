@@ -19,6 +19,7 @@
 #include "app/glyphs/noteimages.h"
 #include "app/notobjs/klnotepart.h"
 #include "app/notobjs/klnpelem.h"
+#include "app/notobjs/notobjs.h"
 #include "app/midi/notplay.h"
 #include "app/score/notepart.h"
 #include "mabo/aws/awsextctrls.h"
@@ -299,6 +300,27 @@ struct Questions : mabotest::TestSystem {
   mabo::MSystem* previous;
   std::vector<int> answers;
   std::vector<std::string> asked;
+};
+
+// Records, for each message box, whether the main window was on screen
+// when it showed; the boxes go on to the test system as before.
+struct BoxesOverTheWindow : mabotest::TestSystem {
+  BoxesOverTheWindow() : previous(mabo::MSystem::systemobject) { mabo::MSystem::systemobject = this; }
+  ~BoxesOverTheWindow() override { mabo::MSystem::systemobject = previous; }
+  void showinfo(mabo::string text) override {
+    note();
+    previous->showinfo(text);
+  }
+  void showerror(mabo::string text) override {
+    note();
+    previous->showerror(text);
+  }
+  void note() {
+    aws::Control* editor = notes::appsystem ? mabotest::findcontrol(*notes::appsystem, "editor") : nullptr;
+    onscreen.push_back(editor && editor->getparent()->getvisible());
+  }
+  mabo::MSystem* previous;
+  std::vector<bool> onscreen;
 };
 
 // A call at a virtual time of the headless loop.
@@ -809,27 +831,53 @@ TEST_F(EditorRun, DamagedFileOpenedKeepsTheScore) {
 }
 
 // Notes the reader drops (no length) or changes (a tone beyond 0..127) are
-// counted to the user once, after the load.
+// counted to the user once, after the load, over the window that shows the
+// score, in the form the count takes in the language (Czech, in code page
+// 1250, has one for 1, one for 2 to 4 and one for the rest).
 TEST_F(EditorRun, RepairsOfALoadAreTold) {
-  app.put("repaired.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n"
-                          "<notepart version=\"2.0\" tempo=\"100\" tacttype=\"4/4\"><lines>"
-                          "<line pr=\"0\" cleftype=\"\" doactava=\"0\" velocity=\"100\" instrument=\"0\"><elems>"
-                          "<note ton=\"60\" len=\"144\" start=\"0\" ligatura=\"0\"/>"
-                          "<note ton=\"62\" len=\"-144\" start=\"144\" ligatura=\"0\"/>"
-                          "<note ton=\"200\" len=\"144\" start=\"288\" ligatura=\"0\"/>"
-                          "</elems></line></lines></notepart>\n");
+  const std::string changed = "<note ton=\"200\" len=\"144\" start=\"288\" ligatura=\"0\"/>";
+  const std::string dropped = "<note ton=\"62\" len=\"-144\" start=\"144\" ligatura=\"0\"/>";
+  const struct {
+    const char* language;
+    int dropped;
+    bool changed;
+    const char* told;  // how the box begins
+  } cases[] = {
+      {"english", 1, true, "repaired.xml: 2 elements were dropped or changed while loading"},
+      {"english", 1, false, "repaired.xml: 1 element was dropped or changed while loading"},
+      {"english", 5, false, "repaired.xml: 5 elements were dropped or changed while loading"},
+      {"czech", 1, false, "repaired.xml: 1 prvek byl p\xF8i na\xE8\xEDt\xE1n\xED vynech\xE1n nebo zm\xECn\xECn"},
+      {"czech", 3, false, "repaired.xml: 3 prvky byly p\xF8i na\xE8\xEDt\xE1n\xED vynech\xE1ny nebo zm\xECn\xECny"},
+      {"czech", 4, true, "repaired.xml: 5 prvk\xF9 bylo p\xF8i na\xE8\xEDt\xE1n\xED vynech\xE1no nebo zm\xECn\xECno"},
+  };
   std::string file = mabo::nativepath(app.path("repaired.xml").cstr()).cstr();
-  app.put("options.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"english\" lastfile=\"" +
-                             file + "\"/>\n");
+  // Posts stay for every run of the harness.
   app.post([this](awh::HSystem& sys) { titles.push_back(window(sys)->gettext().cstr()); });
-  app.run();
-  EXPECT_EQ(titles, std::vector<std::string>{"repaired.xml - Mabo"});
-  ASSERT_EQ(app.shown.size(), 1u);
-  EXPECT_EQ(app.shown[0].rfind("repaired.xml: 2 ", 0), 0u) << app.shown[0];
-  EXPECT_NE(app.shown[0].find("dropped or changed"), std::string::npos) << app.shown[0];
-  // "stderr" keeps a line for each.
-  EXPECT_NE(app.diagnostics.find("dropped"), std::string::npos);
-  EXPECT_NE(app.diagnostics.find("set to 127"), std::string::npos);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.dropped));
+    std::string notes = "<note ton=\"60\" len=\"144\" start=\"0\" ligatura=\"0\"/>";
+    for (int i = 0; i < c.dropped; ++i) notes += dropped;
+    if (c.changed) notes += changed;
+    app.put("repaired.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n"
+                            "<notepart version=\"2.0\" tempo=\"100\" tacttype=\"4/4\"><lines>"
+                            "<line pr=\"0\" cleftype=\"\" doactava=\"0\" velocity=\"100\" instrument=\"0\"><elems>" +
+                                notes + "</elems></line></lines></notepart>\n");
+    app.put("options.xml", std::string("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"") +
+                               c.language + "\" lastfile=\"" + file + "\"/>\n");
+    titles.clear();
+    app.shown.clear();
+    app.errors.clear();
+    BoxesOverTheWindow boxes;
+    app.run();
+    EXPECT_EQ(titles, std::vector<std::string>{"repaired.xml - Mabo"});
+    ASSERT_EQ(app.shown.size(), 1u);
+    EXPECT_EQ(app.shown[0].rfind(c.told, 0), 0u) << app.shown[0];
+    EXPECT_TRUE(app.errors.empty());
+    EXPECT_EQ(boxes.onscreen, std::vector<bool>{true});
+    // "stderr" keeps a line for each.
+    EXPECT_NE(app.diagnostics.find("dropped"), std::string::npos);
+    EXPECT_EQ(app.diagnostics.find("set to 127") != std::string::npos, c.changed);
+  }
 }
 
 // A new score has the example's settings written out, and the line dialog
@@ -1145,35 +1193,130 @@ TEST_F(EditorRun, PropertyDialogsWithoutAChangeAreNoEdit) {
   EXPECT_FALSE(modified);
 }
 
-// A score file whose line holds a value the layout refuses (a key beyond
-// -6..6, an octave shift beyond -3..3) is told once when it opens, at the
-// start and by File > Open, in one sentence naming the line and the value;
-// repaints and zooms tell nothing more. The file stays as it is; once Line
-// properties mends the line the score shows and saves.
-TEST_F(EditorRun, AFilesUnshownLineIsToldOnceAndMended) {
+namespace {
+
+// A score file of lines with one note each, their attributes given; the
+// score's tempo as given.
+std::string scorefile(const std::string& tempo, const std::vector<std::string>& lines) {
+  std::string bytes = "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<notepart version=\"2.0\" tempo=\"" + tempo +
+                      "\" tacttype=\"4/4\"><lines>";
+  for (const std::string& attributes : lines)
+    bytes += "<line " + attributes + "><elems><note ton=\"60\" len=\"144\" start=\"0\" ligatura=\"0\"/></elems></line>";
+  return bytes + "</lines></notepart>\n";
+}
+
+// A step of the user's in a run: a dialog of the Score menu opened, the
+// value its field shows read and the answer typed, OK; what the step
+// then told and whether the score shows.
+struct Mend {
+  const char* item;   // of the Score menu
+  const char* field;  // the dialog's edit
+  const char* typed;
+};
+struct Mended {
+  std::string shown;
+  std::vector<std::string> told;
+  bool shows = false;
+};
+
+Mended mend(awh::HSystem& sys, const Mend& m, const std::function<bool()>& shows) {
+  Mended out;
+  const auto& boxes = mabotest::testsystem().errors;
+  size_t before = boxes.size();
+  bool answered = false;
+  sys.idlehook = [&] {
+    if (!Answer::open(sys, m.field)) return;
+    // A refused answer leaves the dialog open: it is given up on.
+    if (answered) return Answer::press(sys, "cancel");
+    answered = true;
+    out.shown = Answer::typed(sys, m.field);
+    Answer::type(sys, m.field, m.typed);
+    Answer::press(sys, "ok");
+  };
+  EditorRun::click(sys, "Score", m.item);
+  sys.idlehook = nullptr;
+  for (size_t i = before; i < boxes.size(); ++i) out.told.push_back(boxes[i].cstr());
+  out.shows = shows();
+  return out;
+}
+
+// Whether the editor shows its score when it is painted now.
+bool painted(awh::HSystem& sys) {
+  awh::HCanvas device(760, 520);
+  awh::paintnow(EditorRun::editor(sys), device, aws::Rect(0, 0, 760, 520));
+  return !EditorRun::editor(sys)->paintfailed;
+}
+
+}  // namespace
+
+// A score file holding a value its dialogs refuse (a key beyond -6..6 or
+// an octave shift beyond -3..3, which the layout refuses too, a velocity,
+// an instrument or a tempo out of range) is told once when it opens, at
+// the start over the window and by File > Open, in one sentence naming the
+// line, the value as the file writes it and the dialog that mends it;
+// repaints and zooms tell nothing more. The file stays as it is. The
+// keyboard cursor is on the line, so the dialog the sentence names opens
+// on it: once it mends the value the score shows and saves. The first
+// line holds what a file may write for the defaults: a velocity and a
+// tempo of 0.
+TEST_F(EditorRun, AFilesRefusedValueIsToldOnceAndMendedWhereItSays) {
   struct Case {
     const char* what;
     bool atstart;
-    const char* field;
-    const char* xml;  // the attributes of the second line
+    const char* tempo;
+    const char* line;  // the attributes of the second line
     const char* told;
+    Mend mend;
+    const char* shown;  // what the dialog shows of the value
+    const char* kept;   // what the saved file holds for it
   };
   const Case cases[] = {
-      {"key at the start", true, "pr", "pr=\"9\" doactava=\"0\"",
+      {"key at the start", true, "0", "pr=\"9\" doactava=\"0\" velocity=\"100\" instrument=\"0\"",
        "Line 2 of unshown.xml has the key signature 9, which cannot be shown (it must be from -6 to 6); "
-       "Line properties mends it."},
-      {"key opened", false, "pr", "pr=\"9\" doactava=\"0\"",
+       "Line properties mends it.",
+       {"Line properties...", "pr", "0"}, "9", "0"},
+      {"key opened", false, "0", "pr=\"9\" doactava=\"0\" velocity=\"100\" instrument=\"0\"",
        "Line 2 of unshown.xml has the key signature 9, which cannot be shown (it must be from -6 to 6); "
-       "Line properties mends it."},
-      {"octave shift opened", false, "doctava", "pr=\"0\" doactava=\"-5\"",
+       "Line properties mends it.",
+       {"Line properties...", "pr", "0"}, "9", "0"},
+      {"octave shift opened", false, "0", "pr=\"0\" doactava=\"-5\" velocity=\"100\" instrument=\"0\"",
        "Line 2 of unshown.xml has the octave shift -5, which cannot be shown (it must be from -3 to 3); "
-       "Line properties mends it."},
+       "Line properties mends it.",
+       {"Line properties...", "doctava", "0"}, "-5", "0"},
+      {"velocity below 0 opened", false, "0", "pr=\"0\" doactava=\"0\" velocity=\"-3\" instrument=\"0\"",
+       "Line 2 of unshown.xml has the velocity -3, which cannot be played (it must be from 1 to 127, or empty); "
+       "Line properties mends it.",
+       {"Line properties...", "velocity", ""}, "-3", ""},
+      {"velocity past the int range opened", false, "0",
+       "pr=\"0\" doactava=\"0\" velocity=\"99999999999\" instrument=\"0\"",
+       "Line 2 of unshown.xml has the velocity 99999999999, which cannot be played (it must be from 1 to 127, or "
+       "empty); Line properties mends it.",
+       {"Line properties...", "velocity", "90"}, "99999999999", "90"},
+      // The engine holds it at the int range's end; the file's text is named.
+      {"instrument past the int range at the start", true, "0",
+       "pr=\"0\" doactava=\"0\" velocity=\"100\" instrument=\"-99999999999\"",
+       "Line 2 of unshown.xml has the MIDI instrument -99999999999, which cannot be played (it must be from 0 to "
+       "127); Line properties mends it.",
+       {"Line properties...", "instrument", "5"}, "-99999999999", "5"},
+      {"instrument opened", false, "0", "pr=\"0\" doactava=\"0\" velocity=\"100\" instrument=\"128\"",
+       "Line 2 of unshown.xml has the MIDI instrument 128, which cannot be played (it must be from 0 to 127); "
+       "Line properties mends it.",
+       {"Line properties...", "instrument", "127"}, "128", "127"},
+      {"tempo opened", false, "99999999999", "pr=\"0\" doactava=\"0\" velocity=\"100\" instrument=\"0\"",
+       "The score unshown.xml has the tempo 99999999999, which cannot be played (it must be from 4 to 400, or "
+       "empty); Score properties mends it.",
+       {"Score properties...", "tempo", ""}, "99999999999", ""},
+      {"slow tempo at the start", true, "3", "pr=\"0\" doactava=\"0\" velocity=\"100\" instrument=\"0\"",
+       "The score unshown.xml has the tempo 3, which cannot be played (it must be from 4 to 400, or empty); "
+       "Score properties mends it.",
+       {"Score properties...", "tempo", "4"}, "3", "4"},
   };
   const Case* c = nullptr;
   std::string file = mabo::nativepath(app.path("unshown.xml").cstr()).cstr();
   std::string mended = mabo::nativepath(app.path("mended").cstr()).cstr();
-  bool shows = false;
+  Mended seen;
   std::string title;
+  size_t toldbefore = 0;
   // Posts stay for every run of the harness.
   app.post([&](awh::HSystem& sys) {
     if (!c->atstart) {
@@ -1181,22 +1324,12 @@ TEST_F(EditorRun, AFilesUnshownLineIsToldOnceAndMended) {
       click(sys, "File", "Open...");
     }
     title = window(sys)->gettext().cstr();
-    awh::HCanvas device(760, 520);
-    auto paint = [&] { awh::paintnow(editor(sys), device, aws::Rect(0, 0, 760, 520)); };
-    paint();
+    painted(sys);
     click(sys, "View", "Zoom in");
-    paint();
-    paint();
-    editor(sys)->setkbline(1);
-    sys.idlehook = [&] {
-      if (!Answer::open(sys, "clef")) return;
-      Answer::type(sys, c->field, "0");
-      Answer::press(sys, "ok");
-    };
-    click(sys, "Score", "Line properties...");
-    sys.idlehook = nullptr;
-    paint();
-    shows = !editor(sys)->paintfailed;
+    painted(sys);
+    painted(sys);
+    toldbefore = mabotest::testsystem().shown.size();
+    seen = mend(sys, c->mend, [&] { return painted(sys); });
     sys.dialoganswers.add(mended.c_str());
     click(sys, "File", "Save as...");
     sys.quit();
@@ -1205,35 +1338,128 @@ TEST_F(EditorRun, AFilesUnshownLineIsToldOnceAndMended) {
   for (const Case& one : cases) {
     SCOPED_TRACE(one.what);
     c = &one;
-    std::string bytes = std::string("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n"
-                                    "<notepart version=\"2.0\" tempo=\"100\" tacttype=\"4/4\"><lines>"
-                                    "<line pr=\"0\" cleftype=\"\" doactava=\"0\" velocity=\"100\" instrument=\"0\"><elems>"
-                                    "<note ton=\"60\" len=\"144\" start=\"0\" ligatura=\"0\"/></elems></line>"
-                                    "<line ") +
-                        one.xml +
-                        " cleftype=\"bas\" velocity=\"100\" instrument=\"0\"><elems>"
-                        "<note ton=\"48\" len=\"144\" start=\"0\" ligatura=\"0\"/></elems></line>"
-                        "</lines></notepart>\n";
+    std::string bytes =
+        scorefile(one.tempo, {"pr=\"0\" cleftype=\"\" doactava=\"0\" velocity=\"0\" instrument=\"0\"",
+                              std::string(one.line) + " cleftype=\"bas\""});
     app.put("unshown.xml", bytes);
     app.remove("mended.xml");
     app.put("options.xml", std::string("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"english\"") +
                                (one.atstart ? " lastfile=\"" + file + "\"" : std::string()) + "/>\n");
-    shows = false;
+    seen = Mended();
     app.shown.clear();
     app.errors.clear();
+    BoxesOverTheWindow boxes;
     runclean();
     EXPECT_EQ(app.shown, std::vector<std::string>{one.told});
     EXPECT_EQ(app.errors, app.shown);
+    EXPECT_EQ(toldbefore, 1u);
+    EXPECT_EQ(boxes.onscreen, std::vector<bool>{true});
     EXPECT_EQ(title, "unshown.xml - Mabo");
     EXPECT_EQ(app.get("unshown.xml"), bytes);
-    EXPECT_TRUE(shows);
+    EXPECT_EQ(seen.shown, one.shown);
+    EXPECT_TRUE(seen.told.empty());
+    EXPECT_TRUE(seen.shows);
     mabo::XMLNode saved;
     saved.load(mabo::nativepath(app.path("mended.xml").cstr()));
     mabo::RefTo<notes::NotePart> score(new notes::NotePart);
     score->load(saved);
     ASSERT_EQ(score->count(), 2);
-    EXPECT_EQ(score->getline(1)->getpr(), "0");
-    EXPECT_EQ(score->getline(1)->getdoctava(), "0");
+    std::string field = one.mend.field;
+    EXPECT_EQ(field == "tempo" ? std::string(score->gettempo().cstr()) : stored(score->getline(1), field), one.kept);
     EXPECT_EQ(score->getline(1)->elems.count(), 1);
   }
+}
+
+// Several refused values are told one at a time, the key and the octave
+// shift first, each once the one told before is mended, where its
+// sentence says; a change that mends nothing tells nothing. The score
+// shows once no key or octave shift is left.
+TEST_F(EditorRun, RefusedValuesAreToldOneAfterAnother) {
+  std::string bytes = scorefile("99999999999", {"pr=\"0\" doactava=\"0\" velocity=\"-3\" instrument=\"0\"",
+                                                "pr=\"9\" doactava=\"0\" velocity=\"100\" instrument=\"0\"",
+                                                "pr=\"0\" doactava=\"-5\" velocity=\"100\" instrument=\"0\""});
+  app.put("several.xml", bytes);
+  std::string file = mabo::nativepath(app.path("several.xml").cstr()).cstr();
+  app.put("options.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"english\" lastfile=\"" +
+                             file + "\"/>\n");
+  const char* const KEY9 = "Line 2 of several.xml has the key signature 9, which cannot be shown (it must be from -6 to "
+                           "6); Line properties mends it.";
+  const char* const SHIFT5 = "Line 3 of several.xml has the octave shift -5, which cannot be shown (it must be from -3 "
+                             "to 3); Line properties mends it.";
+  const char* const VELOCITY3 = "Line 1 of several.xml has the velocity -3, which cannot be played (it must be from 1 "
+                                "to 127, or empty); Line properties mends it.";
+  const char* const TEMPO9 = "The score several.xml has the tempo 99999999999, which cannot be played (it must be "
+                             "from 4 to 400, or empty); Score properties mends it.";
+  const struct {
+    const char* key;  // pressed first, or none
+    Mend mend;
+    const char* shown;
+    std::vector<std::string> told;
+    bool shows;
+  } steps[] = {
+      {nullptr, {"Line properties...", "pr", "0"}, "9", {SHIFT5}, false},
+      {nullptr, {"Line properties...", "doctava", "0"}, "-5", {VELOCITY3}, true},
+      {"Down", {"Line properties...", "instrument", "41"}, "0", {}, true},
+      {"Up", {"Line properties...", "velocity", ""}, "-3", {TEMPO9}, true},
+      {nullptr, {"Score properties...", "tempo", ""}, "99999999999", {}, true},
+  };
+  std::vector<std::string> atstart;
+  bool shownatstart = true;
+  std::vector<Mended> seen;
+  std::string instrument;
+  app.post([&](awh::HSystem& sys) {
+    for (const mabo::string& box : mabotest::testsystem().shown) atstart.push_back(box.cstr());
+    shownatstart = painted(sys);
+    for (const auto& step : steps) {
+      if (step.key) {
+        aws::awsKey key;
+        key.fromstring(step.key);
+        painted(sys);
+        editor(sys)->onkeydown(key, nullptr);
+        painted(sys);
+      }
+      seen.push_back(mend(sys, step.mend, [&] { return painted(sys); }));
+    }
+    instrument = std::to_string(editor(sys)->getnotepart()->getline(1)->getinstrument());
+    sys.quit();
+  });
+  app.quitafterposts = false;
+  runclean();
+  EXPECT_EQ(atstart, std::vector<std::string>{KEY9});
+  EXPECT_FALSE(shownatstart);
+  ASSERT_EQ(seen.size(), std::size(steps));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(steps[i].mend.field);
+    EXPECT_EQ(seen[i].shown, steps[i].shown);
+    EXPECT_EQ(seen[i].told, steps[i].told);
+    EXPECT_EQ(seen[i].shows, steps[i].shows);
+  }
+  EXPECT_EQ(app.shown, app.errors);
+  EXPECT_EQ(app.get("several.xml"), bytes);
+  EXPECT_EQ(instrument, "41");
+}
+
+// Remove line on a refused line (the cursor is on it) tells the next one,
+// numbered as the lines are now.
+TEST_F(EditorRun, RemovingARefusedLineTellsTheNext) {
+  app.put("two.xml", scorefile("100", {"pr=\"9\" doactava=\"0\" velocity=\"100\" instrument=\"0\"",
+                                       "pr=\"0\" doactava=\"0\" velocity=\"100\" instrument=\"-99999999999\""}));
+  std::string file = mabo::nativepath(app.path("two.xml").cstr()).cstr();
+  std::vector<std::string> atstart, told;
+  bool shows = false;
+  app.post([&](awh::HSystem& sys) {
+    for (const mabo::string& box : mabotest::testsystem().shown) atstart.push_back(box.cstr());
+    click(sys, "Score", "Remove line");
+    const auto& boxes = mabotest::testsystem().shown;
+    for (size_t i = atstart.size(); i < boxes.size(); ++i) told.push_back(boxes[i].cstr());
+    shows = painted(sys);
+  });
+  app.put("options.xml", "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<options lang=\"english\" lastfile=\"" +
+                             file + "\"/>\n");
+  runclean();
+  EXPECT_EQ(atstart, std::vector<std::string>{"Line 1 of two.xml has the key signature 9, which cannot be shown (it "
+                                              "must be from -6 to 6); Line properties mends it."});
+  EXPECT_EQ(told, std::vector<std::string>{"Line 1 of two.xml has the MIDI instrument -99999999999, which cannot be "
+                                           "played (it must be from 0 to 127); Line properties mends it."});
+  EXPECT_TRUE(shows);
 }
