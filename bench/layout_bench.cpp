@@ -18,6 +18,14 @@
 // repaint of an unchanged score at every size (no stage runs; scaling goal
 // at most 4.5). The counter calls gives the canvas calls of one repaint.
 //
+// Opening a file: a generated 4-line score saved to its XML form, then
+// loaded into a new score and laid out in full (BM_OpenFile), and laid out
+// again as a change of the view makes the editor do (BM_RelayoutFile). With
+// the second argument 1 the file is damaged: its first note is 2147483647
+// ticks long, which the load cuts to the maxima; the two rows of a size
+// should cost about the same. The counter lost gives the elements the
+// layout took out (0), repairs those the load counted.
+//
 // The editor: one mouseInsertNote on the 16k- and 64k-note scores in a note
 // editor on the headless back end, then its paint until nothing is pending
 // (goal at most 2 ms); the counter passes gives the paint passes of one
@@ -204,6 +212,62 @@ void BM_EditorInsert(benchmark::State& st) {
   delete ed;
 }
 
+// The file of a generated score of n notes, damaged or not.
+mabo::XMLNode scorefile(int n, bool damaged) {
+  notes::NotePart part;
+  scoregen::makescore(part, 4, n);
+  mabo::XMLNode file;
+  part.save(file);
+  if (damaged) file["lines"][0]["elems"][0].setvar("len", "2147483647");
+  return file;
+}
+
+int elemcount(const notes::NotePart& part) {
+  int n = 0;
+  for (notes::NoteLine* l : part.lines) n += l->elems.count();
+  return n;
+}
+
+void filecounters(benchmark::State& st, const notes::NotePart& part, int loaded) {
+  st.counters["lost"] = loaded - elemcount(part);
+  st.counters["repairs"] = part.loadrepairs;
+  st.counters["state"] = part.getstate();
+}
+
+void BM_OpenFile(benchmark::State& st) {
+  EditorOptions e;
+  mabo::XMLNode file = scorefile(int(st.range(0)), st.range(1) != 0);
+  // One open first, untimed: the first of a run fills the pools the
+  // element and memo blocks come from, which every later one finds ready.
+  mabo::RefTo<notes::NotePart> part = new notes::NotePart;
+  part->load(file);
+  part->completelayout(e.opts);
+  int loaded = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    part = nullptr;  // closing the last one is not opening
+    st.ResumeTiming();
+    part = new notes::NotePart;
+    part->load(file);
+    loaded = elemcount(*part);
+    part->completelayout(e.opts);
+  }
+  filecounters(st, *part, loaded);
+}
+
+void BM_RelayoutFile(benchmark::State& st) {
+  EditorOptions e;
+  mabo::RefTo<notes::NotePart> part = new notes::NotePart;
+  part->load(scorefile(int(st.range(0)), st.range(1) != 0));
+  int loaded = elemcount(*part);
+  part->completelayout(e.opts);
+  for (auto _ : st) {
+    part->invalidate();
+    part->completelayout(e.opts);
+  }
+  filecounters(st, *part, loaded);
+}
+
 void BM_Repaint(benchmark::State& st) {
   DrawnScore score(int(st.range(0)));
   int64_t before = score.device.calls;
@@ -326,6 +390,13 @@ BENCHMARK(BM_EditorInsert)
     ->ComputeStatistics("p95", p95)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Repaint)->Apply(sizes)->Unit(benchmark::kMillisecond);
+// Each size sound, then damaged, side by side.
+void filesizes(benchmark::internal::Benchmark* b) {
+  for (int n : {1000, 16000})
+    for (int damaged : {0, 1}) b->Args({n, damaged});
+}
+BENCHMARK(BM_OpenFile)->Apply(filesizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayoutFile)->Apply(filesizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Destroy)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteInOrder)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteRandomIndexed)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);

@@ -8,12 +8,6 @@
 
 namespace notes {
 
-bool crossesbar(int64_t barstart, int64_t start, int64_t len, int64_t barlen) {
-  return barstart + barlen < start + len;
-}
-
-int64_t shifttobar(int64_t barstart, int64_t start, int64_t, int64_t barlen) { return barstart + barlen - start; }
-
 void NoteLine::makebars() {
   int barlen = tacttypelen(tacttypefromname(gettacttype(0)));
   mabo::TCntVec<NPElem*> s;

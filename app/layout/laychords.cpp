@@ -106,20 +106,6 @@ int groupend(const mabo::TCntVec<NPElem*>& s, int i) {
 
 }  // namespace
 
-void entervoice(LineMemo::Voice& v, const NPElem* first) {
-  if (v.voice) {
-    v.remaining -= first->len;
-    if (v.remaining < 0) v.voice = false;
-  }
-}
-
-bool openvoice(LineMemo::Voice& v, const NPElem* first) {
-  if (v.voice) return false;
-  v.voice = true;
-  v.remaining = first->len;
-  return true;
-}
-
 bool NoteLine::makechords(const NoteViewOpts& opts) {
   LineMemo& m = memoof(this);
   bool whole = m.from == INT_MIN;
@@ -161,7 +147,7 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
       int j = groupend(s, i);
       NPElem* first = s.items[i];
       for (; bar < first->barindex; ++bar) m.voiceat[size_t(bar) + 1] = v;
-      entervoice(v, first);
+      entervoice(v, first->len);
       bool voice = v.voice;
       for (int k = i; k < j; ++k) s.items[k]->raise = voice;
       chord.clear();
@@ -186,7 +172,7 @@ bool NoteLine::makechords(const NoteViewOpts& opts) {
         }
       }
       if (j < s.count() && s.items[j]->start == first->start) {
-        if (!openvoice(v, first)) {
+        if (!openvoice(v, first->len)) {
           // A third voice: what starts it goes, as an edit of the line.
           NPElem* third = s.items[j];
           writeremoval("Layout", this, third, "a third voice, destroyed");

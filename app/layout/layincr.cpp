@@ -178,9 +178,9 @@ void findwindow(NoteLine* line, LineMemo& m) {
   LineMemo::Voice v = m.voiceat[size_t(m.from)];
   for (int i = 0; i < s.count();) {
     NPElem* first = s.items[i];
-    entervoice(v, first);
+    entervoice(v, first->len);
     while (i < s.count() && s.items[i]->start == first->start && s.items[i]->len == first->len) ++i;
-    if (i < s.count() && s.items[i]->start == first->start && !openvoice(v, first)) {
+    if (i < s.count() && s.items[i]->start == first->start && !openvoice(v, first->len)) {
       m.to = INT_MAX;
       return;
     }

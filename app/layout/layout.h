@@ -9,8 +9,9 @@
 //   (layaccid.cpp).
 // The stage functions are members of NotePart and NoteLine (notepart.h);
 // this unit holds what the stages share: the dispatch table, the element
-// orderings and the bar arithmetic. The voice check that re-timing applies
-// is the score's own rule (notevoices.h).
+// orderings and the incremental layout's memos. The voice check that
+// re-timing applies, the bar arithmetic and the chord stage's voice state
+// are the score's own rules (notevoices.h), which loading applies too.
 #pragma once
 
 #include <climits>
@@ -40,12 +41,6 @@ int comparestartlenpitch(NPElem* a, NPElem* b);  // start, length descending, pi
 int comparestartkind(NPElem* a, NPElem* b);      // start, then kind order
 int comparestartkindlen(NPElem* a, NPElem* b);   // start, kind order, length descending
 
-// Whether an element starting at start with length len ends after the bar
-// that begins at barstart; one ending on the bar line does not.
-bool crossesbar(int64_t barstart, int64_t start, int64_t len, int64_t barlen);
-// How far the element must move to begin the next bar.
-int64_t shifttobar(int64_t barstart, int64_t start, int64_t len, int64_t barlen);
-
 // Over the notes [from, to) (only those with a stem when stemmed): the
 // index of the note farther from the middle line of the one with the most
 // steps and the one with the fewest (the first of equals each; on equal
@@ -63,59 +58,6 @@ void flipchordstem(const mabo::TCntVec<NPNote*>& notes, int from, int to);
 // stem (layheads.cpp): a head a second from one on the usual side goes to
 // the other side.
 void placeheads(const mabo::TCntVec<NPNote*>& notes, int from, int to);
-
-// The bar-line pass of a line (laybars.cpp) between two elements. step takes
-// the elements in comparestartkindlen order: it moves start, sets bar and
-// calls newbar (start, index) for each bar line passed; close ends the
-// line with its closing bar line.
-struct BarRun {
-  int64_t barlen = 0;
-  int64_t shift = 0;
-  int64_t barstart = 0;
-  int bars = 0;
-  bool pending = false;
-  // The start, before moving, of the last element of a length, and where it
-  // went: the elements starting with it go there too. Otherwise a second
-  // element longer than a bar would be pushed a bar further than the first,
-  // splitting a chord, and the next layout would find other starts again.
-  bool grouped = false;
-  int groupstart = 0;
-  int groupto = 0;
-
-  template <class NewBar>
-  void step(int& start, int len, int& bar, NewBar newbar) {
-    // An element without length never moves: it stands where it was put.
-    int64_t eshift = len == 0 ? 0 : shift;
-    while (start + eshift - barstart >= barlen) passbar(newbar);
-    if (len != 0) {
-      if (grouped && start == groupstart) {
-        start = groupto;
-      } else {
-        if (crossesbar(barstart, start + shift, len, barlen)) shift += shifttobar(barstart, start + shift, len, barlen);
-        grouped = true;
-        groupstart = start;
-        start = groupto = clampint(start + shift);
-      }
-    }
-    while (start - barstart >= barlen) passbar(newbar);
-    // Standing still, one without length may lie behind a bar the elements
-    // before it were pushed past: it belongs to the bar its tick is in,
-    // where it is drawn and where its accidentals count.
-    bar = len != 0 ? bars : start < 0 ? 0 : int(start / barlen);
-    pending = true;
-  }
-  template <class NewBar>
-  void close(NewBar newbar) {
-    if (pending) passbar(newbar);
-  }
-  template <class NewBar>
-  void passbar(NewBar newbar) {
-    pending = false;
-    barstart += barlen;
-    newbar(clampint(barstart), bars);
-    ++bars;
-  }
-};
 
 // A note that does not start on a multiple of twice its length begins no
 // beam group.
@@ -156,12 +98,7 @@ struct LineMemo {
     bool note;
   };
   // The chord stage's voice state where a bar begins (laychords.cpp).
-  struct Voice {
-    bool voice;
-    int64_t remaining;
-    // Outside a voice what remains is never read.
-    bool operator==(const Voice& o) const { return voice == o.voice && (!voice || remaining == o.remaining); }
-  };
+  using Voice = VoiceState;
   // One beam group of the line's rows: its stems beamstems[from, to).
   struct Beams {
     int from, to, beamy, step;
@@ -293,12 +230,6 @@ bool tiedtones(NoteLine* line, std::vector<bool>& tones, std::vector<std::pair<i
 // layout's to the last one, and on to the end where the chords' voice state
 // leaves the window other than it was.
 void choosewindow(NoteLine* line);
-// Stage 8's voice rule, group by group in (start, length descending)
-// order: the state v as the group beginning with first enters, and as it
-// leaves when the next group starts with it (false: that one is a third
-// voice).
-void entervoice(LineMemo::Voice& v, const NPElem* first);
-bool openvoice(LineMemo::Voice& v, const NPElem* first);
 // Stage 1 for a line laid out again: re-timing and bar lines only from a bar
 // before the first element the edit touched to one after the last, where
 // the line goes on as it did (moved by whole bars), or to its end; false,

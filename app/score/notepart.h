@@ -156,8 +156,9 @@ class NoteLine {
   // the entries re-timing would take out (tags: element indexes, extra last).
   mabo::TCntVec<int> thirdvoices(NPElem* extra = nullptr) const;
   // Takes the element out of the line and deletes it without telling the
-  // viewers or touching the layout state; one "stderr" line names it.
-  void takeout(NPElem* e, const char* who);
+  // viewers or touching the layout state; one "stderr" line names it and
+  // says why.
+  void takeout(NPElem* e, const char* who, const char* why = "a third voice");
   // Stage 5 for the line's own elements (laymetrics.cpp); the generated bar
   // lines have no metrics.
   void countprivdata(const NoteViewOpts& opts);

@@ -1,11 +1,14 @@
 // The score's XML form: "notepart" > "lines" > "line" > "elems" > "note" /
 // "pause". Attributes are written in a fixed order and texts even when
-// empty. Loading takes defaults for whatever is missing; it drops only notes
-// and rests without a length and brings tones into 0..127, with one line in
-// "stderr" for each.
+// empty. Loading takes defaults for whatever is missing; it drops notes and
+// rests without a length, cuts lengths to the maxima, brings tones into
+// 0..127 and takes out what the first layout would, with one line in
+// "stderr" for each: the score then holds nothing a layout would lose
+// before the user is told (loadrepairs).
 #include <cstring>
 
 #include "app/score/notepart.h"
+#include "app/score/notevoices.h"
 #include "mabo/com/utils.h"
 
 using mabo::string;
@@ -97,14 +100,18 @@ void NoteLine::load(const XMLNode& node) {
     elems.add(e.get());
     e.detach();
   }
-  // What the layout would take out as a third voice goes now, so the
-  // score holds no element that only waits to disappear.
+  // What the first layout would take out (a third voice, or what would
+  // end past the last tick) goes now, counted, so the score holds no
+  // element that only waits to disappear unannounced.
   mabo::TCntVec<NPElem*> loaded;
   elems.appendto(loaded);
-  for (int tag : thirdvoices()) {
-    takeout(loaded.items[tag], "Score load");
-    ++part->loadrepairs;
-  }
+  mabo::TCntVec<VoiceEntry> entries = voiceentries(elems);
+  mabo::TCntVec<int> thirds, past;
+  settleline(entries, tacttypelen(tacttypefromname(gettacttype(0))), MAXLINETICKS, thirds, past);
+  for (int tag : thirds) takeout(loaded.items[tag], "Score load");
+  for (int tag : past) takeout(loaded.items[tag], "Score load", "past the last tick of a line");
+  part->loadrepairs += thirds.count() + past.count();
+  for (const VoiceEntry& v : entries) loaded.items[v.tag]->start = v.start;
 }
 
 NPElem* NoteLine::createelem(NoteLine* line, const XMLNode& node) {
@@ -115,18 +122,20 @@ NPElem* NoteLine::createelem(NoteLine* line, const XMLNode& node) {
     reportload(line, node, "length not positive, dropped");
     return nullptr;
   }
-  if (!isnote) {
-    NPPause* p = new NPPause(line);
-    p->load(node);
-    return p;
+  NPElem* e = isnote ? static_cast<NPElem*>(new NPNote(line)) : new NPPause(line);
+  e->load(node);
+  if (e->len > MAXNOTETICKS) {
+    // A damaged value: kept, it would run the line past its last tick or
+    // fill it with bar lines.
+    e->len = MAXNOTETICKS;
+    reportload(line, node, mabo::fmtstr("length above %d, set to %d", MAXNOTETICKS, MAXNOTETICKS).cstr());
   }
-  NPNote* n = new NPNote(line);
-  n->load(node);
-  if (n->tone < 0 || n->tone > 127) {
+  NPNote* n = e->asnote();
+  if (n && (n->tone < 0 || n->tone > 127)) {
     n->tone = n->tone < 0 ? 0 : 127;
     reportload(line, node, n->tone == 0 ? "tone below 0, set to 0" : "tone above 127, set to 127");
   }
-  return n;
+  return e;
 }
 
 void NPNote::save(XMLNode node) const {

@@ -22,6 +22,14 @@ inline constexpr int EIGHTHTICKS = 72;
 inline constexpr int SIXTEENTHTICKS = 36;
 inline constexpr int DOTTEDHALFTICKS = 432;
 inline constexpr int DOTTEDQUARTERTICKS = 216;
+// The longest note a score can need: the maxima, the longest value notation
+// writes, eight whole notes. Anything longer is a damaged value; a longer
+// sound is written as tied notes.
+inline constexpr int MAXNOTETICKS = 8 * WHOLETICKS;
+// The last tick a line may reach once laid out. Half the int range, so that
+// a start plus a length or a bar, or the shift of an edit, still fits in an
+// int; it holds over 200,000 maximas, weeks of music at an ordinary tempo.
+inline constexpr int MAXLINETICKS = INT32_MAX / 2;
 
 // Floor division and modulo: negative values stay in the octave or scale
 // below instead of folding towards zero.

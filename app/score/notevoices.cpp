@@ -4,6 +4,9 @@
 // third is taken out before the pass starts again.
 #include "app/score/notevoices.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/score/laysort.h"
 #include "mabo/com/utils.h"
 
@@ -84,6 +87,122 @@ void voicecheck(mabo::TCntVec<VoiceEntry>& entries, mabo::TCntVec<int>& takenout
   }
 }
 
+bool crossesbar(int64_t barstart, int64_t start, int64_t len, int64_t barlen) {
+  return barstart + barlen < start + len;
+}
+
+int64_t shifttobar(int64_t barstart, int64_t start, int64_t, int64_t barlen) { return barstart + barlen - start; }
+
+void entervoice(VoiceState& v, int64_t len) {
+  if (v.voice) {
+    v.remaining -= len;
+    if (v.remaining < 0) v.voice = false;
+  }
+}
+
+bool openvoice(VoiceState& v, int64_t len) {
+  if (v.voice) return false;
+  v.voice = true;
+  v.remaining = len;
+  return true;
+}
+
+namespace {
+
+// The chord stage's order: start, length descending, pitch.
+int comparechord(const VoiceEntry* a, const VoiceEntry* b) {
+  if (a->start != b->start) return a->start < b->start ? -1 : 1;
+  if (a->len != b->len) return a->len > b->len ? -1 : 1;
+  return (a->pitch > b->pitch) - (a->pitch < b->pitch);
+}
+
+// Drops the entries whose tags are marked.
+void dropmarked(mabo::TCntVec<VoiceEntry>& entries, const std::vector<char>& marked) {
+  int kept = 0;
+  for (const VoiceEntry& e : entries)
+    if (!marked[size_t(e.tag)]) entries.items[kept++] = e;
+  entries.eraselast(entries.count() - kept);
+}
+
+// The bar-line pass over re-timed entries: s gets those with a length in
+// the chord stage's order, their starts moved as the pass moves them. The
+// pass keeps that order: what starts later never moves before what starts
+// earlier, and what starts together moves together.
+void placebars(mabo::TCntVec<VoiceEntry>& placed, int barlen, mabo::TCntVec<VoiceEntry*>& s) {
+  for (VoiceEntry& e : placed)
+    if (e.len != 0) s.add(&e);
+  layoutsort(s.items, s.count(), comparechord, true);
+  if (barlen <= 0) return;
+  BarRun bars;
+  bars.barlen = barlen;
+  int bar = 0;
+  for (VoiceEntry* e : s) bars.step(e->start, e->len, bar, [](int, int) {});
+}
+
+// Marks what the chord stage would destroy over s (placebars), adding the
+// tags to thirds. It destroys the first entry of a group that would begin a
+// third voice and walks the line again with the same starts; the groups
+// before it are as they were, so the walk goes on from there.
+bool markchordthirds(const mabo::TCntVec<VoiceEntry*>& s, std::vector<char>& marked, mabo::TCntVec<int>& thirds) {
+  bool found = false;
+  VoiceState v{false, 0};
+  int n = s.count();
+  for (int i = 0; i < n;) {
+    const VoiceEntry* first = s.items[i];
+    int j = i + 1;
+    while (j < n && s.items[j]->start == first->start && s.items[j]->len == first->len) ++j;
+    entervoice(v, first->len);
+    for (; j < n && s.items[j]->start == first->start; ++j) {
+      if (openvoice(v, first->len)) break;
+      marked[size_t(s.items[j]->tag)] = 1;
+      thirds.add(s.items[j]->tag);
+      found = true;
+    }
+    i = j;
+  }
+  return found;
+}
+
+}  // namespace
+
+void settleline(mabo::TCntVec<VoiceEntry>& entries, int barlen, int64_t lasttick, mabo::TCntVec<int>& thirds,
+                mabo::TCntVec<int>& past) {
+  int tags = 0;
+  for (const VoiceEntry& e : entries) tags = std::max(tags, e.tag + 1);
+  std::vector<char> marked(size_t(tags), 0);
+  // Every round takes at least one entry out, so this ends.
+  for (;;) {
+    mabo::TCntVec<VoiceEntry> timed = entries;
+    mabo::TCntVec<int> out;
+    voicecheck(timed, out);
+    mabo::TCntVec<VoiceEntry> placed = timed;
+    mabo::TCntVec<VoiceEntry*> s;
+    placebars(placed, barlen, s);
+    // What ends past the end goes first: re-timing may have held it at the
+    // last tick, all at one, where the voice rules would find third voices
+    // that are none. The rest is asked again without it.
+    bool beyond = false;
+    for (const VoiceEntry* e : s)
+      if (int64_t(e->start) + e->len > lasttick) {
+        marked[size_t(e->tag)] = 1;
+        past.add(e->tag);
+        beyond = true;
+      }
+    if (beyond) {
+      dropmarked(entries, marked);
+      continue;
+    }
+    if (out.count() > 0) {
+      // The line then holds the starts the layout's re-timing leaves.
+      for (int tag : out) thirds.add(tag);
+      entries = timed;
+      continue;
+    }
+    if (!markchordthirds(s, marked, thirds)) return;
+    dropmarked(entries, marked);
+  }
+}
+
 mabo::TCntVec<VoiceEntry> voiceentries(const ElemList& elems) {
   mabo::TCntVec<VoiceEntry> r;
   int i = 0;
@@ -109,8 +228,8 @@ void writeremoval(const char* who, const NoteLine* line, NPElem* e, const char* 
   mabo::errwrite(text.cstr());
 }
 
-void NoteLine::takeout(NPElem* e, const char* who) {
-  writeremoval(who, this, e, "a third voice, taken out of the line");
+void NoteLine::takeout(NPElem* e, const char* who, const char* why) {
+  writeremoval(who, this, e, mabo::fmtstr("%s, taken out of the line", why).cstr());
   elems.remove(e);
   part->forgetelem(e);
   // Without its links the destructor reports nothing.

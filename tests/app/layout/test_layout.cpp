@@ -1,7 +1,8 @@
 // The layout dispatcher: the states reached, stages never repeated, the
 // restart after a stage that ends in state 0, repair from a layout stopped
-// with options, the notifications of stage 2; the element orderings; and a
-// repaired score that saves the same after loading and repairing again.
+// with options, the notifications of stage 2; the element orderings; a
+// repaired score that saves the same after loading and repairing again; and
+// loaded scores, damaged or not, that lose nothing at their first layout.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,6 +13,8 @@
 #include "app/layout/layout.h"
 #include "mabo/com/rng.h"
 #include "mabo/com/sorting.h"
+#include "mabo/com/utils.h"
+#include "tests/app/glyphtest.h"
 #include "tests/app/scoretest.h"
 
 using namespace notes;
@@ -336,6 +339,120 @@ TEST(Layout, NegativeLengthsEnd) {
     addnote(l, 60, 288, 1000);
     part.repair();
     EXPECT_EQ(part.getstate(), 5);
+  }
+}
+
+// Whatever a first layout would take out of a loaded score (a third voice,
+// a length or a line past the ticks it can hold), the load has taken out
+// and counted, so a full layout with view options keeps every element.
+class LoadedLayout : public glyphtest::LayoutTest {
+ protected:
+  // Loads the node into a new score and lays it out in full.
+  void loadandlayout(const mabo::XMLNode& n) {
+    part = new NotePart;
+    part->load(n);
+    kept = elemcount();
+    mabotest::cleardiagnostics();
+    part->completelayout(opts);
+  }
+  int elemcount() const {
+    int n = 0;
+    for (NoteLine* l : part->lines) n += l->elems.count();
+    return n;
+  }
+  void expectnothinglost() {
+    EXPECT_EQ(part->getstate(), 12);
+    EXPECT_EQ(elemcount(), kept);
+    EXPECT_EQ(mabotest::diagnostics(), "");
+  }
+
+  int kept = 0;
+};
+
+mabo::XMLNode lineofelems(const std::string& elems, const char* tacttype = "4/4") {
+  mabo::XMLNode n;
+  n.parse(mabo::fmtstr("<?xml version=\"1.0\"?>\n<notepart tacttype=\"%s\"><lines><line><elems>%s</elems></line>"
+                       "</lines></notepart>",
+                       tacttype, elems.c_str())
+              .cstr());
+  return n;
+}
+
+// A first note of a damaged length used to push every later note of its
+// line to the last int tick, where the chord stage destroyed them one by
+// one: the length is cut to the maxima and the line reads as written.
+TEST_F(LoadedLayout, ExampleWithADamagedFirstLength) {
+  for (const char* len : {"99999999999", "2147483647"}) {
+    SCOPED_TRACE(len);
+    mabo::XMLNode n;
+    n.load(MABO_DATA_DIR "/scores/example.xml");
+    n["lines"][0]["elems"][0].setvar("len", len);
+    loadandlayout(n);
+    expectnothinglost();
+    EXPECT_EQ(part->loadrepairs, 1);
+    NoteLine* melody = part->getline(0);
+    EXPECT_EQ(melody->elems[0]->len, MAXNOTETICKS);
+    for (int i = 1; i < melody->elems.count(); ++i)
+      EXPECT_LT(melody->elems[i - 1]->start, melody->elems[i]->start) << i;
+  }
+}
+
+TEST_F(LoadedLayout, LinesLoseNothingAtTheirFirstLayout) {
+  struct {
+    const char* name;
+    const char* elems;
+    int repairs;
+  } cases[] = {
+      // The rest is a third voice; re-timing the others from the file's
+      // starts would take out the 6-tick note too.
+      {"a third voice among long notes",
+       "<note ton=\"44\" len=\"1000\" start=\"3634\" ligatura=\"0\"/><note ton=\"54\" len=\"324\" start=\"3634\" "
+       "ligatura=\"0\"/><pause len=\"540\" start=\"3958\"/><note ton=\"67\" len=\"375\" start=\"3958\" "
+       "ligatura=\"0\"/><note ton=\"48\" len=\"6\" start=\"4837\" ligatura=\"0\"/><note ton=\"46\" len=\"72\" "
+       "start=\"4837\" ligatura=\"0\"/>",
+       1},
+      {"three lengths at one tick",
+       "<note ton=\"60\" len=\"288\"/><note ton=\"62\" len=\"144\"/><note ton=\"64\" len=\"72\"/>"
+       "<note ton=\"65\" len=\"144\" start=\"144\"/>",
+       1},
+      {"two damaged lengths and a chord after them",
+       "<note ton=\"60\" len=\"2147483647\"/><pause len=\"99999999999\" start=\"1\"/>"
+       "<note ton=\"64\" len=\"144\" start=\"2\"/><note ton=\"67\" len=\"144\" start=\"2\"/>",
+       2},
+      {"a damaged length in a second voice",
+       "<note ton=\"60\" len=\"576\"/><note ton=\"64\" len=\"2147483647\"/><note ton=\"67\" len=\"144\" "
+       "start=\"576\"/>",
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadandlayout(lineofelems(c.elems));
+    expectnothinglost();
+    EXPECT_EQ(part->loadrepairs, c.repairs);
+  }
+}
+
+// Random lines of ordinary lengths with gaps and overlaps between their
+// starts: about one in thirty lost a note at its first layout.
+TEST_F(LoadedLayout, RandomLinesLoseNothingAtTheirFirstLayout) {
+  const char* TACTS[] = {"4/4", "3/4", "2/4", "6/8"};
+  mabo::Rng rng(20261216);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::string elems;
+    int t = 0;
+    for (int k = 10 + rng.next(40); k > 0; --k) {
+      int step = rng.next(3);
+      if (step == 1) t += 1 + rng.next(1000);
+      if (step == 2) t -= rng.next(300);
+      int len = 1 + rng.next(2000);
+      if (rng.next(5) == 0)
+        elems += mabo::fmtstr("<pause len=\"%d\" start=\"%d\"/>", len, t).cstr();
+      else
+        elems += mabo::fmtstr("<note ton=\"%d\" len=\"%d\" start=\"%d\"/>", 40 + rng.next(40), len, t).cstr();
+    }
+    loadandlayout(lineofelems(elems, TACTS[rng.next(4)]));
+    expectnothinglost();
   }
 }
 

@@ -234,3 +234,83 @@ TEST(ScoreXML, LoadDropsElementsWithoutLengthAndClampsTones) {
             "Score load: line 1: note ton=\"-3\" len=\"720\" start=\"144\": tone below 0, set to 0\n");
   EXPECT_EQ(p.idcounter, 5);  // the dropped ones took no id
 }
+
+// A length past the maxima (eight whole notes, the longest a score needs)
+// is a damaged value: the note or rest keeps the maxima, counted.
+TEST(ScoreXML, LoadCutsLengthsPastTheMaxima) {
+  struct {
+    const char* len;
+    int repairs;
+  } cases[] = {{"4608", 0}, {"4609", 1}, {"2147483647", 1}, {"99999999999", 1}};
+  for (const auto& c : cases) {
+    for (const char* elem : {"note ton=\"60\"", "pause"}) {
+      SCOPED_TRACE(std::string(elem) + " " + c.len);
+      NotePart p;
+      mabotest::cleardiagnostics();
+      loadtext(p, mabo::fmtstr("<notepart><lines><line><elems><%s len=\"%s\"/><%s len=\"144\" start=\"1\"/></elems>"
+                               "</line></lines></notepart>",
+                               elem, c.len, elem)
+                      .cstr());
+      NoteLine* l = p.getline(0);
+      ASSERT_EQ(l->elems.count(), 2);
+      EXPECT_EQ(l->elems[0]->len, MAXNOTETICKS);
+      EXPECT_EQ(l->elems[1]->start, 1);  // nothing taken out: starts as read
+      EXPECT_EQ(p.loadrepairs, c.repairs);
+    }
+  }
+  mabotest::cleardiagnostics();
+  NotePart p;
+  loadtext(p, "<notepart><lines><line><elems><note ton=\"60\" len=\"99999999999\" start=\"0\" ligatura=\"0\"/>"
+              "</elems></line></lines></notepart>");
+  EXPECT_EQ(mabotest::diagnostics(),
+            "Score load: line 0: note ton=\"60\" len=\"99999999999\" start=\"0\" ligatura=\"0\": length above 4608, "
+            "set to 4608\n");
+}
+
+// The load takes out what re-timing takes out, and the others keep the
+// starts that re-timing gives them: re-timed again from the file's starts,
+// the 6-tick note would be a third voice too, lost unannounced at the first
+// layout.
+TEST(ScoreXML, LoadTakesOutWhatTheLayoutWouldAndNoMore) {
+  NotePart p;
+  mabotest::cleardiagnostics();
+  loadtext(p,
+           "<notepart><lines><line><elems>"
+           "<note ton=\"44\" len=\"1000\" start=\"3634\" ligatura=\"0\"/>"
+           "<note ton=\"54\" len=\"324\" start=\"3634\" ligatura=\"0\"/>"
+           "<pause len=\"540\" start=\"3958\"/>"
+           "<note ton=\"67\" len=\"375\" start=\"3958\" ligatura=\"0\"/>"
+           "<note ton=\"48\" len=\"6\" start=\"4837\" ligatura=\"0\"/>"
+           "<note ton=\"46\" len=\"72\" start=\"4837\" ligatura=\"0\"/>"
+           "</elems></line></lines></notepart>");
+  EXPECT_EQ(p.loadrepairs, 1);
+  const char* said = "Score load: line 0: pause start 3958 len 540: a third voice, taken out of the line\n";
+  EXPECT_EQ(mabotest::diagnostics(), said);
+  p.repair();
+  NoteLine* l = p.getline(0);
+  ASSERT_EQ(l->elems.count(), 5);
+  EXPECT_EQ(int(l->elems[3]->asnote()->tone), 48);
+  EXPECT_EQ(mabotest::diagnostics(), said);
+}
+
+// A line whose notes the layout would place past the last tick a line
+// holds loses the excess at the load, counted, instead of piling it there.
+// A maxima is longer than a bar, so the bar lines move each one a bar on.
+TEST(ScoreXML, LoadTakesOutWhatWouldEndPastTheLineEnd) {
+  const int fit = MAXLINETICKS / (MAXNOTETICKS + WHOLETICKS);
+  std::string elems;
+  for (int i = 0; i < fit + 3; ++i) elems += mabo::fmtstr("<pause len=\"%d\" start=\"%d\"/>", MAXNOTETICKS, i).cstr();
+  NotePart p;
+  mabotest::cleardiagnostics();
+  loadtext(p, "<notepart><lines><line><elems>" + elems + "</elems></line></lines></notepart>");
+  EXPECT_EQ(p.loadrepairs, 3);
+  NoteLine* l = p.getline(0);
+  ASSERT_EQ(l->elems.count(), fit);
+  mabo::string said;
+  for (int i = fit; i < fit + 3; ++i)
+    said << mabo::fmtstr("Score load: line 0: pause start %d len 4608: past the last tick of a line, taken out of the "
+                         "line\n",
+                         i);
+  EXPECT_EQ(mabotest::diagnostics(), said);
+  EXPECT_EQ(l->elems[fit - 1]->start, fit - 1);  // nothing else taken out: starts as read
+}
