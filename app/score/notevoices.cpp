@@ -199,6 +199,8 @@ void settleline(mabo::TCntVec<VoiceEntry>& entries, int barlen, int64_t lasttick
       continue;
     }
     if (!markchordthirds(s, marked, thirds)) return;
+    // The layout lays the line out again from the starts its bar pass left.
+    entries = placed;
     dropmarked(entries, marked);
   }
 }

@@ -127,7 +127,8 @@ bool openvoice(VoiceState& v, int64_t len);
 // check starts again on the rest, until a layout would take nothing out;
 // the tags go to thirds and past, in the order found. entries ends with the
 // starts the line must hold for that: those given, unless re-timing took
-// something out (then those it left, as the layout's re-timing would).
+// something out (then those it left) or the chord stage would (then those
+// the bar-line pass left, from which the layout starts again).
 // barlen 0: a time signature without bars, where nothing moves.
 void settleline(mabo::TCntVec<VoiceEntry>& entries, int barlen, int64_t lasttick, mabo::TCntVec<int>& thirds,
                 mabo::TCntVec<int>& past);
