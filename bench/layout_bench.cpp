@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -212,6 +213,27 @@ void BM_EditorInsert(benchmark::State& st) {
   delete ed;
 }
 
+// The load's repair lines go to "stderr" in the program folder, as in the
+// program, but in a folder of the benchmark's own, removed afterwards.
+class DiagnosticsAside {
+ public:
+  DiagnosticsAside() : previous(mabo::programfolder), dir(std::filesystem::temp_directory_path() / "mabo-layout-bench") {
+    std::filesystem::create_directories(dir);
+    mabo::programfolder = mabo::sFile(dir.string().c_str());
+  }
+  ~DiagnosticsAside() {
+    mabo::programfolder = previous;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  DiagnosticsAside(const DiagnosticsAside&) = delete;
+  DiagnosticsAside& operator=(const DiagnosticsAside&) = delete;
+
+ private:
+  mabo::sFile previous;
+  std::filesystem::path dir;
+};
+
 // The file of a generated score of n notes, damaged or not.
 mabo::XMLNode scorefile(int n, bool damaged) {
   notes::NotePart part;
@@ -235,6 +257,7 @@ void filecounters(benchmark::State& st, const notes::NotePart& part, int loaded)
 }
 
 void BM_OpenFile(benchmark::State& st) {
+  DiagnosticsAside aside;
   EditorOptions e;
   mabo::XMLNode file = scorefile(int(st.range(0)), st.range(1) != 0);
   // One open first, untimed: the first of a run fills the pools the
@@ -256,6 +279,7 @@ void BM_OpenFile(benchmark::State& st) {
 }
 
 void BM_RelayoutFile(benchmark::State& st) {
+  DiagnosticsAside aside;
   EditorOptions e;
   mabo::RefTo<notes::NotePart> part = new notes::NotePart;
   part->load(scorefile(int(st.range(0)), st.range(1) != 0));
